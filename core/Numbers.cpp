@@ -1,0 +1,193 @@
+#include "core/Numbers.h"
+
+#include "platform/StringTable.h"
+
+#include <QLocale>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+QString g_GroupSeparator;
+
+namespace {
+NumberLocale g_locale;
+
+QChar Recognised(QChar c) { return (c == QLatin1Char('.') || c == QLatin1Char(',')) ? c : QChar(); }
+
+// C-locale conversions: the process locale (which Qt sets from the
+// environment) must not change how numbers are written.
+QString ToChars(double value, std::chars_format format, int precision)
+{
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, format, precision);
+    if (r.ec != std::errc())
+        return QStringLiteral("0");
+    return QString::fromLatin1(buf, r.ptr - buf);
+}
+
+// '.'/',' exchange towards the given point.
+void UsePoint(QString &text, QChar point)
+{
+    if (point == QLatin1Char('.'))
+        text.replace(QLatin1Char(','), QLatin1Char('.'));
+    else if (point == QLatin1Char(','))
+        text.replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+void Group(QString &text, QChar point)
+{
+    if (text.contains(QLatin1Char('e')) || text.contains(QLatin1Char('E')) || g_GroupSeparator.isEmpty())
+        return;
+    qsizetype end = point.isNull() ? -1 : text.lastIndexOf(point);
+    if (end < 0)
+        end = text.size();
+    qsizetype begin = end;
+    while (begin > 0 && text[begin - 1].isDigit())
+        --begin;
+    for (qsizetype pos = end - 3; pos > begin; pos -= 3)
+        text.insert(pos, g_GroupSeparator);
+}
+
+double Pow10(int n) { return std::pow(10.0, n); }
+} // namespace
+
+void SetNumberLocale(const NumberLocale &locale) { g_locale = locale; }
+
+void SetNumberLocale(const QLocale &locale)
+{
+    NumberLocale l;
+    const QString point = locale.decimalPoint();
+    l.decimalPoint = point.isEmpty() ? QLatin1Char('.') : point[0];
+    l.monetaryPoint = l.decimalPoint;
+    g_locale = l;
+}
+
+NumberLocale CurrentNumberLocale() { return g_locale; }
+
+void LoadGroupSeparator() { g_GroupSeparator = LoadString(10041); }
+
+double RoundTo(double value, int decimals)
+{
+    double t = value * Pow10(decimals + 1);
+    if (value < 0)
+        t -= 5;
+    else
+        t += 5;
+    t /= 10;
+    t = std::trunc(t);
+    // + 0.0 turns a negative zero into zero, so it never prints as "-0".
+    return t / Pow10(decimals) + 0.0;
+}
+
+QString FormatNumber(double value, int decimals, bool grouping)
+{
+    const QChar point = Recognised(g_locale.decimalPoint);
+    QString text;
+    if (decimals < 0) {
+        text = ToChars(value, std::chars_format::general, 6);
+    } else {
+        text = ToChars(std::fabs(value), std::chars_format::fixed, decimals);
+        bool allZero = true;
+        for (QChar c : text)
+            if (c.isDigit() && c != QLatin1Char('0'))
+                allZero = false;
+        if (value < 0 && !allZero)
+            text.prepend(QLatin1Char('-'));
+    }
+    if (!point.isNull())
+        text.replace(QLatin1Char('.'), point);
+    const QChar p = point.isNull() ? QLatin1Char('.') : point;
+    if (text.contains(p) && !text.contains(QLatin1Char('e'))) {
+        while (text.size() > 1 && text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(p))
+            text.chop(1);
+    }
+    if (grouping)
+        Group(text, p);
+    return text;
+}
+
+QString FormatFixed(double value, int decimals, bool grouping, int zeroMode)
+{
+    if (value == 0) {
+        if (zeroMode == 1)
+            return QStringLiteral("0");
+        if (zeroMode >= 2 && zeroMode <= 4)
+            return QString(QLatin1String(""));
+    }
+    if (decimals < 0)
+        decimals = 0;
+    QString text = ToChars(RoundTo(value, decimals), std::chars_format::fixed, decimals);
+    const QChar point = Recognised(g_locale.monetaryPoint);
+    UsePoint(text, point);
+    if (grouping)
+        Group(text, point.isNull() ? QLatin1Char('.') : point);
+    return text;
+}
+
+QString FormatPercent(double value)
+{
+    QString text = ToChars(RoundTo(value, 2), std::chars_format::fixed, 2) + QLatin1Char('%');
+    UsePoint(text, Recognised(g_locale.decimalPoint));
+    return text;
+}
+
+double ParseNumber(const QString &text)
+{
+    qsizetype b = 0, e = text.size();
+    while (b < e && (text[b] == QLatin1Char(' ') || text[b] == QLatin1Char('\t')))
+        ++b;
+    while (e > b && (text[e - 1] == QLatin1Char(' ') || text[e - 1] == QLatin1Char('\t')))
+        --e;
+    std::string s;
+    s.reserve(size_t(e - b));
+    for (qsizetype i = b; i < e; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == ',' || c == '.')
+            s += '.';
+        else if (c < 128)
+            s += char(c);
+        else
+            return 0;
+    }
+    // Optional sign, digits with an optional point, optional exponent.
+    size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        ++i;
+    const size_t numberStart = i;
+    size_t digits = 0;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])))
+        ++i, ++digits;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])))
+            ++i, ++digits;
+    }
+    if (digits == 0)
+        return 0;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        size_t j = i + 1;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-'))
+            ++j;
+        size_t expDigits = 0;
+        while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j])))
+            ++j, ++expDigits;
+        if (expDigits == 0)
+            return 0;
+        i = j;
+    }
+    if (i != s.size())
+        return 0;
+    double v = 0;
+    const char *first = s.data() + numberStart;
+    const auto r = std::from_chars(first, s.data() + s.size(), v);
+    if (r.ec != std::errc() && r.ec != std::errc::result_out_of_range)
+        return 0;
+    if (s[0] == '-')
+        v = -v;
+    return v + 0.0;
+}
+
+double ParseNumberBstr(const QString &text) { return text.isNull() ? 0 : ParseNumber(text); }

@@ -1,0 +1,521 @@
+#include "core/XmlHelpers.h"
+
+#include "core/Language.h"
+#include "core/UniqueIds.h"
+#include "platform/AppState.h"
+#include "platform/StringTable.h"
+#include "platform/Text.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace {
+
+bool IsElement(pugi::xml_node node) { return node && node.type() == pugi::node_element; }
+
+// Compiled queries with variables, per thread: a query is bound to its
+// variable set, so each (expression, names) pair keeps its own.
+struct CompiledQuery {
+    pugi::xpath_variable_set vars;
+    std::unique_ptr<pugi::xpath_query> query;
+};
+
+CompiledQuery *Compile(const char *xpath, XPathVars vars)
+{
+    thread_local std::map<std::string, std::unique_ptr<CompiledQuery>> cache;
+    std::string key(xpath);
+    for (const XPathVar &v : vars) {
+        key += '\x1f';
+        key += v.name;
+    }
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        if (cache.size() >= 512)
+            cache.clear();
+        auto compiled = std::make_unique<CompiledQuery>();
+        for (const XPathVar &v : vars)
+            compiled->vars.add(v.name, pugi::xpath_type_string);
+        try {
+            compiled->query = std::make_unique<pugi::xpath_query>(xpath, &compiled->vars);
+        } catch (const pugi::xpath_exception &) {
+            return nullptr;
+        }
+        if (!*compiled->query)
+            return nullptr;
+        it = cache.emplace(std::move(key), std::move(compiled)).first;
+    }
+    for (const XPathVar &v : vars)
+        it->second->vars.set(v.name, v.value.toUtf8().constData());
+    return it->second.get();
+}
+
+pugi::xpath_node_set SelectAll(pugi::xml_node node, const char *xpath, XPathVars vars)
+{
+    if (!node || !xpath || !*xpath)
+        return {};
+    try {
+        if (vars.size() == 0)
+            return node.select_nodes(xpath);
+        CompiledQuery *q = Compile(xpath, vars);
+        return q ? q->query->evaluate_node_set(node) : pugi::xpath_node_set();
+    } catch (const pugi::xpath_exception &) {
+        return {};
+    } catch (const std::bad_alloc &) {
+        return {};
+    }
+}
+
+pugi::xpath_node SelectOne(pugi::xml_node node, const char *xpath, XPathVars vars)
+{
+    if (!node || !xpath || !*xpath)
+        return {};
+    try {
+        if (vars.size() == 0)
+            return node.select_node(xpath);
+        CompiledQuery *q = Compile(xpath, vars);
+        return q ? q->query->evaluate_node(node) : pugi::xpath_node();
+    } catch (const pugi::xpath_exception &) {
+        return {};
+    } catch (const std::bad_alloc &) {
+        return {};
+    }
+}
+
+void AppendText(pugi::xml_node node, QByteArray &out)
+{
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        switch (child.type()) {
+        case pugi::node_pcdata:
+        case pugi::node_cdata: out += child.value(); break;
+        case pugi::node_element: AppendText(child, out); break;
+        default: break;
+        }
+    }
+}
+
+class ByteWriter : public pugi::xml_writer
+{
+public:
+    explicit ByteWriter(QByteArray &out) : m_out(out) {}
+    void write(const void *data, size_t size) override { m_out.append(static_cast<const char *>(data), qsizetype(size)); }
+
+private:
+    QByteArray &m_out;
+};
+
+// Control characters that XML 1.0 forbids; files written by older versions
+// can carry them, so they are dropped before parsing.
+bool IsForbiddenControl(unsigned char c) { return c < 32 && c != 0 && c != 9 && c != 10 && c != 13; }
+
+void StripControlCharacters(QByteArray &bytes)
+{
+    char *p = bytes.data();
+    const qsizetype n = bytes.size();
+    qsizetype w = 0;
+    for (qsizetype r = 0; r < n; ++r) {
+        const unsigned char c = static_cast<unsigned char>(p[r]);
+        if (!IsForbiddenControl(c))
+            p[w++] = static_cast<char>(c);
+    }
+    bytes.truncate(w);
+}
+
+// The encoding named by the declaration, when the text starts with one.
+QByteArray DeclaredEncoding(const QByteArray &bytes)
+{
+    if (!bytes.startsWith("<?xml"))
+        return {};
+    const qsizetype end = bytes.indexOf("?>");
+    if (end < 0)
+        return {};
+    const QByteArray decl = bytes.left(end);
+    qsizetype at = decl.indexOf("encoding");
+    if (at < 0)
+        return {};
+    at = decl.indexOf('=', at);
+    if (at < 0)
+        return {};
+    ++at;
+    while (at < decl.size() && (decl[at] == ' ' || decl[at] == '\t' || decl[at] == '\r' || decl[at] == '\n'))
+        ++at;
+    if (at >= decl.size() || (decl[at] != '"' && decl[at] != '\''))
+        return {};
+    const char quote = decl[at];
+    const qsizetype close = decl.indexOf(quote, at + 1);
+    if (close < 0)
+        return {};
+    return decl.mid(at + 1, close - at - 1).trimmed();
+}
+
+bool IsUtf8Name(const QByteArray &name)
+{
+    const QByteArray lower = name.toLower();
+    return lower.isEmpty() || lower == "utf-8" || lower == "utf8";
+}
+
+// Brings the file's bytes to UTF-8: a byte-order mark or a declared
+// single-byte encoding are decoded here, since the parser knows neither the
+// code pages nor how to keep them on saving.
+bool ToUtf8(QByteArray &bytes, bool *recoded)
+{
+    *recoded = false;
+    auto bom = QStringConverter::encodingForData(bytes);
+    if (bom && *bom != QStringConverter::Utf8) {
+        QStringDecoder dec(*bom);
+        const QString text = dec.decode(bytes);
+        if (dec.hasError())
+            return false;
+        bytes = text.toUtf8();
+        *recoded = true;
+        return true;
+    }
+    if (bom) {
+        bytes.remove(0, 3);
+        return true;
+    }
+    const QByteArray enc = DeclaredEncoding(bytes);
+    if (IsUtf8Name(enc))
+        return true;
+    QStringDecoder dec(enc.constData());
+    if (!dec.isValid())
+        return true; // unknown name: read as UTF-8, as the retry path always did
+    const QString text = dec.decode(bytes);
+    if (dec.hasError())
+        return false;
+    bytes = text.toUtf8();
+    *recoded = true;
+    return true;
+}
+
+bool ParseInto(pugi::xml_document *document, const QByteArray &utf8)
+{
+    try {
+        const pugi::xml_parse_result r =
+            document->load_buffer(utf8.constData(), size_t(utf8.size()), kXmlParseOptions, pugi::encoding_utf8);
+        if (!r) {
+            document->reset();
+            return false;
+        }
+        return true;
+    } catch (const std::bad_alloc &) {
+        document->reset();
+        return false;
+    }
+}
+
+} // namespace
+
+pugi::xml_node XmlResolveNode(pugi::xml_node node)
+{
+    if (node)
+        return node;
+    XmlDocPtr active = GetActiveXml();
+    return active ? pugi::xml_node(*active) : pugi::xml_node();
+}
+
+pugi::xml_node XmlOwnerDocument(pugi::xml_node node) { return node ? node.root() : pugi::xml_node(); }
+
+bool XmlGetAttr(pugi::xml_node node, const char *name, QString &value)
+{
+    if (!IsElement(node) || !name)
+        return false;
+    const pugi::xml_attribute a = node.attribute(name);
+    if (!a)
+        return false;
+    value = QString::fromUtf8(a.value());
+    return true;
+}
+
+QString XmlAttr(pugi::xml_node node, const char *name, const QString &defaultValue)
+{
+    QString v = defaultValue;
+    XmlGetAttr(node, name, v);
+    return v;
+}
+
+bool XmlSetAttrIfChanged(pugi::xml_node node, const char *name, const QString &value, bool *changed)
+{
+    if (changed)
+        *changed = false;
+    if (!IsElement(node) || !name || !*name)
+        return false;
+    const QByteArray utf8 = value.toUtf8();
+    pugi::xml_attribute a = node.attribute(name);
+    if (a && std::strcmp(a.value(), utf8.constData()) == 0)
+        return true;
+    if (!a)
+        a = node.append_attribute(name);
+    if (!a || !a.set_value(utf8.constData()))
+        return false;
+    if (changed)
+        *changed = true;
+    return true;
+}
+
+bool XmlSetAttr(pugi::xml_node node, const char *name, const QString &value, bool markModified)
+{
+    bool changed = false;
+    if (!XmlSetAttrIfChanged(node, name, value, &changed))
+        return false;
+    if (changed && markModified)
+        MarkActiveDocModified(1);
+    return true;
+}
+
+bool XmlSetAttrStr(pugi::xml_node node, const char *name, const char *value, bool markModified)
+{
+    return XmlSetAttr(node, name, QString::fromUtf8(value ? value : ""), markModified);
+}
+
+bool XmlSetAttrRes(pugi::xml_node node, const char *name, unsigned stringId, bool markModified)
+{
+    return XmlSetAttr(node, name, LoadString(stringId), markModified);
+}
+
+int XmlGetLcid(pugi::xml_node node, int defaultValue)
+{
+    QString text;
+    if (!XmlGetAttr(node, "lcid", text))
+        return defaultValue;
+    return LeadingInt(text);
+}
+
+bool XmlSetLcid(pugi::xml_node node, bool markModified)
+{
+    return XmlSetAttr(node, "lcid", QString::number(g_nUiLcid), markModified);
+}
+
+QString XmlNodeText(pugi::xml_node node)
+{
+    if (!node)
+        return {};
+    switch (node.type()) {
+    case pugi::node_element:
+    case pugi::node_document: {
+        QByteArray out;
+        AppendText(node, out);
+        return QString::fromUtf8(out);
+    }
+    default: return QString::fromUtf8(node.value());
+    }
+}
+
+QString XmlGetText(pugi::xml_node node, const char *xpath)
+{
+    if (!node)
+        return {};
+    if (!xpath)
+        return XmlNodeText(node);
+    const pugi::xpath_node hit = SelectOne(node, xpath, {});
+    if (hit.attribute())
+        return QString::fromUtf8(hit.attribute().value());
+    return XmlNodeText(hit.node());
+}
+
+pugi::xml_node XmlSelectFirst(pugi::xml_node document, const char *xpath) { return XmlSelectNode(document, xpath); }
+
+pugi::xml_node XmlSelectNode(pugi::xml_node node, const char *xpath) { return SelectOne(node, xpath, {}).node(); }
+
+pugi::xml_node XmlSelectNode(pugi::xml_node node, const char *xpath, XPathVars vars)
+{
+    return SelectOne(node, xpath, vars).node();
+}
+
+pugi::xpath_node_set XmlSelectNodes(pugi::xml_node node, const char *xpath) { return SelectAll(node, xpath, {}); }
+
+pugi::xpath_node_set XmlSelectNodes(pugi::xml_node node, const char *xpath, XPathVars vars)
+{
+    return SelectAll(node, xpath, vars);
+}
+
+pugi::xml_node XmlCreateElement(pugi::xml_node parent, const char *tagName, const QString &displayName,
+                                bool markModified, bool noIdAndName)
+{
+    const QString name = displayName.isNull() ? LoadString(10040) : displayName;
+    if (!parent || !tagName || !*tagName || name.isEmpty())
+        return {};
+    // Elements are made through the parent's owner document; a document
+    // node has none.
+    if (parent.type() != pugi::node_element)
+        return {};
+    int id = 0;
+    if (!noIdAndName)
+        id = XmlNewUniqueId(parent.root());
+    pugi::xml_node element = parent.append_child(tagName);
+    if (!element)
+        return {};
+    if (!noIdAndName) {
+        if (!XmlSetAttr(element, "id", QString::number(id), markModified) ||
+            !XmlSetAttr(element, "name", name, markModified)) {
+            parent.remove_child(element);
+            return {};
+        }
+    }
+    if (markModified)
+        MarkActiveDocModified(1);
+    return element;
+}
+
+bool XmlRemoveSelected(pugi::xml_node node, const char *xpath, bool markModified)
+{
+    const pugi::xml_node hit = XmlSelectNode(XmlResolveNode(node), xpath);
+    if (!hit)
+        return false;
+    pugi::xml_node parent = hit.parent();
+    if (!parent || !parent.remove_child(hit))
+        return false;
+    if (markModified)
+        MarkActiveDocModified(1);
+    return true;
+}
+
+bool XmlRemoveAllSelected(pugi::xml_node node, const char *xpath, bool markModified)
+{
+    node = XmlResolveNode(node);
+    if (!node || !xpath || !*xpath)
+        return false;
+    pugi::xpath_node_set set;
+    try {
+        set = node.select_nodes(xpath);
+    } catch (const pugi::xpath_exception &) {
+        return false;
+    }
+    // Removing frees a node and its subtree: go from the end of document
+    // order so that a selected descendant goes before its selected ancestor.
+    set.sort(true);
+    for (const pugi::xpath_node &x : set) {
+        pugi::xml_node n = x.node();
+        if (!n)
+            continue;
+        pugi::xml_node parent = n.parent();
+        if (!parent || !parent.remove_child(n))
+            return false;
+        if (markModified)
+            MarkActiveDocModified(1);
+    }
+    return true;
+}
+
+bool XmlRemoveChild(pugi::xml_node parent, pugi::xml_node child, bool markModified)
+{
+    if (!parent || !child)
+        return false;
+    if (child.parent() != parent || !parent.remove_child(child))
+        return false;
+    if (markModified)
+        MarkActiveDocModified(1);
+    return true;
+}
+
+bool XmlRemoveAttr(pugi::xml_node node, const char *name, bool markModified)
+{
+    if (!name || !*name || !IsElement(node))
+        return false;
+    if (!node.attribute(name))
+        return true;
+    if (!node.remove_attribute(name))
+        return false;
+    if (markModified)
+        MarkActiveDocModified(1);
+    return true;
+}
+
+XmlDocPtr XmlNewDocument()
+{
+    XmlDocPtr doc = MakeXmlDoc();
+    pugi::xml_node decl = doc->append_child(pugi::node_declaration);
+    if (!decl)
+        return {};
+    decl.set_name("xml");
+    decl.append_attribute("encoding").set_value("utf-8");
+    return doc;
+}
+
+bool XmlLoadFile(const QString &path, pugi::xml_document *document, int *status)
+{
+    if (path.isEmpty() || !document)
+        return false;
+    if (status)
+        *status = 0;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (status)
+            *status = 2;
+        return false;
+    }
+    QByteArray bytes = file.readAll();
+    if (bytes.size() < file.size()) {
+        if (status)
+            *status = 2;
+        return false;
+    }
+    file.close();
+    bool recoded = false;
+    const bool decoded = ToUtf8(bytes, &recoded);
+    StripControlCharacters(bytes);
+    if (!decoded || !ParseInto(document, bytes)) {
+        if (status)
+            *status = 1;
+        return false;
+    }
+    // The text is UTF-8 now and is saved as such.
+    if (recoded) {
+        pugi::xml_node decl = document->first_child();
+        if (decl.type() == pugi::node_declaration && decl.attribute("encoding"))
+            decl.attribute("encoding").set_value("utf-8");
+    }
+    return true;
+}
+
+bool XmlLoadXml(pugi::xml_document *document, const QByteArray &utf8)
+{
+    if (!document)
+        return false;
+    return ParseInto(document, utf8);
+}
+
+QByteArray XmlToUtf8(pugi::xml_node node)
+{
+    QByteArray out;
+    if (!node)
+        return out;
+    ByteWriter writer(out);
+    const unsigned flags = pugi::format_raw | pugi::format_no_declaration;
+    if (node.type() != pugi::node_document) {
+        node.print(writer, "", flags, pugi::encoding_utf8);
+        return out;
+    }
+    // The parser keeps nothing between top-level nodes: put a line break
+    // between them, as the files have always had.
+    bool first = true;
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        if (!first)
+            out += "\r\n";
+        child.print(writer, "", flags, pugi::encoding_utf8);
+        first = false;
+    }
+    if (!first)
+        out += "\r\n";
+    return out;
+}
+
+bool XmlSaveFile(pugi::xml_node document, const QString &path)
+{
+    if (!document || path.isEmpty())
+        return false;
+    const QByteArray bytes = XmlToUtf8(document);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}

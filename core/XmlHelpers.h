@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/XmlDom.h"
+
+#include <QByteArray>
+#include <QString>
+#include <initializer_list>
+#include <pugixml.hpp>
+
+// The XML helper layer: every document, catalogue and settings file is read
+// and written through these functions. A null node given where a function
+// accepts one stands for the active document (the active estimate, else the
+// program settings document). Failures become FALSE, an empty text or a null
+// node; nothing here shows a message.
+
+// Outside text (names, codes, paths) is never pasted into an XPath: it is
+// bound as a variable ($name in the expression).
+struct XPathVar {
+    const char *name;
+    QString value;
+};
+using XPathVars = std::initializer_list<XPathVar>;
+
+bool XmlGetAttr(pugi::xml_node node, const char *name, QString &value);
+// The attribute's text, or the default when the node has no such attribute.
+QString XmlAttr(pugi::xml_node node, const char *name, const QString &defaultValue = QString());
+bool XmlSetAttrIfChanged(pugi::xml_node node, const char *name, const QString &value, bool *changed = nullptr);
+bool XmlSetAttr(pugi::xml_node node, const char *name, const QString &value, bool markModified);
+bool XmlSetAttrStr(pugi::xml_node node, const char *name, const char *value, bool markModified);
+bool XmlSetAttrRes(pugi::xml_node node, const char *name, unsigned stringId, bool markModified);
+int XmlGetLcid(pugi::xml_node node, int defaultValue);
+bool XmlSetLcid(pugi::xml_node node, bool markModified);
+
+QString XmlGetText(pugi::xml_node node, const char *xpath = nullptr);
+// Text of a node the way the DOM gives it: an element's is all its text
+// descendants joined.
+QString XmlNodeText(pugi::xml_node node);
+
+pugi::xml_node XmlSelectFirst(pugi::xml_node document, const char *xpath);
+pugi::xml_node XmlSelectNode(pugi::xml_node node, const char *xpath);
+pugi::xml_node XmlSelectNode(pugi::xml_node node, const char *xpath, XPathVars vars);
+// All nodes the XPath selects, in document order; empty on an invalid XPath.
+pugi::xpath_node_set XmlSelectNodes(pugi::xml_node node, const char *xpath);
+pugi::xpath_node_set XmlSelectNodes(pugi::xml_node node, const char *xpath, XPathVars vars);
+
+pugi::xml_node XmlCreateElement(pugi::xml_node parent, const char *tagName, const QString &displayName = QString(),
+                                bool markModified = false, bool noIdAndName = false);
+bool XmlRemoveSelected(pugi::xml_node node, const char *xpath, bool markModified);
+bool XmlRemoveAllSelected(pugi::xml_node node, const char *xpath, bool markModified);
+bool XmlRemoveChild(pugi::xml_node parent, pugi::xml_node child, bool markModified);
+bool XmlRemoveAttr(pugi::xml_node node, const char *name, bool markModified);
+
+// A new document holding only the "xml" declaration with encoding utf-8.
+XmlDocPtr XmlNewDocument();
+
+// Loads a file into the document. Status: 0 success, 1 not well-formed
+// even after control characters were removed, 2 not readable.
+bool XmlLoadFile(const QString &path, pugi::xml_document *document, int *status = nullptr);
+inline bool XmlLoadFile(const QString &path, const XmlDocPtr &document, int *status = nullptr)
+{
+    return XmlLoadFile(path, document.get(), status);
+}
+// Loads XML text (UTF-8) into the document, replacing what it held.
+bool XmlLoadXml(pugi::xml_document *document, const QByteArray &utf8);
+// Serialises a document or a node as UTF-8, as it would be saved.
+QByteArray XmlToUtf8(pugi::xml_node node);
+// Writes the document to a file; the old file is replaced only after a
+// complete write.
+bool XmlSaveFile(pugi::xml_node document, const QString &path);
+
+// The active document's root when the node is null; the node otherwise.
+pugi::xml_node XmlResolveNode(pugi::xml_node node);
+// The node's document node (itself for a document).
+pugi::xml_node XmlOwnerDocument(pugi::xml_node node);
+
+// Parse options that keep white space and line ends as written.
+inline constexpr unsigned kXmlParseOptions = (pugi::parse_full | pugi::parse_ws_pcdata) & ~pugi::parse_eol;

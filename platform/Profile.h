@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// The user profile: named values in sections, kept in an INI file.
+// VELM_PROFILE_DIR moves the file's folder (tests never touch the real home).
+inline constexpr const char *kLocalSettings = "LocalSettings";
+
+int GetProfileInt(const QString &section, const QString &key, int defaultValue);
+QString GetProfileString(const QString &section, const QString &key, const QString &defaultValue = QString());
+bool WriteProfileInt(const QString &section, const QString &key, int value);
+bool WriteProfileString(const QString &section, const QString &key, const QString &value);
+bool ProfileHasValue(const QString &section, const QString &key);
+void ProfileRemoveValue(const QString &section, const QString &key);
+
+// Folder that holds the profile file, and a way to move it (tests, portable use).
+QString ProfileFolder();
+QString ProfileFilePath();
+void SetProfileFolder(const QString &folder);

@@ -1,0 +1,61 @@
+#include "platform/Profile.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <clocale>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <memory>
+
+QString g_testRootDir;
+
+// Both kinds of test program share this main; a GUI program is one whose
+// tests are linked with the gui flag set (see velm_test_is_gui).
+extern bool velm_test_is_gui;
+
+int main(int argc, char **argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+
+    QTemporaryDir root(QDir::tempPath() + QStringLiteral("/velm-test-XXXXXX"));
+    if (!root.isValid())
+        return 2;
+    g_testRootDir = root.path();
+    const auto sub = [&](const char *name) {
+        const QString path = g_testRootDir + QLatin1Char('/') + QLatin1String(name);
+        QDir().mkpath(path);
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        return path.toLocal8Bit();
+    };
+    qputenv("VELM_PROFILE_DIR", sub("profile"));
+    qputenv("XDG_CONFIG_HOME", sub("config"));
+    qputenv("XDG_DATA_HOME", sub("data"));
+    qputenv("XDG_CACHE_HOME", sub("cache"));
+    qputenv("XDG_STATE_HOME", sub("state"));
+    qputenv("XDG_RUNTIME_DIR", sub("runtime"));
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    qputenv("QT_SCALE_FACTOR", "1");
+    qputenv("QT_FONT_DPI", "96");
+    qputenv("LC_ALL", "C");
+    qputenv("LANG", "C");
+
+    std::unique_ptr<QCoreApplication> app;
+    if (!::testing::GTEST_FLAG(list_tests)) {
+        if (velm_test_is_gui)
+            app = std::make_unique<QApplication>(argc, argv);
+        else
+            app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    // Qt takes the environment's locale on start; tests pin C.
+    std::setlocale(LC_ALL, "C");
+    QLocale::setDefault(QLocale::c());
+    SetProfileFolder(QString::fromLocal8Bit(qgetenv("VELM_PROFILE_DIR")));
+
+    const int rc = RUN_ALL_TESTS();
+    app.reset();
+    return rc;
+}
