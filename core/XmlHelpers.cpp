@@ -109,6 +109,38 @@ private:
     QByteArray &m_out;
 };
 
+class DeviceWriter : public pugi::xml_writer
+{
+public:
+    explicit DeviceWriter(QIODevice &device) : m_device(device) {}
+    void write(const void *data, size_t size) override
+    {
+        if (m_ok && m_device.write(static_cast<const char *>(data), qint64(size)) != qint64(size))
+            m_ok = false;
+    }
+    bool Ok() const { return m_ok; }
+
+private:
+    QIODevice &m_device;
+    bool m_ok = true;
+};
+
+void WriteDocument(pugi::xml_node document, pugi::xml_writer &writer)
+{
+    const unsigned flags = pugi::format_raw | pugi::format_no_declaration;
+    // The parser keeps nothing between top-level nodes: put a line break
+    // between them, as the files have always had.
+    bool any = false;
+    for (pugi::xml_node child = document.first_child(); child; child = child.next_sibling()) {
+        if (any)
+            writer.write("\r\n", 2);
+        child.print(writer, "", flags, pugi::encoding_utf8);
+        any = true;
+    }
+    if (any)
+        writer.write("\r\n", 2);
+}
+
 // Control characters that XML 1.0 forbids; files written by older versions
 // can carry them, so they are dropped before parsing.
 bool IsForbiddenControl(unsigned char c) { return c < 32 && c != 0 && c != 9 && c != 10 && c != 13; }
@@ -443,32 +475,66 @@ bool XmlLoadFile(const QString &path, pugi::xml_document *document, int *status)
         return false;
     if (status)
         *status = 0;
+    const auto setStatus = [status](int value) {
+        if (status)
+            *status = value;
+    };
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        if (status)
-            *status = 2;
+        setStatus(2);
         return false;
     }
-    QByteArray bytes = file.readAll();
-    if (bytes.size() < file.size()) {
-        if (status)
-            *status = 2;
+    // The bytes go straight into a buffer that the document then owns: a
+    // large estimate is read and parsed without further copies.
+    const qint64 size = file.size();
+    char *buffer = static_cast<char *>(pugi::get_memory_allocation_function()(size_t(size) + 1));
+    if (!buffer) {
+        setStatus(2);
+        return false;
+    }
+    if (file.read(buffer, size) != size) {
+        pugi::get_memory_deallocation_function()(buffer);
+        setStatus(2);
         return false;
     }
     file.close();
-    bool recoded = false;
-    const bool decoded = ToUtf8(bytes, &recoded);
-    StripControlCharacters(bytes);
-    if (!decoded || !ParseInto(document, bytes)) {
-        if (status)
-            *status = 1;
-        return false;
-    }
-    // The text is UTF-8 now and is saved as such.
-    if (recoded) {
+
+    const QByteArray head = QByteArray::fromRawData(buffer, qsizetype(qMin<qint64>(size, 256)));
+    const auto bom = QStringConverter::encodingForData(head);
+    const bool plainUtf8 = (!bom || *bom == QStringConverter::Utf8) && (bom || IsUtf8Name(DeclaredEncoding(head)));
+    if (!plainUtf8) {
+        QByteArray bytes(buffer, qsizetype(size));
+        pugi::get_memory_deallocation_function()(buffer);
+        bool recoded = false;
+        const bool decoded = ToUtf8(bytes, &recoded);
+        StripControlCharacters(bytes);
+        if (!decoded || !ParseInto(document, bytes)) {
+            setStatus(1);
+            return false;
+        }
+        // The text is UTF-8 now and is saved as such.
         pugi::xml_node decl = document->first_child();
-        if (decl.type() == pugi::node_declaration && decl.attribute("encoding"))
+        if (recoded && decl.type() == pugi::node_declaration && decl.attribute("encoding"))
             decl.attribute("encoding").set_value("utf-8");
+        return true;
+    }
+
+    size_t length = 0;
+    for (qint64 r = 0; r < size; ++r) {
+        const unsigned char c = static_cast<unsigned char>(buffer[r]);
+        if (!IsForbiddenControl(c))
+            buffer[length++] = static_cast<char>(c);
+    }
+    pugi::xml_parse_result result;
+    try {
+        result = document->load_buffer_inplace_own(buffer, length, kXmlParseOptions, pugi::encoding_utf8);
+    } catch (const std::bad_alloc &) {
+        result.status = pugi::status_out_of_memory;
+    }
+    if (!result) {
+        document->reset();
+        setStatus(1);
+        return false;
     }
     return true;
 }
@@ -486,22 +552,10 @@ QByteArray XmlToUtf8(pugi::xml_node node)
     if (!node)
         return out;
     ByteWriter writer(out);
-    const unsigned flags = pugi::format_raw | pugi::format_no_declaration;
-    if (node.type() != pugi::node_document) {
-        node.print(writer, "", flags, pugi::encoding_utf8);
-        return out;
-    }
-    // The parser keeps nothing between top-level nodes: put a line break
-    // between them, as the files have always had.
-    bool first = true;
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-        if (!first)
-            out += "\r\n";
-        child.print(writer, "", flags, pugi::encoding_utf8);
-        first = false;
-    }
-    if (!first)
-        out += "\r\n";
+    if (node.type() == pugi::node_document)
+        WriteDocument(node, writer);
+    else
+        node.print(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
     return out;
 }
 
@@ -509,11 +563,15 @@ bool XmlSaveFile(pugi::xml_node document, const QString &path)
 {
     if (!document || path.isEmpty())
         return false;
-    const QByteArray bytes = XmlToUtf8(document);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (file.write(bytes) != bytes.size()) {
+    DeviceWriter writer(file);
+    if (document.type() == pugi::node_document)
+        WriteDocument(document, writer);
+    else
+        document.print(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    if (!writer.Ok()) {
         file.cancelWriting();
         return false;
     }

@@ -5,6 +5,7 @@
 #include "platform/Text.h"
 
 #include <QFile>
+#include <memory>
 #include <gtest/gtest.h>
 
 TEST(Profile, WritesAndReadsBackInTheRedirectedFolder)
@@ -39,4 +40,86 @@ TEST(LeadingInt, ReadsLikeTheCLibrary)
         EXPECT_EQ(LeadingInt(c.text), c.value) << c.text;
         EXPECT_EQ(LeadingInt(QString::fromUtf8(c.text)), c.value) << c.text;
     }
+}
+
+TEST(StringTable, BuiltInLatvianTableAndModuleOverlay)
+{
+    EXPECT_EQ(LoadString(10040), QString("nenosaukts"));
+    EXPECT_EQ(LoadString(10041), QString(QChar(0xA0)));
+    EXPECT_TRUE(LoadString(999999).isEmpty());
+
+    auto module = std::make_shared<CStringTable>();
+    ASSERT_TRUE(module->LoadText("# English\n10040\tunnamed\n12\tTab\\there\\nline \\u0101 back\\\\slash\n"));
+    EXPECT_EQ(module->Get(12), QString("Tab\there\nline ā back\\slash"));
+    SetResourceStrings(module);
+    EXPECT_EQ(LoadString(10040), QString("unnamed"));
+    // A string the module lacks comes from the Latvian table.
+    EXPECT_EQ(LoadString(10041), QString(QChar(0xA0)));
+    SetResourceStrings(nullptr);
+    EXPECT_EQ(LoadString(10040), QString("nenosaukts"));
+}
+
+TEST(StringTable, RejectsMalformedLines)
+{
+    for (const char *bad : {"abc\ttext\n", "12 no tab\n", "12\tbad \\q escape\n", "\tno id\n"}) {
+        CStringTable t;
+        QString error;
+        EXPECT_FALSE(t.LoadText(bad, &error)) << bad;
+        EXPECT_TRUE(error.startsWith("line 1")) << bad;
+    }
+}
+
+TEST(Messages, ScriptedAnswersAreRecordedAndDefaultsFollowTheButtons)
+{
+    CScriptedMessages script;
+    script.Answer(IDNO);
+    EXPECT_EQ(VelmMessageBox("Saglabāt?", MB_YESNOCANCEL | MB_ICONQUESTION), IDNO);
+    // Unscripted messages take the default button.
+    EXPECT_EQ(VelmMessageBox(10040, MB_YESNO | MB_DEFBUTTON2), IDNO);
+    EXPECT_EQ(VelmMessageBox("x", MB_OKCANCEL), IDOK);
+    ASSERT_EQ(script.Count(), 3);
+    EXPECT_EQ(script.Messages()[0].text, QString("Saglabāt?"));
+    EXPECT_EQ(script.Messages()[0].type, unsigned(MB_YESNOCANCEL | MB_ICONQUESTION));
+    EXPECT_EQ(script.Messages()[1].text, QString("nenosaukts"));
+    EXPECT_EQ(script.Messages()[0].caption, MessageCaption());
+
+    struct Case {
+        unsigned type;
+        int answer;
+    } cases[] = {{MB_OK, IDOK},           {MB_YESNO, IDYES},         {MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL},
+                 {MB_RETRYCANCEL, IDRETRY}, {MB_ABORTRETRYIGNORE | MB_DEFBUTTON2, IDRETRY}};
+    for (const Case &c : cases)
+        EXPECT_EQ(DefaultAnswer(c.type), c.answer) << c.type;
+}
+
+TEST(Messages, ScriptedHandlerRestoresThePreviousOne)
+{
+    IMessageHandler *before = CurrentMessageHandler();
+    {
+        CScriptedMessages outer;
+        {
+            CScriptedMessages inner;
+            EXPECT_EQ(CurrentMessageHandler(), &inner);
+        }
+        EXPECT_EQ(CurrentMessageHandler(), &outer);
+    }
+    EXPECT_EQ(CurrentMessageHandler(), before);
+}
+
+TEST(AppState, MarksReachOnlyAnActiveEstimate)
+{
+    ScopedAppState state;
+    state.SetSettingsXml(MakeXmlDoc());
+    EXPECT_EQ(GetActiveXml(), state.GetSettingsXml());
+    MarkActiveDocModified(1);
+    EXPECT_EQ(state.MarkCount(), 0);
+
+    auto estimate = MakeXmlDoc();
+    state.SetActive(estimate);
+    EXPECT_EQ(GetActiveXml(), estimate);
+    MarkActiveDocModified(0);
+    EXPECT_EQ(state.MarkCount(), 0);
+    MarkActiveDocModified(2);
+    EXPECT_EQ(state.MarkCount(), 1);
+    EXPECT_EQ(state.LastMarkCode(), 2);
 }

@@ -1,0 +1,133 @@
+#include "core/Numbers.h"
+
+#include <QLocale>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+// Latvian separators, injected so the machine's locale never matters.
+class LatvianNumbers : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_saved = CurrentNumberLocale();
+        m_savedGroup = g_GroupSeparator;
+        SetNumberLocale(NumberLocale{QLatin1Char(','), QLatin1Char(',')});
+        LoadGroupSeparator();
+    }
+    void TearDown() override
+    {
+        SetNumberLocale(m_saved);
+        g_GroupSeparator = m_savedGroup;
+    }
+    static QString Nbsp(QString s) { return s.replace(QLatin1Char(' '), QChar(0xA0)); }
+
+private:
+    NumberLocale m_saved;
+    QString m_savedGroup;
+};
+} // namespace
+
+TEST(RoundTo, HalvesAwayFromZeroOnTheDecimalForm)
+{
+    struct Case {
+        double value;
+        int decimals;
+        double expected;
+    } cases[] = {
+        {1.005, 2, 1.0},        {0.5, 0, 1.0},      {-0.5, 0, -1.0}, {12.34565, 4, 12.3457}, {2.675, 2, 2.68},
+        {-2.5, 0, -3.0},        {0.125, 2, 0.13},   {-0.125, 2, -0.13}, {1234.5678, 2, 1234.57}, {0.0, 2, 0.0},
+        {99.995, 2, 100.0},     {-1.44, 1, -1.4},   {1.44999, 1, 1.4},
+    };
+    for (const Case &c : cases)
+        EXPECT_DOUBLE_EQ(RoundTo(c.value, c.decimals), c.expected) << c.value << " to " << c.decimals;
+    // A negative amount that rounds to nothing is plain zero.
+    EXPECT_FALSE(std::signbit(RoundTo(-0.001, 2)));
+}
+
+TEST_F(LatvianNumbers, FormatNumber)
+{
+    struct Case {
+        double value;
+        int decimals;
+        bool grouping;
+        const char *expected;
+    } cases[] = {
+        {1234.5, 10, true, "1 234,5"},       {1234.0, 2, true, "1 234"},     {1234.0, 2, false, "1234"},
+        {0.0001, 2, false, "0"},             {2.5, 4, false, "2,5"},         {2.675, 2, false, "2,67"},
+        {-1234567.5, 3, true, "-1 234 567,5"}, {123.5, 2, true, "123,5"},     {-123.5, 2, true, "-123,5"},
+        {1200, 0, true, "1 200"},            {-0.0001, 2, false, "0"},       {0.5, 0, false, "0"},
+        {1234567.0, -1, true, "1,23457e+06"}, {0.25, -1, false, "0,25"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FormatNumber(c.value, c.decimals, c.grouping), Nbsp(QString::fromUtf8(c.expected)))
+            << c.value << " " << c.decimals;
+}
+
+TEST_F(LatvianNumbers, FormatFixedAndPercent)
+{
+    struct Case {
+        double value;
+        int decimals;
+        bool grouping;
+        int zeroMode;
+        const char *expected;
+    } cases[] = {
+        {0, 2, false, 1, "0"},        {0, 2, false, 3, ""},           {0, 2, false, 2, ""},
+        {0, 2, false, 4, ""},         {0, 2, false, 0, "0,00"},       {0, 2, false, 5, "0,00"},
+        {0.001, 2, false, 3, "0,00"}, {-1234.5, 2, true, 0, "-1 234,50"}, {2.675, 2, false, 0, "2,68"},
+        {1234567.891, 2, true, 0, "1 234 567,89"}, {5, 0, false, 0, "5"}, {-0.001, 2, false, 0, "0,00"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FormatFixed(c.value, c.decimals, c.grouping, c.zeroMode), Nbsp(QString::fromUtf8(c.expected)))
+            << c.value << " mode " << c.zeroMode;
+    EXPECT_EQ(FormatPercent(12.5), QString("12,50%"));
+    EXPECT_EQ(FormatPercent(21), QString("21,00%"));
+    EXPECT_EQ(FormatPercent(-0.125), QString("-0,13%"));
+}
+
+TEST(Numbers, PointLocaleAndQtLocale)
+{
+    const NumberLocale saved = CurrentNumberLocale();
+    SetNumberLocale(QLocale(QLocale::Latvian, QLocale::Latvia));
+    EXPECT_EQ(CurrentNumberLocale().decimalPoint, QLatin1Char(','));
+    SetNumberLocale(QLocale::c());
+    EXPECT_EQ(FormatFixed(1234.5, 2), QString("1234.50"));
+    EXPECT_EQ(FormatNumber(2.5, 3), QString("2.5"));
+    EXPECT_EQ(FormatPercent(7), QString("7.00%"));
+    SetNumberLocale(saved);
+}
+
+TEST(ParseNumber, CommaOrPointInEitherLocale)
+{
+    const NumberLocale saved = CurrentNumberLocale();
+    struct Case {
+        const char *text;
+        double expected;
+    } cases[] = {
+        {"12,5", 12.5}, {"12.5", 12.5}, {"  12,5\t", 12.5}, {"\t12.5 ", 12.5}, {"-3,25", -3.25}, {"+4", 4},
+        {"1e3", 1000},  {"2,5E-1", 0.25}, {",5", 0.5},     {"7.", 7},           {"1 234,5", 0},  {"1\u00a0234,5", 0},
+        {"12abc", 0},   {"", 0},          {"abc", 0},      {"1,2,3", 0},        {".", 0},        {"1e", 0},
+        {"inf", 0},     {"nan", 0},       {"0x10", 0},     {"-", 0},
+    };
+    for (const NumberLocale &locale : {NumberLocale{QLatin1Char('.'), QLatin1Char('.')},
+                                       NumberLocale{QLatin1Char(','), QLatin1Char(',')}}) {
+        SetNumberLocale(locale);
+        for (const Case &c : cases)
+            EXPECT_DOUBLE_EQ(ParseNumber(QString::fromUtf8(c.text)), c.expected) << c.text;
+    }
+    EXPECT_FALSE(std::signbit(ParseNumber("-0.0")));
+    EXPECT_EQ(ParseNumberBstr(QString()), 0.0);
+    EXPECT_EQ(ParseNumberBstr("3,5"), 3.5);
+    SetNumberLocale(saved);
+}
+
+TEST_F(LatvianNumbers, UngroupedTextsParseBack)
+{
+    for (double v : {0.0, 1.5, -1234.56, 1234567.891, 0.0001}) {
+        EXPECT_DOUBLE_EQ(ParseNumber(FormatFixed(v, 2)), RoundTo(v, 2)) << v;
+        EXPECT_DOUBLE_EQ(ParseNumber(FormatNumber(v, 4)), RoundTo(v, 4)) << v;
+    }
+    EXPECT_EQ(ParseNumber(FormatFixed(1234.5, 2, true)), 0.0);
+}

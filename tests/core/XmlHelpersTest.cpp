@@ -1,0 +1,261 @@
+#include "common/TestSupport.h"
+#include "core/XmlHelpers.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+XmlDocPtr Parse(const char *xml)
+{
+    XmlDocPtr doc = MakeXmlDoc();
+    EXPECT_TRUE(XmlLoadXml(doc.get(), QByteArray(xml)));
+    return doc;
+}
+
+QString WriteFile(const QString &dir, const char *name, const QByteArray &bytes)
+{
+    const QString path = dir + "/" + name;
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return path;
+}
+} // namespace
+
+TEST(XmlSetAttr, WritesAndMarksOnlyRealChanges)
+{
+    ScopedAppState state;
+    XmlDocPtr doc = Parse("<data_file><item name='Darbs'/></data_file>");
+    state.SetActive(doc);
+    pugi::xml_node item = XmlSelectFirst(*doc, "//item");
+
+    struct Case {
+        const char *attr;
+        const char *value;
+        bool mark;
+        int expectMarks;
+    } cases[] = {
+        {"name", "Darbs", true, 0}, // same value: nothing written
+        {"name", "darbs", true, 1},  // letter case differs
+        {"name", "darbs", true, 1},
+        {"unit", "m2", true, 2},     // new attribute
+        {"unit", "m3", false, 2},    // changed without marking
+        {"unit", "", true, 3},
+    };
+    for (const Case &c : cases) {
+        EXPECT_TRUE(XmlSetAttr(item, c.attr, QString::fromUtf8(c.value), c.mark)) << c.attr << "=" << c.value;
+        EXPECT_EQ(XmlAttr(item, c.attr), QString::fromUtf8(c.value));
+        EXPECT_EQ(state.MarkCount(), c.expectMarks) << c.attr << "=" << c.value;
+    }
+}
+
+TEST(XmlSetAttr, ChangedFlagAndNonElements)
+{
+    XmlDocPtr doc = Parse("<a x='1'>text<!--c--></a>");
+    pugi::xml_node a = doc->first_child();
+    bool changed = true;
+    EXPECT_TRUE(XmlSetAttrIfChanged(a, "x", "1", &changed));
+    EXPECT_FALSE(changed);
+    EXPECT_TRUE(XmlSetAttrIfChanged(a, "x", "2", &changed));
+    EXPECT_TRUE(changed);
+
+    const pugi::xml_node notElements[] = {pugi::xml_node(), a.first_child(), a.last_child(), *doc};
+    for (pugi::xml_node n : notElements) {
+        changed = true;
+        EXPECT_FALSE(XmlSetAttrIfChanged(n, "x", "3", &changed));
+        EXPECT_FALSE(changed);
+        EXPECT_FALSE(XmlSetAttr(n, "x", "3", true));
+        EXPECT_FALSE(XmlRemoveAttr(n, "x", true));
+        QString v = "preset";
+        EXPECT_FALSE(XmlGetAttr(n, "x", v));
+        EXPECT_EQ(v, QString("preset"));
+    }
+    EXPECT_EQ(XmlToUtf8(a), QByteArray("<a x=\"2\">text<!--c--></a>"));
+}
+
+TEST(XmlGetAttr, AbsentKeepsPresetAndEmptyIsPresent)
+{
+    XmlDocPtr doc = Parse("<a empty='' lcid='1049x' name='Līga &amp; Co'/>");
+    pugi::xml_node a = doc->first_child();
+    QString v = "preset";
+    EXPECT_FALSE(XmlGetAttr(a, "missing", v));
+    EXPECT_EQ(v, QString("preset"));
+    EXPECT_TRUE(XmlGetAttr(a, "empty", v));
+    EXPECT_TRUE(v.isEmpty());
+    EXPECT_TRUE(XmlGetAttr(a, "name", v));
+    EXPECT_EQ(v, QString("Līga & Co"));
+    EXPECT_EQ(XmlGetLcid(a, 1062), 1049);
+    EXPECT_EQ(XmlGetLcid(doc->first_child().first_child(), 1062), 1062);
+}
+
+TEST(XmlSelect, EmptyOrInvalidXPathAndBoundVariables)
+{
+    XmlDocPtr doc = Parse("<r><u id='1' name=\"O'Brien\"/><u id='2' name='x&quot;y'/>t</r>");
+    EXPECT_FALSE(XmlSelectNode(*doc, ""));
+    EXPECT_FALSE(XmlSelectNode(*doc, nullptr));
+    EXPECT_FALSE(XmlSelectFirst(*doc, "//u[@id="));
+    EXPECT_FALSE(XmlSelectNode(pugi::xml_node(), "//u"));
+    EXPECT_EQ(XmlAttr(XmlSelectFirst(*doc, "//u"), "id"), QString("1"));
+
+    // Names with both kinds of quote are found without pasting them into the XPath.
+    EXPECT_EQ(XmlAttr(XmlSelectNode(*doc, "//u[@name=$n]", {{"n", "O'Brien"}}), "id"), QString("1"));
+    EXPECT_EQ(XmlAttr(XmlSelectNode(*doc, "//u[@name=$n]", {{"n", "x\"y"}}), "id"), QString("2"));
+    EXPECT_FALSE(XmlSelectNode(*doc, "//u[@name=$n]", {{"n", "' or '1'='1"}}));
+    EXPECT_EQ(XmlSelectNodes(*doc, "//u[@id=$a or @id=$b]", {{"a", "1"}, {"b", "2"}}).size(), 2u);
+
+    EXPECT_EQ(XmlGetText(*doc, "//u[2]/@name"), QString("x\"y"));
+    EXPECT_EQ(XmlGetText(doc->first_child()), QString("t"));
+    EXPECT_TRUE(XmlGetText(*doc, "//none").isEmpty());
+}
+
+TEST(XmlRemove, SelectedAllSelectedChildAndAttr)
+{
+    ScopedAppState state;
+    XmlDocPtr doc = Parse("<r><i id='1'><i id='2'/></i><i id='3'/><s a='1'/></r>");
+    state.SetActive(doc);
+
+    EXPECT_TRUE(XmlRemoveAllSelected(*doc, "//nothing", true));
+    EXPECT_FALSE(XmlRemoveAllSelected(*doc, "//i[", true));
+    EXPECT_EQ(state.MarkCount(), 0);
+    // A selected ancestor and its selected descendant both go, once each.
+    EXPECT_TRUE(XmlRemoveAllSelected(pugi::xml_node(), "//i", true));
+    EXPECT_EQ(state.MarkCount(), 3);
+    EXPECT_EQ(XmlToUtf8(doc->first_child()), QByteArray("<r><s a=\"1\"/></r>"));
+
+    pugi::xml_node s = XmlSelectFirst(*doc, "//s");
+    EXPECT_TRUE(XmlRemoveAttr(s, "absent", true));
+    EXPECT_EQ(state.MarkCount(), 3);
+    EXPECT_TRUE(XmlRemoveAttr(s, "a", true));
+    EXPECT_EQ(state.MarkCount(), 4);
+
+    EXPECT_FALSE(XmlRemoveSelected(*doc, "//i", true));
+    EXPECT_FALSE(XmlRemoveChild(*doc, s, true)); // not its parent
+    EXPECT_TRUE(XmlRemoveChild(doc->first_child(), s, false));
+    EXPECT_EQ(state.MarkCount(), 4);
+    EXPECT_TRUE(XmlRemoveSelected(*doc, "/r", true));
+    EXPECT_EQ(state.MarkCount(), 5);
+}
+
+TEST(XmlCreateElement, IdNameAndParents)
+{
+    ScopedAppState state;
+    XmlDocPtr doc = Parse("<data_file/>");
+    state.SetActive(doc);
+    pugi::xml_node root = doc->first_child();
+
+    pugi::xml_node item = XmlCreateElement(root, "item", QString(), true);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(XmlAttr(item, "name"), QString("nenosaukts"));
+    const int id = XmlAttr(item, "id").toInt();
+    EXPECT_TRUE(id <= -16 || id >= 16);
+    EXPECT_EQ(item, root.last_child());
+    EXPECT_GT(state.MarkCount(), 0);
+
+    pugi::xml_node bare = XmlCreateElement(root, "general", "x", false, true);
+    ASSERT_TRUE(bare);
+    EXPECT_FALSE(bare.first_attribute());
+
+    EXPECT_EQ(XmlAttr(XmlCreateElement(root, "item", "Jumts"), "name"), QString("Jumts"));
+    EXPECT_FALSE(XmlCreateElement(*doc, "item"));          // a document has no owner document
+    EXPECT_FALSE(XmlCreateElement(root, ""));
+    EXPECT_FALSE(XmlCreateElement(root, "item", QString(""))); // empty display name
+    EXPECT_FALSE(XmlCreateElement(pugi::xml_node(), "item"));
+}
+
+TEST(XmlNewDocument, SerialisesAsTheBareDeclaration)
+{
+    XmlDocPtr doc = XmlNewDocument();
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(XmlToUtf8(*doc), QByteArray("<?xml encoding=\"utf-8\"?>\r\n"));
+}
+
+TEST(XmlLoadFile, StatusesAndControlCharacterCleanup)
+{
+    const QString dir = MakeTestDir("xmlload");
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        bool ok;
+        int status;
+        const char *expectName; // value of /a/@n after a good load
+    } cases[] = {
+        {"plain.xml", "<a n='ok'/>", true, 0, "ok"},
+        {"formfeed.xml", "<a n='x\x0cy'/>", true, 0, "xy"},
+        {"ctrl1.xml", QByteArray("<a n='\x01z'/>"), true, 0, "z"},
+        {"keeps-tab.xml", "<a n='t&#9;b'/>", true, 0, "t\tb"},
+        {"syntax.xml", "<a n='x'>", false, 1, nullptr},
+        {"empty.xml", "", false, 1, nullptr},
+    };
+    for (const Case &c : cases) {
+        const QString path = WriteFile(dir, c.name, c.bytes);
+        XmlDocPtr doc = MakeXmlDoc();
+        int status = -1;
+        EXPECT_EQ(XmlLoadFile(path, doc, &status), c.ok) << c.name;
+        EXPECT_EQ(status, c.status) << c.name;
+        if (c.expectName)
+            EXPECT_EQ(XmlAttr(doc->first_child(), "n"), QString::fromUtf8(c.expectName)) << c.name;
+        else
+            EXPECT_FALSE(doc->first_child()) << c.name;
+    }
+    XmlDocPtr doc = MakeXmlDoc();
+    int status = -1;
+    EXPECT_FALSE(XmlLoadFile(dir + "/missing.xml", doc, &status));
+    EXPECT_EQ(status, 2);
+    status = -1;
+    EXPECT_FALSE(XmlLoadFile(QString(), doc, &status));
+    EXPECT_EQ(status, -1);
+    EXPECT_FALSE(XmlLoadFile(dir + "/plain.xml", nullptr, &status));
+    EXPECT_EQ(status, -1);
+}
+
+TEST(XmlLoadFile, SaveKeepsBlanksLineBreaksAndLatvianText)
+{
+    const QString dir = MakeTestDir("xmlroundtrip");
+    const QByteArray original = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+                                "<data_file type=\"standart\">\r\n"
+                                "\t<general title=\"Ēka &amp; žogs\" note=\"a&#10;b\">  two  blanks </general>\r\n"
+                                "\t<item id=\"123456\" name=\"Jumta &lt;seguma maiņa\"><![CDATA[x<y]]></item>\r\n"
+                                "<!-- komentārs -->\r\n"
+                                "</data_file>\r\n";
+    const QString in = WriteFile(dir, "in.vrv", original);
+    XmlDocPtr doc = MakeXmlDoc();
+    ASSERT_TRUE(XmlLoadFile(in, doc));
+    EXPECT_EQ(XmlAttr(XmlSelectFirst(*doc, "//general"), "note"), QString("a\nb"));
+    EXPECT_EQ(XmlGetText(*doc, "//general"), QString("  two  blanks "));
+    const QString out = dir + "/out.vrv";
+    ASSERT_TRUE(XmlSaveFile(*doc, out));
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray saved = f.readAll();
+    // Attribute quoting and the empty-tag form are ours; text, blanks and
+    // line breaks are kept as they were.
+    EXPECT_EQ(saved, original);
+}
+
+TEST(XmlLoadFile, DeclaredSingleByteEncodingIsDecoded)
+{
+    const QString dir = MakeTestDir("xmlenc");
+    QByteArray bytes = "<?xml version=\"1.0\" encoding=\"windows-1257\"?><a n=\"";
+    bytes += char(0xC7); // Ē in windows-1257
+    bytes += "ka\"/>";
+    const QString path = WriteFile(dir, "cp.xml", bytes);
+    XmlDocPtr doc = MakeXmlDoc();
+    ASSERT_TRUE(XmlLoadFile(path, doc));
+    EXPECT_EQ(XmlAttr(doc->first_child().next_sibling(), "n"), QString("Ēka"));
+    // It is saved as UTF-8 and says so.
+    EXPECT_TRUE(XmlToUtf8(*doc).startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>"));
+}
+
+TEST(XmlSaveFile, FailureKeepsTheOldFile)
+{
+    const QString dir = MakeTestDir("xmlsave");
+    const QString path = WriteFile(dir, "keep.xml", "<old/>");
+    XmlDocPtr doc = Parse("<new/>");
+    // A folder in the way of the target's folder: nothing can be written.
+    WriteFile(dir, "file", "x");
+    EXPECT_FALSE(XmlSaveFile(*doc, dir + "/file/sub.xml"));
+    EXPECT_TRUE(XmlSaveFile(*doc, path));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("<new/>\r\n"));
+}
