@@ -80,6 +80,16 @@ void ProfileRemoveValue(const QString &section, const QString &key)
     Settings().sync();
 }
 
+QStringList GetProfileValueNames(const QString &section)
+{
+    QMutexLocker lock(&g_profileMutex);
+    QSettings &s = Settings();
+    s.beginGroup(section);
+    const QStringList names = s.childKeys();
+    s.endGroup();
+    return names;
+}
+
 QString ProfileFolder()
 {
     QMutexLocker lock(&g_profileMutex);

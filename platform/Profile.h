@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The user profile: named values in sections, kept in an INI file.
 // VELM_PROFILE_DIR moves the file's folder (tests never touch the real home).
@@ -12,6 +13,9 @@ bool WriteProfileInt(const QString &section, const QString &key, int value);
 bool WriteProfileString(const QString &section, const QString &key, const QString &value);
 bool ProfileHasValue(const QString &section, const QString &key);
 void ProfileRemoveValue(const QString &section, const QString &key);
+// Names of the values of a section, in the profile's order; empty when the
+// section does not exist.
+QStringList GetProfileValueNames(const QString &section);
 
 // Folder that holds the profile file, and a way to move it (tests, portable use).
 QString ProfileFolder();

@@ -1,0 +1,126 @@
+#include "core/DocumentKind.h"
+
+#include "core/Dates.h"
+#include "core/XmlHelpers.h"
+#include "platform/Text.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace {
+
+std::function<XmlDocPtr()> &MainSettingsDomProvider()
+{
+    static std::function<XmlDocPtr()> provider;
+    return provider;
+}
+
+// First match of "//general//print"; the DOM is kept alive by the holder.
+pugi::xml_node PrintElement(pugi::xml_node document, XmlDocPtr &holder)
+{
+    if (!document) {
+        if (MainSettingsDomProvider())
+            holder = MainSettingsDomProvider()();
+        if (!holder)
+            return {};
+        document = *holder;
+    }
+    return XmlSelectNode(document, "//general//print");
+}
+
+QByteArray SlotAttr(int slot, const char *what)
+{
+    return QByteArray("layout_") + QByteArray::number(slot) + '_' + what;
+}
+
+bool ReadInt(pugi::xml_node node, const char *name, int &value)
+{
+    QString text;
+    if (!XmlGetAttr(node, name, text))
+        return false;
+    value = LeadingInt(text);
+    return true;
+}
+
+} // namespace
+
+DocumentKind GetDocumentKind(pugi::xml_node document)
+{
+    document = XmlResolveNode(document);
+    if (!document)
+        return dkUnknown;
+    const QString type = XmlAttr(XmlSelectFirst(document.root(), "data_file"), "type");
+    static const struct
+    {
+        const char *name;
+        DocumentKind kind;
+    } kinds[] = {
+        {"standart", dkEstimate}, {"simple", dkSimple}, {"multi", dkMulti}, {"report", dkReport}, {"object", dkObject}};
+    for (const auto &k : kinds) {
+        if (type.compare(QLatin1String(k.name), Qt::CaseInsensitive) == 0)
+            return k.kind;
+    }
+    return dkUnknown;
+}
+
+void SetMainSettingsDomProvider(std::function<XmlDocPtr()> provider)
+{
+    MainSettingsDomProvider() = std::move(provider);
+}
+
+void GetPrintLayout(pugi::xml_node document, int slot, int &scenario, int &profile)
+{
+    scenario = 0;
+    profile = 0;
+    // Summary and object estimates print through their own scenarios by default.
+    const DocumentKind kind = GetDocumentKind(document);
+    if (kind == dkMulti)
+        scenario = 50;
+    else if (kind == dkObject)
+        scenario = 51;
+    XmlDocPtr holder;
+    const pugi::xml_node print = PrintElement(document, holder);
+    if (!print)
+        return;
+    ReadInt(print, SlotAttr(slot, "scenario").constData(), scenario);
+    ReadInt(print, SlotAttr(slot, "profile").constData(), profile);
+}
+
+void SetPrintLayout(pugi::xml_node document, int slot, int scenario, int profile, bool markModified)
+{
+    XmlDocPtr holder;
+    const pugi::xml_node print = PrintElement(document, holder);
+    if (!print)
+        return;
+    XmlSetAttr(print, SlotAttr(slot, "scenario").constData(), QString::number(scenario), markModified);
+    XmlSetAttr(print, SlotAttr(slot, "profile").constData(), QString::number(profile), markModified);
+}
+
+int GetItemFormatFlags(pugi::xml_node item, bool useOnDate, const QDate &onDate)
+{
+    int format = 0;
+    if (!ReadInt(item, "item_fmt", format))
+        return 0;
+    int flags = format & (iff40 | iff80);
+    // Day numbers are whole and the reference day has begun, so a date of
+    // the reference day itself counts as reached.
+    const int reference = DayNumber(useOnDate ? onDate : QDate::currentDate());
+    int isDate = 0, day = 0;
+    if (format & iffNotOnYet) {
+        if (ReadInt(item, "item_fmt_tim_on_is_date", isDate) && isDate == 1 &&
+            ReadInt(item, "item_fmt_tim_on_date", day) && day > reference)
+            flags |= iffNotOnYet;
+    }
+    if (format & iffSwitchedOff) {
+        // Switched off without a date: off for good.
+        if (!ReadInt(item, "item_fmt_tim_off_is_date", isDate) || isDate != 1 ||
+            !ReadInt(item, "item_fmt_tim_off_date", day) || day <= reference)
+            flags |= iffSwitchedOff;
+    }
+    return flags;
+}
+
+int SumDecimals(int precisionMode)
+{
+    return precisionMode == 1 ? 4 : 2;
+}

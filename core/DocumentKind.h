@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/XmlDom.h"
+
+#include <QDate>
+#include <functional>
+#include <pugixml.hpp>
+
+// Facts of a document that many parts need: its kind, the report scenario
+// remembered for each print layout slot, the timed format flags of an item
+// and the decimals of unit sums.
+
+// From the attribute type of data_file.
+enum DocumentKind : int {
+    dkUnknown = 0,
+    dkEstimate = 1, // "standart"
+    dkSimple = 2,   // "simple"
+    dkMulti = 3,    // "multi", summary estimate
+    dkReport = 4,   // "report"
+    dkObject = 5,   // "object"
+};
+
+// A null document is the active one (or the program settings document).
+DocumentKind GetDocumentKind(pugi::xml_node document);
+
+// Print layout slots live as layout_<n>_scenario and layout_<n>_profile on
+// the general print element. A null document means the settings document
+// of the main data source, which the global settings hand in here.
+void SetMainSettingsDomProvider(std::function<XmlDocPtr()> provider);
+void GetPrintLayout(pugi::xml_node document, int slot, int &scenario, int &profile);
+void SetPrintLayout(pugi::xml_node document, int slot, int scenario, int profile, bool markModified);
+
+// Flags of GetItemFormatFlags; 0x40 and 0x80 are passed through as stored.
+enum ItemFormatFlag : int {
+    iffNotOnYet = 0x10,    // switched on from a date still to come
+    iffSwitchedOff = 0x20, // switched off, from a date already reached or for good
+    iff40 = 0x40,
+    iff80 = 0x80,
+};
+// Items are judged against the income lines' on-date when their on-date
+// switch is set, otherwise against today.
+int GetItemFormatFlags(pugi::xml_node item, bool useOnDate, const QDate &onDate);
+
+// Decimals of a unit sum: 4 in precision mode 1, else 2.
+int SumDecimals(int precisionMode);

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <pugixml.hpp>
+#include <vector>
+
+// One entry of a sorted index: its key and where it came from (the element's
+// position in the node list, or the key of the map entry).
+struct CSortedIndexEntry
+{
+    enum KeyKind { KeyInt = 0, KeyText = 1, KeyDouble = 2 };
+    int keyKind = KeyInt;
+    QString text;
+    int intValue = 0;
+    double doubleValue = 0.0;
+    int payload = 0;
+};
+
+// A sorted view over XML elements or map entries that leaves the source as
+// it is. Entries are placed by bisection as they come; an entry equal to an
+// existing one goes before it, so equal keys do not keep source order.
+class CSortedIndex
+{
+public:
+    enum SortField { SortDocumentOrder = -1, SortName = 0, SortOrder = 1, SortId = 2 };
+    enum SourceKind { SourceNodeList = 0, SourceTextMap = 1, SourceIntMap = 2, SourceDoubleMap = 3 };
+
+    using TextMap = QMap<qint32, QString>;
+    using IntMap = QMap<qint32, qint32>;
+    using DoubleMap = QMap<qint32, double>;
+
+    CSortedIndex();
+    ~CSortedIndex();
+    CSortedIndex(const CSortedIndex &) = delete;
+    CSortedIndex &operator=(const CSortedIndex &) = delete;
+
+    // Sort field for a node list: SortDocumentOrder, SortName, SortOrder or
+    // SortId. The index keeps its own handle on the list; the maps are only
+    // referenced and must outlive Build.
+    bool SetNodeList(const pugi::xpath_node_set *list, int sortField);
+    bool SetStringMap(const TextMap *map);
+    bool SetIntMap(const IntMap *map);
+    bool SetDoubleMap(const DoubleMap *map);
+
+    bool Build();
+    int GetCount() const { return static_cast<int>(m_entries.size()); }
+    const CSortedIndexEntry *GetAt(int position) const;
+
+private:
+    void Insert(std::unique_ptr<CSortedIndexEntry> entry);
+    int InsertPosition(const CSortedIndexEntry &entry) const;
+    void BuildFromNodeList();
+
+    std::vector<std::unique_ptr<CSortedIndexEntry>> m_entries;
+    std::optional<pugi::xpath_node_set> m_nodeList;
+    const TextMap *m_textMap = nullptr;
+    const IntMap *m_intMap = nullptr;
+    const DoubleMap *m_doubleMap = nullptr;
+    int m_sortField = SortName;
+    int m_sourceKind = SourceNodeList;
+};
