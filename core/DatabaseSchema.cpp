@@ -1,0 +1,299 @@
+#include "core/DatabaseSchema.h"
+
+#include "platform/AdoDatabase.h"
+
+namespace {
+
+using T = SqlColumnType;
+
+SchemaColumn Id()
+{
+    return {"id", T::Identity};
+}
+SchemaColumn Int(const char *name)
+{
+    return {name, T::Integer};
+}
+SchemaColumn Real(const char *name)
+{
+    return {name, T::Real};
+}
+SchemaColumn Text(const char *name)
+{
+    return {name, T::Text};
+}
+SchemaColumn Date(const char *name)
+{
+    return {name, T::DateTime};
+}
+
+// The columns every table carries: identity, who added the row and when,
+// and the soft-delete mark.
+std::vector<SchemaColumn> Standard(std::initializer_list<SchemaColumn> own)
+{
+    std::vector<SchemaColumn> columns{Id()};
+    columns.insert(columns.end(), own);
+    columns.push_back(Text("added_user"));
+    columns.push_back({"added_date", T::DateTime, SqlDefault::Now});
+    columns.push_back({"deleted", T::Integer, SqlDefault::Zero});
+    columns.push_back(Text("deleted_user"));
+    columns.push_back(Date("deleted_date"));
+    return columns;
+}
+
+std::vector<SchemaTable> BuildSchema()
+{
+    std::vector<SchemaTable> tables;
+
+    // Price database: sections (category 1) and resources (category 0) as
+    // one tree. Catalogue cursor kinds 1-3 read and write it: parent_id,
+    // order, category, type and subitem_aux in every filter; name and its
+    // language variants through GetName/SetName; code by query mode 6,
+    // code_KQN_global (a number) by mode 7; unit/unit_id/unit_category by
+    // the combo helpers and resource matching; amount_ex, comment,
+    // comment_html, item_expanded and the clx_* fields by the price
+    // dialogs; clx and clx_type by the classifier cache; provider_id and
+    // provider_root by the provider merge; crypted by the field readers;
+    // date_modified by TouchModified.
+    tables.push_back({"tblExpenses", Standard({Int("parent_id"),       Int("order"),
+                                               Int("category"),        Int("type"),
+                                               Int("subitem_aux"),     Text("name"),
+                                               Text("name_1062"),      Text("name_1033"),
+                                               Text("name_1049"),      Text("code"),
+                                               Int("code_KQN_global"), Text("unit"),
+                                               Int("unit_id"),         Int("unit_category"),
+                                               Text("amount_ex"),      Text("comment"),
+                                               Text("comment_html"),   Int("provider_id"),
+                                               Int("provider_root"),   Int("clx"),
+                                               Int("clx_type"),        Text("clx_motive"),
+                                               Real("clx_norm"),       Text("clx_norm_unit"),
+                                               Text("clx_unit_unit"),  Int("clx_unit_unit_id"),
+                                               Int("item_expanded"),   Int("crypted"),
+                                               Date("date_modified")}),
+                      true});
+
+    // Prices of a resource (cursor kind 4): parent_id is the resource;
+    // order among its prices; amount and amount_unit, price_group,
+    // last_selected and auto_value by the price matching; source and
+    // provider_id by the provider merge; crypted by the field readers.
+    tables.push_back({"tblExpensesPrices",
+                      Standard({Int("parent_id"), Int("order"), Real("amount"), Real("amount_unit"), Text("source"),
+                                Int("price_group"), Int("last_selected"), Int("auto_value"), Int("provider_id"),
+                                Int("crypted"), Date("date_modified")}),
+                      true});
+
+    // Norms (cursor kinds 5, 6 and 12): the item attribute map of the data
+    // sources (ToItemXml/FromItemXml copy exactly those), the tree and the
+    // owner (`user`: empty for shared norms, the user name for own ones).
+    // code_KQN_global is text here, as the item map types it.
+    tables.push_back({"tblNorms", Standard({Int("parent_id"),  Int("order"),         Text("user"),
+                                            Text("name"),      Text("name_1062"),    Text("name_1033"),
+                                            Text("name_1049"), Int("type"),          Real("amount"),
+                                            Text("unit"),      Int("unit_id"),       Int("unit_category"),
+                                            Text("motive"),    Text("comment"),      Text("amount_ex"),
+                                            Text("code"),      Text("code_norms"),   Text("code_KQN_global"),
+                                            Int("crypted"),    Date("date_modified")}),
+                      true});
+
+    // Expenses of a norm (cursor kind 7): the subitem attribute map, with
+    // parent_id the norm. clx_type is the classifier type's text here.
+    tables.push_back({"tblNormsExpenses",
+                      Standard({Int("parent_id"),
+                                Int("order"),
+                                Text("name"),
+                                Text("name_1062"),
+                                Text("name_1033"),
+                                Text("name_1049"),
+                                Int("type"),
+                                Real("count"),
+                                Text("unit"),
+                                Int("unit_id"),
+                                Int("unit_category"),
+                                Real("price"),
+                                Int("price_group"),
+                                Int("id_db"),
+                                Int("id_db_exp"),
+                                Int("special"),
+                                Int("subitem_aux"),
+                                Text("code"),
+                                Text("code_KQN_global"),
+                                Text("price_ex"),
+                                Text("count_ex"),
+                                Int("crypted"),
+                                Int("provider_id"),
+                                Int("clx_name_id"),
+                                Text("clx_cat"),
+                                Int("clx_cat_id"),
+                                Text("clx_type"),
+                                Int("clx_type_id"),
+                                Real("clx_norm"),
+                                Text("clx_norm_ex"),
+                                Text("clx_unit"),
+                                Int("clx_unit_id"),
+                                Int("clx_unit_cat"),
+                                Date("date_modified")}),
+                      true});
+
+    // Classifier types (cursor kind 13, classifier cache): type and
+    // subitem_aux filter, order sorts, the localized name, norm and
+    // norm_calc; parent_id for the cursor's tree queries.
+    tables.push_back({"tblClxType", Standard({Int("parent_id"), Int("order"), Int("type"), Int("subitem_aux"),
+                                              Text("name"), Text("name_1062"), Text("name_1033"), Text("name_1049"),
+                                              Real("norm"), Real("norm_calc"), Date("date_modified")})});
+
+    // Shared settings: settings packages (type 0, the XML text in value,
+    // newest by added_date) and provider dates (type 1, key and value).
+    tables.push_back({"tblAdmin", Standard({{"type", T::Integer, SqlDefault::Zero}, Text("key"), Text("value")})});
+
+    // Customers as the company record reads them (no bank accounts).
+    tables.push_back(
+        {"tblCustomers", Standard({Text("name"), Text("number"), Text("address"), Text("phone"), Text("bank"),
+                                   Text("boss"), Text("bosstitle"), Text("responsible"), Text("responsibletitle")})});
+
+    // Estimators and checkers as the person record reads them.
+    tables.push_back({"tblEmployees", Standard({Text("name"), Text("phone"), Text("sertif")})});
+    return tables;
+}
+
+QString ColumnSql(const SchemaColumn &column, const CSqlDialect &d, bool allowExpressionDefault)
+{
+    QString sql = d.QuoteName(QString::fromLatin1(column.name)) + QLatin1Char(' ') + d.ColumnTypeSql(column.type);
+    switch (column.defaultValue) {
+    case SqlDefault::Zero:
+        sql += QStringLiteral(" DEFAULT 0");
+        break;
+    case SqlDefault::Now:
+        // SQLite takes no expression default when a column is added later.
+        if (allowExpressionDefault)
+            sql += QStringLiteral(" DEFAULT (") + d.NowExpression() + QLatin1Char(')');
+        break;
+    case SqlDefault::None:
+        break;
+    }
+    return sql;
+}
+
+const SchemaTable &VersionTable()
+{
+    static const SchemaTable table{
+        kSchemaVersionTable, {Id(), Int("version"), {"added_date", T::DateTime, SqlDefault::Now}}, false};
+    return table;
+}
+
+bool Fail(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+bool CreateTable(CADODatabase &db, const SchemaTable &table)
+{
+    for (const QString &sql : SchemaTableSql(table, db.Dialect())) {
+        if (!db.Execute(sql))
+            return false;
+    }
+    return true;
+}
+
+bool AddMissingColumns(CADODatabase &db, const SchemaTable &table)
+{
+    CADORecordset rs(&db);
+    if (!rs.Open(QStringLiteral("SELECT * FROM [%1] WHERE 1=0").arg(QLatin1String(table.name)),
+                 CADORecordset::openQuery))
+        return false;
+    for (const SchemaColumn &column : table.columns) {
+        if (rs.HasField(QString::fromLatin1(column.name)))
+            continue;
+        if (!db.Execute(QStringLiteral("ALTER TABLE ") + db.Dialect().QuoteName(QString::fromLatin1(table.name)) +
+                        QStringLiteral(" ADD COLUMN ") + ColumnSql(column, db.Dialect(), false)))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+const std::vector<SchemaTable> &DatabaseSchema()
+{
+    static const std::vector<SchemaTable> tables = BuildSchema();
+    return tables;
+}
+
+const SchemaTable *FindSchemaTable(const QString &name)
+{
+    for (const SchemaTable &table : DatabaseSchema()) {
+        if (name.compare(QLatin1String(table.name), Qt::CaseInsensitive) == 0)
+            return &table;
+    }
+    return nullptr;
+}
+
+QStringList SchemaTableSql(const SchemaTable &table, const CSqlDialect &d)
+{
+    const QString name = QString::fromLatin1(table.name);
+    QStringList columns;
+    for (const SchemaColumn &column : table.columns)
+        columns << ColumnSql(column, d, true);
+    QStringList statements{QStringLiteral("CREATE TABLE IF NOT EXISTS ") + d.QuoteName(name) + QStringLiteral(" (") +
+                           columns.join(QStringLiteral(", ")) + QLatin1Char(')')};
+    if (table.indexParent)
+        statements << QStringLiteral("CREATE INDEX IF NOT EXISTS ") +
+                          d.QuoteName(QStringLiteral("ix_") + name + QStringLiteral("_parent_id")) +
+                          QStringLiteral(" ON ") + d.QuoteName(name) + QStringLiteral(" (") +
+                          d.QuoteName(QStringLiteral("parent_id")) + QLatin1Char(')');
+    return statements;
+}
+
+int DatabaseSchemaVersion(CADODatabase &db)
+{
+    if (!db.IsOpen())
+        return -1;
+    bool ok = false;
+    if (!db.TableExists(QString::fromLatin1(kSchemaVersionTable), &ok))
+        return ok ? 0 : -1;
+    CADORecordset rs(&db);
+    if (!rs.Open(QStringLiteral("SELECT MAX([version]) AS [version] FROM [%1]").arg(QLatin1String(kSchemaVersionTable)),
+                 CADORecordset::openQuery))
+        return -1;
+    int version = 0;
+    rs.GetFieldValue(QStringLiteral("version"), version);
+    return version;
+}
+
+bool EnsureSchema(CADODatabase &db, QString *error)
+{
+    if (!db.IsOpen())
+        return Fail(error, QStringLiteral("the database is not open"));
+    const int current = DatabaseSchemaVersion(db);
+    if (current == kSchemaVersion)
+        return true;
+    if (current < 0)
+        return Fail(error, db.GetLastError());
+    if (current > kSchemaVersion)
+        return Fail(error,
+                    QStringLiteral("the database was made by a newer version of the program (schema %1)").arg(current));
+
+    if (!db.BeginTransaction())
+        return Fail(error, db.GetLastError());
+    bool ok = CreateTable(db, VersionTable());
+    for (const SchemaTable &table : DatabaseSchema()) {
+        if (!ok)
+            break;
+        const bool exists = db.TableExists(QString::fromLatin1(table.name), &ok);
+        if (ok)
+            ok = exists ? AddMissingColumns(db, table) : CreateTable(db, table);
+    }
+    if (ok)
+        ok = db.Execute(
+            QStringLiteral("INSERT INTO [%1] ([version]) VALUES (?)").arg(QLatin1String(kSchemaVersionTable)),
+            {kSchemaVersion});
+    if (!ok) {
+        const QString text = db.GetLastError();
+        db.RollbackTransaction();
+        return Fail(error, text);
+    }
+    if (!db.CommitTransaction())
+        return Fail(error, db.GetLastError());
+    return true;
+}
