@@ -10,6 +10,9 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <map>
 #include <memory>
 #include <sstream>
@@ -144,6 +147,29 @@ void WriteDocument(pugi::xml_node document, pugi::xml_writer &writer)
 // Control characters that XML 1.0 forbids; files written by older versions
 // can carry them, so they are dropped before parsing.
 bool IsForbiddenControl(unsigned char c) { return c < 32 && c != 0 && c != 9 && c != 10 && c != 13; }
+
+// Offset of the first forbidden control character, or the length when there
+// is none; files almost never have one, so this scan is what a load costs.
+size_t FirstForbiddenControl(const char *data, size_t size)
+{
+    size_t i = 0;
+#ifdef __SSE2__
+    const __m128i limit = _mm_set1_epi8(31);
+    const __m128i tab = _mm_set1_epi8(9), lf = _mm_set1_epi8(10), cr = _mm_set1_epi8(13), nul = _mm_setzero_si128();
+    for (; i + 16 <= size; i += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
+        const __m128i control = _mm_cmpeq_epi8(_mm_max_epu8(x, limit), limit);
+        const __m128i allowed = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, tab), _mm_cmpeq_epi8(x, lf)),
+                                             _mm_or_si128(_mm_cmpeq_epi8(x, cr), _mm_cmpeq_epi8(x, nul)));
+        if (_mm_movemask_epi8(_mm_andnot_si128(allowed, control)) != 0)
+            break;
+    }
+#endif
+    for (; i < size; ++i)
+        if (IsForbiddenControl(static_cast<unsigned char>(data[i])))
+            return i;
+    return size;
+}
 
 void StripControlCharacters(QByteArray &bytes)
 {
@@ -519,8 +545,8 @@ bool XmlLoadFile(const QString &path, pugi::xml_document *document, int *status)
         return true;
     }
 
-    size_t length = 0;
-    for (qint64 r = 0; r < size; ++r) {
+    size_t length = FirstForbiddenControl(buffer, size_t(size));
+    for (size_t r = length; r < size_t(size); ++r) {
         const unsigned char c = static_cast<unsigned char>(buffer[r]);
         if (!IsForbiddenControl(c))
             buffer[length++] = static_cast<char>(c);
@@ -564,7 +590,9 @@ bool XmlSaveFile(pugi::xml_node document, const QString &path)
     if (!document || path.isEmpty())
         return false;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so that a short write (disk full) is seen here and not
+    // lost in a flush that commit() does not report.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     DeviceWriter writer(file);
     if (document.type() == pugi::node_document)

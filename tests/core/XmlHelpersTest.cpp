@@ -2,6 +2,8 @@
 #include "core/XmlHelpers.h"
 
 #include <QFile>
+#include <csignal>
+#include <sys/resource.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -183,6 +185,9 @@ TEST(XmlLoadFile, StatusesAndControlCharacterCleanup)
         {"formfeed.xml", "<a n='x\x0cy'/>", true, 0, "xy"},
         {"ctrl1.xml", QByteArray("<a n='\x01z'/>"), true, 0, "z"},
         {"keeps-tab.xml", "<a n='t&#9;b'/>", true, 0, "t\tb"},
+        // Past the first blocks of the scan, beside allowed tabs and line ends.
+        {"long.xml", "<a n='" + QByteArray(37, ' ') + QByteArray(40, 'q') + "\x1f\x0b" + QByteArray(21, 'w') + "'>\t\r\n</a>",
+         true, 0, nullptr},
         {"syntax.xml", "<a n='x'>", false, 1, nullptr},
         {"empty.xml", "", false, 1, nullptr},
     };
@@ -194,6 +199,9 @@ TEST(XmlLoadFile, StatusesAndControlCharacterCleanup)
         EXPECT_EQ(status, c.status) << c.name;
         if (c.expectName)
             EXPECT_EQ(XmlAttr(doc->first_child(), "n"), QString::fromUtf8(c.expectName)) << c.name;
+        else if (c.ok)
+            EXPECT_EQ(XmlAttr(doc->first_child(), "n"),
+                      QString(QString(37, ' ') + QString(40, 'q') + QString(21, 'w')));
         else
             EXPECT_FALSE(doc->first_child()) << c.name;
     }
@@ -244,6 +252,28 @@ TEST(XmlLoadFile, DeclaredSingleByteEncodingIsDecoded)
     EXPECT_EQ(XmlAttr(doc->first_child().next_sibling(), "n"), QString("Ēka"));
     // It is saved as UTF-8 and says so.
     EXPECT_TRUE(XmlToUtf8(*doc).startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>"));
+}
+
+TEST(XmlSaveFile, ShortWriteFailsAndKeepsTheOldFile)
+{
+    const QString dir = MakeTestDir("xmlshort");
+    const QString path = WriteFile(dir, "keep.xml", "<old/>");
+    const QByteArray big = QByteArray("<new a='") + QByteArray(10000, 'x') + "'/>";
+    XmlDocPtr doc = Parse(big.constData());
+    // A file size limit stands in for a full disk.
+    struct rlimit saved {};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    auto previous = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 512;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool ok = XmlSaveFile(*doc, path);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, previous);
+    EXPECT_FALSE(ok);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("<old/>"));
 }
 
 TEST(XmlSaveFile, FailureKeepsTheOldFile)
