@@ -1,0 +1,349 @@
+#include "document/VelmDoc.h"
+
+#include "core/Dates.h"
+#include "core/DocumentKind.h"
+#include "core/FeatureCounters.h"
+#include "core/Files.h"
+#include "core/Numbers.h"
+#include "core/XmlHelpers.h"
+#include "platform/AppState.h"
+#include "platform/MessageBox.h"
+#include "platform/StringTable.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSet>
+
+namespace {
+constexpr const char *kDefaultTemplate = "templates\\default.bin";
+constexpr unsigned kVersionText = 10016;
+
+// Autosave copies that open documents hold, so that two documents with the
+// same title never write over each other's copy.
+QSet<QString> &ClaimedAutosavePaths()
+{
+    static QSet<QString> paths;
+    return paths;
+}
+
+QString Stamp(double oleDate)
+{
+    return FormatNumber(oleDate, 10);
+}
+
+// An attribute as it was before a save stamped it, to put it back when the
+// write fails.
+struct SavedAttr
+{
+    const char *name;
+    bool present;
+    QString value;
+};
+
+SavedAttr Remember(pugi::xml_node node, const char *name)
+{
+    const pugi::xml_attribute a = node.attribute(name);
+    return {name, bool(a), a ? QString::fromUtf8(a.value()) : QString()};
+}
+
+void Restore(pugi::xml_node node, const SavedAttr &saved)
+{
+    if (saved.present)
+        XmlSetAttr(node, saved.name, saved.value, false);
+    else
+        node.remove_attribute(saved.name);
+}
+
+bool IsEmptyAttr(pugi::xml_node node, const char *name)
+{
+    const pugi::xml_attribute a = node.attribute(name);
+    return !a || !*a.value();
+}
+
+// Today in the three attributes of a date, when any of them is missing.
+void FillDateWhenIncomplete(pugi::xml_node node, const char *day, const char *month, const char *year)
+{
+    if (!IsEmptyAttr(node, day) && !IsEmptyAttr(node, month) && !IsEmptyAttr(node, year))
+        return;
+    const QDate today = QDate::currentDate();
+    XmlSetAttr(node, day, QString::number(today.day()), false);
+    XmlSetAttr(node, month, QString::number(today.month()), false);
+    XmlSetAttr(node, year, QString::number(today.year()), false);
+}
+
+void CountNewDocument(int kind)
+{
+    switch (kind) {
+    case dkEstimate:
+        CountFeatureUse(272);
+        break;
+    case dkMulti:
+        CountFeatureUse(304);
+        break;
+    case dkReport:
+        CountFeatureUse(320);
+        break;
+    case dkObject:
+        CountFeatureUse(288);
+        break;
+    default:
+        break;
+    }
+}
+} // namespace
+
+double OleDateNow()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    return DayNumber(now.date()) + now.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+CVelmDoc::CVelmDoc() : m_bObjectDocument(g_newDocumentIsObject), m_dtEditStart(OleDateNow()) {}
+
+CVelmDoc::~CVelmDoc()
+{
+    // Copies stay on disk for recovery; only the claims go.
+    for (const QString &path : std::as_const(m_listAutosaveFiles))
+        ClaimedAutosavePaths().remove(path);
+    FreeNodeCache();
+}
+
+void CVelmDoc::NewDom()
+{
+    FreeNodeCache();
+    m_pDom = MakeXmlDoc();
+}
+
+bool CVelmDoc::OnNewDocument()
+{
+    if (!CDocumentBase::OnNewDocument())
+        return false;
+    NewDom();
+    QString name = g_newDocumentTemplate;
+    if (name.isEmpty()) {
+        name = QString::fromLatin1(kDefaultTemplate);
+        g_newDocumentIsObject = false;
+    }
+    if (!XmlLoadFile(GetModuleFolderPath(name), m_pDom))
+        return false;
+    const int kind = GetDocumentKind(*m_pDom);
+    m_bObjectDocument = kind == dkObject;
+    CountNewDocument(kind);
+    InitNewDocument();
+    RebuildNodeCache(nullptr);
+    return true;
+}
+
+void CVelmDoc::InitNewDocument()
+{
+    if (!m_pDom)
+        return;
+    if (pugi::xml_node document = XmlSelectNode(*m_pDom, "data_file/general/document")) {
+        FillDateWhenIncomplete(document, "day", "month", "year");
+        XmlSetAttr(document, "doc_created", Stamp(OleDateNow()), false);
+        XmlSetAttr(document, "doc_created_version", LoadString(kVersionText), false);
+        // Without the attribute the period counts as not fixed.
+        const pugi::xml_attribute unknown = document.attribute("cycle_time_unknown");
+        if (unknown && QString::fromUtf8(unknown.value()).compare(QLatin1String("1"), Qt::CaseInsensitive) != 0) {
+            FillDateWhenIncomplete(document, "day_from", "month_from", "year_from");
+            FillDateWhenIncomplete(document, "day_to", "month_to", "year_to");
+        }
+    }
+    if (pugi::xml_node general = XmlSelectNode(*m_pDom, "data_file/general")) {
+        for (const char *name : {"performance", "sch_settings", "alt_settings"})
+            if (!general.child(name))
+                XmlCreateElement(general, name, QString(), false, true);
+    }
+}
+
+bool CVelmDoc::OnOpenDocument(const QString &path)
+{
+    const QFileInfo info(path);
+    m_strRecoveredTitle.clear();
+    m_strRecoveredSource.clear();
+    if (info.suffix().compare(QLatin1String("vqx"), Qt::CaseInsensitive) == 0) {
+        m_strRecoveredTitle = QStringLiteral("%1 (recovered)").arg(info.completeBaseName());
+        m_strRecoveredSource = info.absoluteFilePath();
+    }
+    std::unique_ptr<IProgress> progress = AppState().CreateProgress(MessageCaption());
+    progress->SetText(LoadString(10501));
+
+    NewDom();
+    int status = 0;
+    if (XmlLoadFile(path, m_pDom, &status)) {
+        m_bObjectDocument = GetDocumentKind(*m_pDom) == dkObject;
+        RebuildNodeCache(progress.get());
+        return true;
+    }
+    m_strRecoveredTitle.clear();
+    m_strRecoveredSource.clear();
+    if (!m_bSilentLoad) {
+        progress->Hide();
+        if (status == 1)
+            VelmMessageBox(13004);
+        else
+            VelmMessageBox(13000, MB_ICONWARNING);
+        progress->Show();
+    }
+    return false;
+}
+
+void CVelmDoc::OnDocumentOpened(const QString &path)
+{
+    if (m_strRecoveredTitle.isEmpty()) {
+        CDocumentBase::OnDocumentOpened(path);
+        return;
+    }
+    // A recovered copy is not the user's file: the first save asks where
+    // to put it.
+    ClearPathName();
+    SetTitle(m_strRecoveredTitle);
+    SetModifiedFlag(true);
+}
+
+bool CVelmDoc::OnSaveDocument(const QString &path)
+{
+    IVelmDocView *view = GetFirstView();
+    if (!view || !view->UpdateData(true) || !m_pDom)
+        return false;
+
+    // The stamps go into the file, but stay in the document only when the
+    // write succeeds.
+    const double now = OleDateNow();
+    pugi::xml_node document = XmlSelectNode(*m_pDom, "data_file/general/document");
+    std::vector<SavedAttr> saved;
+    if (document) {
+        for (const char *name : {"doc_last_saved_version", "doc_last_saved", "doc_edit_time"})
+            saved.push_back(Remember(document, name));
+        XmlSetAttr(document, "doc_last_saved_version", LoadString(kVersionText), false);
+        XmlSetAttr(document, "doc_last_saved", Stamp(now), false);
+        const double editTime = XmlAttrNumber(document, "doc_edit_time") + (now - m_dtEditStart);
+        XmlSetAttr(document, "doc_edit_time", Stamp(editTime), false);
+    }
+
+    if (!SaveToFile(path, false)) {
+        for (const SavedAttr &s : saved)
+            Restore(document, s);
+        VelmMessageBox(13005, MB_ICONWARNING);
+        return false;
+    }
+    if (document)
+        m_dtEditStart = now;
+    SetModifiedFlag(false);
+    m_nEdited = 0;
+    // The recovered work is safe in a file of the user's now.
+    if (!m_strRecoveredSource.isEmpty()) {
+        QFile::remove(m_strRecoveredSource);
+        m_strRecoveredSource.clear();
+        m_strRecoveredTitle.clear();
+    }
+    return true;
+}
+
+bool CVelmDoc::SaveToFile(const QString &path, bool clearPending)
+{
+    if (!m_pDom || path.isEmpty())
+        return false;
+    const QByteArray bytes = XmlToUtf8(*m_pDom);
+    QSaveFile file(path);
+    // Unbuffered: a buffered device takes a short write (a full disk) for a
+    // whole one, and the cut file would replace the old one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit())
+        return false;
+    if (clearPending)
+        m_nAutosavePending = 0;
+    return true;
+}
+
+QString CVelmDoc::AutosavePath(const QString &folder) const
+{
+    QString base = GetTitle();
+    if (base.isEmpty())
+        base = LoadString(10040);
+    base.replace(QLatin1Char('/'), QLatin1Char('_'));
+    const QString dir = WithTrailingSeparator(folder);
+    for (int n = 1;; ++n) {
+        const QString name = n == 1 ? base : QStringLiteral("%1 (%2)").arg(base).arg(n);
+        const QString path = dir + name + QStringLiteral(".VQX");
+        if (m_listAutosaveFiles.contains(path))
+            return path;
+        // Another document's copy, or one left for recovery, is not ours to overwrite.
+        if (!ClaimedAutosavePaths().contains(path) && !QFileInfo::exists(path))
+            return path;
+    }
+}
+
+bool CVelmDoc::AutoSave()
+{
+    if (m_nAutosavePending == 0)
+        return true;
+    const QString folder = GetAutosaveFolder();
+    if (folder.isEmpty())
+        return false;
+    const QString path = AutosavePath(folder);
+    if (!SaveToFile(path, true))
+        return false;
+    // The new copy is complete: the older ones can go.
+    for (const QString &old : std::as_const(m_listAutosaveFiles)) {
+        if (old == path)
+            continue;
+        QFile::remove(old);
+        ClaimedAutosavePaths().remove(old);
+    }
+    m_listAutosaveFiles = QStringList{path};
+    ClaimedAutosavePaths().insert(path);
+    return true;
+}
+
+void CVelmDoc::RemoveAutosaveCopies()
+{
+    for (const QString &path : std::as_const(m_listAutosaveFiles)) {
+        QFile::remove(path);
+        ClaimedAutosavePaths().remove(path);
+    }
+    m_listAutosaveFiles.clear();
+    if (!m_strRecoveredSource.isEmpty()) {
+        QFile::remove(m_strRecoveredSource);
+        m_strRecoveredSource.clear();
+    }
+}
+
+void CVelmDoc::OnCloseDocument()
+{
+    RemoveAutosaveCopies();
+    CDocumentBase::OnCloseDocument();
+}
+
+bool CVelmDoc::SaveModified()
+{
+    IVelmDocView *view = GetFirstView();
+    if (!view || view->UpdateData(true))
+        return CDocumentBase::SaveModified();
+    return VelmMessageBox(10504, MB_YESNO) == IDYES;
+}
+
+bool CVelmDoc::SetDom(XmlDocPtr dom)
+{
+    FreeNodeCache();
+    m_pDom = std::move(dom);
+    m_bObjectDocument = m_pDom && GetDocumentKind(*m_pDom) == dkObject;
+    RebuildNodeCache(nullptr);
+    return true;
+}
+
+void CVelmDoc::MarkModified(int changeCode)
+{
+    if (changeCode == 0)
+        return;
+    m_nEdited = changeCode;
+    m_nAutosavePending = changeCode;
+    SetModifiedFlag(true);
+}

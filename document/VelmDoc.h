@@ -1,0 +1,104 @@
+#pragma once
+
+#include "document/DocumentBase.h"
+#include "document/NodeCacheMap.h"
+#include "document/NodeInfo.h"
+#include "platform/XmlDom.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <pugixml.hpp>
+#include <vector>
+
+class IProgress;
+
+// The estimate document of every document kind (estimates, summary and
+// object estimates, report documents, procurement orders): one XML DOM in
+// the estimate format, with the id-to-node cache derived from it.
+class CVelmDoc : public CDocumentBase
+{
+public:
+    CVelmDoc();
+    ~CVelmDoc() override;
+
+    bool OnNewDocument() override;
+    bool OnOpenDocument(const QString &path) override;
+    bool OnSaveDocument(const QString &path) override;
+    // Closing after the save question (saved or discarded): the document's
+    // autosave copies go, and so does the copy it was recovered from.
+    void OnCloseDocument() override;
+    bool SaveModified() override;
+
+    // Makes the DOM the document's and builds the cache from it.
+    bool SetDom(XmlDocPtr dom);
+    XmlDocPtr GetDom() const { return m_pDom; }
+    // Writes the DOM; the old file is replaced only after a complete write.
+    bool SaveToFile(const QString &path, bool clearPending);
+    // Writes an autosave copy when an edit is pending since the last one.
+    bool AutoSave();
+    // Fills a freshly loaded template with the creation stamps and dates.
+    void InitNewDocument();
+    // A change mark for this document (MarkActiveDocModified of the shell);
+    // a code of 0 does nothing.
+    void MarkModified(int changeCode);
+
+    // Node cache.
+    CNodeInfo *FindCachedNode(int id) const;
+    pugi::xml_node GetItemById(int id);
+    int NewUniqueId() const;
+    pugi::xml_node CreateNode(pugi::xml_node parent, const char *tag, const QString &name = QString());
+    bool DeleteNode(int id);
+    pugi::xml_node InsertNodeCopy(pugi::xml_node node, pugi::xml_node parent, bool clone);
+    void CacheItemTree(pugi::xml_node node);
+    void CacheSubitems(const std::vector<pugi::xml_node> &subitems, CItemInfo *item);
+    void CacheNodeList(const std::vector<pugi::xml_node> &nodes, IProgress *progress);
+    // Adds to the cache; callers that rebuild an existing one free it first.
+    void RebuildNodeCache(IProgress *progress);
+    void FreeNodeCache();
+    int GetNodeCacheCount() const { return int(m_mapNodeCache.size()); }
+    const CNodeCacheMap &GetNodeCache() const { return m_mapNodeCache; }
+
+    bool CacheSetItemValue(int id, int type);
+    bool CacheSetQuantity(int id, double quantity);
+    bool CacheSetUnit(int id, const QString &unit);
+    bool CacheSetSubcontractor(int id, const QString &name);
+    bool CacheReloadLinked(int id);
+
+    int m_nEdited = 0;
+    int m_nAutosavePending = 0;
+    bool m_bObjectDocument = false;
+    // Units typed into this document's rows: upper-case text to text.
+    QHash<QString, QString> m_mapUnits;
+    bool m_bSilentLoad = false;
+    bool m_bTemplateHolder = false;
+    QString m_strRecoveredTitle;
+    QString m_strRecoveredSource;
+    // Start of the current editing span, an OLE date.
+    double m_dtEditStart = 0.0;
+    // This document's autosave copies on disk, oldest first.
+    QStringList m_listAutosaveFiles;
+
+protected:
+    void OnDocumentOpened(const QString &path) override;
+
+private:
+    void NewDom();
+    CNodeInfo *StoreRecord(std::unique_ptr<CNodeInfo> record);
+    void Unlink(CNodeInfo *record);
+    void FreeRecord(int id);
+    // Frees the records of the subtree's elements, so that none outlives
+    // its node or is counted twice.
+    void ForgetSubtree(pugi::xml_node root);
+    QString AutosavePath(const QString &folder) const;
+    void RemoveAutosaveCopies();
+
+    XmlDocPtr m_pDom;
+    CNodeCacheMap m_mapNodeCache;
+    // While a rebuild runs, records wait here to be stored in table order.
+    std::vector<std::unique_ptr<CNodeInfo>> *m_pendingRecords = nullptr;
+};
+
+// Now as an OLE date: days since 30 December 1899, the time of day as the fraction.
+double OleDateNow();

@@ -1,0 +1,340 @@
+// The id-to-node cache of CVelmDoc and the operations that keep it in step
+// with the DOM.
+
+#include "core/UniqueIds.h"
+#include "core/XmlHelpers.h"
+#include "document/VelmDoc.h"
+#include "platform/Progress.h"
+#include "platform/StringTable.h"
+
+#include <cstring>
+#include <strings.h>
+
+namespace {
+constexpr int kMaxDraws = 10000;
+
+bool NameIs(pugi::xml_node node, const char *name)
+{
+    return strcasecmp(node.name(), name) == 0;
+}
+
+// Elements below the root, in document order.
+template <typename F> void ForEachDescendant(pugi::xml_node root, F &&f)
+{
+    pugi::xml_node n = root.first_child();
+    while (n) {
+        if (n.type() == pugi::node_element)
+            f(n);
+        if (n.first_child()) {
+            n = n.first_child();
+            continue;
+        }
+        while (n && n != root && !n.next_sibling())
+            n = n.parent();
+        if (!n || n == root)
+            break;
+        n = n.next_sibling();
+    }
+}
+
+void Link(CSubitemInfo *subitem, CItemInfo *item)
+{
+    subitem->m_pOwner = item;
+    item->m_linked.push_back(subitem);
+}
+
+CItemInfo *AsItem(CNodeInfo *record)
+{
+    return record && !record->m_bSubitem ? dynamic_cast<CItemInfo *>(record) : nullptr;
+}
+} // namespace
+
+CNodeInfo *CVelmDoc::FindCachedNode(int id) const
+{
+    return m_mapNodeCache.Find(id);
+}
+
+pugi::xml_node CVelmDoc::GetItemById(int id)
+{
+    if (CNodeInfo *record = FindCachedNode(id))
+        return record->m_node;
+    if (!m_pDom)
+        return {};
+    const pugi::xml_node item = XmlSelectNode(*m_pDom, "//item[@id=$id]", {{"id", QString::number(id)}});
+    if (item)
+        StoreRecord(std::make_unique<CItemInfo>(id, item, true));
+    return item;
+}
+
+int CVelmDoc::NewUniqueId() const
+{
+    int v = 0;
+    for (int draws = 1;; ++draws) {
+        v = static_cast<int>(g_IdGenerator.Draw());
+        if (draws >= kMaxDraws)
+            break;
+        if (v != 0 && v != -1 && !m_mapNodeCache.Contains(v))
+            break;
+    }
+    return v;
+}
+
+CNodeInfo *CVelmDoc::StoreRecord(std::unique_ptr<CNodeInfo> record)
+{
+    CNodeInfo *raw = record.get();
+    if (m_pendingRecords) {
+        m_pendingRecords->push_back(std::move(record));
+        return raw;
+    }
+    // A damaged document can hold an id twice: the later element wins, and
+    // the record it replaces leaves no reference behind.
+    if (std::unique_ptr<CNodeInfo> replaced = m_mapNodeCache.Put(std::move(record)))
+        Unlink(replaced.get());
+    return raw;
+}
+
+void CVelmDoc::Unlink(CNodeInfo *record)
+{
+    if (record->m_bSubitem) {
+        auto *subitem = static_cast<CSubitemInfo *>(record);
+        if (subitem->m_pOwner)
+            std::erase(subitem->m_pOwner->m_linked, subitem);
+        subitem->m_pOwner = nullptr;
+    } else if (CItemInfo *item = AsItem(record)) {
+        for (CSubitemInfo *subitem : item->m_linked)
+            subitem->m_pOwner = nullptr;
+        item->m_linked.clear();
+    }
+}
+
+void CVelmDoc::FreeRecord(int id)
+{
+    if (std::unique_ptr<CNodeInfo> record = m_mapNodeCache.Take(id))
+        Unlink(record.get());
+}
+
+void CVelmDoc::ForgetSubtree(pugi::xml_node root)
+{
+    auto forget = [this](pugi::xml_node element) {
+        const pugi::xml_attribute id = element.attribute("id");
+        if (!id)
+            return;
+        const int key = ParseIntUtf8(id.value());
+        const CNodeInfo *record = m_mapNodeCache.Find(key);
+        if (record && record->m_node == element)
+            FreeRecord(key);
+    };
+    forget(root);
+    ForEachDescendant(root, forget);
+}
+
+pugi::xml_node CVelmDoc::CreateNode(pugi::xml_node parent, const char *tag, const QString &name)
+{
+    if (!parent || !tag || !*tag)
+        return {};
+    const QString text = name.isEmpty() ? LoadString(10040) : name;
+    pugi::xml_node element = XmlCreateElement(parent, tag, text, true, true);
+    if (!element)
+        return {};
+    const int id = NewUniqueId();
+    XmlSetAttr(element, "id", QString::number(id), true);
+    XmlSetAttr(element, "name", text, true);
+    if (strcasecmp(tag, "subitem") == 0) {
+        auto *record = static_cast<CSubitemInfo *>(StoreRecord(std::make_unique<CSubitemInfo>(id, element, true)));
+        const pugi::xml_attribute parentId = parent.attribute("id");
+        if (CItemInfo *owner = parentId ? AsItem(FindCachedNode(ParseIntUtf8(parentId.value()))) : nullptr)
+            Link(record, owner);
+    } else {
+        StoreRecord(std::make_unique<CItemInfo>(id, element, true));
+    }
+    return element;
+}
+
+bool CVelmDoc::DeleteNode(int id)
+{
+    const pugi::xml_node element = GetItemById(id);
+    if (!element)
+        return false;
+    const pugi::xml_node parent = element.parent();
+    if (!parent)
+        return false;
+    // pugixml frees the removed nodes: no record may point at them after.
+    ForgetSubtree(element);
+    return XmlRemoveChild(parent, element, true);
+}
+
+pugi::xml_node CVelmDoc::InsertNodeCopy(pugi::xml_node node, pugi::xml_node parent, bool clone)
+{
+    if (!node || !parent)
+        return {};
+    pugi::xml_node appended;
+    // pugixml moves nodes only within their document; from another one
+    // the node is copied and its document keeps it.
+    if (clone || node.root() != parent.root()) {
+        appended = parent.append_copy(node);
+    } else {
+        appended = parent.append_move(node);
+        // The moved elements are cached again under their new ids.
+        if (appended)
+            ForgetSubtree(appended);
+    }
+    if (!appended || appended.type() != pugi::node_element)
+        return appended;
+
+    XmlSetAttr(appended, "id", QString::number(NewUniqueId()), true);
+    ForEachDescendant(appended, [this](pugi::xml_node element) {
+        if (element.attribute("id") && !NameIs(element, "performance_milestone"))
+            XmlSetAttr(element, "id", QString::number(NewUniqueId()), true);
+    });
+    CacheItemTree(appended);
+    std::vector<pugi::xml_node> items;
+    ForEachDescendant(appended, [&](pugi::xml_node element) {
+        if (std::strcmp(element.name(), "item") == 0)
+            items.push_back(element);
+    });
+    CacheNodeList(items, nullptr);
+    return appended;
+}
+
+void CVelmDoc::CacheItemTree(pugi::xml_node node)
+{
+    const pugi::xml_attribute idAttr = node.attribute("id");
+    if (!idAttr)
+        return;
+    const int id = ParseIntUtf8(idAttr.value());
+    if (NameIs(node, "subitem")) {
+        auto *record = static_cast<CSubitemInfo *>(StoreRecord(std::make_unique<CSubitemInfo>(id, node, true)));
+        const pugi::xml_attribute parentId = node.parent().attribute("id");
+        if (CItemInfo *owner = parentId ? AsItem(FindCachedNode(ParseIntUtf8(parentId.value()))) : nullptr)
+            Link(record, owner);
+        return;
+    }
+    auto item = std::make_unique<CItemInfo>(id, node, true);
+    if (item->m_nType == 0 || item->m_nType == 1) {
+        // Reused between items: this runs once per item of the document.
+        thread_local std::vector<pugi::xml_node> subitems;
+        std::vector<pugi::xml_node> offers;
+        subitems.clear();
+        for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
+            const char *name = c.name();
+            if (name[0] == 's' && std::strcmp(name, "subitem") == 0)
+                subitems.push_back(c);
+            else if (name[0] == 'i' && std::strcmp(name, "item_alt") == 0)
+                offers.push_back(c);
+        }
+        CacheSubitems(subitems, item.get());
+        // The offers' resources are cached but belong to no item's records.
+        for (const pugi::xml_node &offer : offers)
+            for (pugi::xml_node s = offer.child("subitem"); s; s = s.next_sibling("subitem"))
+                if (const pugi::xml_attribute sid = s.attribute("id"))
+                    StoreRecord(std::make_unique<CSubitemInfo>(ParseIntUtf8(sid.value()), s, true));
+    }
+    StoreRecord(std::move(item));
+}
+
+void CVelmDoc::CacheSubitems(const std::vector<pugi::xml_node> &subitems, CItemInfo *item)
+{
+    if (item)
+        item->m_linked.reserve(item->m_linked.size() + subitems.size());
+    for (const pugi::xml_node &s : subitems) {
+        const pugi::xml_attribute id = s.attribute("id");
+        if (!id)
+            continue;
+        auto *record =
+            static_cast<CSubitemInfo *>(StoreRecord(std::make_unique<CSubitemInfo>(ParseIntUtf8(id.value()), s, true)));
+        if (item)
+            Link(record, item);
+    }
+}
+
+void CVelmDoc::CacheNodeList(const std::vector<pugi::xml_node> &nodes, IProgress *progress)
+{
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        if (progress)
+            progress->SetPos(int(i));
+        CacheItemTree(nodes[i]);
+    }
+}
+
+void CVelmDoc::RebuildNodeCache(IProgress *progress)
+{
+    if (!m_pDom)
+        return;
+    const pugi::xpath_node_set selected = XmlSelectNodes(*m_pDom, m_bTemplateHolder ? "//templates//item" : "//item");
+    std::vector<pugi::xml_node> items;
+    items.reserve(selected.size());
+    for (const pugi::xpath_node &x : selected)
+        items.push_back(x.node());
+    if (progress)
+        progress->SetRange(0, int(items.size()), 1);
+    // Works carry about ten records each: one allocation of the table
+    // instead of repeated growth.
+    m_mapNodeCache.Reserve(m_mapNodeCache.size() + items.size() * 10);
+    std::vector<std::unique_ptr<CNodeInfo>> pending;
+    pending.reserve(items.size() * 10);
+    m_pendingRecords = &pending;
+    CacheNodeList(items, progress);
+    m_pendingRecords = nullptr;
+    // The stable order keeps the later of two elements with one id the winner.
+    m_mapNodeCache.SortForInsert(pending);
+    for (std::unique_ptr<CNodeInfo> &record : pending)
+        StoreRecord(std::move(record));
+}
+
+void CVelmDoc::FreeNodeCache()
+{
+    m_mapNodeCache.Clear();
+}
+
+bool CVelmDoc::CacheSetItemValue(int id, int type)
+{
+    CItemInfo *item = AsItem(FindCachedNode(id));
+    if (!item || item->m_nType == type)
+        return false;
+    item->m_nType = type;
+    return true;
+}
+
+bool CVelmDoc::CacheSetQuantity(int id, double quantity)
+{
+    CNodeInfo *record = FindCachedNode(id);
+    if (!record || record->m_dQuantity == quantity)
+        return false;
+    record->m_dQuantity = quantity;
+    return true;
+}
+
+bool CVelmDoc::CacheSetUnit(int id, const QString &unit)
+{
+    CNodeInfo *record = FindCachedNode(id);
+    if (!record || record->m_strUnit == unit)
+        return false;
+    record->m_strUnit = unit;
+    return true;
+}
+
+bool CVelmDoc::CacheSetSubcontractor(int id, const QString &name)
+{
+    CItemInfo *item = AsItem(FindCachedNode(id));
+    if (!item)
+        return false;
+    // A change of letter case alone is kept but is no change for the totals.
+    if (name.compare(item->m_strSubcontractor, Qt::CaseInsensitive) == 0) {
+        item->m_strSubcontractor = name;
+        return false;
+    }
+    item->m_strSubcontractor = name;
+    item->m_bSubcontractor = !name.isEmpty();
+    return true;
+}
+
+bool CVelmDoc::CacheReloadLinked(int id)
+{
+    CItemInfo *item = AsItem(FindCachedNode(id));
+    if (!item)
+        return false;
+    bool changed = false;
+    for (CSubitemInfo *subitem : item->m_linked)
+        changed |= subitem->Load();
+    return changed;
+}
