@@ -62,7 +62,16 @@ bool WriteProfileString(const QString &section, const QString &key, const QStrin
 {
     QMutexLocker lock(&g_profileMutex);
     QSettings &s = Settings();
+    // Written to disk by ProfileFlush, on a change of folder and at exit:
+    // saving a page of defaults writes hundreds of values.
     s.setValue(Key(section, key), value);
+    return s.status() == QSettings::NoError;
+}
+
+bool ProfileFlush()
+{
+    QMutexLocker lock(&g_profileMutex);
+    QSettings &s = Settings();
     s.sync();
     return s.status() == QSettings::NoError;
 }
@@ -77,7 +86,6 @@ void ProfileRemoveValue(const QString &section, const QString &key)
 {
     QMutexLocker lock(&g_profileMutex);
     Settings().remove(Key(section, key));
-    Settings().sync();
 }
 
 QStringList GetProfileValueNames(const QString &section)

@@ -13,6 +13,8 @@ bool WriteProfileInt(const QString &section, const QString &key, int value);
 bool WriteProfileString(const QString &section, const QString &key, const QString &value);
 bool ProfileHasValue(const QString &section, const QString &key);
 void ProfileRemoveValue(const QString &section, const QString &key);
+// Writes pending values to the file (another process reads them there).
+bool ProfileFlush();
 // Names of the values of a section, in the profile's order; empty when the
 // section does not exist.
 QStringList GetProfileValueNames(const QString &section);

@@ -17,7 +17,10 @@ TEST(Profile, WritesAndReadsBackInTheRedirectedFolder)
     ASSERT_TRUE(WriteProfileString(kLocalSettings, "file_path_settings", "/a b/ā/"));
     EXPECT_EQ(GetProfileInt(kLocalSettings, "undo_count", 100), 3);
     EXPECT_EQ(GetProfileString(kLocalSettings, "file_path_settings"), QString("/a b/ā/"));
-    EXPECT_TRUE(QFile::exists(ProfileFilePath()));
+    ASSERT_TRUE(ProfileFlush());
+    QFile file(ProfileFilePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("undo_count=3"));
 
     // A fresh reader of the same folder sees what was written.
     SetProfileFolder(ProfileFolder());
