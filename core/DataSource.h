@@ -44,6 +44,8 @@ public:
     // on, their item and subitem children likewise; returns how many were named.
     int RenumberByName(const pugi::xpath_node_set &nodes, int firstOrder, IProgress *progress, int *counter);
 
+    // The settings object that owns the source (user name, interface language).
+    CGlobalSettings &Settings() const { return m_settings; }
     bool IsOpened() const { return m_opened; }
     int GetMode() const { return m_mode; }
     QString GetConnectionString() const { return m_connectionString; }

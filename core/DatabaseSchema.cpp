@@ -70,7 +70,8 @@ std::vector<SchemaTable> BuildSchema()
                                                Text("clx_unit_unit"),  Int("clx_unit_unit_id"),
                                                Int("item_expanded"),   Int("crypted"),
                                                Date("date_modified")}),
-                      true});
+                      true,
+                      {"code", "name", "code_KQN_global"}});
 
     // Prices of a resource (cursor kind 4): parent_id is the resource;
     // order among its prices; amount and amount_unit, price_group,
@@ -93,7 +94,8 @@ std::vector<SchemaTable> BuildSchema()
                                             Text("motive"),    Text("comment"),      Text("amount_ex"),
                                             Text("code"),      Text("code_norms"),   Text("code_KQN_global"),
                                             Int("crypted"),    Date("date_modified")}),
-                      true});
+                      true,
+                      {"code"}});
 
     // Expenses of a norm (cursor kind 7): the subitem attribute map, with
     // parent_id the norm. clx_type is the classifier type's text here.
@@ -196,6 +198,7 @@ bool CreateTable(CADODatabase &db, const SchemaTable &table)
     return true;
 }
 
+// Columns and indexes that a table made by an older version lacks.
 bool AddMissingColumns(CADODatabase &db, const SchemaTable &table)
 {
     CADORecordset rs(&db);
@@ -207,6 +210,10 @@ bool AddMissingColumns(CADODatabase &db, const SchemaTable &table)
             continue;
         if (!db.Execute(QStringLiteral("ALTER TABLE ") + db.Dialect().QuoteName(QString::fromLatin1(table.name)) +
                         QStringLiteral(" ADD COLUMN ") + ColumnSql(column, db.Dialect(), false)))
+            return false;
+    }
+    for (const QString &sql : SchemaIndexSql(table, db.Dialect())) {
+        if (!db.Execute(sql))
             return false;
     }
     return true;
@@ -237,11 +244,22 @@ QStringList SchemaTableSql(const SchemaTable &table, const CSqlDialect &d)
         columns << ColumnSql(column, d, true);
     QStringList statements{QStringLiteral("CREATE TABLE IF NOT EXISTS ") + d.QuoteName(name) + QStringLiteral(" (") +
                            columns.join(QStringLiteral(", ")) + QLatin1Char(')')};
+    return statements + SchemaIndexSql(table, d);
+}
+
+QStringList SchemaIndexSql(const SchemaTable &table, const CSqlDialect &d)
+{
+    const QString name = QString::fromLatin1(table.name);
+    const auto index = [&](const QString &column) -> QString {
+        return QStringLiteral("CREATE INDEX IF NOT EXISTS ") +
+               d.QuoteName(QStringLiteral("ix_") + name + QLatin1Char('_') + column) + QStringLiteral(" ON ") +
+               d.QuoteName(name) + QStringLiteral(" (") + d.QuoteName(column) + QLatin1Char(')');
+    };
+    QStringList statements;
     if (table.indexParent)
-        statements << QStringLiteral("CREATE INDEX IF NOT EXISTS ") +
-                          d.QuoteName(QStringLiteral("ix_") + name + QStringLiteral("_parent_id")) +
-                          QStringLiteral(" ON ") + d.QuoteName(name) + QStringLiteral(" (") +
-                          d.QuoteName(QStringLiteral("parent_id")) + QLatin1Char(')');
+        statements << index(QStringLiteral("parent_id"));
+    for (const char *column : table.indexed)
+        statements << index(QString::fromLatin1(column));
     return statements;
 }
 

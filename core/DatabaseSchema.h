@@ -26,11 +26,13 @@ struct SchemaTable
     std::vector<SchemaColumn> columns;
     // Tree tables are read by parent (children of a record).
     bool indexParent = false;
+    // Columns the catalogue looks records up by, each with an index.
+    std::vector<const char *> indexed = {};
 };
 
 // Raised whenever a table or column is added; EnsureSchema brings an older
 // database up to it.
-inline constexpr int kSchemaVersion = 1;
+inline constexpr int kSchemaVersion = 2;
 inline constexpr const char *kSchemaVersionTable = "tblSchemaVersion";
 
 const std::vector<SchemaTable> &DatabaseSchema();
@@ -38,6 +40,8 @@ const SchemaTable *FindSchemaTable(const QString &name);
 
 // CREATE TABLE and CREATE INDEX statements of one table for the engine.
 QStringList SchemaTableSql(const SchemaTable &table, const CSqlDialect &dialect);
+// The CREATE INDEX statements alone (they do nothing for an existing index).
+QStringList SchemaIndexSql(const SchemaTable &table, const CSqlDialect &dialect);
 
 // The version the database holds; 0 for a database without our tables,
 // -1 when it cannot be read.

@@ -112,11 +112,14 @@ pugi::xml_node XmlAppendNodeCopy(pugi::xml_node node, pugi::xml_node parent, boo
         } else {
             // Between documents a move is a copy and a removal.
             moved = parent.append_copy(node);
-            if (moved && node.parent())
+            if (moved && node.parent()) {
+                XmlNoteChange(node);
                 node.parent().remove_child(node);
+            }
         }
         if (!moved)
             return {};
+        XmlNoteChange(moved);
         if (markModified)
             MarkActiveDocModified(1);
         return moved;
@@ -138,6 +141,7 @@ pugi::xml_node XmlAppendNodeCopy(pugi::xml_node node, pugi::xml_node parent, boo
     }
     if (!copy)
         return {};
+    XmlNoteChange(copy);
     if (copy.type() == pugi::node_element) {
         XmlSetAttr(copy, "id", QString::number(draw()), markModified);
         for (pugi::xml_node n = copy; n;) {

@@ -13,14 +13,28 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#include <QHash>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
 
 namespace {
 
 bool IsElement(pugi::xml_node node) { return node && node.type() == pugi::node_element; }
+
+// Stamps by document node. A destroyed document's entry stays behind; a
+// cache keyed by the document's owner, not its address, never mistakes it.
+std::mutex g_stampMutex;
+QHash<const void *, quint64> g_stamps;
+quint64 g_stampCounter = 0;
+
+bool IsLookupAttr(const char *name)
+{
+    return std::strcmp(name, "id") == 0 || std::strcmp(name, "name") == 0 || std::strcmp(name, "code") == 0 ||
+           std::strcmp(name, "code_KQN_global") == 0;
+}
 
 // Compiled queries with variables, per thread: a query is bound to its
 // variable set, so each (expression, names) pair keeps its own.
@@ -253,6 +267,7 @@ bool ToUtf8(QByteArray &bytes, bool *recoded)
 
 bool ParseInto(pugi::xml_document *document, const QByteArray &utf8)
 {
+    XmlNoteChange(*document);
     try {
         const pugi::xml_parse_result r =
             document->load_buffer(utf8.constData(), size_t(utf8.size()), kXmlParseOptions, pugi::encoding_utf8);
@@ -268,6 +283,24 @@ bool ParseInto(pugi::xml_document *document, const QByteArray &utf8)
 }
 
 } // namespace
+
+void XmlNoteChange(pugi::xml_node node)
+{
+    if (!node)
+        return;
+    const void *key = node.root().internal_object();
+    const std::lock_guard<std::mutex> lock(g_stampMutex);
+    g_stamps.insert(key, ++g_stampCounter);
+}
+
+quint64 XmlChangeStamp(pugi::xml_node node)
+{
+    if (!node)
+        return 0;
+    const void *key = node.root().internal_object();
+    const std::lock_guard<std::mutex> lock(g_stampMutex);
+    return g_stamps.value(key, 0);
+}
 
 pugi::xml_node XmlResolveNode(pugi::xml_node node)
 {
@@ -311,6 +344,8 @@ bool XmlSetAttrIfChanged(pugi::xml_node node, const char *name, const QString &v
         a = node.append_attribute(name);
     if (!a || !a.set_value(utf8.constData()))
         return false;
+    if (IsLookupAttr(name))
+        XmlNoteChange(node);
     if (changed)
         *changed = true;
     return true;
@@ -408,6 +443,7 @@ pugi::xml_node XmlCreateElement(pugi::xml_node parent, const char *tagName, cons
     pugi::xml_node element = parent.append_child(tagName);
     if (!element)
         return {};
+    XmlNoteChange(element);
     if (!noIdAndName) {
         if (!XmlSetAttr(element, "id", QString::number(id), markModified) ||
             !XmlSetAttr(element, "name", name, markModified)) {
@@ -428,6 +464,7 @@ bool XmlRemoveSelected(pugi::xml_node node, const char *xpath, bool markModified
     pugi::xml_node parent = hit.parent();
     if (!parent || !parent.remove_child(hit))
         return false;
+    XmlNoteChange(parent);
     if (markModified)
         MarkActiveDocModified(1);
     return true;
@@ -454,6 +491,7 @@ bool XmlRemoveAllSelected(pugi::xml_node node, const char *xpath, bool markModif
         pugi::xml_node parent = n.parent();
         if (!parent || !parent.remove_child(n))
             return false;
+        XmlNoteChange(parent);
         if (markModified)
             MarkActiveDocModified(1);
     }
@@ -466,6 +504,7 @@ bool XmlRemoveChild(pugi::xml_node parent, pugi::xml_node child, bool markModifi
         return false;
     if (child.parent() != parent || !parent.remove_child(child))
         return false;
+    XmlNoteChange(parent);
     if (markModified)
         MarkActiveDocModified(1);
     return true;
@@ -479,6 +518,8 @@ bool XmlRemoveAttr(pugi::xml_node node, const char *name, bool markModified)
         return true;
     if (!node.remove_attribute(name))
         return false;
+    if (IsLookupAttr(name))
+        XmlNoteChange(node);
     if (markModified)
         MarkActiveDocModified(1);
     return true;
@@ -551,6 +592,7 @@ bool XmlLoadFile(const QString &path, pugi::xml_document *document, int *status)
         if (!IsForbiddenControl(c))
             buffer[length++] = static_cast<char>(c);
     }
+    XmlNoteChange(*document);
     pugi::xml_parse_result result;
     try {
         result = document->load_buffer_inplace_own(buffer, length, kXmlParseOptions, pugi::encoding_utf8);

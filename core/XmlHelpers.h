@@ -73,5 +73,13 @@ pugi::xml_node XmlResolveNode(pugi::xml_node node);
 // The node's document node (itself for a document).
 pugi::xml_node XmlOwnerDocument(pugi::xml_node node);
 
+// A document's change stamp: raised by every change made through this layer
+// to its elements (added, removed, moved, loaded) or to the attributes by
+// which catalogue records are looked up (id, name, code, code_KQN_global).
+// Caches over a document compare stamps; code that makes such a change with
+// pugixml directly calls XmlNoteChange.
+void XmlNoteChange(pugi::xml_node node);
+quint64 XmlChangeStamp(pugi::xml_node node);
+
 // Parse options that keep white space and line ends as written.
 inline constexpr unsigned kXmlParseOptions = (pugi::parse_full | pugi::parse_ws_pcdata) & ~pugi::parse_eol;
