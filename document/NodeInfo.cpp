@@ -371,6 +371,11 @@ bool CItemInfo::Load()
         m_nType = value;
         changed = true;
     }
+    // The subcontractor assignment starts from the names the document
+    // holds; edits report theirs through CacheSetSubcontractor.
+    const pugi::xml_attribute subcontractor = m_node.attribute("subcontractor");
+    m_strSubcontractor = subcontractor ? QString::fromUtf8(subcontractor.value()) : QString();
+    m_bSubcontractor = !m_strSubcontractor.isEmpty();
     return changed;
 }
 

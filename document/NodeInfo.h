@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/CostAmounts.h"
+
 #include <QString>
 #include <memory>
 #include <pugixml.hpp>
@@ -72,6 +74,18 @@ private:
 
 class CSubitemInfo;
 
+// Per-item totals that the estimate calculator keeps between calculations;
+// each group is made and dropped as a whole.
+struct CItemCalcBlocks
+{
+    CCostAmounts plainTotal, raisedTotal, raised2Total;
+    CCostAmounts plainUnit, raisedUnit, raised2Unit;
+};
+struct CItemBudgetBlocks
+{
+    CCostAmounts budgetTotal, budgetUnit;
+};
+
 // An item: a category, a work or a subtotal.
 class CItemInfo : public CNodeInfo
 {
@@ -83,6 +97,13 @@ public:
     int m_nType = -1;
     bool m_bSubcontractor = false;
     QString m_strSubcontractor;
+    // The subcontractor the item's money goes to (name and kind of work);
+    // empty for own work. Kept by the calculator.
+    CResourceKey m_subcontractorKey;
+    // The calculator's cached totals: plain and raised (mode 0), budget
+    // (other modes); null until computed.
+    std::unique_ptr<CItemCalcBlocks> m_pCalc;
+    std::unique_ptr<CItemBudgetBlocks> m_pBudget;
     // The records of the item's own subitem children, in DOM order; owned
     // by the document's cache.
     std::vector<CSubitemInfo *> m_linked;
@@ -102,6 +123,25 @@ public:
     // and for subitems whose item is not cached.
     CItemInfo *m_pOwner = nullptr;
     bool m_bPriceMissing = false;
+
+    // Unit prices cached by the estimate calculator, each valid while its
+    // bit of m_nCalcValid is set: the unit price, the two raised ones
+    // (mode 0) and the budget-scaled one.
+    enum CalcValue : unsigned { cvUnit = 0, cvRaised = 1, cvRaised2 = 2, cvBudget = 3, cvSpecial = 4 };
+    double m_calcValue[4] = {};
+    // The special value as last read, kept with the unit prices and
+    // dropped with those of either mode.
+    int m_nCalcSpecial = 0;
+    unsigned m_nCalcValid = 0;
+    bool HasCalcValue(CalcValue v) const { return m_nCalcValid & (1u << v); }
+    void SetCalcValue(CalcValue v, double value)
+    {
+        if (v < cvSpecial)
+            m_calcValue[v] = value;
+        else
+            m_nCalcSpecial = int(value);
+        m_nCalcValid |= 1u << v;
+    }
 };
 
 // A number attribute read as ParseNumber reads it (a comma or a point);

@@ -249,8 +249,9 @@ TEST(NodeCache, SettersChangeOnlyWhatDiffers)
         {"quantity of unknown", [&] { return doc->CacheSetQuantity(unknown, 1.2); }, false},
         {"same unit", [&] { return doc->CacheSetUnit(work, "m2"); }, false},
         {"unit in other case", [&] { return doc->CacheSetUnit(work, "M2"); }, true},
-        {"subcontractor", [&] { return doc->CacheSetSubcontractor(work, "SIA Jumiķi"); }, true},
-        {"subcontractor in other case", [&] { return doc->CacheSetSubcontractor(work, "sia jumiķi"); }, false},
+        {"subcontractor as loaded", [&] { return doc->CacheSetSubcontractor(work, "SIA Jumiķi"); }, false},
+        {"subcontractor", [&] { return doc->CacheSetSubcontractor(work, "SIA Krāsotāji"); }, true},
+        {"subcontractor in other case", [&] { return doc->CacheSetSubcontractor(work, "sia krāsotāji"); }, false},
         {"subcontractor of a subitem", [&] { return doc->CacheSetSubcontractor(subitem, "X"); }, false},
         {"no subcontractor", [&] { return doc->CacheSetSubcontractor(work, ""); }, true},
     };

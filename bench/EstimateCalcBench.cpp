@@ -1,0 +1,183 @@
+// The estimate calculator on a large generated estimate: a full per-item
+// calculation next to a bare loop over the same records, and the
+// recalculation after one cost-record edit.
+
+#include "bench/EstimateGenerator.h"
+#include "core/XmlHelpers.h"
+#include "document/CalcResult.h"
+#include "document/EstimateCalc.h"
+#include "document/EstimateTree.h"
+#include "document/NodeInfo.h"
+#include "document/VelmDoc.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+struct CalcBench
+{
+    EstimateShape shape; // 5,000 works in 200 categories, eight records each
+    std::unique_ptr<CVelmDoc> doc;
+    std::unique_ptr<CDomEstimateTree> tree;
+    CEstimateCalc calc;
+    TreeItem editedWork = kNoTreeItem;
+    CSubitemInfo *editedRecord = nullptr;
+
+    CalcBench()
+    {
+        XmlDocPtr dom = MakeXmlDoc();
+        if (!XmlLoadXml(dom.get(), GenerateEstimate(shape))) {
+            std::fprintf(stderr, "cannot load the generated estimate\n");
+            return;
+        }
+        doc = std::make_unique<CVelmDoc>();
+        doc->SetDom(dom);
+        tree = std::make_unique<CDomEstimateTree>(*doc);
+        calc.Attach(doc.get(), tree.get());
+        calc.SetPrecisionMode(0);
+        calc.SetFixedSumMode(1);
+        calc.UpdateAllSubcontractors();
+        // A work in the middle of the estimate, and its first record.
+        TreeItem category = tree->GetChildItem(TVI_ROOT);
+        for (int i = 0; i < 100 && tree->GetNextSiblingItem(category); ++i)
+            category = tree->GetNextSiblingItem(category);
+        editedWork = tree->GetChildItem(category);
+        for (int i = 0; i < 12 && tree->GetNextSiblingItem(editedWork); ++i)
+            editedWork = tree->GetNextSiblingItem(editedWork);
+        auto *work = dynamic_cast<CItemInfo *>(doc->FindCachedNode(tree->GetItemData(editedWork)));
+        if (work && !work->m_linked.empty())
+            editedRecord = work->m_linked.front();
+    }
+
+    // The estimate's plain total, from the top-level items' totals.
+    double GrandTotal()
+    {
+        double total = 0;
+        for (TreeItem t = tree->GetChildItem(TVI_ROOT); t != kNoTreeItem; t = tree->GetNextSiblingItem(t))
+            if (const CItemInfo *r = calc.GetItemTotals(t, CEstimateCalc::kPlainMode))
+                total += r->m_pCalc->plainTotal.Total();
+        return total;
+    }
+};
+
+CalcBench &Bench()
+{
+    static CalcBench bench;
+    return bench;
+}
+
+bool IsElement(pugi::xml_node n, const char *name)
+{
+    return n.type() == pugi::node_element && std::strcmp(n.name(), name) == 0;
+}
+
+// The floor: count x price x amount over the works' records, read from the
+// same DOM, nothing rounded, nothing kept.
+double BareSum(pugi::xml_node parent)
+{
+    double sum = 0;
+    for (pugi::xml_node item = parent.first_child(); item; item = item.next_sibling()) {
+        if (!IsElement(item, "item"))
+            continue;
+        if (item.attribute("type").as_int(-1) == 1) {
+            sum += BareSum(item);
+            continue;
+        }
+        const double amount = ParseNumberUtf8(item.attribute("amount").value());
+        for (pugi::xml_node s = item.first_child(); s; s = s.next_sibling()) {
+            if (!IsElement(s, "subitem"))
+                continue;
+            sum +=
+                ParseNumberUtf8(s.attribute("count").value()) * ParseNumberUtf8(s.attribute("price").value()) * amount;
+        }
+    }
+    return sum;
+}
+
+void BM_BareLoop(benchmark::State &state)
+{
+    CalcBench &b = Bench();
+    if (!b.doc)
+        return state.SkipWithError("no estimate");
+    const pugi::xml_node root = b.doc->GetDom()->child("data_file");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BareSum(root));
+}
+BENCHMARK(BM_BareLoop)->Unit(benchmark::kMillisecond);
+
+// Every item's six blocks and every record's three unit prices, from
+// nothing cached.
+void BM_FullCalculation(benchmark::State &state)
+{
+    CalcBench &b = Bench();
+    if (!b.doc)
+        return state.SkipWithError("no estimate");
+    for (auto _ : state) {
+        b.calc.InvalidateAll(CEstimateCalc::kPlainMode);
+        benchmark::DoNotOptimize(b.GrandTotal());
+    }
+}
+BENCHMARK(BM_FullCalculation)->Unit(benchmark::kMillisecond);
+
+// The same, collected by subcontractor (format flags read on the way).
+void BM_FullCollection(benchmark::State &state)
+{
+    CalcBench &b = Bench();
+    if (!b.doc)
+        return state.SkipWithError("no estimate");
+    CCalcResult result;
+    result.Attach(b.doc->GetDom(), &b.calc);
+    for (auto _ : state) {
+        result.CollectSubcontractorTotals(true);
+        benchmark::DoNotOptimize(result.GetTotals(akPlain, -2).Total());
+    }
+}
+BENCHMARK(BM_FullCollection)->Unit(benchmark::kMillisecond);
+
+// One record's price changes: the work and its category are invalidated
+// and the estimate's total is read again.
+void BM_RecalcAfterEdit(benchmark::State &state)
+{
+    CalcBench &b = Bench();
+    if (!b.doc || !b.editedRecord)
+        return state.SkipWithError("no estimate");
+    b.GrandTotal();
+    const double price = b.editedRecord->m_dPrice;
+    int n = 0;
+    for (auto _ : state) {
+        b.editedRecord->m_dPrice = price + (++n & 1);
+        b.calc.InvalidateItem(b.editedWork, true, false, CEstimateCalc::kPlainMode);
+        benchmark::DoNotOptimize(b.GrandTotal());
+    }
+    b.editedRecord->m_dPrice = price;
+}
+BENCHMARK(BM_RecalcAfterEdit)->Unit(benchmark::kMicrosecond);
+
+// The same edit followed by the collection by subcontractor, which walks
+// every row but computes only the invalidated ones.
+void BM_RecollectAfterEdit(benchmark::State &state)
+{
+    CalcBench &b = Bench();
+    if (!b.doc || !b.editedRecord)
+        return state.SkipWithError("no estimate");
+    CCalcResult result;
+    result.Attach(b.doc->GetDom(), &b.calc);
+    result.CollectSubcontractorTotals(false);
+    const double price = b.editedRecord->m_dPrice;
+    int n = 0;
+    for (auto _ : state) {
+        b.editedRecord->m_dPrice = price + (++n & 1);
+        b.calc.InvalidateItem(b.editedWork, true, false, CEstimateCalc::kPlainMode);
+        result.CollectSubcontractorTotals(false);
+        benchmark::DoNotOptimize(result.GetTotals(akPlain, -2).Total());
+    }
+    b.editedRecord->m_dPrice = price;
+}
+BENCHMARK(BM_RecollectAfterEdit)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

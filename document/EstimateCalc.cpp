@@ -1,0 +1,462 @@
+#include "document/EstimateCalc.h"
+
+#include "core/DocumentKind.h"
+#include "document/CalcResult.h"
+#include "document/NodeInfo.h"
+#include "document/VelmDoc.h"
+#include "document/WaitCursor.h"
+#include "platform/Profile.h"
+#include "platform/Text.h"
+
+#include <cmath>
+
+namespace {
+// Sums of amounts that are whole multiples of 10^-n are that again; this
+// drops the binary noise that adding them leaves.
+void Snap(CCostAmounts &amounts, int decimals)
+{
+    static constexpr double kScales[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    const double scale = decimals >= 0 && decimals <= 8 ? kScales[decimals] : std::pow(10.0, decimals);
+    for (double &a : amounts.m_amounts)
+        a = std::round(a * scale) / scale + 0.0;
+}
+
+bool IsTotalsKind(int kind)
+{
+    return kind == tikWork || kind == tikCategory;
+}
+
+void Zero(CSubitemAmounts &out, int mode)
+{
+    if (mode == CEstimateCalc::kPlainMode)
+        out.plainUnit = out.plainTotal = out.raisedUnit = out.raisedTotal = out.raised2Unit = out.raised2Total = 0;
+    else
+        out.budgetUnit = out.budgetTotal = 0;
+}
+} // namespace
+
+CEstimateCalc::CEstimateCalc()
+{
+    m_bIgnoreFixedSums = GetProfileInt(kLocalSettings, QStringLiteral("comp_ignore_fixed_sum"), 0) == 1;
+}
+
+CEstimateCalc::CEstimateCalc(CVelmDoc *doc, IEstimateTree *tree) : CEstimateCalc()
+{
+    m_pDoc = doc;
+    m_pTree = tree;
+    m_bAttached = doc && tree;
+}
+
+CEstimateCalc::~CEstimateCalc() = default;
+
+bool CEstimateCalc::Attach(CVelmDoc *doc, IEstimateTree *tree)
+{
+    m_pDoc = doc;
+    m_pTree = tree;
+    Reset(nullptr, 0, 1);
+    m_bAttached = doc && tree;
+    return m_bAttached;
+}
+
+void CEstimateCalc::Reset(const CIncomeLines *source, int calcMode, int fixedSumMode)
+{
+    if (source) {
+        // The subcontractors' own marks and budgets stay as they are.
+        m_income.m_dVat = source->m_dVat;
+        m_income.m_dLoadedVat = source->m_dLoadedVat;
+        m_income.m_nVatOn = source->m_nVatOn;
+        m_income.m_nCalcMode = source->m_nCalcMode;
+        m_income.m_lines = source->m_lines;
+        m_income.m_linesAlt = source->m_linesAlt;
+        m_income.m_dDeltaBeforeVat = source->m_dDeltaBeforeVat;
+        m_income.m_dDeltaGrandTotal = source->m_dDeltaGrandTotal;
+        m_income.m_bIsOnDate = source->m_bIsOnDate;
+        m_income.m_onDate = source->m_onDate;
+    } else if (m_pDoc && m_pDoc->GetDom()) {
+        m_income.Load(*m_pDoc->GetDom(), false);
+    }
+    SetCalcMode(calcMode);
+    SetFixedSumMode(fixedSumMode);
+}
+
+int CEstimateCalc::UnitDecimals() const
+{
+    return SumDecimals(m_nPrecisionMode);
+}
+
+void CEstimateCalc::SetCurrencyRate(bool on, double rate)
+{
+    m_nCurrencyRateOn = on ? 1 : 0;
+    if (on)
+        m_dCurrencyRate = rate;
+}
+
+void CEstimateCalc::SetDateFilter(int whichDate, uint32_t from, uint32_t to)
+{
+    m_bDateFilter = true;
+    m_nFilterWhich = whichDate;
+    m_nFilterFrom = from;
+    m_nFilterTo = to;
+}
+
+CItemInfo *CEstimateCalc::ItemRecord(TreeItem item) const
+{
+    if (!m_bAttached || item == kNoTreeItem || item == TVI_ROOT)
+        return nullptr;
+    CNodeInfo *record = m_pDoc->FindCachedNode(m_pTree->GetItemData(item));
+    return record && !record->m_bSubitem ? static_cast<CItemInfo *>(record) : nullptr;
+}
+
+CItemInfo *CEstimateCalc::TotalsRecord(TreeItem item) const
+{
+    CItemInfo *record = ItemRecord(item);
+    return record && IsTotalsKind(m_pTree->GetItemKind(item)) ? record : nullptr;
+}
+
+int CEstimateCalc::ComponentOf(const CSubitemInfo *subitem)
+{
+    // A record without a kind adds nothing; an explicit kind 0 is one of
+    // the other kinds.
+    if (subitem->m_nType == 0 && !subitem->m_node.attribute("type"))
+        return -1;
+    return CostComponentOfKind(subitem->m_nType);
+}
+
+int CEstimateCalc::Special(CSubitemInfo *subitem)
+{
+    if (!subitem->HasCalcValue(CSubitemInfo::cvSpecial))
+        subitem->SetCalcValue(CSubitemInfo::cvSpecial, subitem->GetSpecial());
+    return subitem->m_nCalcSpecial;
+}
+
+double CEstimateCalc::UnitPrice(CSubitemInfo *subitem)
+{
+    if (!subitem->HasCalcValue(CSubitemInfo::cvUnit)) {
+        const double price = m_nCurrencyRateOn ? subitem->m_dPrice * m_dCurrencyRate : subitem->m_dPrice;
+        subitem->SetCalcValue(CSubitemInfo::cvUnit, RoundMoney(price, UnitDecimals()));
+    }
+    return subitem->m_calcValue[CSubitemInfo::cvUnit];
+}
+
+void CEstimateCalc::CalcSubitem(CSubitemInfo *subitem, int mode, CSubitemAmounts &out, const CKindTotalsArray *entries)
+{
+    if (!subitem || !subitem->m_pOwner)
+        return;
+    const CItemInfo *parent = subitem->m_pOwner;
+    const int decimals = UnitDecimals();
+    const double unit = UnitPrice(subitem);
+    if (mode == kPlainMode) {
+        if (!subitem->HasCalcValue(CSubitemInfo::cvRaised) || !subitem->HasCalcValue(CSubitemInfo::cvRaised2)) {
+            const double raised = RoundMoney(ApplyIncomeLinesToPrice(subitem->m_nType, unit, m_income), decimals);
+            subitem->SetCalcValue(CSubitemInfo::cvRaised, raised);
+            subitem->SetCalcValue(CSubitemInfo::cvRaised2, raised);
+        }
+    } else if (!subitem->HasCalcValue(CSubitemInfo::cvBudget)) {
+        // Scaled so that the subcontractor's budget-scaled cost adds up to
+        // its budget.
+        double factor = 1.0;
+        double budget = 0;
+        if (entries && m_income.GetSubcontractorBudget(parent->m_subcontractorKey.GetKey(), budget)) {
+            for (const auto &entry : *entries) {
+                if (entry && entry->m_key.SameAs(parent->m_subcontractorKey)) {
+                    const double sum = entry->Block(akPlain).Total();
+                    factor = sum == 0 ? 0.0 : budget / sum;
+                    break;
+                }
+            }
+        }
+        subitem->SetCalcValue(CSubitemInfo::cvBudget, RoundMoney(unit * factor, decimals));
+    }
+
+    const int special = Special(subitem);
+    if (special == 1) {
+        Zero(out, mode);
+        return;
+    }
+    const double amount = parent->m_dQuantity;
+    const double count = subitem->m_dQuantity;
+    // A fixed sum is not multiplied by the item amount; what its price per
+    // unit of amount shows depends on the fixed-sum mode.
+    const double multiplier = special == 2 ? 1.0 : amount;
+    const auto perUnit = [&](double price, double &unitOut, double &totalOut) {
+        const double u = RoundMoney(price * count, decimals);
+        totalOut = RoundMoney(u * multiplier, 2);
+        if (special == 2 && m_nFixedSumMode == 1)
+            unitOut = 0;
+        else if (special == 2 && m_nFixedSumMode == 2)
+            unitOut = amount != 0 ? RoundMoney(u / amount, decimals) : 0.0;
+        else
+            unitOut = u;
+    };
+    if (mode == kPlainMode) {
+        // The raised prices often equal the plain one (no lines cover the
+        // kind) and always each other: equal prices give equal amounts.
+        const double raised = subitem->m_calcValue[CSubitemInfo::cvRaised];
+        const double raised2 = subitem->m_calcValue[CSubitemInfo::cvRaised2];
+        perUnit(unit, out.plainUnit, out.plainTotal);
+        if (raised == unit) {
+            out.raisedUnit = out.plainUnit;
+            out.raisedTotal = out.plainTotal;
+        } else {
+            perUnit(raised, out.raisedUnit, out.raisedTotal);
+        }
+        if (raised2 == raised) {
+            out.raised2Unit = out.raisedUnit;
+            out.raised2Total = out.raisedTotal;
+        } else {
+            perUnit(raised2, out.raised2Unit, out.raised2Total);
+        }
+    } else {
+        perUnit(subitem->m_calcValue[CSubitemInfo::cvBudget], out.budgetUnit, out.budgetTotal);
+    }
+}
+
+bool CEstimateCalc::HasPricedSubitem(const CItemInfo *item) const
+{
+    if (!item)
+        return false;
+    for (const CSubitemInfo *subitem : item->m_linked)
+        if (!subitem->m_bPriceMissing)
+            return true;
+    return false;
+}
+
+CItemInfo *CEstimateCalc::GetItemTotals(TreeItem item, int mode, const CKindTotalsArray *entries)
+{
+    CItemInfo *record = TotalsRecord(item);
+    if (!record)
+        return nullptr;
+    if (mode == kPlainMode ? bool(record->m_pCalc) : bool(record->m_pBudget))
+        return record;
+    CWaitCursor wait(m_nBusy);
+    if (mode == kPlainMode)
+        record->m_pCalc = std::make_unique<CItemCalcBlocks>();
+    else
+        record->m_pBudget = std::make_unique<CItemBudgetBlocks>();
+    if (m_pTree->GetItemKind(item) == tikWork)
+        ComputeWork(record, mode, entries);
+    else
+        ComputeCategory(item, record, mode, entries);
+    return record;
+}
+
+void CEstimateCalc::ComputeWork(CItemInfo *record, int mode, const CKindTotalsArray *entries)
+{
+    const int decimals = UnitDecimals();
+    for (CSubitemInfo *subitem : record->m_linked) {
+        const int c = ComponentOf(subitem);
+        if (c < 0)
+            continue;
+        CSubitemAmounts a;
+        CalcSubitem(subitem, mode, a, entries);
+        if (mode == kPlainMode) {
+            CItemCalcBlocks &b = *record->m_pCalc;
+            b.plainUnit[c] += a.plainUnit;
+            b.raisedUnit[c] += a.raisedUnit;
+            b.raised2Unit[c] += a.raised2Unit;
+            b.plainTotal[c] += a.plainTotal;
+            b.raisedTotal[c] += a.raisedTotal;
+            b.raised2Total[c] += a.raised2Total;
+        } else {
+            record->m_pBudget->budgetUnit[c] += a.budgetUnit;
+            record->m_pBudget->budgetTotal[c] += a.budgetTotal;
+        }
+    }
+    if (mode == kPlainMode) {
+        CItemCalcBlocks &b = *record->m_pCalc;
+        for (CCostAmounts *total : {&b.plainTotal, &b.raisedTotal, &b.raised2Total})
+            Snap(*total, 2);
+        for (CCostAmounts *unit : {&b.plainUnit, &b.raisedUnit, &b.raised2Unit})
+            Snap(*unit, decimals);
+    } else {
+        Snap(record->m_pBudget->budgetTotal, 2);
+        Snap(record->m_pBudget->budgetUnit, decimals);
+    }
+}
+
+void CEstimateCalc::ComputeCategory(TreeItem item, CItemInfo *record, int mode, const CKindTotalsArray *entries)
+{
+    // A category with priced records of its own is valued by them alone:
+    // each adds its price, not multiplied by its count. Its children are
+    // still computed, so that their rows show their totals.
+    const bool priced = HasPricedSubitem(record);
+    CCostAmounts own;
+    if (priced) {
+        for (CSubitemInfo *subitem : record->m_linked) {
+            const int c = ComponentOf(subitem);
+            if (c < 0 || Special(subitem) == 1)
+                continue;
+            const double price = m_nCurrencyRateOn ? subitem->m_dPrice * m_dCurrencyRate : subitem->m_dPrice;
+            own[c] += RoundMoney(price, 2);
+        }
+    }
+    CCostAmounts children[3];
+    for (TreeItem child = m_pTree->GetChildItem(item); child != kNoTreeItem;
+         child = m_pTree->GetNextSiblingItem(child)) {
+        const CItemInfo *r = GetItemTotals(child, mode, entries);
+        if (!r || priced)
+            continue;
+        if (mode == kPlainMode) {
+            children[0].Add(r->m_pCalc->plainTotal);
+            children[1].Add(r->m_pCalc->raisedTotal);
+            children[2].Add(r->m_pCalc->raised2Total);
+        } else {
+            children[0].Add(r->m_pBudget->budgetTotal);
+        }
+    }
+    const double amount = record->m_dQuantity;
+    const auto finish = [&](CCostAmounts &total, CCostAmounts &unit, const CCostAmounts &sum) {
+        total = priced ? own : sum;
+        Snap(total, 2);
+        unit.Clear();
+        if (amount != 0) {
+            unit = total;
+            unit.Divide(amount);
+        }
+    };
+    if (mode == kPlainMode) {
+        CItemCalcBlocks &b = *record->m_pCalc;
+        finish(b.plainTotal, b.plainUnit, children[0]);
+        finish(b.raisedTotal, b.raisedUnit, children[1]);
+        finish(b.raised2Total, b.raised2Unit, children[2]);
+    } else {
+        finish(record->m_pBudget->budgetTotal, record->m_pBudget->budgetUnit, children[0]);
+    }
+}
+
+void CEstimateCalc::FreeItemCache(CItemInfo *item, int mode)
+{
+    if (!item)
+        return;
+    if (mode == kPlainMode)
+        item->m_pCalc.reset();
+    else
+        item->m_pBudget.reset();
+    for (CSubitemInfo *subitem : item->m_linked)
+        FreeSubitemCache(subitem, mode);
+}
+
+void CEstimateCalc::FreeSubitemCache(CSubitemInfo *subitem, int mode)
+{
+    if (!subitem)
+        return;
+    // Whoever changes a special value invalidates in one mode or the other.
+    if (mode == kPlainMode)
+        subitem->m_nCalcValid &= ~((1u << CSubitemInfo::cvUnit) | (1u << CSubitemInfo::cvRaised) |
+                                   (1u << CSubitemInfo::cvRaised2) | (1u << CSubitemInfo::cvSpecial));
+    else
+        subitem->m_nCalcValid &= ~((1u << CSubitemInfo::cvBudget) | (1u << CSubitemInfo::cvSpecial));
+}
+
+void CEstimateCalc::InvalidateOne(TreeItem item, int mode)
+{
+    if (CItemInfo *record = TotalsRecord(item))
+        FreeItemCache(record, mode);
+}
+
+void CEstimateCalc::InvalidateDown(TreeItem item, int mode)
+{
+    // Rows without totals of their own are passed through, so that
+    // nothing below them keeps stale totals.
+    for (TreeItem child = m_pTree->GetChildItem(item); child != kNoTreeItem;
+         child = m_pTree->GetNextSiblingItem(child)) {
+        InvalidateOne(child, mode);
+        InvalidateDown(child, mode);
+    }
+}
+
+void CEstimateCalc::InvalidateItem(TreeItem item, bool ancestors, bool descendants, int mode)
+{
+    CItemInfo *record = TotalsRecord(item);
+    if (!record)
+        return;
+    FreeItemCache(record, mode);
+    if (ancestors) {
+        for (TreeItem parent = m_pTree->GetParentItem(item); parent != kNoTreeItem;
+             parent = m_pTree->GetParentItem(parent))
+            InvalidateOne(parent, mode);
+    }
+    if (descendants)
+        InvalidateDown(item, mode);
+}
+
+void CEstimateCalc::InvalidateAll(int mode)
+{
+    if (!m_bAttached)
+        return;
+    CWaitCursor wait(m_nBusy);
+    for (TreeItem top = m_pTree->GetChildItem(TVI_ROOT); top != kNoTreeItem; top = m_pTree->GetNextSiblingItem(top)) {
+        InvalidateOne(top, mode);
+        InvalidateDown(top, mode);
+    }
+}
+
+CSubcontractorTotals *CEstimateCalc::FindSubcontractorTotals(const CSubcontractorTotalsArray &array,
+                                                             const CResourceKey &key)
+{
+    for (const auto &record : array)
+        if (record && record->m_key.SameAs(key))
+            return record.get();
+    return nullptr;
+}
+
+void CEstimateCalc::CollectSubcontractorTotals(TreeItem item, CSubcontractorTotalsArray *array, bool excluded,
+                                               bool inRange)
+{
+    if (!m_bAttached || item == kNoTreeItem || !array)
+        return;
+    if (item == TVI_ROOT) {
+        for (TreeItem t = m_pTree->GetChildItem(TVI_ROOT); t != kNoTreeItem; t = m_pTree->GetNextSiblingItem(t))
+            CollectSubcontractorTotals(t, array, excluded, inRange);
+        return;
+    }
+    const int kind = m_pTree->GetItemKind(item);
+    if (!IsTotalsKind(kind))
+        return;
+    CItemInfo *r = GetItemTotals(item, kPlainMode, nullptr);
+    if (!r)
+        return;
+
+    const pugi::xml_node node = r->m_node;
+    if (m_bDateFilter) {
+        // Items without a date of the chosen kind follow their category.
+        excluded = !inRange;
+        const bool start = m_nFilterWhich != 0;
+        const int format = LeadingInt(node.attribute("item_fmt").value());
+        const pugi::xml_attribute isDate =
+            node.attribute(start ? "item_fmt_tim_on_is_date" : "item_fmt_tim_off_is_date");
+        const pugi::xml_attribute date = node.attribute(start ? "item_fmt_tim_on_date" : "item_fmt_tim_off_date");
+        if ((format & (start ? iffNotOnYet : iffSwitchedOff)) && LeadingInt(isDate.value()) == 1 && date) {
+            const auto day = static_cast<uint32_t>(LeadingInt(date.value()));
+            inRange = m_nFilterFrom <= day && day <= m_nFilterTo;
+            excluded = !inRange;
+        }
+    } else if (!excluded && node.attribute("item_fmt") &&
+               (GetItemFormatFlags(node, m_income.m_bIsOnDate, m_income.m_onDate) & 0xF0)) {
+        excluded = true;
+    }
+
+    if (kind == tikCategory && !HasPricedSubitem(r)) {
+        for (TreeItem child = m_pTree->GetChildItem(item); child != kNoTreeItem;
+             child = m_pTree->GetNextSiblingItem(child))
+            CollectSubcontractorTotals(child, array, excluded, inRange);
+        return;
+    }
+
+    CSubcontractorTotals *record = FindSubcontractorTotals(*array, r->m_subcontractorKey);
+    if (!record) {
+        // An excluded item still makes its (zero) record.
+        auto made = std::make_unique<CSubcontractorTotals>();
+        made->m_key.SetFrom(r->m_subcontractorKey);
+        made->m_nOwn = m_income.IsOwnSubcontractor(r->m_subcontractorKey.GetKey()) ? 1 : 0;
+        record = made.get();
+        array->push_back(std::move(made));
+    }
+    if (!excluded) {
+        record->m_blocks[0].Add(r->m_pCalc->plainTotal);
+        record->m_blocks[1].Add(r->m_pCalc->raisedTotal);
+        record->m_blocks[2].Add(r->m_pCalc->raised2Total);
+        if (r->m_pBudget)
+            record->m_blocks[3].Add(r->m_pBudget->budgetTotal);
+    }
+}

@@ -1,0 +1,173 @@
+#pragma once
+
+#include "document/CostAmounts.h"
+#include "document/EstimateTree.h"
+#include "document/IncomeLines.h"
+#include "document/TotalLine.h"
+
+#include <QMap>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CVelmDoc;
+class CItemInfo;
+class CSubitemInfo;
+class CKindTotals;
+
+// Subcontractor keys chosen for a printout, with their display names.
+using SubcontractorSelection = QMap<quint32, QString>;
+// The entries of a calculation result.
+using CKindTotalsArray = std::vector<std::unique_ptr<CKindTotals>>;
+
+// The money of one subcontractor (key 0: the items without one).
+struct CSubcontractorTotals
+{
+    CResourceKey m_key;
+    int m_nValue = 0;
+    int m_nOwn = 0;
+    // 0 plain, 1 raised, 2 second raised, 3 budget totals; 4-6 further
+    // sets, zero as collected.
+    CCostAmounts m_blocks[7];
+};
+using CSubcontractorTotalsArray = std::vector<std::unique_ptr<CSubcontractorTotals>>;
+
+// The values of one cost record.
+struct CSubitemAmounts
+{
+    double plainUnit = 0, plainTotal = 0;
+    double raisedUnit = 0, raisedTotal = 0;
+    double raised2Unit = 0, raised2Total = 0;
+    double budgetUnit = 0, budgetTotal = 0;
+};
+
+// The calculator of one estimate as its view shows it: per-item totals by
+// resource kind, cached in the document's node records, and their
+// collection by subcontractor. It never notices document changes: whoever
+// changes a price, a count, an amount, a special value, a subcontractor or
+// the tree invalidates the item with its ancestors; whoever changes what
+// unit prices depend on (precision, currency rate, income lines)
+// invalidates everything.
+class CEstimateCalc
+{
+public:
+    // Calculation modes of the item totals: 0 plain and raised, any other
+    // the budget-scaled totals.
+    enum { kPlainMode = 0, kBudgetMode = 1 };
+
+    CEstimateCalc();
+    CEstimateCalc(CVelmDoc *doc, IEstimateTree *tree);
+    ~CEstimateCalc();
+    CEstimateCalc(const CEstimateCalc &) = delete;
+    CEstimateCalc &operator=(const CEstimateCalc &) = delete;
+
+    bool Attach(CVelmDoc *doc, IEstimateTree *tree);
+    bool IsAttached() const { return m_bAttached; }
+    // Takes the income lines from the source, or loads them from the
+    // document; cached totals stay.
+    void Reset(const CIncomeLines *source, int calcMode, int fixedSumMode);
+
+    void SetCalcMode(int mode) { m_income.m_nCalcMode = mode; }
+    int GetCalcMode() const { return m_income.m_nCalcMode; }
+    void SetPrecisionMode(int mode) { m_nPrecisionMode = mode; }
+    int GetPrecisionMode() const { return m_nPrecisionMode; }
+    // 1: a fixed sum shows no price per unit; 2: it shows the sum divided
+    // by the item amount; 0: the sum itself.
+    void SetFixedSumMode(int mode) { m_nFixedSumMode = mode; }
+    int GetFixedSumMode() const { return m_nFixedSumMode; }
+    CIncomeLines &GetIncomeLines() { return m_income; }
+    const CIncomeLines &GetIncomeLines() const { return m_income; }
+    IEstimateTree *GetTree() const { return m_pTree; }
+    CVelmDoc *GetDocument() const { return m_pDoc; }
+    // Decimals of unit prices and per-unit sums.
+    int UnitDecimals() const;
+
+    // Unit prices are converted by the rate while the switch is on.
+    void SetCurrencyRate(bool on, double rate);
+    bool IsCurrencyRateOn() const { return m_nCurrencyRateOn != 0; }
+    bool IgnoresFixedSums() const { return m_bIgnoreFixedSums; }
+
+    // The values of one cost record in the mode; left as they are for a
+    // record without an item.
+    void CalcSubitem(CSubitemInfo *subitem, int mode, CSubitemAmounts &out, const CKindTotalsArray *entries = nullptr);
+    bool HasPricedSubitem(const CItemInfo *item) const;
+    // The item's record with the blocks of the mode filled; none for a row
+    // that is no work or category.
+    CItemInfo *GetItemTotals(TreeItem item, int mode, const CKindTotalsArray *entries = nullptr);
+    void InvalidateItem(TreeItem item, bool ancestors, bool descendants, int mode);
+    void InvalidateAll(int mode);
+    void FreeItemCache(CItemInfo *item, int mode);
+    void FreeSubitemCache(CSubitemInfo *subitem, int mode);
+
+    // Sums the items below the row (TVI_ROOT: the whole tree) by their
+    // subcontractor keys into the array.
+    void CollectSubcontractorTotals(TreeItem item, CSubcontractorTotalsArray *array, bool excluded, bool inRange);
+    static CSubcontractorTotals *FindSubcontractorTotals(const CSubcontractorTotalsArray &array,
+                                                         const CResourceKey &key);
+
+    // The calculator does not own the selection.
+    void SetPrintSelection(const SubcontractorSelection *selection) { m_pPrintSelection = selection; }
+    void ClearPrintSelection() { m_pPrintSelection = nullptr; }
+    const SubcontractorSelection *GetPrintSelection() const { return m_pPrintSelection; }
+    void SetPrintItem(TreeItem item) { m_printItem = item; }
+    void ClearPrintItem() { m_printItem = kNoTreeItem; }
+    TreeItem GetPrintItem() const { return m_printItem; }
+    // Which date: non-zero the start date, 0 the end date; day numbers,
+    // compared unsigned.
+    void SetDateFilter(int whichDate, uint32_t from, uint32_t to);
+    void ClearDateFilter() { m_bDateFilter = false; }
+    bool IsDateFilterOn() const { return m_bDateFilter; }
+
+    const std::vector<std::unique_ptr<CTotalLine>> &GetTotalLines() const { return m_totalLines; }
+
+    // Subcontractor assignment.
+    // True when an ancestor has a subcontractor; the text gets "{name}"
+    // of the nearest one.
+    bool GetInheritedSubcontractor(TreeItem item, QString *text = nullptr) const;
+    // Completes the key: the name from the nearest item with a
+    // subcontractor, the kind of work from the nearest category at or
+    // above it that lists the name.
+    bool ReadSubcontractor(TreeItem item, CResourceKey *key, bool walkUp) const;
+    bool UpdateAllSubcontractors();
+    void UpdateSubcontractors(TreeItem item);
+    void PropagateSubcontractor(TreeItem item, const CResourceKey *key);
+    void SetSubtreeSubcontractor(TreeItem item, const CResourceKey *key, const CResourceKey *match);
+    bool ClearNestedSubcontractors(TreeItem item, bool clear);
+    void CheckSubcontractors(TreeItem item, bool showMessage);
+
+private:
+    CItemInfo *ItemRecord(TreeItem item) const;
+    // The record of a work or category row.
+    CItemInfo *TotalsRecord(TreeItem item) const;
+    double UnitPrice(CSubitemInfo *subitem);
+    int Special(CSubitemInfo *subitem);
+    // Component of a cost record, -1 for a record without a kind.
+    static int ComponentOf(const CSubitemInfo *subitem);
+    void ComputeWork(CItemInfo *record, int mode, const CKindTotalsArray *entries);
+    void ComputeCategory(TreeItem item, CItemInfo *record, int mode, const CKindTotalsArray *entries);
+    void InvalidateOne(TreeItem item, int mode);
+    void InvalidateDown(TreeItem item, int mode);
+    // Takes the item's subcontractor away, in the record and the document.
+    void RemoveSubcontractor(TreeItem item, CItemInfo *record);
+    CResourceKey HighestSubcontractorKey(TreeItem item, bool *found) const;
+
+    bool m_bAttached = false;
+    CVelmDoc *m_pDoc = nullptr;
+    IEstimateTree *m_pTree = nullptr;
+    int m_nPrecisionMode = 0;
+    int m_nFixedSumMode = 1;
+    CIncomeLines m_income;
+    const SubcontractorSelection *m_pPrintSelection = nullptr;
+    TreeItem m_printItem = kNoTreeItem;
+    std::vector<std::unique_ptr<CTotalLine>> m_totalLines;
+    int m_nCurrencyRateOn = 0;
+    double m_dCurrencyRate = 0.0;
+    bool m_bIgnoreFixedSums = false;
+    bool m_bDateFilter = false;
+    int m_nFilterWhich = 0;
+    uint32_t m_nFilterFrom = 0;
+    uint32_t m_nFilterTo = 0;
+    // Depth of nested computations, so that the wait cursor shows once.
+    int m_nBusy = 0;
+};

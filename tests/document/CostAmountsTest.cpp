@@ -1,0 +1,144 @@
+#include "document/CostAmounts.h"
+#include "core/Numbers.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+class CostAmountsFormat : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_saved = CurrentNumberLocale();
+        SetNumberLocale(NumberLocale{QLatin1Char(','), QLatin1Char(',')});
+    }
+    void TearDown() override { SetNumberLocale(m_saved); }
+
+private:
+    NumberLocale m_saved;
+};
+} // namespace
+
+TEST(CostAmounts, WholeRecordOperationsIncludeTheFifthComponent)
+{
+    CCostAmounts a;
+    for (int i = 0; i < kCostComponents; ++i)
+        a[i] = i + 1;
+    EXPECT_EQ(a.Total(), 15.0);
+    a.SetAll(2.5);
+    EXPECT_EQ(a.Total(), 12.5);
+
+    CCostAmounts b;
+    b.Copy(a);
+    b.Add(a);
+    EXPECT_EQ(b[ccFifth], 5.0);
+    b.Divide(0);
+    EXPECT_EQ(b.Total(), 25.0) << "a zero divisor leaves the record alone";
+    b.Divide(4);
+    EXPECT_EQ(b[ccOther], 1.25);
+    b.Clear();
+    EXPECT_EQ(b, CCostAmounts());
+
+    // Without decimals given the components go to 10 decimals, whatever n says.
+    CCostAmounts r;
+    r[ccMaterials] = 1.123456789012;
+    r[ccFifth] = 2.675;
+    r.Round(false, 2);
+    EXPECT_DOUBLE_EQ(r[ccMaterials], 1.123456789);
+    EXPECT_DOUBLE_EQ(r[ccFifth], 2.675);
+    r.Round(true, 2);
+    EXPECT_DOUBLE_EQ(r[ccMaterials], 1.12);
+    EXPECT_DOUBLE_EQ(r[ccFifth], 2.68);
+}
+
+TEST(CostAmounts, ComponentOfEveryKind)
+{
+    EXPECT_EQ(CostComponentOfKind(64), ccMaterials);
+    EXPECT_EQ(CostComponentOfKind(32), ccLabour);
+    EXPECT_EQ(CostComponentOfKind(128), ccMachinery);
+    for (int kind : {256, 0, 7, 512})
+        EXPECT_EQ(CostComponentOfKind(kind), ccOther) << kind;
+}
+
+TEST_F(CostAmountsFormat, FormatsFixedOrTrimmed)
+{
+    CCostAmounts a;
+    a[ccMaterials] = 12.5;
+    a[ccLabour] = 1234.5;
+    a[ccOther] = 0.1 + 0.2;
+    EXPECT_EQ(a.FormatMaterials(false, 2, true), QString("12,5"));
+    EXPECT_EQ(a.FormatMaterials(true, 2, false), QString("12,50"));
+    EXPECT_EQ(a.FormatMachinery(true, 2, false), QString("0,00"));
+    EXPECT_EQ(a.FormatOther(false, 2, false), QString("0,3")) << "at most 10 decimals";
+    EXPECT_EQ(a.FormatLabour(false, 0, true), QString("1234,5")) << "no grouping without the fixed flag";
+    EXPECT_EQ(FormatAmountsTotal(a, true, 2, false), QString("1247,30"));
+    EXPECT_EQ(FormatAmountsTotal(a, false, 2, false), QString("1247,3"));
+}
+
+TEST(RoundMoney, HalvesOfTheDecimalValueGoAwayFromZero)
+{
+    struct Case
+    {
+        double value;
+        int decimals;
+        double expected;
+    };
+    // Doubles a few units of the last place below a decimal half: 1.005 is
+    // stored as 1.00499999999999989..., 0.009 x 15 gives 0.13499999999999998.
+    const Case halves[] = {{1.005, 2, 1.01},
+                           {-1.005, 2, -1.01},
+                           {0.009 * 15, 2, 0.14},
+                           {0.335 * 3, 2, 1.01},
+                           {2.675, 2, 2.68},
+                           {10.005, 2, 10.01},
+                           {99.995, 2, 100.0},
+                           {0.5, 0, 1.0},
+                           {-2.5, 0, -3.0},
+                           {12.34565, 4, 12.3457},
+                           {123456789.125, 2, 123456789.13}};
+    // Values truly below the half, and values that need no rounding.
+    const Case others[] = {{1.00499, 2, 1.0}, {1.0049999999, 2, 1.0}, {20.02 / 3, 2, 6.67}, {10.005, 4, 10.005}};
+    for (const Case &c : halves)
+        EXPECT_DOUBLE_EQ(RoundMoney(c.value, c.decimals), c.expected) << c.value << " to " << c.decimals;
+    for (const Case &c : others)
+        EXPECT_DOUBLE_EQ(RoundMoney(c.value, c.decimals), c.expected) << c.value << " to " << c.decimals;
+    EXPECT_FALSE(std::signbit(RoundMoney(-0.001, 2)));
+}
+
+TEST(ResourceKey, CrcOfTheTextsAsUtf16)
+{
+    const CResourceKey empty;
+    EXPECT_EQ(empty.GetKey(), 0u);
+    EXPECT_EQ(CResourceKey(QString(), QString()).GetKey(), 0u);
+
+    // CRC-32 of the UTF-16LE bytes of "SIA Jumiķi" followed by "Jumta darbi".
+    const CResourceKey key(QString::fromUtf8("SIA Jumiķi"), QString::fromUtf8("Jumta darbi"));
+    EXPECT_EQ(key.GetKey(), 1853736281u);
+
+    // Setting one text keeps the other and recomputes.
+    CResourceKey k;
+    k.Set(std::nullopt, QString::fromUtf8("Jumta darbi"));
+    EXPECT_EQ(k.GetKey(), ResourceKeyOf(QString(), QString::fromUtf8("Jumta darbi")));
+    EXPECT_NE(k.GetKey(), 0u);
+    k.Set(QString::fromUtf8("SIA Jumiķi"), std::nullopt);
+    EXPECT_EQ(k.GetKey(), key.GetKey());
+    EXPECT_TRUE(k.SameAs(key));
+
+    // SetFrom takes the key as it is, even one that does not match the texts.
+    CResourceKey stored;
+    CResourceKey copy;
+    stored.Set(QStringLiteral("A"), QStringLiteral("B"));
+    copy.SetFrom(stored);
+    EXPECT_TRUE(copy.SameAs(stored));
+    EXPECT_EQ(copy.GetName(), QString("A"));
+}
+
+TEST(ResourceKey, JoinedTextsShareTheKeyButAreNotTheSame)
+{
+    const CResourceKey ab(QStringLiteral("AB"), QStringLiteral("C"));
+    const CResourceKey a(QStringLiteral("A"), QStringLiteral("BC"));
+    EXPECT_EQ(ab.GetKey(), a.GetKey());
+    EXPECT_FALSE(ab.SameAs(a));
+    EXPECT_TRUE(ab.SameAs(CResourceKey(QStringLiteral("AB"), QStringLiteral("C"))));
+}
