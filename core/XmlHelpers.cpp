@@ -68,7 +68,8 @@ CompiledQuery *Compile(const char *xpath, XPathVars vars)
         it = cache.emplace(std::move(key), std::move(compiled)).first;
     }
     for (const XPathVar &v : vars)
-        it->second->vars.set(v.name, v.value.toUtf8().constData());
+        if (!it->second->vars.set(v.name, v.value.toUtf8().constData()))
+            return nullptr; // never run with the previous call's value
     return it->second.get();
 }
 

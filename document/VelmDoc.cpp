@@ -6,8 +6,10 @@
 #include "core/Files.h"
 #include "core/Numbers.h"
 #include "core/XmlHelpers.h"
+#include "document/Integrity.h"
 #include "platform/AppState.h"
 #include "platform/MessageBox.h"
+#include "platform/Profile.h"
 #include "platform/StringTable.h"
 
 #include <QDateTime>
@@ -54,23 +56,6 @@ void Restore(pugi::xml_node node, const SavedAttr &saved)
         XmlSetAttr(node, saved.name, saved.value, false);
     else
         node.remove_attribute(saved.name);
-}
-
-bool IsEmptyAttr(pugi::xml_node node, const char *name)
-{
-    const pugi::xml_attribute a = node.attribute(name);
-    return !a || !*a.value();
-}
-
-// Today in the three attributes of a date, when any of them is missing.
-void FillDateWhenIncomplete(pugi::xml_node node, const char *day, const char *month, const char *year)
-{
-    if (!IsEmptyAttr(node, day) && !IsEmptyAttr(node, month) && !IsEmptyAttr(node, year))
-        return;
-    const QDate today = QDate::currentDate();
-    XmlSetAttr(node, day, QString::number(today.day()), false);
-    XmlSetAttr(node, month, QString::number(today.month()), false);
-    XmlSetAttr(node, year, QString::number(today.year()), false);
 }
 
 void CountNewDocument(int kind)
@@ -133,29 +118,9 @@ bool CVelmDoc::OnNewDocument()
     CountNewDocument(kind);
     InitNewDocument();
     RebuildNodeCache(nullptr);
+    m_undo.SetDocument(m_pDom);
+    m_undo.Record(uaNewDocument);
     return true;
-}
-
-void CVelmDoc::InitNewDocument()
-{
-    if (!m_pDom)
-        return;
-    if (pugi::xml_node document = XmlSelectNode(*m_pDom, "data_file/general/document")) {
-        FillDateWhenIncomplete(document, "day", "month", "year");
-        XmlSetAttr(document, "doc_created", Stamp(OleDateNow()), false);
-        XmlSetAttr(document, "doc_created_version", LoadString(kVersionText), false);
-        // Without the attribute the period counts as not fixed.
-        const pugi::xml_attribute unknown = document.attribute("cycle_time_unknown");
-        if (unknown && QString::fromUtf8(unknown.value()).compare(QLatin1String("1"), Qt::CaseInsensitive) != 0) {
-            FillDateWhenIncomplete(document, "day_from", "month_from", "year_from");
-            FillDateWhenIncomplete(document, "day_to", "month_to", "year_to");
-        }
-    }
-    if (pugi::xml_node general = XmlSelectNode(*m_pDom, "data_file/general")) {
-        for (const char *name : {"performance", "sch_settings", "alt_settings"})
-            if (!general.child(name))
-                XmlCreateElement(general, name, QString(), false, true);
-    }
 }
 
 bool CVelmDoc::OnOpenDocument(const QString &path)
@@ -173,8 +138,13 @@ bool CVelmDoc::OnOpenDocument(const QString &path)
     NewDom();
     int status = 0;
     if (XmlLoadFile(path, m_pDom, &status)) {
-        m_bObjectDocument = GetDocumentKind(*m_pDom) == dkObject;
+        const int kind = GetDocumentKind(*m_pDom);
+        m_bObjectDocument = kind == dkObject;
+        if (kind != dkReport)
+            ImportSettingsNodes(progress.get());
         RebuildNodeCache(progress.get());
+        m_undo.SetDocument(m_pDom);
+        m_undo.Record(uaOpenDocument);
         return true;
     }
     m_strRecoveredTitle.clear();
@@ -208,6 +178,9 @@ bool CVelmDoc::OnSaveDocument(const QString &path)
     IVelmDocView *view = GetFirstView();
     if (!view || !view->UpdateData(true) || !m_pDom)
         return false;
+    // Problems are reported, never repaired, and never stop the save.
+    if (GetProfileInt(QString::fromLatin1(kLocalSettings), QStringLiteral("opt_integrity"), 1) != 0)
+        CheckIntegrity(this, false, true, true);
 
     // The stamps go into the file, but stay in the document only when the
     // write succeeds.
@@ -336,6 +309,8 @@ bool CVelmDoc::SetDom(XmlDocPtr dom)
     m_pDom = std::move(dom);
     m_bObjectDocument = m_pDom && GetDocumentKind(*m_pDom) == dkObject;
     RebuildNodeCache(nullptr);
+    m_undo.SetDocument(m_pDom);
+    m_undo.Record(uaOpenDocument);
     return true;
 }
 

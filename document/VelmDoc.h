@@ -3,12 +3,14 @@
 #include "document/DocumentBase.h"
 #include "document/NodeCacheMap.h"
 #include "document/NodeInfo.h"
+#include "document/UndoHistory.h"
 #include "platform/XmlDom.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <pugixml.hpp>
 #include <vector>
 
@@ -16,7 +18,8 @@ class IProgress;
 
 // The estimate document of every document kind (estimates, summary and
 // object estimates, report documents, procurement orders): one XML DOM in
-// the estimate format, with the id-to-node cache derived from it.
+// the estimate format, with the id-to-node cache and the undo history
+// derived from it.
 class CVelmDoc : public CDocumentBase
 {
 public:
@@ -38,8 +41,19 @@ public:
     bool SaveToFile(const QString &path, bool clearPending);
     // Writes an autosave copy when an edit is pending since the last one.
     bool AutoSave();
-    // Fills a freshly loaded template with the creation stamps and dates.
+    // Fills a freshly loaded template with the user's defaults; leaves the
+    // modified flag alone. A step that fails is reported, the others run.
     void InitNewDocument();
+    // Brings an opened document up to the present format; its marks go to
+    // this document. False (after a message) when a step failed.
+    bool ImportSettingsNodes(IProgress *progress);
+    // Converts old work-performance entries; false, with the document as it
+    // was, when the conversion could not be completed.
+    bool UpgradeVersion(pugi::xml_node document, IProgress *progress);
+    // Puts the snapshot that many steps back (or forward) into the DOM and
+    // rebuilds the cache; the id of the row to select, or nothing when the
+    // step is out of reach.
+    std::optional<int> UndoRedo(bool undo, int steps);
     // A change mark for this document (MarkActiveDocModified of the shell);
     // a code of 0 does nothing.
     void MarkModified(int changeCode);
@@ -79,12 +93,16 @@ public:
     double m_dtEditStart = 0.0;
     // This document's autosave copies on disk, oldest first.
     QStringList m_listAutosaveFiles;
+    CUndoHistory m_undo;
 
 protected:
     void OnDocumentOpened(const QString &path) override;
 
 private:
     void NewDom();
+    // Creates the empty performance, sch_settings and alt_settings elements
+    // under general that readers rely on.
+    static bool CreateGeneralElements(pugi::xml_node document);
     CNodeInfo *StoreRecord(std::unique_ptr<CNodeInfo> record);
     void Unlink(CNodeInfo *record);
     void FreeRecord(int id);

@@ -24,11 +24,13 @@ double Stamp(const CVelmDoc &doc, const char *name)
 }
 
 // A small estimate with the white space a user may type: blanks around a
-// name, line breaks in a comment, CR LF between elements.
+// name, line breaks in a comment, CR LF between elements. It is of the
+// present format, so opening it adds nothing.
 const QByteArray kSmallEstimate =
     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
     "<data_file type=\"standart\">\r\n"
-    "\t<general version_major=\"2004\" version_minor=\"3\"><document nr=\"1\"/></general>\r\n"
+    "\t<general version_major=\"2004\" version_minor=\"3\"><document nr=\"1\" doc_created=\"39000\"/>"
+    "<performance/><sch_settings/><alt_settings/></general>\r\n"
     "\t<item id=\"100\" order=\"0\" type=\"0\" name=\"  Jumts  \" amount=\"2\" unit=\"m2\" "
     "comment=\"pirmā&#13;&#10;otrā&#10;rinda\">"
     "<subitem id=\"101\" order=\"0\" type=\"32\" count=\"1.5\" price=\"10\"/></item>\r\n"
