@@ -127,19 +127,41 @@ private:
     QByteArray &m_out;
 };
 
+// Collects the serialiser's small pieces into large writes to an
+// unbuffered device, so that every short write is seen.
 class DeviceWriter : public pugi::xml_writer
 {
 public:
-    explicit DeviceWriter(QIODevice &device) : m_device(device) {}
+    explicit DeviceWriter(QIODevice &device) : m_device(device) { m_buffer.reserve(kChunk); }
     void write(const void *data, size_t size) override
     {
-        if (m_ok && m_device.write(static_cast<const char *>(data), qint64(size)) != qint64(size))
-            m_ok = false;
+        if (m_buffer.size() + size > kChunk)
+            Flush();
+        if (size >= kChunk)
+            Put(static_cast<const char *>(data), size);
+        else
+            m_buffer.append(static_cast<const char *>(data), qsizetype(size));
     }
-    bool Ok() const { return m_ok; }
+    bool Finish()
+    {
+        Flush();
+        return m_ok;
+    }
 
 private:
+    static constexpr size_t kChunk = 1 << 20;
+    void Flush()
+    {
+        Put(m_buffer.constData(), size_t(m_buffer.size()));
+        m_buffer.clear();
+    }
+    void Put(const char *data, size_t size)
+    {
+        if (m_ok && size > 0 && m_device.write(data, qint64(size)) != qint64(size))
+            m_ok = false;
+    }
     QIODevice &m_device;
+    QByteArray m_buffer;
     bool m_ok = true;
 };
 
@@ -642,7 +664,7 @@ bool XmlSaveFile(pugi::xml_node document, const QString &path)
         WriteDocument(document, writer);
     else
         document.print(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-    if (!writer.Ok()) {
+    if (!writer.Finish()) {
         file.cancelWriting();
         return false;
     }
