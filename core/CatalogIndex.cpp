@@ -205,40 +205,18 @@ void CCatalogIndex::Build(pugi::xml_node document)
 
 void CCatalogIndex::AddSubtree(pugi::xml_node root)
 {
-    if (!root)
-        return;
-    for (pugi::xml_node n = root; n;) {
+    XmlForEachElement(root, true, [this](pugi::xml_node n) {
         if (IsIndexedElement(n))
             AddElement(n);
-        if (n.first_child()) {
-            n = n.first_child();
-            continue;
-        }
-        while (n && n != root && !n.next_sibling())
-            n = n.parent();
-        if (!n || n == root)
-            break;
-        n = n.next_sibling();
-    }
+    });
 }
 
 void CCatalogIndex::RemoveSubtree(pugi::xml_node root)
 {
-    if (!root)
-        return;
-    for (pugi::xml_node n = root; n;) {
+    XmlForEachElement(root, true, [this](pugi::xml_node n) {
         if (IsIndexedElement(n))
             RemoveElement(n);
-        if (n.first_child()) {
-            n = n.first_child();
-            continue;
-        }
-        while (n && n != root && !n.next_sibling())
-            n = n.parent();
-        if (!n || n == root)
-            break;
-        n = n.next_sibling();
-    }
+    });
 }
 
 void CCatalogIndex::RemoveKey(pugi::xml_node element, const char *attribute)

@@ -144,20 +144,10 @@ pugi::xml_node XmlAppendNodeCopy(pugi::xml_node node, pugi::xml_node parent, boo
     XmlNoteChange(copy);
     if (copy.type() == pugi::node_element) {
         XmlSetAttr(copy, "id", QString::number(draw()), markModified);
-        for (pugi::xml_node n = copy; n;) {
+        XmlForEachElement(copy, true, [&](pugi::xml_node n) {
             if (pugi::xml_attribute a = n.attribute("id"))
                 a.set_value(QString::number(draw()).toUtf8().constData());
-            // Walk the copy's elements in document order.
-            if (n.first_child()) {
-                n = n.first_child();
-                continue;
-            }
-            while (n && n != copy && !n.next_sibling())
-                n = n.parent();
-            if (!n || n == copy)
-                break;
-            n = n.next_sibling();
-        }
+        });
     }
     if (markModified)
         MarkActiveDocModified(1);

@@ -81,5 +81,29 @@ pugi::xml_node XmlOwnerDocument(pugi::xml_node node);
 void XmlNoteChange(pugi::xml_node node);
 quint64 XmlChangeStamp(pugi::xml_node node);
 
+// Visits the elements of a subtree in document order: the root itself when
+// includeRoot is set, then its descendants. The visitor must not remove nodes.
+template <typename F> void XmlForEachElement(pugi::xml_node root, bool includeRoot, F &&visit)
+{
+    if (!root)
+        return;
+    if (includeRoot && root.type() == pugi::node_element)
+        visit(root);
+    pugi::xml_node n = root.first_child();
+    while (n) {
+        if (n.type() == pugi::node_element)
+            visit(n);
+        if (n.first_child()) {
+            n = n.first_child();
+            continue;
+        }
+        while (n != root && !n.next_sibling())
+            n = n.parent();
+        if (n == root)
+            break;
+        n = n.next_sibling();
+    }
+}
+
 // Parse options that keep white space and line ends as written.
 inline constexpr unsigned kXmlParseOptions = (pugi::parse_full | pugi::parse_ws_pcdata) & ~pugi::parse_eol;

@@ -36,20 +36,10 @@ void ShowOverProgress(IProgress *progress, const QString &text, unsigned type)
 std::vector<pugi::xml_node> FindMilestones(pugi::xml_node root)
 {
     std::vector<pugi::xml_node> found;
-    pugi::xml_node n = root.first_child();
-    while (n) {
-        if (n.type() == pugi::node_element && std::strcmp(n.name(), kMilestone) == 0)
+    XmlForEachElement(root, false, [&](pugi::xml_node n) {
+        if (std::strcmp(n.name(), kMilestone) == 0)
             found.push_back(n);
-        if (n.first_child()) {
-            n = n.first_child();
-            continue;
-        }
-        while (n && n != root && !n.next_sibling())
-            n = n.parent();
-        if (!n || n == root)
-            break;
-        n = n.next_sibling();
-    }
+    });
     return found;
 }
 
