@@ -1,6 +1,7 @@
 // The estimate calculator on a large generated estimate: a full per-item
-// calculation next to a bare loop over the same records, and the
-// recalculation after one cost-record edit.
+// calculation next to a bare loop over the same records, the recalculation
+// after one cost-record edit, the total lines over ten income lines, and
+// the total correction solver.
 
 #include "bench/EstimateGenerator.h"
 #include "core/XmlHelpers.h"
@@ -8,6 +9,7 @@
 #include "document/EstimateCalc.h"
 #include "document/EstimateTree.h"
 #include "document/NodeInfo.h"
+#include "document/TotalCorrectionSolver.h"
 #include "document/VelmDoc.h"
 
 #include <benchmark/benchmark.h>
@@ -16,6 +18,34 @@
 #include <memory>
 
 namespace {
+
+// Ten income lines of every type, some for a part of the subcontractors.
+void AddIncomeLines(pugi::xml_document &dom)
+{
+    pugi::xml_node income = dom.child("data_file").child("general").child("income");
+    struct
+    {
+        const char *type, *attr, *value, *who;
+    } lines[] = {
+        {"0", "sal", "12", nullptr}, {"5", "oth", "3", nullptr},  {"1", nullptr, nullptr, "-2"},
+        {"0", "mat", "4", "-3"},     {"0", "amo", "6", "-4"},     {"2", "oth", "1500", "-2"},
+        {"4", "mat", "-250", "-2"},  {"3", nullptr, nullptr, nullptr}, {"0", "sal", "9", nullptr},
+        {"1", nullptr, nullptr, nullptr},
+    };
+    int id = 1;
+    for (const auto &l : lines) {
+        pugi::xml_node p = income.append_child("percentage");
+        p.append_attribute("id") = id;
+        p.append_attribute("order") = id - 1;
+        p.append_attribute("name") = "Rinda";
+        p.append_attribute("type") = l.type;
+        if (l.attr)
+            p.append_attribute(l.attr) = l.value;
+        if (l.who)
+            p.append_attribute("subcontractor_type") = l.who;
+        ++id;
+    }
+}
 
 struct CalcBench
 {
@@ -36,6 +66,7 @@ struct CalcBench
         doc = std::make_unique<CVelmDoc>();
         doc->SetDom(dom);
         tree = std::make_unique<CDomEstimateTree>(*doc);
+        AddIncomeLines(*dom);
         calc.Attach(doc.get(), tree.get());
         calc.SetPrecisionMode(0);
         calc.SetFixedSumMode(1);
@@ -177,6 +208,54 @@ void BM_RecollectAfterEdit(benchmark::State &state)
     b.editedRecord->m_dPrice = price;
 }
 BENCHMARK(BM_RecollectAfterEdit)->Unit(benchmark::kMicrosecond);
+
+// What the estimate view does on a refresh after a change anywhere: every
+// item's totals from nothing cached, collected by subcontractor, and the
+// total lines over the ten income lines.
+void BM_FullCalculationWithTotalLines(benchmark::State &state)
+{
+    CalcBench &b = Bench();
+    if (!b.doc)
+        return state.SkipWithError("no estimate");
+    for (auto _ : state) {
+        b.calc.InvalidateAll(CEstimateCalc::kPlainMode);
+        b.calc.Calculate();
+        benchmark::DoNotOptimize(b.calc.FindTotalLine(103));
+    }
+}
+BENCHMARK(BM_FullCalculationWithTotalLines)->Unit(benchmark::kMillisecond);
+
+// The total lines alone, the item totals cached.
+void BM_TotalLines(benchmark::State &state)
+{
+    CalcBench &b = Bench();
+    if (!b.doc)
+        return state.SkipWithError("no estimate");
+    b.calc.Calculate();
+    for (auto _ : state) {
+        b.calc.Calculate();
+        benchmark::DoNotOptimize(b.calc.FindTotalLine(103));
+    }
+}
+BENCHMARK(BM_TotalLines)->Unit(benchmark::kMillisecond);
+
+// One solver pass on labour and materials, towards 5 % above and back to
+// the starting total in turn.
+void BM_TotalCorrection(benchmark::State &state)
+{
+    CalcBench &b = Bench();
+    if (!b.doc)
+        return state.SkipWithError("no estimate");
+    b.calc.Calculate();
+    const double start = b.calc.FindTotalLine(103)->m_a.Total();
+    int n = 0;
+    for (auto _ : state) {
+        CTotalCorrectionSolver solver(&b.calc, true, true, false, false);
+        solver.Run((++n & 1) ? start * 1.05 : start);
+        benchmark::DoNotOptimize(solver.GetResult().Total());
+    }
+}
+BENCHMARK(BM_TotalCorrection)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 } // namespace
 

@@ -84,13 +84,6 @@ int CEstimateCalc::UnitDecimals() const
     return SumDecimals(m_nPrecisionMode);
 }
 
-void CEstimateCalc::SetCurrencyRate(bool on, double rate)
-{
-    m_nCurrencyRateOn = on ? 1 : 0;
-    if (on)
-        m_dCurrencyRate = rate;
-}
-
 void CEstimateCalc::SetDateFilter(int whichDate, uint32_t from, uint32_t to)
 {
     m_bDateFilter = true;

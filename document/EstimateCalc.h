@@ -9,6 +9,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CVelmDoc;
@@ -32,6 +33,9 @@ struct CSubcontractorTotals
     CCostAmounts m_blocks[7];
 };
 using CSubcontractorTotalsArray = std::vector<std::unique_ptr<CSubcontractorTotals>>;
+
+// A percentage of a base: on top, or included in it (line type 5).
+double PercentOf(bool included, double base, double percentage);
 
 // The values of one cost record.
 struct CSubitemAmounts
@@ -83,9 +87,12 @@ public:
     // Decimals of unit prices and per-unit sums.
     int UnitDecimals() const;
 
-    // Unit prices are converted by the rate while the switch is on.
-    void SetCurrencyRate(bool on, double rate);
+    // Unit prices are converted by the rate while the switch is on; without
+    // a rate, the document's print settings give it. Cached prices stay:
+    // the caller invalidates.
+    void SetCurrencyRate(bool on, std::optional<double> rate = std::nullopt);
     bool IsCurrencyRateOn() const { return m_nCurrencyRateOn != 0; }
+    double GetCurrencyRate() const { return m_dCurrencyRate; }
     bool IgnoresFixedSums() const { return m_bIgnoreFixedSums; }
 
     // The values of one cost record in the mode; left as they are for a
@@ -119,6 +126,21 @@ public:
     void ClearDateFilter() { m_bDateFilter = false; }
     bool IsDateFilterOn() const { return m_bDateFilter; }
 
+    // The total lines of the estimate. Line set: 0 the income lines, 1 the
+    // alternative set, any other value the alternative set in calc mode 2
+    // when it has lines; budget mode always takes the income lines.
+    bool Calculate(int lineSet = -1, bool budgetMode = false);
+    // The older calculation, chosen by comp_ignore_fixed_sum: fixed sums
+    // and discounts go straight to the grand total.
+    bool CalculateIgnoringFixedSums(int lineSet = -1, bool budgetMode = false);
+    // Puts the VAT into component 4 of the amounts and appends its line;
+    // false when VAT is not charged.
+    bool AddVatLine(CCostAmounts &a, CCostAmounts &b, CCostAmounts &c, CCostAmounts &d, int kind);
+    // The first line of the kind; valid until the next calculation.
+    const CTotalLine *FindTotalLine(int kind) const;
+    // The line's percentages of the base, in the components it covers,
+    // rounded to the cent.
+    static void ApplyPercentLine(const CIncomeLine &line, CCostAmounts &out, const CCostAmounts &base);
     const std::vector<std::unique_ptr<CTotalLine>> &GetTotalLines() const { return m_totalLines; }
 
     // Subcontractor assignment.
