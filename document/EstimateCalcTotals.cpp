@@ -308,8 +308,11 @@ QString VatCaption(double rate)
 
 double PercentOf(bool included, double base, double percentage)
 {
-    if (included)
-        return base - base / (percentage * 0.01 + 1);
+    if (included) {
+        // At -100 % nothing can be included: no amount rather than infinity.
+        const double divisor = percentage * 0.01 + 1;
+        return divisor != 0 ? base - base / divisor : 0.0;
+    }
     return percentage * 0.01 * base;
 }
 

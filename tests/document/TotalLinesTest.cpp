@@ -342,6 +342,7 @@ TEST(TotalLines, PercentOfAndPercentLines)
 {
     EXPECT_DOUBLE_EQ(PercentOf(false, 500, 10), 50);
     EXPECT_NEAR(PercentOf(true, 500, 18), 76.2711864, 1e-6);
+    EXPECT_EQ(PercentOf(true, 500, -100), 0.0);
 
     CIncomeLine line;
     line.m_nType = iltIncluded;
