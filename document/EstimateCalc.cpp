@@ -108,10 +108,7 @@ CItemInfo *CEstimateCalc::TotalsRecord(TreeItem item) const
 
 int CEstimateCalc::ComponentOf(const CSubitemInfo *subitem)
 {
-    // A record without a kind adds nothing; an explicit kind 0 is one of
-    // the other kinds.
-    if (subitem->m_nType == 0 && !subitem->m_node.attribute("type"))
-        return -1;
+    // A record without a kind has kind 0, one of the other kinds.
     return CostComponentOfKind(subitem->m_nType);
 }
 
