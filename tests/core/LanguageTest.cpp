@@ -12,6 +12,8 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLocale>
+#include <QRegularExpression>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <tuple>
 #include <vector>
@@ -108,6 +110,126 @@ TEST_F(LanguageTest, ShippedModulesMatchTheBuiltInLanguageTable)
             EXPECT_NE(ours[3], theirs[3]) << "untranslated language name " << id;
         }
         EXPECT_FALSE(module.Get(4221).isEmpty());
+    }
+}
+
+namespace {
+CStringTable LoadSourceTable(const QString &relative)
+{
+    CStringTable table;
+    QString error;
+    EXPECT_TRUE(table.LoadFile(QStringLiteral(VELM_SOURCE_DIR "/") + relative, &error))
+        << relative.toStdString() << ": " << error.toStdString();
+    return table;
+}
+
+QStringList PrintfSpecifiers(const QString &text)
+{
+    static const QRegularExpression specifier(
+        QStringLiteral(R"(%(?:%|[-+ #0]*\d*(?:\.\d+)?(?:hh|h|ll|l|L)?[diouxXeEfFgGcsp]))"));
+    QStringList found;
+    for (auto it = specifier.globalMatch(text); it.hasNext();)
+        found << it.next().captured();
+    return found;
+}
+
+std::string Joined(const QStringList &parts)
+{
+    return parts.join(QLatin1Char(' ')).toStdString();
+}
+
+// "&&" is a literal ampersand.
+int CountMnemonics(const QString &text)
+{
+    int count = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != QLatin1Char('&'))
+            continue;
+        if (i + 1 < text.size() && text[i + 1] == QLatin1Char('&'))
+            ++i;
+        else
+            ++count;
+    }
+    return count;
+}
+} // namespace
+
+// The code fills and splits these texts the same way in every language.
+TEST(LanguageModuleTexts, EveryLatvianStringIsTranslatedInTheSameShape)
+{
+    const CStringTable latvian = LoadSourceTable(QStringLiteral("resources/strings/strings_1062.txt"));
+    QList<unsigned> ids = latvian.All().keys();
+    std::sort(ids.begin(), ids.end());
+    ASSERT_FALSE(ids.isEmpty());
+
+    // Not language text: a version written into documents, the digit-group
+    // separator, the size of the language table.
+    const std::vector<unsigned> verbatim = {10016, 10041, 10070};
+    struct Reordered
+    {
+        int lcid;
+        unsigned id;
+        QStringList specifiers;
+    };
+    // The long date gets its arguments in the order of its language:
+    // English month, day, year; Russian day, month, year.
+    const std::vector<Reordered> reordered = {
+        {kLcidEnglish, 10032, {"%s", "%i", "%i"}},
+        {kLcidRussian, 10032, {"%i", "%s", "%i"}},
+    };
+    // Rightly the same as in the Latvian table.
+    const std::vector<std::pair<int, unsigned>> sameText = {
+        {kLcidEnglish, 13003}, // the Latvian table already holds English here
+        {kLcidEnglish, 10011}, // "Mat." abbreviates both words
+    };
+
+    for (int lcid : {kLcidEnglish, kLcidRussian}) {
+        SCOPED_TRACE(lcid);
+        const CStringTable module = LoadSourceTable(QStringLiteral("resources/program/Velm_%1.lng").arg(lcid));
+        for (unsigned id : ids) {
+            if (!module.Contains(id)) {
+                ADD_FAILURE() << "no text for " << id;
+                continue;
+            }
+            const QString lv = latvian.Get(id);
+            const QString text = module.Get(id);
+
+            QStringList wantSpecifiers = PrintfSpecifiers(lv);
+            for (const Reordered &r : reordered) {
+                if (r.lcid != lcid || r.id != id)
+                    continue;
+                QStringList sortedOwn = wantSpecifiers, sortedOther = r.specifiers;
+                sortedOwn.sort();
+                sortedOther.sort();
+                EXPECT_EQ(Joined(sortedOther), Joined(sortedOwn)) << "reordering must keep the arguments of " << id;
+                wantSpecifiers = r.specifiers;
+            }
+            EXPECT_EQ(Joined(PrintfSpecifiers(text)), Joined(wantSpecifiers)) << id << ": " << text.toStdString();
+
+            QStringList lvPieces{lv}, pieces{text};
+            if (lv.endsWith(QLatin1Char('/'))) {
+                lvPieces = lv.split(QLatin1Char('/'));
+                pieces = text.split(QLatin1Char('/'));
+                EXPECT_TRUE(text.endsWith(QLatin1Char('/'))) << id << ": " << text.toStdString();
+                EXPECT_EQ(pieces.size(), lvPieces.size()) << id << ": " << text.toStdString();
+            }
+            for (qsizetype i = 0; i < qMin(pieces.size(), lvPieces.size()); ++i) {
+                bool code = false;
+                lvPieces[i].toInt(&code);
+                if (code) {
+                    EXPECT_EQ(pieces[i].toStdString(), lvPieces[i].toStdString()) << id << " code field " << i;
+                }
+                if (CountMnemonics(lvPieces[i]) > 0) {
+                    EXPECT_EQ(CountMnemonics(pieces[i]), 1) << id << ": " << pieces[i].toStdString();
+                }
+            }
+
+            if (std::find(verbatim.begin(), verbatim.end(), id) != verbatim.end()) {
+                EXPECT_EQ(text.toStdString(), lv.toStdString()) << id;
+            } else if (std::find(sameText.begin(), sameText.end(), std::pair{lcid, id}) == sameText.end()) {
+                EXPECT_NE(text.toStdString(), lv.toStdString()) << "untranslated " << id;
+            }
+        }
     }
 }
 
