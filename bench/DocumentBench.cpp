@@ -4,6 +4,7 @@
 #include "bench/EstimateGenerator.h"
 #include "core/XmlHelpers.h"
 #include "document/VelmDoc.h"
+#include "platform/Progress.h"
 
 #include <QTemporaryDir>
 #include <algorithm>
@@ -100,6 +101,47 @@ void BM_RebuildNodeCache(benchmark::State &state)
     }
 }
 BENCHMARK(BM_RebuildNodeCache)->Unit(benchmark::kMillisecond);
+
+// What opening a document costs beyond the bare parse: loading the file
+// into the document's DOM and building the cache from it, without and with
+// the progress that opening reports (which costs a count of the items
+// first). The settings import and the first undo snapshot, which
+// OnOpenDocument adds, are left out; the old DOM and cache go outside the
+// timing.
+void BM_LoadAndCache(benchmark::State &state)
+{
+    const int expected = ExpectedCacheCount(Files().shape);
+    CVelmDoc doc;
+    doc.OnOpenDocument(Files().estimate);
+    const XmlDocPtr dom = doc.GetDom();
+    CSilentProgress progress;
+    for (auto _ : state) {
+        state.PauseTiming();
+        doc.FreeNodeCache();
+        dom->reset();
+        state.ResumeTiming();
+        if (!XmlLoadFile(Files().estimate, dom))
+            state.SkipWithError("load failed");
+        doc.RebuildNodeCache(state.range(0) ? &progress : nullptr);
+        if (doc.GetNodeCacheCount() != expected)
+            state.SkipWithError("cache incomplete");
+    }
+}
+BENCHMARK(BM_LoadAndCache)->ArgName("progress")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Freeing the cache, as closing a document or an undo step does.
+void BM_FreeNodeCache(benchmark::State &state)
+{
+    CVelmDoc doc;
+    doc.OnOpenDocument(Files().estimate);
+    for (auto _ : state) {
+        state.PauseTiming();
+        doc.RebuildNodeCache(nullptr);
+        state.ResumeTiming();
+        doc.FreeNodeCache();
+    }
+}
+BENCHMARK(BM_FreeNodeCache)->Unit(benchmark::kMillisecond);
 
 void BM_PugixmlSave(benchmark::State &state)
 {

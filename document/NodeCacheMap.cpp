@@ -10,21 +10,29 @@ std::unique_ptr<CNodeInfo> CNodeCacheMap::Put(std::unique_ptr<CNodeInfo> record)
 {
     if (!record)
         return nullptr;
+    const int id = record->m_nId;
+    return Put(Pending{id, std::move(record)});
+}
+
+std::unique_ptr<CNodeInfo> CNodeCacheMap::Put(Pending entry)
+{
+    if (!entry.record)
+        return nullptr;
     // At most half full keeps the probe runs short.
     if ((m_count + 1) * 2 > m_slots.size())
         Grow(std::max<size_t>(m_slots.size() * 2, size_t(1) << kMinBits));
-    const int id = record->m_nId;
+    const int id = entry.id;
     for (size_t i = Home(id);; i = (i + 1) & m_mask) {
         Slot &s = m_slots[i];
         if (!s.record) {
             s.id = id;
-            s.record = record.release();
+            s.record = entry.record.release();
             ++m_count;
             return nullptr;
         }
         if (s.id == id) {
             std::unique_ptr<CNodeInfo> old(s.record);
-            s.record = record.release();
+            s.record = entry.record.release();
             return old;
         }
     }
@@ -59,7 +67,7 @@ std::unique_ptr<CNodeInfo> CNodeCacheMap::Take(int id)
     return taken;
 }
 
-void CNodeCacheMap::SortForInsert(std::vector<std::unique_ptr<CNodeInfo>> &records) const
+void CNodeCacheMap::SortForInsert(std::vector<Pending> &records) const
 {
     if (records.size() < 2 || m_bits == 0)
         return;
@@ -68,15 +76,13 @@ void CNodeCacheMap::SortForInsert(std::vector<std::unique_ptr<CNodeInfo>> &recor
     const int keyBits = std::min(m_bits, 12);
     const int shift = m_bits - keyBits;
     std::vector<uint32_t> start((size_t(1) << keyBits) + 1, 0);
-    for (const auto &r : records)
-        ++start[(Home(r->m_nId) >> shift) + 1];
+    for (const Pending &r : records)
+        ++start[(Home(r.id) >> shift) + 1];
     for (size_t k = 1; k < start.size(); ++k)
         start[k] += start[k - 1];
-    std::vector<std::unique_ptr<CNodeInfo>> sorted(records.size());
-    for (auto &r : records) {
-        const size_t key = Home(r->m_nId) >> shift;
-        sorted[start[key]++] = std::move(r);
-    }
+    std::vector<Pending> sorted(records.size());
+    for (Pending &r : records)
+        sorted[start[Home(r.id) >> shift]++] = std::move(r);
     records.swap(sorted);
 }
 

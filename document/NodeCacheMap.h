@@ -38,12 +38,22 @@ public:
     }
     bool Contains(int id) const { return Find(id) != nullptr; }
 
+    // A record on its way into the table, its id beside it: sorting and
+    // storing tens of thousands of them then reads none of the records,
+    // which lie all over memory by then.
+    struct Pending
+    {
+        int id = 0; // the record's m_nId
+        std::unique_ptr<CNodeInfo> record;
+    };
+
     // Stores the record under its id; returns the record it replaces.
     std::unique_ptr<CNodeInfo> Put(std::unique_ptr<CNodeInfo> record);
+    std::unique_ptr<CNodeInfo> Put(Pending entry);
     // Orders records, stably, by where they will lie in the table once it
     // holds the capacity reserved: stored in that order, a bulk load walks
     // the table from one end to the other instead of all over it.
-    void SortForInsert(std::vector<std::unique_ptr<CNodeInfo>> &records) const;
+    void SortForInsert(std::vector<Pending> &records) const;
     // Removes the record of the id from the table and hands it over.
     std::unique_ptr<CNodeInfo> Take(int id);
     void Clear();

@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
+#include <utility>
 
 namespace {
 constexpr const char *kMilestone = "performance_milestone";
@@ -62,38 +64,73 @@ pugi::xml_node FindMilestoneNode(pugi::xml_node node, int id, int type)
     return {};
 }
 
-// Units repeat across thousands of records: the recent ones are kept, so
-// that records share one text each.
-QString SharedText(const char *utf8)
+// Units repeat across thousands of records: the texts met are kept by the
+// hash of their bytes, so that records share one text each. The reference
+// holds until the next call.
+const QString &SharedText(const char *utf8)
 {
+    static const QString none;
     if (!utf8 || !*utf8)
-        return {};
+        return none;
     struct Entry
     {
         std::string utf8;
         QString text;
     };
-    thread_local std::array<Entry, 32> recent;
-    thread_local size_t next = 0;
-    for (const Entry &e : recent)
-        if (!e.utf8.empty() && e.utf8[0] == utf8[0] && std::strcmp(e.utf8.c_str(), utf8) == 0)
-            return e.text;
-    Entry &e = recent[next];
-    next = (next + 1) % recent.size();
-    e.utf8 = utf8;
-    e.text = QString::fromUtf8(utf8);
+    thread_local std::array<Entry, 64> table;
+    uint32_t hash = 2166136261u;
+    size_t n = 0;
+    for (; utf8[n]; ++n)
+        hash = (hash ^ static_cast<unsigned char>(utf8[n])) * 16777619u;
+    Entry &e = table[(hash ^ (hash >> 15)) % table.size()];
+    if (e.utf8.size() != n || std::memcmp(e.utf8.data(), utf8, n) != 0) {
+        e.utf8.assign(utf8, n);
+        e.text = QString::fromUtf8(utf8, qsizetype(n));
+    }
     return e.text;
+}
+
+// Whether the text is the literal; reads no further than the text's end.
+template <size_t N> bool NameIs(const char *text, const char (&literal)[N])
+{
+    for (size_t i = 0; i < N; ++i)
+        if (text[i] != literal[i])
+            return false;
+    return true;
+}
+
+// Each record lies behind a header that names the arena block holding it,
+// null for a record of its own on the heap. A block counts its live
+// records, plus one while a scope hands out from it.
+constexpr size_t kRecordHeader = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
+constexpr size_t kArenaBlockSize = 64 * 1024 - 64; // leaves room for the heap's own header
+
+struct ArenaBlock
+{
+    size_t live;
+};
+
+struct Arena
+{
+    int depth = 0;
+    ArenaBlock *block = nullptr;
+    char *next = nullptr;
+    char *end = nullptr;
+};
+
+thread_local Arena t_arena;
+
+void ReleaseBlock(ArenaBlock *block) noexcept
+{
+    if (--block->live == 0) {
+        block->~ArenaBlock();
+        ::operator delete(block);
+    }
 }
 
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
-}
-
-bool IsMilestone(pugi::xml_node node)
-{
-    const char *name = node.name();
-    return name[0] == 'p' && std::strcmp(name, kMilestone) == 0;
 }
 
 double ParseNumberSlow(const char *text)
@@ -215,10 +252,121 @@ double XmlAttrNumber(pugi::xml_node node, const char *name, bool *present)
     return a ? ParseNumberUtf8(a.value()) : 0.0;
 }
 
+CNodeAttrs CNodeAttrs::Scan(pugi::xml_node node, bool subitem)
+{
+    // One walk over the attributes, where a lookup by name walks them all
+    // again for every name. It ends once each name read has been met: a
+    // later one of the same name would not count.
+    enum : unsigned { kId = 1, kQuantity = 2, kUnit = 4, kType = 8, kPrice = 16, kSubcontractor = 32 };
+    const unsigned wanted = kId | kQuantity | kUnit | kType | (subitem ? kPrice : kSubcontractor);
+    unsigned found = 0;
+    CNodeAttrs r;
+    for (pugi::xml_attribute a = node.first_attribute(); found != wanted; a = a.next_attribute()) {
+        const char *name = a.name();
+        // Past the last attribute the name is empty too; telling the two
+        // apart only then saves a call per attribute.
+        if (!*name) {
+            if (!a)
+                break;
+            continue;
+        }
+        const auto take = [&](const char *&slot, unsigned bit) {
+            if (!(found & bit)) {
+                slot = a.value();
+                found |= bit;
+            }
+        };
+        switch (name[0]) {
+        case 'i':
+            if (NameIs(name, "id"))
+                take(r.id, kId);
+            break;
+        case 'u':
+            if (NameIs(name, "unit"))
+                take(r.unit, kUnit);
+            break;
+        case 't':
+            if (NameIs(name, "type"))
+                take(r.type, kType);
+            break;
+        case 'a':
+            if (!subitem && NameIs(name, "amount"))
+                take(r.quantity, kQuantity);
+            break;
+        case 'c':
+            if (subitem && NameIs(name, "count"))
+                take(r.quantity, kQuantity);
+            break;
+        case 'p':
+            if (subitem && NameIs(name, "price"))
+                take(r.price, kPrice);
+            break;
+        case 's':
+            if (!subitem && NameIs(name, "subcontractor"))
+                take(r.subcontractor, kSubcontractor);
+            break;
+        default:
+            break;
+        }
+    }
+    return r;
+}
+
+void *CNodeInfo::operator new(std::size_t size)
+{
+    const size_t need = kRecordHeader + (size + kRecordHeader - 1) / kRecordHeader * kRecordHeader;
+    Arena &arena = t_arena;
+    if (arena.depth == 0 || need > kArenaBlockSize - kRecordHeader) {
+        char *p = static_cast<char *>(::operator new(kRecordHeader + size));
+        new (p) ArenaBlock *(nullptr);
+        return p + kRecordHeader;
+    }
+    if (size_t(arena.end - arena.next) < need) {
+        if (ArenaBlock *old = std::exchange(arena.block, nullptr))
+            ReleaseBlock(old);
+        arena.next = arena.end = nullptr;
+        void *raw = ::operator new(kArenaBlockSize);
+        arena.block = new (raw) ArenaBlock{1};
+        arena.next = static_cast<char *>(raw) + kRecordHeader;
+        arena.end = static_cast<char *>(raw) + kArenaBlockSize;
+    }
+    char *p = arena.next;
+    arena.next += need;
+    ++arena.block->live;
+    new (p) ArenaBlock *(arena.block);
+    return p + kRecordHeader;
+}
+
+void CNodeInfo::operator delete(void *record) noexcept
+{
+    if (!record)
+        return;
+    char *p = static_cast<char *>(record) - kRecordHeader;
+    if (ArenaBlock *block = *std::launder(reinterpret_cast<ArenaBlock **>(p)))
+        ReleaseBlock(block);
+    else
+        ::operator delete(p);
+}
+
+CNodeArenaScope::CNodeArenaScope()
+{
+    ++t_arena.depth;
+}
+
+CNodeArenaScope::~CNodeArenaScope()
+{
+    Arena &arena = t_arena;
+    if (--arena.depth > 0)
+        return;
+    if (arena.block)
+        ReleaseBlock(arena.block);
+    arena = Arena();
+}
+
 CNodeInfo::CNodeInfo(int id, pugi::xml_node node, bool load) : m_nId(id), m_node(node)
 {
     if (load && m_node)
-        LoadBase(ScanAttrs());
+        LoadBase(CNodeAttrs::Scan(m_node, false), m_node.child(kMilestone));
 }
 
 CNodeInfo::CNodeInfo(int id, pugi::xml_node node, bool subitem, std::nullptr_t)
@@ -226,29 +374,12 @@ CNodeInfo::CNodeInfo(int id, pugi::xml_node node, bool subitem, std::nullptr_t)
 {
 }
 
-CNodeInfo::Attrs CNodeInfo::ScanAttrs() const
-{
-    // Lookups by name run inside pugixml; walking the attributes from here
-    // costs a call per attribute and step.
-    const auto value = [this](const char *name) -> const char * {
-        const pugi::xml_attribute a = m_node.attribute(name);
-        return a ? a.value() : nullptr;
-    };
-    Attrs a;
-    a.quantity = value(m_bSubitem ? "count" : "amount");
-    a.unit = value("unit");
-    a.type = value("type");
-    if (m_bSubitem)
-        a.price = value("price");
-    return a;
-}
-
 bool CNodeInfo::Load()
 {
-    return m_node && LoadBase(ScanAttrs());
+    return m_node && LoadBase(CNodeAttrs::Scan(m_node, m_bSubitem), m_node.child(kMilestone));
 }
 
-bool CNodeInfo::LoadBase(const Attrs &attrs)
+bool CNodeInfo::LoadBase(const CNodeAttrs &attrs, pugi::xml_node firstMilestone)
 {
     bool changed = false;
     const double quantity = attrs.quantity ? ParseNumberUtf8(attrs.quantity) : 0.0;
@@ -256,15 +387,13 @@ bool CNodeInfo::LoadBase(const Attrs &attrs)
         m_dQuantity = quantity;
         changed = true;
     }
-    const QString unit = SharedText(attrs.unit);
+    const QString &unit = SharedText(attrs.unit);
     if (unit != m_strUnit) {
         m_strUnit = unit;
         changed = true;
     }
     m_milestones.clear();
-    for (pugi::xml_node m = m_node.first_child(); m; m = m.next_sibling()) {
-        if (!IsMilestone(m))
-            continue;
+    for (pugi::xml_node m = firstMilestone; m; m = m.next_sibling(kMilestone)) {
         const pugi::xml_attribute id = m.attribute("id");
         if (!id)
             continue;
@@ -360,12 +489,21 @@ CItemInfo::CItemInfo(int id, pugi::xml_node node, bool load) : CNodeInfo(id, nod
         CItemInfo::Load();
 }
 
+CItemInfo::CItemInfo(int id, pugi::xml_node node, const CNodeAttrs &attrs, pugi::xml_node firstMilestone)
+    : CNodeInfo(id, node, false, nullptr)
+{
+    if (m_node)
+        LoadFrom(attrs, firstMilestone);
+}
+
 bool CItemInfo::Load()
 {
-    if (!m_node)
-        return false;
-    const Attrs attrs = ScanAttrs();
-    bool changed = LoadBase(attrs);
+    return m_node && LoadFrom(CNodeAttrs::Scan(m_node, false), m_node.child(kMilestone));
+}
+
+bool CItemInfo::LoadFrom(const CNodeAttrs &attrs, pugi::xml_node firstMilestone)
+{
+    bool changed = LoadBase(attrs, firstMilestone);
     const int value = attrs.type ? ParseIntUtf8(attrs.type) : -1;
     if (value != m_nType) {
         m_nType = value;
@@ -373,8 +511,7 @@ bool CItemInfo::Load()
     }
     // The subcontractor assignment starts from the names the document
     // holds; edits report theirs through CacheSetSubcontractor.
-    const pugi::xml_attribute subcontractor = m_node.attribute("subcontractor");
-    m_strSubcontractor = subcontractor ? QString::fromUtf8(subcontractor.value()) : QString();
+    m_strSubcontractor = attrs.subcontractor ? QString::fromUtf8(attrs.subcontractor) : QString();
     m_bSubcontractor = !m_strSubcontractor.isEmpty();
     return changed;
 }
@@ -385,12 +522,20 @@ CSubitemInfo::CSubitemInfo(int id, pugi::xml_node node, bool load) : CNodeInfo(i
         CSubitemInfo::Load();
 }
 
+CSubitemInfo::CSubitemInfo(int id, pugi::xml_node node, const CNodeAttrs &attrs) : CNodeInfo(id, node, true, nullptr)
+{
+    if (m_node)
+        LoadFrom(attrs);
+}
+
 bool CSubitemInfo::Load()
 {
-    if (!m_node)
-        return false;
-    const Attrs attrs = ScanAttrs();
-    bool changed = LoadBase(attrs);
+    return m_node && LoadFrom(CNodeAttrs::Scan(m_node, true));
+}
+
+bool CSubitemInfo::LoadFrom(const CNodeAttrs &attrs)
+{
+    bool changed = LoadBase(attrs, m_node.child(kMilestone));
     const double price = attrs.price ? ParseNumberUtf8(attrs.price) : 0.0;
     m_bPriceMissing = !attrs.price;
     if (price != m_dPrice) {

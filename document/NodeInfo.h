@@ -3,6 +3,7 @@
 #include "document/CostAmounts.h"
 
 #include <QString>
+#include <cstddef>
 #include <memory>
 #include <pugixml.hpp>
 #include <vector>
@@ -17,9 +18,28 @@ struct CMilestone
     double amount = 0.0;
 };
 
+// The attributes the records read, found in one pass over an element;
+// each the first of its name, null when absent. An item reads "amount" and
+// "subcontractor", a subitem "count" and "price".
+struct CNodeAttrs
+{
+    const char *id = nullptr;
+    const char *quantity = nullptr;
+    const char *unit = nullptr;
+    const char *type = nullptr;
+    const char *price = nullptr;
+    const char *subcontractor = nullptr;
+
+    static CNodeAttrs Scan(pugi::xml_node node, bool subitem);
+};
+
 // Cached values of one item or subitem element of a document. The node is
 // a handle into the document's DOM: the record must go before its element
 // is removed, which the document's DeleteNode and InsertNodeCopy see to.
+//
+// Records are made and deleted one by one with new and delete; while a
+// CNodeArenaScope is open on the thread, new takes them from shared blocks
+// (see there).
 class CNodeInfo
 {
 public:
@@ -27,6 +47,9 @@ public:
     virtual ~CNodeInfo() = default;
     CNodeInfo(const CNodeInfo &) = delete;
     CNodeInfo &operator=(const CNodeInfo &) = delete;
+
+    static void *operator new(std::size_t size);
+    static void operator delete(void *p) noexcept;
 
     // Rereads the cached values; true when the quantity or the unit (and in
     // the derived records the kind or the price) changed. Milestones are
@@ -56,20 +79,29 @@ public:
     QString m_strUnit;
 
 protected:
-    // The attributes the records read, found in one pass over the element.
-    struct Attrs
-    {
-        const char *quantity = nullptr;
-        const char *unit = nullptr;
-        const char *price = nullptr;
-        const char *type = nullptr;
-    };
     CNodeInfo(int id, pugi::xml_node node, bool subitem, std::nullptr_t);
-    Attrs ScanAttrs() const;
-    bool LoadBase(const Attrs &attrs);
+    // The milestones are the performance_milestone siblings from the
+    // first on, which the caller may have met already.
+    bool LoadBase(const CNodeAttrs &attrs, pugi::xml_node firstMilestone);
 
 private:
     std::vector<std::unique_ptr<CMilestone>> m_milestones;
+};
+
+// Makes the records that CNodeInfo's new hands out on this thread, until
+// the scope closes, come from large shared blocks instead of one heap
+// allocation each: a cache rebuild makes tens of thousands at once. Each
+// record is still deleted on its own, wherever and whenever; a block is
+// freed with the last of its records once no scope hands out from it.
+// Scopes nest. The records of one block must be deleted on one thread at a
+// time, as a document's are.
+class CNodeArenaScope
+{
+public:
+    CNodeArenaScope();
+    ~CNodeArenaScope();
+    CNodeArenaScope(const CNodeArenaScope &) = delete;
+    CNodeArenaScope &operator=(const CNodeArenaScope &) = delete;
 };
 
 class CSubitemInfo;
@@ -91,6 +123,9 @@ class CItemInfo : public CNodeInfo
 {
 public:
     CItemInfo(int id, pugi::xml_node node, bool load);
+    // Loaded from the element's attributes as scanned and its first
+    // performance_milestone child, null when it has none.
+    CItemInfo(int id, pugi::xml_node node, const CNodeAttrs &attrs, pugi::xml_node firstMilestone);
     bool Load() override;
 
     // -1 when the item has no type.
@@ -107,6 +142,9 @@ public:
     // The records of the item's own subitem children, in DOM order; owned
     // by the document's cache.
     std::vector<CSubitemInfo *> m_linked;
+
+private:
+    bool LoadFrom(const CNodeAttrs &attrs, pugi::xml_node firstMilestone);
 };
 
 // A cost record of a work or of a price offer (item_alt).
@@ -114,6 +152,7 @@ class CSubitemInfo : public CNodeInfo
 {
 public:
     CSubitemInfo(int id, pugi::xml_node node, bool load);
+    CSubitemInfo(int id, pugi::xml_node node, const CNodeAttrs &attrs);
     bool Load() override;
 
     // Resource-kind bit, 0 when absent.
@@ -142,6 +181,9 @@ public:
             m_nCalcSpecial = int(value);
         m_nCalcValid |= 1u << v;
     }
+
+private:
+    bool LoadFrom(const CNodeAttrs &attrs);
 };
 
 // A number attribute read as ParseNumber reads it (a comma or a point);

@@ -104,6 +104,7 @@ private:
     // under general that readers rely on.
     static bool CreateGeneralElements(pugi::xml_node document);
     CNodeInfo *StoreRecord(std::unique_ptr<CNodeInfo> record);
+    void Store(CNodeCacheMap::Pending entry);
     void Unlink(CNodeInfo *record);
     void FreeRecord(int id);
     // Frees the records of the subtree's elements, so that none outlives
@@ -115,7 +116,7 @@ private:
     XmlDocPtr m_pDom;
     CNodeCacheMap m_mapNodeCache;
     // While a rebuild runs, records wait here to be stored in table order.
-    std::vector<std::unique_ptr<CNodeInfo>> *m_pendingRecords = nullptr;
+    std::vector<CNodeCacheMap::Pending> *m_pendingRecords = nullptr;
 };
 
 // Now as an OLE date: days since 30 December 1899, the time of day as the fraction.

@@ -7,6 +7,7 @@
 #include "platform/Progress.h"
 #include "platform/StringTable.h"
 
+#include <QScopeGuard>
 #include <cstring>
 #include <strings.h>
 
@@ -47,6 +48,56 @@ CItemInfo *AsItem(CNodeInfo *record)
 {
     return record && !record->m_bSubitem ? dynamic_cast<CItemInfo *>(record) : nullptr;
 }
+
+// Whether the name is the literal, compared as strcmp would.
+template <size_t N> bool NameEquals(const char *name, const char (&literal)[N])
+{
+    for (size_t i = 0; i < N; ++i)
+        if (name[i] != literal[i])
+            return false;
+    return true;
+}
+
+// Hands the item elements below the document to a callback in document
+// order, as "//item" selects them; for a template holder as
+// "//templates//item", those below a templates element. pugixml walks the
+// tree itself: one call into it per node instead of several.
+template <typename F> class CItemWalker : public pugi::xml_tree_walker
+{
+public:
+    CItemWalker(bool templatesOnly, F &visit) : m_templatesOnly(templatesOnly), m_visit(visit) {}
+
+    bool for_each(pugi::xml_node &node) override
+    {
+        const char *name = node.name();
+        if (!m_templatesOnly) {
+            if (NameEquals(name, "item") && node.type() == pugi::node_element)
+                m_visit(node);
+            return true;
+        }
+        // Inside the outermost templates element every item counts.
+        if (m_templatesDepth >= 0 && depth() <= m_templatesDepth)
+            m_templatesDepth = -1;
+        if (m_templatesDepth < 0) {
+            if (NameEquals(name, "templates") && node.type() == pugi::node_element)
+                m_templatesDepth = depth();
+        } else if (NameEquals(name, "item") && node.type() == pugi::node_element) {
+            m_visit(node);
+        }
+        return true;
+    }
+
+private:
+    bool m_templatesOnly;
+    int m_templatesDepth = -1;
+    F &m_visit;
+};
+
+template <typename F> void ForEachCachedItem(pugi::xml_document &dom, bool templatesOnly, F &&visit)
+{
+    CItemWalker<F> walker(templatesOnly, visit);
+    dom.traverse(walker);
+}
 } // namespace
 
 CNodeInfo *CVelmDoc::FindCachedNode(int id) const
@@ -83,14 +134,19 @@ CNodeInfo *CVelmDoc::StoreRecord(std::unique_ptr<CNodeInfo> record)
 {
     CNodeInfo *raw = record.get();
     if (m_pendingRecords) {
-        m_pendingRecords->push_back(std::move(record));
+        m_pendingRecords->push_back({raw->m_nId, std::move(record)});
         return raw;
     }
+    Store({raw->m_nId, std::move(record)});
+    return raw;
+}
+
+void CVelmDoc::Store(CNodeCacheMap::Pending entry)
+{
     // A damaged document can hold an id twice: the later element wins, and
     // the record it replaces leaves no reference behind.
-    if (std::unique_ptr<CNodeInfo> replaced = m_mapNodeCache.Put(std::move(record)))
+    if (std::unique_ptr<CNodeInfo> replaced = m_mapNodeCache.Put(std::move(entry)))
         Unlink(replaced.get());
-    return raw;
 }
 
 void CVelmDoc::Unlink(CNodeInfo *record)
@@ -198,36 +254,48 @@ pugi::xml_node CVelmDoc::InsertNodeCopy(pugi::xml_node node, pugi::xml_node pare
 
 void CVelmDoc::CacheItemTree(pugi::xml_node node)
 {
-    const pugi::xml_attribute idAttr = node.attribute("id");
-    if (!idAttr)
+    const bool isSubitem = NameIs(node, "subitem");
+    const CNodeAttrs attrs = CNodeAttrs::Scan(node, isSubitem);
+    if (!attrs.id)
         return;
-    const int id = ParseIntUtf8(idAttr.value());
-    if (NameIs(node, "subitem")) {
-        auto *record = static_cast<CSubitemInfo *>(StoreRecord(std::make_unique<CSubitemInfo>(id, node, true)));
+    const int id = ParseIntUtf8(attrs.id);
+    if (isSubitem) {
+        auto *record = static_cast<CSubitemInfo *>(StoreRecord(std::make_unique<CSubitemInfo>(id, node, attrs)));
         const pugi::xml_attribute parentId = node.parent().attribute("id");
         if (CItemInfo *owner = parentId ? AsItem(FindCachedNode(ParseIntUtf8(parentId.value()))) : nullptr)
             Link(record, owner);
         return;
     }
-    auto item = std::make_unique<CItemInfo>(id, node, true);
-    if (item->m_nType == 0 || item->m_nType == 1) {
-        // Reused between items: this runs once per item of the document.
-        thread_local std::vector<pugi::xml_node> subitems;
-        std::vector<pugi::xml_node> offers;
-        subitems.clear();
-        for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
-            const char *name = c.name();
-            if (name[0] == 's' && std::strcmp(name, "subitem") == 0)
-                subitems.push_back(c);
-            else if (name[0] == 'i' && std::strcmp(name, "item_alt") == 0)
-                offers.push_back(c);
+    // One pass over the children finds the work's cost records, its offers
+    // and its first milestone; it is the first to read them from memory.
+    // Reused between items: this runs once per item of the document.
+    thread_local std::vector<pugi::xml_node> subitems;
+    thread_local std::vector<pugi::xml_node> offers;
+    subitems.clear();
+    offers.clear();
+    pugi::xml_node milestone;
+    bool milestoneFound = false;
+    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
+        const char *name = c.name();
+        if (NameEquals(name, "subitem")) {
+            subitems.push_back(c);
+        } else if (NameEquals(name, "item_alt")) {
+            offers.push_back(c);
+        } else if (!milestoneFound && NameEquals(name, "performance_milestone")) {
+            milestone = c;
+            milestoneFound = true;
         }
+    }
+    auto item = std::make_unique<CItemInfo>(id, node, attrs, milestone);
+    if (item->m_nType == 0 || item->m_nType == 1) {
         CacheSubitems(subitems, item.get());
         // The offers' resources are cached but belong to no item's records.
         for (const pugi::xml_node &offer : offers)
-            for (pugi::xml_node s = offer.child("subitem"); s; s = s.next_sibling("subitem"))
-                if (const pugi::xml_attribute sid = s.attribute("id"))
-                    StoreRecord(std::make_unique<CSubitemInfo>(ParseIntUtf8(sid.value()), s, true));
+            for (pugi::xml_node s = offer.child("subitem"); s; s = s.next_sibling("subitem")) {
+                const CNodeAttrs sub = CNodeAttrs::Scan(s, true);
+                if (sub.id)
+                    StoreRecord(std::make_unique<CSubitemInfo>(ParseIntUtf8(sub.id), s, sub));
+            }
     }
     StoreRecord(std::move(item));
 }
@@ -237,11 +305,11 @@ void CVelmDoc::CacheSubitems(const std::vector<pugi::xml_node> &subitems, CItemI
     if (item)
         item->m_linked.reserve(item->m_linked.size() + subitems.size());
     for (const pugi::xml_node &s : subitems) {
-        const pugi::xml_attribute id = s.attribute("id");
-        if (!id)
+        const CNodeAttrs attrs = CNodeAttrs::Scan(s, true);
+        if (!attrs.id)
             continue;
         auto *record =
-            static_cast<CSubitemInfo *>(StoreRecord(std::make_unique<CSubitemInfo>(ParseIntUtf8(id.value()), s, true)));
+            static_cast<CSubitemInfo *>(StoreRecord(std::make_unique<CSubitemInfo>(ParseIntUtf8(attrs.id), s, attrs)));
         if (item)
             Link(record, item);
     }
@@ -260,25 +328,33 @@ void CVelmDoc::RebuildNodeCache(IProgress *progress)
 {
     if (!m_pDom)
         return;
-    const pugi::xpath_node_set selected = XmlSelectNodes(*m_pDom, m_bTemplateHolder ? "//templates//item" : "//item");
-    std::vector<pugi::xml_node> items;
-    items.reserve(selected.size());
-    for (const pugi::xpath_node &x : selected)
-        items.push_back(x.node());
-    if (progress)
-        progress->SetRange(0, int(items.size()), 1);
-    // Works carry about ten records each: one allocation of the table
-    // instead of repeated growth.
-    m_mapNodeCache.Reserve(m_mapNodeCache.size() + items.size() * 10);
-    std::vector<std::unique_ptr<CNodeInfo>> pending;
-    pending.reserve(items.size() * 10);
-    m_pendingRecords = &pending;
-    CacheNodeList(items, progress);
-    m_pendingRecords = nullptr;
+    if (progress) {
+        int count = 0;
+        ForEachCachedItem(*m_pDom, m_bTemplateHolder, [&count](pugi::xml_node) { ++count; });
+        progress->SetRange(0, count, 1);
+    }
+    // Each item is cached as the walk meets it, while its elements are
+    // still in the processor's cache: a list of the items first and the
+    // records after would read the whole DOM from memory twice.
+    std::vector<CNodeCacheMap::Pending> pending;
+    {
+        // Tens of thousands of records: from shared blocks, not the heap
+        // one by one.
+        CNodeArenaScope arena;
+        m_pendingRecords = &pending;
+        const auto stopPending = qScopeGuard([this] { m_pendingRecords = nullptr; });
+        int done = 0;
+        ForEachCachedItem(*m_pDom, m_bTemplateHolder, [&](pugi::xml_node item) {
+            if (progress)
+                progress->SetPos(done++);
+            CacheItemTree(item);
+        });
+    }
+    m_mapNodeCache.Reserve(m_mapNodeCache.size() + pending.size());
     // The stable order keeps the later of two elements with one id the winner.
     m_mapNodeCache.SortForInsert(pending);
-    for (std::unique_ptr<CNodeInfo> &record : pending)
-        StoreRecord(std::move(record));
+    for (CNodeCacheMap::Pending &entry : pending)
+        Store(std::move(entry));
 }
 
 void CVelmDoc::FreeNodeCache()

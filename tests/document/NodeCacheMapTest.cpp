@@ -71,20 +71,24 @@ TEST(NodeCacheMap, SortForInsertKeepsTheOrderOfEqualIds)
 {
     CNodeCacheMap map;
     map.Reserve(1000);
-    std::vector<std::unique_ptr<CNodeInfo>> records;
+    std::vector<CNodeCacheMap::Pending> records;
     std::vector<CNodeInfo *> sameId;
     std::mt19937 engine(5);
     for (int i = 0; i < 1000; ++i) {
-        records.push_back(Record(i % 10 == 0 ? 77 : int(engine())));
-        if (records.back()->m_nId == 77)
-            sameId.push_back(records.back().get());
+        std::unique_ptr<CNodeInfo> record = Record(i % 10 == 0 ? 77 : int(engine()));
+        const int id = record->m_nId;
+        records.push_back({id, std::move(record)});
+        if (id == 77)
+            sameId.push_back(records.back().record.get());
     }
     map.SortForInsert(records);
     ASSERT_EQ(records.size(), 1000u);
     std::vector<CNodeInfo *> after;
-    for (const auto &r : records)
-        if (r->m_nId == 77)
-            after.push_back(r.get());
+    for (const auto &r : records) {
+        ASSERT_EQ(r.id, r.record->m_nId);
+        if (r.id == 77)
+            after.push_back(r.record.get());
+    }
     EXPECT_EQ(after, sameId);
     // Stored in that order, the last of the equal ids is the one kept.
     for (auto &r : records)

@@ -2,7 +2,9 @@
 
 #include "core/UniqueIds.h"
 #include "core/XmlHelpers.h"
+#include "platform/Progress.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -229,6 +231,55 @@ TEST(NodeCache, DuplicateIdsCacheTheLaterElementAndLeaveNoDanglingRecord)
     ExpectCacheMatchesDom(*doc);
 }
 
+// The rebuild walks the DOM itself; it must cache exactly the items that
+// the selections name (elements only, nested ones too, for a template
+// holder only those below a templates element, each once) and report
+// progress over that many items.
+TEST(NodeCache, RebuildCachesWhatTheSelectionsSelect)
+{
+    struct Case
+    {
+        const char *what;
+        bool templateHolder;
+        const char *xml;
+        int records;
+    } cases[] = {
+        {"items in items and in subitems; instructions named item", false,
+         "<data_file><?item id=\"9\"?><item id=\"1\" type=\"0\"><subitem id=\"2\">"
+         "<item id=\"3\" type=\"1\"><subitem id=\"4\"/></item></subitem>"
+         "<performance_milestone id=\"7\" amount=\"1\"/><subitem id=\"5\"/>"
+         "<performance_milestone id=\"8\" amount=\"2\"/></item>"
+         "<group><!-- item --><item id=\"6\" type=\"2\"><subitem id=\"10\"/></item></group></data_file>",
+         6},
+        {"no items", false, "<data_file><general/><subitem id=\"1\"/></data_file>", 0},
+        {"templates nested, before, between and after", true,
+         "<settings><item id=\"1\"/><templates><item id=\"2\" type=\"1\"><subitem id=\"3\"/>"
+         "<performance_milestone id=\"5\" amount=\"1\"/></item><templates><item id=\"4\"/></templates>"
+         "</templates><item id=\"6\"/><group><templates><g><item id=\"7\"/></g></templates>"
+         "<item id=\"8\"/></group><?templates?><item id=\"9\"/><templates/></settings>",
+         4},
+        {"a template holder without templates", true, "<settings><item id=\"1\"/></settings>", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        XmlDocPtr dom = MakeXmlDoc();
+        ASSERT_TRUE(XmlLoadXml(dom.get(), c.xml));
+        CVelmDoc doc;
+        doc.m_bTemplateHolder = c.templateHolder;
+        doc.SetDom(dom);
+        EXPECT_EQ(doc.GetNodeCacheCount(), c.records);
+        ExpectCacheMatchesDom(doc);
+
+        CSilentProgress progress;
+        doc.FreeNodeCache();
+        doc.RebuildNodeCache(&progress);
+        ExpectCacheMatchesDom(doc);
+        const int items = int(XmlSelectNodes(*dom, c.templateHolder ? "//templates//item" : "//item").size());
+        EXPECT_EQ(progress.Upper(), items);
+        EXPECT_EQ(progress.Pos(), std::max(items - 1, 0));
+    }
+}
+
 TEST(NodeCache, SettersChangeOnlyWhatDiffers)
 {
     auto doc = OpenDoc(SamplePath("sample_estimate.vrv"));
@@ -321,6 +372,65 @@ TEST(NodeRecords, LoadReportsChangesButNotMilestones)
     itemNode.attribute("unit") = "M";
     EXPECT_TRUE(item.Load());
     EXPECT_FALSE(CNodeInfo(3, pugi::xml_node(), true).Load());
+}
+
+// Records read the first attribute of each name, an item its amount and
+// subcontractor, a subitem its count and price; as loaded on their own
+// and as a rebuild caches them.
+TEST(NodeRecords, ReadTheFirstOfEachAttributeTheirKindReads)
+{
+    XmlDocPtr dom = MakeXmlDoc();
+    ASSERT_TRUE(XmlLoadXml(dom.get(),
+                           "<data_file><item id=\"1\" type=\"0\" amount=\"2\" unit=\"m\" count=\"9\" price=\"9\" "
+                           "subcontractor=\"SIA A\" amount=\"3\" unit=\"kg\" type=\"1\" subcontractor=\"SIA B\">"
+                           "<subitem id=\"2\" amount=\"9\" type=\"64\" count=\"4\" unit=\"t\" price=\"5\" "
+                           "subcontractor=\"SIA C\" type=\"32\" count=\"6\" price=\"7\" unit=\"h\" id=\"3\"/>"
+                           "<subitem id=\"4\" amount=\"9\"/></item></data_file>"));
+    // An attribute without a name, as code can make one, is passed over.
+    pugi::xml_node itemNode = dom->child("data_file").child("item");
+    itemNode.insert_attribute_after("", itemNode.attribute("id")).set_value("x");
+    itemNode.first_child().prepend_attribute("").set_value("x");
+
+    struct Expected
+    {
+        int id;
+        double quantity;
+        const char *unit;
+        int type;
+        double price;
+        bool priceMissing;
+    } expected[] = {
+        {1, 2.0, "m", 0, 0.0, false},
+        {2, 4.0, "t", 64, 5.0, false},
+        {4, 0.0, "", 0, 0.0, true},
+    };
+    CVelmDoc doc;
+    doc.SetDom(dom);
+    EXPECT_EQ(doc.GetNodeCacheCount(), 3) << "the second id of a subitem is not its id";
+    for (const Expected &e : expected) {
+        SCOPED_TRACE(e.id);
+        const CNodeInfo *cached = doc.FindCachedNode(e.id);
+        ASSERT_TRUE(cached);
+        std::unique_ptr<CNodeInfo> loaded;
+        if (cached->m_bSubitem)
+            loaded = std::make_unique<CSubitemInfo>(e.id, cached->m_node, true);
+        else
+            loaded = std::make_unique<CItemInfo>(e.id, cached->m_node, true);
+        for (const CNodeInfo *record : {cached, static_cast<const CNodeInfo *>(loaded.get())}) {
+            EXPECT_EQ(record->m_dQuantity, e.quantity);
+            EXPECT_EQ(record->m_strUnit, QString::fromUtf8(e.unit));
+            if (const auto *sub = dynamic_cast<const CSubitemInfo *>(record)) {
+                EXPECT_EQ(sub->m_nType, e.type);
+                EXPECT_EQ(sub->m_dPrice, e.price);
+                EXPECT_EQ(sub->m_bPriceMissing, e.priceMissing);
+            } else {
+                const auto *item = dynamic_cast<const CItemInfo *>(record);
+                ASSERT_TRUE(item);
+                EXPECT_EQ(item->m_nType, e.type);
+                EXPECT_EQ(item->m_strSubcontractor, QString("SIA A"));
+            }
+        }
+    }
 }
 
 TEST(Milestones, FindAddDeleteAndRemove)
