@@ -229,11 +229,12 @@ void CUndoHistory::Clear()
     m_lastAction = m_lastData1 = m_lastData2 = 0;
 }
 
-void CUndoHistory::SetDocument(XmlDocPtr dom)
+void CUndoHistory::SetDocument(XmlDocPtr dom, qsizetype sizeHint)
 {
     if (dom != m_dom)
         Clear();
     m_dom = std::move(dom);
+    m_sizeHint = std::max<qsizetype>(0, sizeHint);
 }
 
 QByteArray CUndoHistory::Serialise()
@@ -241,7 +242,7 @@ QByteArray CUndoHistory::Serialise()
     QByteArray out = std::move(m_spare);
     m_spare = QByteArray();
     out.resize(0);
-    out.reserve(m_present.size() + kSerialiseMargin);
+    out.reserve(std::max(m_present.size(), m_sizeHint) + kSerialiseMargin);
     ByteArrayWriter writer(out);
     // As the document is saved: a line break after each top-level node,
     // which the parser does not keep.

@@ -93,7 +93,9 @@ public:
 
     // The DOM to snapshot. A history belongs to one DOM: attaching
     // another starts it afresh.
-    void SetDocument(XmlDocPtr dom);
+    // The size hint (the file's size, say) spares the first snapshot the
+    // growing of its buffer.
+    void SetDocument(XmlDocPtr dom, qsizetype sizeHint = 0);
     XmlDocPtr GetDocument() const { return m_dom; }
 
     // Records the present state of the DOM after an edit; false (and
@@ -146,6 +148,7 @@ private:
     // one kept for the next serialisation.
     QByteArray m_present;
     QByteArray m_spare;
+    qsizetype m_sizeHint = 0;
 };
 
 // Waits until every history's background compression has finished.

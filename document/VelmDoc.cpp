@@ -143,7 +143,7 @@ bool CVelmDoc::OnOpenDocument(const QString &path)
         if (kind != dkReport)
             ImportSettingsNodes(progress.get());
         RebuildNodeCache(progress.get());
-        m_undo.SetDocument(m_pDom);
+        m_undo.SetDocument(m_pDom, info.size());
         m_undo.Record(uaOpenDocument);
         return true;
     }
