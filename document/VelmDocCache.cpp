@@ -19,25 +19,6 @@ bool NameIs(pugi::xml_node node, const char *name)
     return strcasecmp(node.name(), name) == 0;
 }
 
-// Elements below the root, in document order.
-template <typename F> void ForEachDescendant(pugi::xml_node root, F &&f)
-{
-    pugi::xml_node n = root.first_child();
-    while (n) {
-        if (n.type() == pugi::node_element)
-            f(n);
-        if (n.first_child()) {
-            n = n.first_child();
-            continue;
-        }
-        while (n && n != root && !n.next_sibling())
-            n = n.parent();
-        if (!n || n == root)
-            break;
-        n = n.next_sibling();
-    }
-}
-
 void Link(CSubitemInfo *subitem, CItemInfo *item)
 {
     subitem->m_pOwner = item;
@@ -180,8 +161,7 @@ void CVelmDoc::ForgetSubtree(pugi::xml_node root)
         if (record && record->m_node == element)
             FreeRecord(key);
     };
-    forget(root);
-    ForEachDescendant(root, forget);
+    XmlForEachElement(root, true, forget);
 }
 
 pugi::xml_node CVelmDoc::CreateNode(pugi::xml_node parent, const char *tag, const QString &name)
@@ -238,13 +218,13 @@ pugi::xml_node CVelmDoc::InsertNodeCopy(pugi::xml_node node, pugi::xml_node pare
         return appended;
 
     XmlSetAttr(appended, "id", QString::number(NewUniqueId()), true);
-    ForEachDescendant(appended, [this](pugi::xml_node element) {
+    XmlForEachElement(appended, false, [this](pugi::xml_node element) {
         if (element.attribute("id") && !NameIs(element, "performance_milestone"))
             XmlSetAttr(element, "id", QString::number(NewUniqueId()), true);
     });
     CacheItemTree(appended);
     std::vector<pugi::xml_node> items;
-    ForEachDescendant(appended, [&](pugi::xml_node element) {
+    XmlForEachElement(appended, false, [&](pugi::xml_node element) {
         if (std::strcmp(element.name(), "item") == 0)
             items.push_back(element);
     });
