@@ -300,9 +300,17 @@ double VatBase(const CCostAmounts &amounts, int vatOn)
     return 0;
 }
 
-QString VatCaption(double rate)
+// The VAT line: the rate in its caption, the VAT of each amount set in
+// component 4 and nothing else.
+std::unique_ptr<CTotalLine> VatLine(double rate, const Sets &vat, int kind)
 {
-    return WithPercentage(LoadLangString(kVatCaption), rate);
+    auto line = std::make_unique<CTotalLine>();
+    line->m_nKind = kind;
+    line->m_strCaption = WithPercentage(LoadLangString(kVatCaption), rate);
+    CCostAmounts *out[4] = {&line->m_a, &line->m_b, &line->m_c, &line->m_d};
+    for (size_t i = 0; i < 4; ++i)
+        (*out[i])[ccFifth] = vat.v[i][ccFifth];
+    return line;
 }
 } // namespace
 
@@ -328,6 +336,17 @@ void CEstimateCalc::ApplyPercentLine(const CIncomeLine &line, CCostAmounts &out,
     }
     out.Round(true, 2);
 }
+
+namespace {
+// A percentage line over each of the four amount sets.
+Sets PercentOfSets(const CIncomeLine &line, const Sets &base)
+{
+    Sets v;
+    for (size_t i = 0; i < v.v.size(); ++i)
+        CEstimateCalc::ApplyPercentLine(line, v.v[i], base.v[i]);
+    return v;
+}
+} // namespace
 
 void CEstimateCalc::SetCurrencyRate(bool on, std::optional<double> rate)
 {
@@ -366,14 +385,7 @@ bool CEstimateCalc::AddVatLine(CCostAmounts &a, CCostAmounts &b, CCostAmounts &c
     c[ccFifth] = RoundMoney(VatBase(c, vatOn) * loaded * 0.01, 2);
     d[ccFifth] = RoundMoney(VatBase(d, vatOn) * loaded * 0.01, 2);
 
-    auto line = std::make_unique<CTotalLine>();
-    line->m_nKind = kind;
-    line->m_strCaption = VatCaption(vat);
-    line->m_a[ccFifth] = a[ccFifth];
-    line->m_b[ccFifth] = b[ccFifth];
-    line->m_c[ccFifth] = c[ccFifth];
-    line->m_d[ccFifth] = d[ccFifth];
-    m_totalLines.push_back(std::move(line));
+    m_totalLines.push_back(VatLine(vat, {{a, b, c, d}}, kind));
     return true;
 }
 
@@ -420,9 +432,7 @@ bool CEstimateCalc::Calculate(int lineSet, bool budgetMode)
                     base = Get(*e, kStored, line.m_nIntermId);
                 else
                     base = Get(*e, kBase);
-                Sets v;
-                for (size_t i = 0; i < v.v.size(); ++i)
-                    ApplyPercentLine(line, v.v[i], base.v[i]);
+                const Sets v = PercentOfSets(line, base);
                 if (type != iltIncluded)
                     AddTo(*e, kRunning, v);
                 amounts.Add(v);
@@ -526,9 +536,7 @@ bool CEstimateCalc::CalculateIgnoringFixedSums(int lineSet, bool budgetMode)
             if (type == iltPercentage || type == iltIncluded) {
                 for (CKindTotals *e : selected) {
                     const Sets base = Get(*e, kBase);
-                    Sets v;
-                    for (size_t i = 0; i < v.v.size(); ++i)
-                        ApplyPercentLine(line, v.v[i], base.v[i]);
+                    const Sets v = PercentOfSets(line, base);
                     if (type == iltPercentage)
                         AddTo(*e, kRunning, v);
                     amounts.Add(v);
@@ -591,16 +599,8 @@ bool CEstimateCalc::CalculateIgnoringFixedSums(int lineSet, bool budgetMode)
     const double vat = m_income.m_dVat;
     for (CCostAmounts &a : total.v)
         a[ccFifth] = vatOn == vatNone ? 0.0 : RoundMoney(VatBase(a, vatOn) * vat * 0.01, 2);
-    if (vatOn != vatNone) {
-        auto line = std::make_unique<CTotalLine>();
-        line->m_nKind = tlkVat;
-        line->m_strCaption = VatCaption(vat);
-        line->m_a[ccFifth] = total.v[0][ccFifth];
-        line->m_b[ccFifth] = total.v[1][ccFifth];
-        line->m_c[ccFifth] = total.v[2][ccFifth];
-        line->m_d[ccFifth] = total.v[3][ccFifth];
-        m_totalLines.push_back(std::move(line));
-    }
+    if (vatOn != vatNone)
+        m_totalLines.push_back(VatLine(vat, total, tlkVat));
     if (!(calcMode == 2 && vatOn == vatNone))
         m_totalLines.push_back(MakeLine(kGrandTotalCaption, total, tlkGrandTotal));
     return true;
