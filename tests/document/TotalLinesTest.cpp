@@ -369,3 +369,67 @@ TEST(TotalLines, CurrencyRate)
     f.calc.SetCurrencyRate(false);
     EXPECT_FALSE(f.calc.IsCurrencyRateOn());
 }
+
+TEST(TotalLines, LineSetsAndBudgetMode)
+{
+    // S's works cost 800 against a budget of 1000: budget prices are 1.25 times.
+    const QByteArray general =
+        Income(R"(vat="21" vat_on="2")", Line(1, "Virsizdevumi", R"(type="0" sal="10")")) +
+        "<subcontractors><subcontractor id=\"" + KeyText("S") + "\" budget=\"1000\"/></subcontractors>";
+    const QByteArray items = Work(1, 0, Record(11, 32, "500"), R"(subcontractor="S")") +
+                             Work(2, 1, Record(21, 64, "300"), R"(subcontractor="S")");
+    CIncomeLine alt;
+    alt.m_nId = 9;
+    alt.m_nType = iltPercentage;
+    alt.m_bComponent[ilcMaterials] = true;
+    alt.m_dValue[ilcMaterials] = 20;
+    struct Case
+    {
+        const char *what;
+        int calcMode, lineSet;
+        bool budget;
+        std::vector<Expected> lines;
+    } cases[] = {
+        {"the income lines",
+         0,
+         0,
+         false,
+         {{tlkWorks, Amounts(300, 500, 0, 0)},
+          {iltPercentage, Amounts(0, 50, 0, 0)},
+          {tlkGrandTotal, Amounts(300, 550, 0, 0)}}},
+        {"the alternative set over the second raised prices",
+         0,
+         1,
+         false,
+         {{tlkWorks, Amounts(300, 550, 0, 0)},
+          {iltPercentage, Amounts(60, 0, 0, 0)},
+          {tlkGrandTotal, Amounts(360, 550, 0, 0)}}},
+        {"calc mode 2 chooses the alternative set itself",
+         2,
+         -1,
+         false,
+         {{tlkWorks, Amounts(300, 550, 0, 0)},
+          {iltPercentage, Amounts(60, 0, 0, 0)},
+          {tlkGrandTotal, Amounts(360, 550, 0, 0)}}},
+        {"budget mode: the income lines over the budget prices",
+         0,
+         1,
+         true,
+         {{tlkWorks, Amounts(375, 625, 0, 0)},
+          {iltPercentage, Amounts(0, 62.5, 0, 0)},
+          {tlkGrandTotal, Amounts(375, 687.5, 0, 0)}}},
+        // Nothing shown and VAT not charged: no line counts, no grand total.
+        {"budget mode in calc mode 2 leaves the percentage to the prices", 2, -1, true,
+         {{tlkWorks, Amounts(375, 625, 0, 0)}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        CalcFixture f(EstimateXml(general, items));
+        ASSERT_TRUE(f.calc.UpdateAllSubcontractors());
+        f.calc.GetIncomeLines().m_linesAlt = {alt};
+        f.calc.SetCalcMode(c.calcMode);
+        f.calc.InvalidateAll(0);
+        f.calc.Calculate(c.lineSet, c.budget);
+        EXPECT_TRUE(HasLines(f.calc, c.lines));
+    }
+}
