@@ -4,6 +4,8 @@
 #include "platform/AdoDatabase.h"
 
 #include <QUuid>
+#include <gtest/gtest.h>
+#include <memory>
 #include <QtGlobal>
 #include <ostream>
 
@@ -72,4 +74,21 @@ private:
     SqlEngine m_engine;
     QString m_name;
     QString m_connection;
+};
+
+// A test of one engine with a fresh database open in m_db; skipped when the
+// engine is not there.
+class ScratchDatabaseTest : public ::testing::TestWithParam<SqlEngine>
+{
+protected:
+    void SetUp() override
+    {
+        m_scratch = std::make_unique<CScratchDatabase>(GetParam());
+        if (!m_scratch->Available())
+            GTEST_SKIP() << EngineName(GetParam()) << " is not available (VELM_TEST_PG_HOST unset)";
+        ASSERT_TRUE(m_db.Open(m_scratch->ConnectionString())) << qPrintable(m_db.GetLastError());
+    }
+
+    std::unique_ptr<CScratchDatabase> m_scratch;
+    CADODatabase m_db;
 };

@@ -11,20 +11,7 @@
 
 namespace {
 
-class DatabaseSchemaTest : public ::testing::TestWithParam<SqlEngine>
-{
-protected:
-    void SetUp() override
-    {
-        m_scratch = std::make_unique<CScratchDatabase>(GetParam());
-        if (!m_scratch->Available())
-            GTEST_SKIP() << EngineName(GetParam()) << " is not available (VELM_TEST_PG_HOST unset)";
-        ASSERT_TRUE(m_db.Open(m_scratch->ConnectionString())) << qPrintable(m_db.GetLastError());
-    }
-
-    std::unique_ptr<CScratchDatabase> m_scratch;
-    CADODatabase m_db;
-};
+using DatabaseSchemaTest = ScratchDatabaseTest;
 
 TEST_P(DatabaseSchemaTest, CreatesTablesOnceAndTheirQueriesRun)
 {

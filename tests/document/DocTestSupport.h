@@ -12,6 +12,7 @@
 #include <QString>
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <deque>
 #include <gtest/gtest.h>
 #include <map>
@@ -100,6 +101,26 @@ inline ScopedFileSizeLimit::~ScopedFileSizeLimit()
 {
     setrlimit(RLIMIT_FSIZE, &m_old);
 }
+
+// While it lives, every pugixml allocation fails: a document that runs
+// out of memory half-way through a change.
+class ScopedFailingXmlAllocations
+{
+public:
+    ScopedFailingXmlAllocations()
+        : m_allocate(pugi::get_memory_allocation_function()), m_deallocate(pugi::get_memory_deallocation_function())
+    {
+        pugi::set_memory_management_functions([](size_t) -> void * { return nullptr; },
+                                              [](void *p) { std::free(p); });
+    }
+    ~ScopedFailingXmlAllocations() { pugi::set_memory_management_functions(m_allocate, m_deallocate); }
+    ScopedFailingXmlAllocations(const ScopedFailingXmlAllocations &) = delete;
+    ScopedFailingXmlAllocations &operator=(const ScopedFailingXmlAllocations &) = delete;
+
+private:
+    pugi::allocation_function m_allocate;
+    pugi::deallocation_function m_deallocate;
+};
 
 inline QByteArray ReadBytes(const QString &path)
 {

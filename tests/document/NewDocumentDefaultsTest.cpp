@@ -84,16 +84,6 @@ QString Today(const char *format)
     return QDate::currentDate().toString(QString::fromLatin1(format));
 }
 
-bool g_failAllocations = false;
-void *MaybeAllocate(size_t size)
-{
-    return g_failAllocations ? nullptr : std::malloc(size);
-}
-void Deallocate(void *p)
-{
-    std::free(p);
-}
-
 } // namespace
 
 TEST_P(KindDefaults, EachKindGetsItsShareOfTheUserDefaults)
@@ -221,13 +211,10 @@ TEST(NewDocumentDefaults, AStepThatFailsIsReportedAndTheOthersStillRun)
     auto doc = DocFromXml("<data_file type=\"standart\"><general><document/><company/>"
                           "<print><print_custom_strings/></print></general></data_file>");
     ASSERT_TRUE(doc);
-    const pugi::allocation_function oldAllocate = pugi::get_memory_allocation_function();
-    const pugi::deallocation_function oldDeallocate = pugi::get_memory_deallocation_function();
-    pugi::set_memory_management_functions(MaybeAllocate, Deallocate);
-    g_failAllocations = true;
-    doc->InitNewDocument();
-    g_failAllocations = false;
-    pugi::set_memory_management_functions(oldAllocate, oldDeallocate);
+    {
+        ScopedFailingXmlAllocations failing;
+        doc->InitNewDocument();
+    }
 
     ASSERT_EQ(messages.Count(), 1);
     EXPECT_EQ(messages.LastText(),

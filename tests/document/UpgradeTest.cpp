@@ -74,18 +74,6 @@ private:
     QString m_key;
 };
 
-// pugixml's allocations fail while armed: a document that runs out of
-// memory half-way through a conversion.
-bool g_failAllocations = false;
-void *MaybeAllocate(size_t size)
-{
-    return g_failAllocations ? nullptr : std::malloc(size);
-}
-void Deallocate(void *p)
-{
-    std::free(p);
-}
-
 } // namespace
 
 TEST(Upgrade, OldDocumentIsBroughtUpToTheFormatAndMarkedModified)
@@ -225,13 +213,11 @@ TEST(Upgrade, ConversionThatRunsOutOfMemoryLeavesTheDocumentAsItWas)
     ASSERT_TRUE(doc);
     CScriptedMessages messages;
 
-    const pugi::allocation_function oldAllocate = pugi::get_memory_allocation_function();
-    const pugi::deallocation_function oldDeallocate = pugi::get_memory_deallocation_function();
-    pugi::set_memory_management_functions(MaybeAllocate, Deallocate);
-    g_failAllocations = true;
-    const bool imported = doc->ImportSettingsNodes(nullptr);
-    g_failAllocations = false;
-    pugi::set_memory_management_functions(oldAllocate, oldDeallocate);
+    bool imported = true;
+    {
+        ScopedFailingXmlAllocations failing;
+        imported = doc->ImportSettingsNodes(nullptr);
+    }
 
     EXPECT_FALSE(imported);
     EXPECT_EQ(CountMilestones(*doc), 3000);

@@ -11,15 +11,14 @@
 
 namespace {
 
-class AdoDatabaseTest : public ::testing::TestWithParam<SqlEngine>
+class AdoDatabaseTest : public ScratchDatabaseTest
 {
 protected:
     void SetUp() override
     {
-        m_scratch = std::make_unique<CScratchDatabase>(GetParam());
-        if (!m_scratch->Available())
-            GTEST_SKIP() << EngineName(GetParam()) << " is not available (VELM_TEST_PG_HOST unset)";
-        ASSERT_TRUE(m_db.Open(m_scratch->ConnectionString())) << qPrintable(m_db.GetLastError());
+        ScratchDatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         const CSqlDialect &d = m_db.Dialect();
         ASSERT_TRUE(m_db.Execute("CREATE TABLE [tblProbe] ([id] " + d.ColumnTypeSql(SqlColumnType::Identity) +
                                  ", [name] TEXT NOT NULL, [order] INTEGER, [amount] " +
@@ -38,9 +37,6 @@ protected:
         rs.GetFieldValue("n", n);
         return n;
     }
-
-    std::unique_ptr<CScratchDatabase> m_scratch;
-    CADODatabase m_db;
 };
 
 const QString kAwkwardNames[] = {
