@@ -608,14 +608,19 @@ bool CCatalogCursor::IsEof() const
     return m_nPos >= m_nCount;
 }
 
-bool CCatalogCursor::OpenSameRecord(CCatalogCursor &other)
+bool CCatalogCursor::TakeSourceOf(const CCatalogCursor &other)
 {
     m_bOpen = false;
     if (!other.m_bOpen)
         return false;
     if (!m_pSource)
         m_pSource = other.m_pSource;
-    if (!m_pSource || !m_pSource->IsOpened())
+    return m_pSource && m_pSource->IsOpened();
+}
+
+bool CCatalogCursor::OpenSameRecord(CCatalogCursor &other)
+{
+    if (!TakeSourceOf(other))
         return false;
     if (IsSql()) {
         QString id;
@@ -640,12 +645,7 @@ bool CCatalogCursor::OpenSameRecord(CCatalogCursor &other)
 
 bool CCatalogCursor::OpenChildren(CCatalogCursor &other, int kind, int type)
 {
-    m_bOpen = false;
-    if (!other.m_bOpen)
-        return false;
-    if (!m_pSource)
-        m_pSource = other.m_pSource;
-    if (!m_pSource || !m_pSource->IsOpened())
+    if (!TakeSourceOf(other))
         return false;
     if (IsSql()) {
         QString id;

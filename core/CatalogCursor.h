@@ -141,6 +141,9 @@ public:
     static void SetXmlIndexEnabled(bool enabled);
 
 private:
+    // Closes this cursor and takes the other's source when it has none;
+    // false when the other is closed or there is no open source.
+    bool TakeSourceOf(const CCatalogCursor &other);
     struct PendingShift
     {
         bool active = false;

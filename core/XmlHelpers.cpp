@@ -165,21 +165,6 @@ private:
     bool m_ok = true;
 };
 
-void WriteDocument(pugi::xml_node document, pugi::xml_writer &writer)
-{
-    const unsigned flags = pugi::format_raw | pugi::format_no_declaration;
-    // The parser keeps nothing between top-level nodes: put a line break
-    // between them, as the files have always had.
-    bool any = false;
-    for (pugi::xml_node child = document.first_child(); child; child = child.next_sibling()) {
-        if (any)
-            writer.write("\r\n", 2);
-        child.print(writer, "", flags, pugi::encoding_utf8);
-        any = true;
-    }
-    if (any)
-        writer.write("\r\n", 2);
-}
 
 // Control characters that XML 1.0 forbids; files written by older versions
 // can carry them, so they are dropped before parsing.
@@ -644,7 +629,7 @@ QByteArray XmlToUtf8(pugi::xml_node node)
         return out;
     ByteWriter writer(out);
     if (node.type() == pugi::node_document)
-        WriteDocument(node, writer);
+        XmlWriteDocument(node, writer);
     else
         node.print(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
     return out;
@@ -661,7 +646,7 @@ bool XmlSaveFile(pugi::xml_node document, const QString &path)
         return false;
     DeviceWriter writer(file);
     if (document.type() == pugi::node_document)
-        WriteDocument(document, writer);
+        XmlWriteDocument(document, writer);
     else
         document.print(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
     if (!writer.Finish()) {
@@ -669,4 +654,20 @@ bool XmlSaveFile(pugi::xml_node document, const QString &path)
         return false;
     }
     return file.commit();
+}
+
+void XmlWriteDocument(pugi::xml_node document, pugi::xml_writer &writer)
+{
+    const unsigned flags = pugi::format_raw | pugi::format_no_declaration;
+    // The parser keeps nothing between top-level nodes: a line break after
+    // each, as the files have always had.
+    bool any = false;
+    for (pugi::xml_node child = document.first_child(); child; child = child.next_sibling()) {
+        if (any)
+            writer.write("\r\n", 2);
+        child.print(writer, "", flags, pugi::encoding_utf8);
+        any = true;
+    }
+    if (any)
+        writer.write("\r\n", 2);
 }

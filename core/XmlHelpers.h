@@ -64,6 +64,9 @@ inline bool XmlLoadFile(const QString &path, const XmlDocPtr &document, int *sta
 bool XmlLoadXml(pugi::xml_document *document, const QByteArray &utf8);
 // Serialises a document or a node as UTF-8, as it would be saved.
 QByteArray XmlToUtf8(pugi::xml_node node);
+// A document's top-level nodes as the files are written: raw, without a
+// declaration of pugixml's own, a line break after each.
+void XmlWriteDocument(pugi::xml_node document, pugi::xml_writer &writer);
 // Writes the document to a file; the old file is replaced only after a
 // complete write.
 bool XmlSaveFile(pugi::xml_node document, const QString &path);

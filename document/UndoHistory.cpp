@@ -1,5 +1,7 @@
 #include "document/UndoHistory.h"
 
+#include "core/XmlHelpers.h"
+
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "platform/Text.h"
@@ -244,18 +246,8 @@ QByteArray CUndoHistory::Serialise()
     out.resize(0);
     out.reserve(std::max(m_present.size(), m_sizeHint) + kSerialiseMargin);
     ByteArrayWriter writer(out);
-    // As the document is saved: a line break after each top-level node,
-    // which the parser does not keep.
-    const unsigned flags = pugi::format_raw | pugi::format_no_declaration;
-    bool any = false;
-    for (pugi::xml_node child = m_dom->first_child(); child; child = child.next_sibling()) {
-        if (any)
-            writer.write("\r\n", 2);
-        child.print(writer, "", flags, pugi::encoding_utf8);
-        any = true;
-    }
-    if (any)
-        writer.write("\r\n", 2);
+    // As the document is saved.
+    XmlWriteDocument(*m_dom, writer);
     return out;
 }
 
