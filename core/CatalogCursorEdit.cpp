@@ -52,17 +52,6 @@ private:
     bool m_open;
 };
 
-// A double as the variant-to-text conversion writes it, with the user's
-// decimal point.
-QString DoubleText(double value)
-{
-    QString text = QString::number(value, 'g', 15);
-    const QChar point = CurrentNumberLocale().decimalPoint;
-    if (point != QLatin1Char('.'))
-        text.replace(QLatin1Char('.'), point);
-    return text;
-}
-
 const char *ElementOf(int kind)
 {
     switch (kind) {
@@ -221,7 +210,7 @@ bool CCatalogCursor::SetFieldInt(const char *name, int value)
 
 bool CCatalogCursor::SetFieldDouble(const char *name, double value)
 {
-    return WriteValue(name, value, DoubleText(value));
+    return WriteValue(name, value, VariantNumberText(value));
 }
 
 bool CCatalogCursor::ClearField(const char *name)

@@ -191,3 +191,12 @@ double ParseNumber(const QString &text)
 }
 
 double ParseNumberBstr(const QString &text) { return text.isNull() ? 0 : ParseNumber(text); }
+
+QString VariantNumberText(double value)
+{
+    QString text = QString::number(value, 'g', 15);
+    const QChar point = CurrentNumberLocale().decimalPoint;
+    if (point != QLatin1Char('.'))
+        text.replace(QLatin1Char('.'), point);
+    return text;
+}

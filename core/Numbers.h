@@ -25,6 +25,9 @@ void LoadGroupSeparator();
 double RoundTo(double value, int decimals);
 // At most n decimals, trailing zeros dropped; n < 0 is the general format.
 QString FormatNumber(double value, int decimals, bool grouping = false);
+// A double as a variant turns into text: up to 15 significant digits, with
+// the user's decimal point.
+QString VariantNumberText(double value);
 // Exactly n decimals of the rounded value, or the zero text: zero mode 1
 // gives "0" and modes 2 to 4 an empty text for an exact zero.
 QString FormatFixed(double value, int decimals, bool grouping = false, int zeroMode = 0);

@@ -33,17 +33,6 @@ bool ReadNumber(pugi::xml_node node, const char *name, double &value)
     return present;
 }
 
-// A real number as a variant turns into text: up to 15 significant digits,
-// with the user's decimal point.
-QString NumberText(double value)
-{
-    QString text = QString::number(value, 'g', 15);
-    const QChar point = CurrentNumberLocale().decimalPoint;
-    if (point != QLatin1Char('.'))
-        text.replace(QLatin1Char('.'), point);
-    return text;
-}
-
 bool SetInt(pugi::xml_node node, const char *name, int value, bool mark)
 {
     return XmlSetAttr(node, name, QString::number(value), mark);
@@ -89,7 +78,7 @@ void WriteLine(pugi::xml_node p, const CIncomeLine &line, int order, bool mark)
     SetInt(p, "type_ex", line.m_nTypeEx, mark);
     for (int c = 0; c < 4; ++c)
         if (line.m_bComponent[c])
-            XmlSetAttr(p, kComponentAttrs[c], NumberText(line.m_dValue[c]), mark);
+            XmlSetAttr(p, kComponentAttrs[c], VariantNumberText(line.m_dValue[c]), mark);
     SetInt(p, "special", line.m_nSpecial, mark);
     SetInt(p, "f2", line.m_nF2, mark);
     SetInt(p, "interm", line.m_nInterm, mark);
@@ -199,10 +188,10 @@ bool CIncomeLines::Save(pugi::xml_node document, bool markModified, bool skipCor
                 WriteLine(p, m_lines[i], int(i), mark);
         }
         SetInt(income, "vat_on", m_nVatOn, mark);
-        XmlSetAttr(income, "vat", NumberText(m_dVat), mark);
+        XmlSetAttr(income, "vat", VariantNumberText(m_dVat), mark);
         if (!skipCorrections) {
-            XmlSetAttr(income, "delta_before_vat", NumberText(m_dDeltaBeforeVat), mark);
-            XmlSetAttr(income, "delta_grand_total", NumberText(m_dDeltaGrandTotal), mark);
+            XmlSetAttr(income, "delta_before_vat", VariantNumberText(m_dDeltaBeforeVat), mark);
+            XmlSetAttr(income, "delta_grand_total", VariantNumberText(m_dDeltaGrandTotal), mark);
         }
         SetInt(income, "is_on_date", m_bIsOnDate ? 1 : 0, mark);
         SetInt(income, "on_date_day", m_onDate.day(), mark);

@@ -119,7 +119,7 @@ bool CTotalCorrectionSolver::RescaleSubitems(const CCostAmounts &sums)
             const double price = record->m_dPrice;
             const double p = RoundMoney(x * w / y + price, 2);
             if (std::isfinite(p) && p > 0 && p != price) {
-                if (!XmlSetAttr(node, "price", FormatNumber(p, 10), false))
+                if (!XmlSetAttr(node, "price", VariantNumberText(p), false))
                     return false;
                 record->Load();
                 m_pCalc->FreeSubitemCache(record, CEstimateCalc::kPlainMode);
