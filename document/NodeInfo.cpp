@@ -77,16 +77,28 @@ const QString &SharedText(const char *utf8)
         std::string utf8;
         QString text;
     };
-    thread_local std::array<Entry, 64> table;
+    thread_local std::array<Entry, 256> table;
     uint32_t hash = 2166136261u;
     size_t n = 0;
     for (; utf8[n]; ++n)
         hash = (hash ^ static_cast<unsigned char>(utf8[n])) * 16777619u;
-    Entry &e = table[(hash ^ (hash >> 15)) % table.size()];
-    if (e.utf8.size() != n || std::memcmp(e.utf8.data(), utf8, n) != 0) {
-        e.utf8.assign(utf8, n);
-        e.text = QString::fromUtf8(utf8, qsizetype(n));
+    // A text looks in four neighbouring slots, so that two units whose
+    // hashes meet do not keep pushing each other out. A slot never used
+    // holds an empty text, which no text met here is.
+    const size_t home = (hash ^ (hash >> 15)) % table.size();
+    for (size_t k = 0; k < 4; ++k) {
+        Entry &e = table[(home + k) % table.size()];
+        if (e.utf8.size() == n && std::memcmp(e.utf8.data(), utf8, n) == 0)
+            return e.text;
+        if (e.utf8.empty()) {
+            e.utf8.assign(utf8, n);
+            e.text = QString::fromUtf8(utf8, qsizetype(n));
+            return e.text;
+        }
     }
+    Entry &e = table[home];
+    e.utf8.assign(utf8, n);
+    e.text = QString::fromUtf8(utf8, qsizetype(n));
     return e.text;
 }
 

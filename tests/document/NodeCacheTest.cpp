@@ -433,6 +433,32 @@ TEST(NodeRecords, ReadTheFirstOfEachAttributeTheirKindReads)
     }
 }
 
+// Records share the text of a unit they have in common; units past the
+// shared table's size, met twice over in turn, must each keep their own.
+TEST(NodeRecords, EachRecordHasItsOwnUnitAmongManyDistinctUnits)
+{
+    XmlDocPtr dom = MakeXmlDoc();
+    pugi::xml_node item = dom->append_child("data_file").append_child("item");
+    item.append_attribute("id") = 1;
+    item.append_attribute("type") = 0;
+    constexpr int kUnits = 700;
+    int id = 2;
+    for (int round = 0; round < 2; ++round)
+        for (int k = 0; k < kUnits; ++k) {
+            pugi::xml_node s = item.append_child("subitem");
+            s.append_attribute("id") = id++;
+            s.append_attribute("unit") = ("vien\xc4\xabba " + std::to_string(k)).c_str();
+        }
+    CVelmDoc doc;
+    doc.SetDom(dom);
+    ASSERT_EQ(doc.GetNodeCacheCount(), 1 + 2 * kUnits);
+    for (int i = 2; i < id; ++i) {
+        const CNodeInfo *record = doc.FindCachedNode(i);
+        ASSERT_TRUE(record) << i;
+        EXPECT_EQ(record->m_strUnit, QString::fromUtf8(record->m_node.attribute("unit").value())) << i;
+    }
+}
+
 TEST(Milestones, FindAddDeleteAndRemove)
 {
     XmlDocPtr dom = MakeXmlDoc();
