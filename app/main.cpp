@@ -5,6 +5,7 @@
 
 #include "core/LangModules.h"
 #include "core/Numbers.h"
+#include "core/Startup.h"
 #include "document/EstimateCalc.h"
 #include "document/EstimateTree.h"
 #include "document/TotalLine.h"
@@ -14,7 +15,6 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QLocale>
 #include <QTextStream>
 #include <cstdio>
 
@@ -46,10 +46,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Velm"));
-    SetNumberLocale(QLocale());
-    LoadGroupSeparator();
-    SetResourceStrings(LoadLanguageModules(false));
-    SetMessageCaption(QStringLiteral("Velm"));
+    VelmStartup();
 
     const QStringList args = app.arguments();
     if (args.size() > 2 || (args.size() == 2 && args[1].startsWith(QLatin1Char('-')))) {

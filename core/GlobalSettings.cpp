@@ -1,5 +1,6 @@
 #include "core/GlobalSettings.h"
 
+#include "core/Startup.h"
 #include "core/UniqueIds.h"
 #include "platform/AdoDatabase.h"
 #include "platform/PluginLoader.h"
@@ -46,7 +47,7 @@ bool CGlobalSettings::Load(int scope, bool thisModule, bool force)
     RemoveAllSources();
     m_componentErrors.clear();
     if (this == &g_Settings)
-        SetCatalogIdDocuments([] { return g_Settings.GetCatalogDom(); }, [] { return g_Settings.GetSettingsDom(); });
+        RegisterSettingsDocuments();
 
     if (IsReportServer()) {
         for (int i = 0; i < UR_COUNT; ++i)

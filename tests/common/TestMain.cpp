@@ -1,3 +1,4 @@
+#include "core/Startup.h"
 #include "platform/Profile.h"
 
 #include <QApplication>
@@ -54,6 +55,11 @@ int main(int argc, char **argv)
     std::setlocale(LC_ALL, "C");
     QLocale::setDefault(QLocale::c());
     SetProfileFolder(QString::fromLocal8Bit(qgetenv("VELM_PROFILE_DIR")));
+    // As the program starts, with the C locale and the built-in texts.
+    CStartupOptions startup;
+    startup.numberLocale = QLocale::c();
+    startup.languageModules = false;
+    VelmStartup(startup);
 
     const int rc = RUN_ALL_TESTS();
     app.reset();

@@ -1,6 +1,8 @@
 #include "core/GlobalSettings.h"
 #include "SettingsTestEnv.h"
+#include "core/DocumentKind.h"
 #include "core/Files.h"
+#include "core/Startup.h"
 #include "core/XmlHelpers.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
@@ -300,4 +302,26 @@ TEST(GlobalSettings, ConvertDefaultsAndPrepareSettingsLeaveIncompleteDocumentsAl
     EXPECT_TRUE(XmlSelectNodes(*doc, "//clx_types").empty());
     EXPECT_TRUE(XmlSelectNodes(*doc, "//templates").empty());
     EXPECT_EQ(messages.Count(), 0);
+}
+
+TEST(Startup, PrintLayoutsWithoutADocumentLiveInTheMainSettingsDocument)
+{
+    CSettingsTestEnv env;
+    CStartupOptions options;
+    options.numberLocale = QLocale::c();
+    options.languageModules = false;
+    VelmStartup(options);
+    ASSERT_TRUE(g_Settings.Load(SourceLoadMain, false, true));
+    const XmlDocPtr settings = g_Settings.GetSettingsDom();
+    ASSERT_TRUE(settings);
+
+    SetPrintLayout(pugi::xml_node(), 2, 17, 4, false);
+    int scenario = 0, profile = 0;
+    GetPrintLayout(pugi::xml_node(), 2, scenario, profile);
+    EXPECT_EQ(scenario, 17);
+    EXPECT_EQ(profile, 4);
+    const pugi::xml_node print = XmlSelectNode(*settings, "settings/general/print");
+    EXPECT_EQ(XmlAttr(print, "layout_2_scenario"), "17");
+    EXPECT_EQ(XmlAttr(print, "layout_2_profile"), "4");
+    ASSERT_TRUE(g_Settings.Load(SourceLoadNone, false, true));
 }

@@ -1,7 +1,9 @@
 #include "core/Language.h"
 #include "common/TestSupport.h"
 #include "core/Files.h"
+#include "core/GlobalSettings.h"
 #include "core/PrintDictionary.h"
+#include "core/Startup.h"
 #include "core/XmlHelpers.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
@@ -314,6 +316,26 @@ TEST_F(LanguageTest, StartUpChoosesTheInterfaceAndPrintModules)
         // The switch to English is for this run only.
         EXPECT_EQ(GetProfileInt(kLocalSettings, QStringLiteral("opt_lcid_ui"), 0), c.ui);
     }
+}
+
+TEST_F(LanguageTest, StartUpGivesTheCatalogueTheInterfaceLanguage)
+{
+    InstallModule(kLcidEnglish);
+    InstallModule(kLcidRussian);
+    const std::pair<int, QLocale::Language> cases[] = {
+        {kLcidRussian, QLocale::Russian}, {kLcidEnglish, QLocale::Latvian}, {kLcidLatvian, QLocale::Latvian}};
+    for (const auto &[ui, system] : cases) {
+        ResetLanguageState();
+        g_Settings.SetUiLanguage(kLcidRussian == ui ? kLcidLatvian : kLcidRussian);
+        SetLanguages(ui, kLcidLatvian);
+        QLocale::setDefault(QLocale(system));
+        CStartupOptions options;
+        options.numberLocale = QLocale::c();
+        VelmStartup(options);
+        EXPECT_EQ(g_nUiLcid, ui);
+        EXPECT_EQ(g_Settings.GetUiLanguage(), ui);
+    }
+    g_Settings.SetUiLanguage(kLcidLatvian);
 }
 
 TEST_F(LanguageTest, ChangingThePrintLanguageLoadsItsModule)
