@@ -79,7 +79,7 @@ void BM_DocumentOpen(benchmark::State &state)
     const int expected = ExpectedCacheCount(Files().shape);
     for (auto _ : state) {
         auto doc = std::make_unique<CVelmDoc>();
-        doc->m_bSilentLoad = true;
+        doc->SetSilentLoad(true);
         if (!doc->OnOpenDocument(Files().estimate) || doc->GetNodeCacheCount() != expected)
             state.SkipWithError("open failed or cache incomplete");
         state.PauseTiming();

@@ -97,7 +97,7 @@ void BM_UndoRecordFieldEdit(benchmark::State &state)
         state.PauseTiming();
         const int id = b.EditWork(n++);
         state.ResumeTiming();
-        if (!b.doc->m_undo.Record(uaItemEdit, id))
+        if (!b.doc->RecordUndo(uaItemEdit, id))
             state.SkipWithError("not recorded");
     }
     WaitForUndoPacking();
@@ -120,7 +120,7 @@ void BM_UndoRecordWholeDocumentChange(benchmark::State &state)
             WaitForUndoPacking();
         b.RenumberTopLevel();
         state.ResumeTiming();
-        b.doc->m_undo.Record(uaAddCategory);
+        b.doc->RecordUndo(uaAddCategory);
     }
     WaitForUndoPacking();
 }
@@ -134,10 +134,12 @@ void BM_UndoMemoryOf100Snapshots(benchmark::State &state)
         BenchDoc b;
         if (!b.Ok())
             return state.SkipWithError("no document");
-        b.doc->m_undo.SetDocument(nullptr);
+        // A history of its own, so that the document's first snapshot is
+        // not counted.
+        auto undo = std::make_unique<CUndoHistory>();
         malloc_trim(0);
         const size_t before = HeapInUse();
-        b.doc->m_undo.SetDocument(b.doc->GetDom());
+        undo->SetDocument(b.doc->GetDom());
         qsizetype plain = 0;
         for (int i = 0; i < 100; ++i) {
             int id = 0;
@@ -145,13 +147,13 @@ void BM_UndoMemoryOf100Snapshots(benchmark::State &state)
                 b.RenumberTopLevel();
             else
                 id = b.EditWork(i);
-            b.doc->m_undo.Record(i == 0 ? int(uaOpenDocument) : int(uaItemEdit), id);
+            undo->Record(i == 0 ? int(uaOpenDocument) : int(uaItemEdit), id);
             plain += XmlToUtf8(*b.doc->GetDom()).size();
         }
         WaitForUndoPacking();
         malloc_trim(0);
         const size_t after = HeapInUse();
-        state.counters["snapshots"] = b.doc->m_undo.GetCount();
+        state.counters["snapshots"] = undo->GetCount();
         state.counters["plain_MB"] = double(plain) / 1e6;
         state.counters["held_MB"] = double(after - before) / 1e6;
         state.counters["held_pct"] = 100.0 * double(after - before) / double(plain);
@@ -166,7 +168,7 @@ void BM_UndoRedoOneStep(benchmark::State &state)
     if (!b.Ok())
         return state.SkipWithError("no document");
     for (int i = 0; i < 10; ++i)
-        b.doc->m_undo.Record(uaItemEdit, b.EditWork(i));
+        b.doc->RecordUndo(uaItemEdit, b.EditWork(i));
     bool back = true;
     for (auto _ : state) {
         if (!b.doc->UndoRedo(back, 1))

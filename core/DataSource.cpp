@@ -6,7 +6,7 @@
 #include "core/UniqueIds.h"
 #include "core/XmlHelpers.h"
 #include "platform/AdoDatabase.h"
-#include "platform/AppState.h"
+#include "platform/AppServices.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
@@ -203,7 +203,7 @@ void CDataSource::ConvertDefaults()
     QString caption = LoadString(IDS_PROGRAM_TITLE);
     if (caption.isEmpty())
         caption = MessageCaption();
-    std::unique_ptr<IProgress> progress = AppState().CreateProgress(caption);
+    std::unique_ptr<IProgress> progress = AppServices().CreateProgress(caption);
     progress->SetText(LoadString(IDS_CONVERTING));
     progress->SetRange(0, int(subitems.size() + items.size() + prices.size()), 1);
     int counter = 0;

@@ -3,7 +3,7 @@
 #include "core/PrintDictionary.h"
 #include "core/ResourceStrings.h"
 #include "core/XmlHelpers.h"
-#include "platform/AppState.h"
+#include "platform/AppServices.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "platform/Text.h"
@@ -201,7 +201,7 @@ bool XmlGetUnitName(pugi::xml_node node, QString &text, bool forPrint)
 {
     QString unitId;
     if (XmlGetAttr(node, "unit_id", unitId) && LeadingInt(unitId) >= 0) {
-        const XmlDocPtr settings = AppState().GetSettingsXml();
+        const XmlDocPtr settings = AppServices().GetSettingsXml();
         const pugi::xml_node unit =
             settings ? XmlSelectNode(*settings, "//units/unit[@id=$id]", {{"id", QString::number(LeadingInt(unitId))}})
                      : pugi::xml_node();

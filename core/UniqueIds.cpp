@@ -1,7 +1,7 @@
 #include "core/UniqueIds.h"
 
 #include "core/XmlHelpers.h"
-#include "platform/AppState.h"
+#include "platform/DocumentBase.h"
 
 #include <QString>
 #include <ctime>
@@ -106,22 +106,28 @@ pugi::xml_node XmlAppendNodeCopy(pugi::xml_node node, pugi::xml_node parent, boo
     if (!node || !parent)
         return {};
     if (moveOnly) {
+        // A move is announced as a removal and an insertion; between
+        // documents both documents change.
+        pugi::xml_node from = node.parent();
+        const int id = NoticeId(node);
+        if (from)
+            NoteElementRemoving(node);
         pugi::xml_node moved;
         if (node.root() == parent.root()) {
             moved = parent.append_move(node);
         } else {
-            // Between documents a move is a copy and a removal.
             moved = parent.append_copy(node);
-            if (moved && node.parent()) {
+            if (moved && from) {
                 XmlNoteChange(node);
-                node.parent().remove_child(node);
+                from.remove_child(node);
             }
         }
+        if (from && moved)
+            NoteElementRemoved(from, id, markModified);
         if (!moved)
             return {};
         XmlNoteChange(moved);
-        if (markModified)
-            MarkActiveDocModified(1);
+        NoteElementInserted(moved, markModified);
         return moved;
     }
 
@@ -143,13 +149,16 @@ pugi::xml_node XmlAppendNodeCopy(pugi::xml_node node, pugi::xml_node parent, boo
         return {};
     XmlNoteChange(copy);
     if (copy.type() == pugi::node_element) {
-        XmlSetAttr(copy, "id", QString::number(draw()), markModified);
+        // Announced once, whole, below.
+        pugi::xml_attribute id = copy.attribute("id");
+        if (!id)
+            id = copy.append_attribute("id");
+        id.set_value(QString::number(draw()).toUtf8().constData());
         XmlForEachElement(copy, true, [&](pugi::xml_node n) {
             if (pugi::xml_attribute a = n.attribute("id"))
                 a.set_value(QString::number(draw()).toUtf8().constData());
         });
     }
-    if (markModified)
-        MarkActiveDocModified(1);
+    NoteElementInserted(copy, markModified);
     return copy;
 }

@@ -2,7 +2,8 @@
 
 #include "core/Language.h"
 #include "core/UniqueIds.h"
-#include "platform/AppState.h"
+#include "platform/AppServices.h"
+#include "platform/DocumentBase.h"
 #include "platform/StringTable.h"
 #include "platform/Text.h"
 
@@ -338,10 +339,11 @@ QString XmlAttr(pugi::xml_node node, const char *name, const QString &defaultVal
     return v;
 }
 
-bool XmlSetAttrIfChanged(pugi::xml_node node, const char *name, const QString &value, bool *changed)
+namespace {
+// The write itself; the callers announce it.
+bool SetAttrValue(pugi::xml_node node, const char *name, const QString &value, bool *changed)
 {
-    if (changed)
-        *changed = false;
+    *changed = false;
     if (!IsElement(node) || !name || !*name)
         return false;
     const QByteArray utf8 = value.toUtf8();
@@ -354,18 +356,29 @@ bool XmlSetAttrIfChanged(pugi::xml_node node, const char *name, const QString &v
         return false;
     if (IsLookupAttr(name))
         XmlNoteChange(node);
-    if (changed)
-        *changed = true;
+    *changed = true;
     return true;
+}
+} // namespace
+
+bool XmlSetAttrIfChanged(pugi::xml_node node, const char *name, const QString &value, bool *changed)
+{
+    bool written = false;
+    const bool ok = SetAttrValue(node, name, value, &written);
+    if (written)
+        NoteElementChanged(node, name, false);
+    if (changed)
+        *changed = written;
+    return ok;
 }
 
 bool XmlSetAttr(pugi::xml_node node, const char *name, const QString &value, bool markModified)
 {
     bool changed = false;
-    if (!XmlSetAttrIfChanged(node, name, value, &changed))
+    if (!SetAttrValue(node, name, value, &changed))
         return false;
-    if (changed && markModified)
-        MarkActiveDocModified(1);
+    if (changed)
+        NoteElementChanged(node, name, markModified);
     return true;
 }
 
@@ -453,16 +466,31 @@ pugi::xml_node XmlCreateElement(pugi::xml_node parent, const char *tagName, cons
         return {};
     XmlNoteChange(element);
     if (!noIdAndName) {
-        if (!XmlSetAttr(element, "id", QString::number(id), markModified) ||
-            !XmlSetAttr(element, "name", name, markModified)) {
+        bool changed = false;
+        if (!SetAttrValue(element, "id", QString::number(id), &changed) ||
+            !SetAttrValue(element, "name", name, &changed)) {
             parent.remove_child(element);
             return {};
         }
     }
-    if (markModified)
-        MarkActiveDocModified(1);
+    // Announced whole, with its id and name.
+    NoteElementInserted(element, markModified);
     return element;
 }
+
+namespace {
+// Removes a child, announcing it to the document that holds it.
+bool RemoveAnnounced(pugi::xml_node parent, pugi::xml_node child, bool markModified)
+{
+    const int id = NoticeId(child);
+    NoteElementRemoving(child);
+    if (!parent.remove_child(child))
+        return false;
+    XmlNoteChange(parent);
+    NoteElementRemoved(parent, id, markModified);
+    return true;
+}
+} // namespace
 
 bool XmlRemoveSelected(pugi::xml_node node, const char *xpath, bool markModified)
 {
@@ -470,12 +498,7 @@ bool XmlRemoveSelected(pugi::xml_node node, const char *xpath, bool markModified
     if (!hit)
         return false;
     pugi::xml_node parent = hit.parent();
-    if (!parent || !parent.remove_child(hit))
-        return false;
-    XmlNoteChange(parent);
-    if (markModified)
-        MarkActiveDocModified(1);
-    return true;
+    return parent && RemoveAnnounced(parent, hit, markModified);
 }
 
 bool XmlRemoveAllSelected(pugi::xml_node node, const char *xpath, bool markModified)
@@ -497,25 +520,17 @@ bool XmlRemoveAllSelected(pugi::xml_node node, const char *xpath, bool markModif
         if (!n)
             continue;
         pugi::xml_node parent = n.parent();
-        if (!parent || !parent.remove_child(n))
+        if (!parent || !RemoveAnnounced(parent, n, markModified))
             return false;
-        XmlNoteChange(parent);
-        if (markModified)
-            MarkActiveDocModified(1);
     }
     return true;
 }
 
 bool XmlRemoveChild(pugi::xml_node parent, pugi::xml_node child, bool markModified)
 {
-    if (!parent || !child)
+    if (!parent || !child || child.parent() != parent)
         return false;
-    if (child.parent() != parent || !parent.remove_child(child))
-        return false;
-    XmlNoteChange(parent);
-    if (markModified)
-        MarkActiveDocModified(1);
-    return true;
+    return RemoveAnnounced(parent, child, markModified);
 }
 
 bool XmlRemoveAttr(pugi::xml_node node, const char *name, bool markModified)
@@ -528,8 +543,7 @@ bool XmlRemoveAttr(pugi::xml_node node, const char *name, bool markModified)
         return false;
     if (IsLookupAttr(name))
         XmlNoteChange(node);
-    if (markModified)
-        MarkActiveDocModified(1);
+    NoteElementChanged(node, name, markModified);
     return true;
 }
 

@@ -4,7 +4,7 @@
 #include "document/CalcResult.h"
 #include "document/NodeInfo.h"
 #include "document/VelmDoc.h"
-#include "document/WaitCursor.h"
+#include "platform/AppServices.h"
 #include "platform/Profile.h"
 #include "platform/Text.h"
 

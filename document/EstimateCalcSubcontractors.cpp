@@ -5,7 +5,7 @@
 #include "document/EstimateCalc.h"
 #include "document/NodeInfo.h"
 #include "document/VelmDoc.h"
-#include "document/WaitCursor.h"
+#include "platform/AppServices.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 

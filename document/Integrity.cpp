@@ -3,7 +3,7 @@
 #include "core/Language.h"
 #include "core/XmlHelpers.h"
 #include "document/VelmDoc.h"
-#include "platform/AppState.h"
+#include "platform/AppServices.h"
 #include "platform/MessageBox.h"
 #include "platform/Progress.h"
 #include "platform/StringTable.h"
@@ -89,7 +89,7 @@ bool CheckIntegrity(CVelmDoc *document, bool confirmClean, bool reportProblems, 
 
     std::unique_ptr<IProgress> progress;
     if (showProgress) {
-        progress = AppState().CreateProgress(MessageCaption());
+        progress = AppServices().CreateProgress(MessageCaption());
         progress->SetText(LoadString(10502));
         progress->Show();
         progress->SetRange(0, document->GetNodeCacheCount(), 1);

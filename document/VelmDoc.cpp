@@ -7,7 +7,7 @@
 #include "core/Numbers.h"
 #include "core/XmlHelpers.h"
 #include "document/Integrity.h"
-#include "platform/AppState.h"
+#include "platform/AppServices.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
@@ -85,7 +85,7 @@ double OleDateNow()
     return DayNumber(now.date()) + now.time().msecsSinceStartOfDay() / 86400000.0;
 }
 
-CVelmDoc::CVelmDoc() : m_bObjectDocument(g_newDocumentIsObject), m_dtEditStart(OleDateNow()) {}
+CVelmDoc::CVelmDoc() : m_dtEditStart(OleDateNow()) {}
 
 CVelmDoc::~CVelmDoc()
 {
@@ -93,6 +93,12 @@ CVelmDoc::~CVelmDoc()
     for (const QString &path : std::as_const(m_listAutosaveFiles))
         ClaimedAutosavePaths().remove(path);
     FreeNodeCache();
+}
+
+void CVelmDoc::SetNewDocumentTemplate(const QString &templateName, bool objectDocument)
+{
+    m_strNewTemplate = templateName;
+    m_bObjectDocument = objectDocument;
 }
 
 void CVelmDoc::NewDom()
@@ -105,12 +111,13 @@ bool CVelmDoc::OnNewDocument()
 {
     if (!CDocumentBase::OnNewDocument())
         return false;
+    // Filling in a new document is no edit: it stays unmodified.
+    const CQuiet quiet(*this);
+    const CNoMarks noMarks(*this);
     NewDom();
-    QString name = g_newDocumentTemplate;
-    if (name.isEmpty()) {
+    QString name = m_strNewTemplate;
+    if (name.isEmpty())
         name = QString::fromLatin1(kDefaultTemplate);
-        g_newDocumentIsObject = false;
-    }
     if (!XmlLoadFile(GetModuleFolderPath(name), m_pDom))
         return false;
     const int kind = GetDocumentKind(*m_pDom);
@@ -132,9 +139,10 @@ bool CVelmDoc::OnOpenDocument(const QString &path)
         m_strRecoveredTitle = QStringLiteral("%1 (recovered)").arg(info.completeBaseName());
         m_strRecoveredSource = info.absoluteFilePath();
     }
-    std::unique_ptr<IProgress> progress = AppState().CreateProgress(MessageCaption());
+    std::unique_ptr<IProgress> progress = AppServices().CreateProgress(MessageCaption());
     progress->SetText(LoadString(10501));
 
+    const CQuiet quiet(*this);
     NewDom();
     int status = 0;
     if (XmlLoadFile(path, m_pDom, &status)) {
@@ -175,8 +183,11 @@ void CVelmDoc::OnDocumentOpened(const QString &path)
 
 bool CVelmDoc::OnSaveDocument(const QString &path)
 {
-    IVelmDocView *view = GetFirstView();
-    if (!view || !view->UpdateData(true) || !m_pDom)
+    // A view stores its fields first; a document without one (a tool, a
+    // worker) saves what it holds.
+    if (IVelmDocView *view = GetFirstView(); view && !view->UpdateData(true))
+        return false;
+    if (!m_pDom)
         return false;
     // Problems are reported, never repaired, and never stop the save.
     if (GetProfileInt(QString::fromLatin1(kLocalSettings), QStringLiteral("opt_integrity"), 1) != 0)
@@ -311,14 +322,24 @@ bool CVelmDoc::SetDom(XmlDocPtr dom)
     RebuildNodeCache(nullptr);
     m_undo.SetDocument(m_pDom);
     m_undo.Record(uaOpenDocument);
+    NotifyDomReplaced();
+    NotifyUndoHistoryChanged();
     return true;
 }
 
 void CVelmDoc::MarkModified(int changeCode)
 {
-    if (changeCode == 0)
+    if (changeCode == 0 || MarksDropped())
         return;
     m_nEdited = changeCode;
     m_nAutosavePending = changeCode;
     SetModifiedFlag(true);
+}
+
+bool CVelmDoc::RecordUndo(int code, int data1, int data2)
+{
+    if (!m_undo.Record(code, data1, data2))
+        return false;
+    NotifyUndoHistoryChanged();
+    return true;
 }

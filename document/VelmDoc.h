@@ -1,9 +1,9 @@
 #pragma once
 
-#include "document/DocumentBase.h"
 #include "document/NodeCacheMap.h"
 #include "document/NodeInfo.h"
 #include "document/UndoHistory.h"
+#include "platform/DocumentBase.h"
 #include "platform/XmlDom.h"
 
 #include <QHash>
@@ -26,6 +26,11 @@ public:
     CVelmDoc();
     ~CVelmDoc() override;
 
+    // The template that the next OnNewDocument loads, relative to the
+    // program folder, and whether it makes an object estimate; an empty
+    // name is the standard estimate template.
+    void SetNewDocumentTemplate(const QString &templateName, bool objectDocument);
+
     bool OnNewDocument() override;
     bool OnOpenDocument(const QString &path) override;
     bool OnSaveDocument(const QString &path) override;
@@ -36,7 +41,6 @@ public:
 
     // Makes the DOM the document's and builds the cache from it.
     bool SetDom(XmlDocPtr dom);
-    XmlDocPtr GetDom() const { return m_pDom; }
     // Writes the DOM; the old file is replaced only after a complete write.
     bool SaveToFile(const QString &path, bool clearPending);
     // Writes an autosave copy when an edit is pending since the last one.
@@ -54,9 +58,15 @@ public:
     // rebuilds the cache; the id of the row to select, or nothing when the
     // step is out of reach.
     std::optional<int> UndoRedo(bool undo, int steps);
-    // A change mark for this document (MarkActiveDocModified of the shell);
-    // a code of 0 does nothing.
-    void MarkModified(int changeCode);
+    // A change mark for this document; a code of 0 does nothing.
+    void MarkModified(int changeCode) override;
+
+    // Records the present state as one undo step and announces it; false
+    // (nothing recorded) without a DOM.
+    bool RecordUndo(int code, int data1 = 0, int data2 = 0);
+    // Data 1 of the present snapshot: the row the view has selected.
+    void SetUndoCurrentData(int data) { m_undo.SetCurrentData(data); }
+    const CUndoHistory &GetUndoHistory() const { return m_undo; }
 
     // Node cache.
     CNodeInfo *FindCachedNode(int id) const;
@@ -80,25 +90,36 @@ public:
     bool CacheSetSubcontractor(int id, const QString &name);
     bool CacheReloadLinked(int id);
 
-    int m_nEdited = 0;
-    int m_nAutosavePending = 0;
-    bool m_bObjectDocument = false;
-    // Units typed into this document's rows: upper-case text to text.
-    QHash<QString, QString> m_mapUnits;
-    bool m_bSilentLoad = false;
-    bool m_bTemplateHolder = false;
-    QString m_strRecoveredTitle;
-    QString m_strRecoveredSource;
+    // The last change code since the document was saved, 0 when none.
+    int GetEditedCode() const { return m_nEdited; }
+    // The last change code since the last autosave, 0 when none.
+    int GetAutosavePending() const { return m_nAutosavePending; }
+    bool IsObjectDocument() const { return m_bObjectDocument; }
+    // Units typed into this document's rows, by their upper-case text.
+    const QHash<QString, QString> &GetUnits() const { return m_mapUnits; }
+    void AddUnit(const QString &unit) { m_mapUnits.insert(unit.toUpper(), unit); }
+    // A silent load reports no failure to the user.
+    bool IsSilentLoad() const { return m_bSilentLoad; }
+    void SetSilentLoad(bool silent) { m_bSilentLoad = silent; }
+    // The document holds item templates: only their items are cached.
+    bool IsTemplateHolder() const { return m_bTemplateHolder; }
+    void SetTemplateHolder(bool holder) { m_bTemplateHolder = holder; }
+    // Set while the document is a copy recovered from an autosave.
+    const QString &GetRecoveredTitle() const { return m_strRecoveredTitle; }
+    const QString &GetRecoveredSource() const { return m_strRecoveredSource; }
     // Start of the current editing span, an OLE date.
-    double m_dtEditStart = 0.0;
+    double GetEditStart() const { return m_dtEditStart; }
+    void SetEditStart(double oleDate) { m_dtEditStart = oleDate; }
     // This document's autosave copies on disk, oldest first.
-    QStringList m_listAutosaveFiles;
-    CUndoHistory m_undo;
+    const QStringList &GetAutosaveFiles() const { return m_listAutosaveFiles; }
 
 protected:
     void OnDocumentOpened(const QString &path) override;
 
 private:
+    // Replaces the DOM's content by the text, rebuilds the cache and
+    // announces it; false, and nothing changed, when the text does not parse.
+    bool RestoreText(const QByteArray &text);
     void NewDom();
     // Creates the empty performance, sch_settings and alt_settings elements
     // under general that readers rely on.
@@ -113,10 +134,27 @@ private:
     QString AutosavePath(const QString &folder) const;
     void RemoveAutosaveCopies();
 
-    XmlDocPtr m_pDom;
     CNodeCacheMap m_mapNodeCache;
     // While a rebuild runs, records wait here to be stored in table order.
     std::vector<CNodeCacheMap::Pending> *m_pendingRecords = nullptr;
+
+    int m_nEdited = 0;
+    int m_nAutosavePending = 0;
+    bool m_bObjectDocument = false;
+    QHash<QString, QString> m_mapUnits;
+    bool m_bSilentLoad = false;
+    bool m_bTemplateHolder = false;
+    QString m_strRecoveredTitle;
+    QString m_strRecoveredSource;
+    double m_dtEditStart = 0.0;
+    QStringList m_listAutosaveFiles;
+    CUndoHistory m_undo;
+    QString m_strNewTemplate;
+    // Edit scopes open on this document, and whether an inner one failed.
+    int m_nEditDepth = 0;
+    bool m_bEditFailed = false;
+
+    friend class CEditScope;
 };
 
 // Now as an OLE date: days since 30 December 1899, the time of day as the fraction.

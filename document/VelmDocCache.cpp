@@ -166,15 +166,19 @@ void CVelmDoc::ForgetSubtree(pugi::xml_node root)
 
 pugi::xml_node CVelmDoc::CreateNode(pugi::xml_node parent, const char *tag, const QString &name)
 {
-    if (!parent || !tag || !*tag)
+    if (!parent || parent.type() != pugi::node_element || !tag || !*tag)
         return {};
     const QString text = name.isEmpty() ? LoadString(10040) : name;
-    pugi::xml_node element = XmlCreateElement(parent, tag, text, true, true);
+    const int id = NewUniqueId();
+    pugi::xml_node element = parent.append_child(tag);
     if (!element)
         return {};
-    const int id = NewUniqueId();
-    XmlSetAttr(element, "id", QString::number(id), true);
-    XmlSetAttr(element, "name", text, true);
+    if (!element.append_attribute("id").set_value(id) ||
+        !element.append_attribute("name").set_value(text.toUtf8().constData())) {
+        parent.remove_child(element);
+        return {};
+    }
+    XmlNoteChange(element);
     if (strcasecmp(tag, "subitem") == 0) {
         auto *record = static_cast<CSubitemInfo *>(StoreRecord(std::make_unique<CSubitemInfo>(id, element, true)));
         const pugi::xml_attribute parentId = parent.attribute("id");
@@ -183,6 +187,9 @@ pugi::xml_node CVelmDoc::CreateNode(pugi::xml_node parent, const char *tag, cons
     } else {
         StoreRecord(std::make_unique<CItemInfo>(id, element, true));
     }
+    // Announced once it is cached, so that listeners find it by its id.
+    NotifyInserted(element);
+    MarkModified(1);
     return element;
 }
 
@@ -191,37 +198,54 @@ bool CVelmDoc::DeleteNode(int id)
     const pugi::xml_node element = GetItemById(id);
     if (!element)
         return false;
-    const pugi::xml_node parent = element.parent();
+    pugi::xml_node parent = element.parent();
     if (!parent)
         return false;
+    // Announced while the element and its records are still there.
+    NotifyAboutToBeRemoved(element);
     // pugixml frees the removed nodes: no record may point at them after.
     ForgetSubtree(element);
-    return XmlRemoveChild(parent, element, true);
+    if (!parent.remove_child(element))
+        return false;
+    XmlNoteChange(parent);
+    NotifyRemoved(parent, id);
+    MarkModified(1);
+    return true;
 }
 
 pugi::xml_node CVelmDoc::InsertNodeCopy(pugi::xml_node node, pugi::xml_node parent, bool clone)
 {
     if (!node || !parent)
         return {};
-    pugi::xml_node appended;
     // pugixml moves nodes only within their document; from another one
     // the node is copied and its document keeps it.
-    if (clone || node.root() != parent.root()) {
-        appended = parent.append_copy(node);
-    } else {
-        appended = parent.append_move(node);
+    const bool move = !clone && node.root() == parent.root();
+    const pugi::xml_node from = move ? node.parent() : pugi::xml_node();
+    const int oldId = NoticeId(node);
+    if (from)
+        NotifyAboutToBeRemoved(node);
+    pugi::xml_node appended = move ? parent.append_move(node) : parent.append_copy(node);
+    if (move && appended) {
         // The moved elements are cached again under their new ids.
-        if (appended)
-            ForgetSubtree(appended);
+        ForgetSubtree(appended);
+        if (from)
+            NotifyRemoved(from, oldId);
     }
     if (!appended || appended.type() != pugi::node_element)
         return appended;
 
-    XmlSetAttr(appended, "id", QString::number(NewUniqueId()), true);
-    XmlForEachElement(appended, false, [this](pugi::xml_node element) {
+    const auto setId = [this](pugi::xml_node element) {
+        pugi::xml_attribute a = element.attribute("id");
+        if (!a)
+            a = element.append_attribute("id");
+        a.set_value(NewUniqueId());
+    };
+    setId(appended);
+    XmlForEachElement(appended, false, [&](pugi::xml_node element) {
         if (element.attribute("id") && !NameIs(element, "performance_milestone"))
-            XmlSetAttr(element, "id", QString::number(NewUniqueId()), true);
+            setId(element);
     });
+    XmlNoteChange(appended);
     CacheItemTree(appended);
     std::vector<pugi::xml_node> items;
     XmlForEachElement(appended, false, [&](pugi::xml_node element) {
@@ -229,6 +253,8 @@ pugi::xml_node CVelmDoc::InsertNodeCopy(pugi::xml_node node, pugi::xml_node pare
             items.push_back(element);
     });
     CacheNodeList(items, nullptr);
+    NotifyInserted(appended);
+    MarkModified(1);
     return appended;
 }
 

@@ -149,9 +149,8 @@ void CVelmDoc::InitNewDocument()
 
     bool failed = false;
     {
-        // The document is not active yet, and its defaults are no edit:
-        // what the records' writes mark is dropped.
-        CMarkCapture marks;
+        // The defaults are no edit: what the records' writes mark is dropped.
+        const CNoMarks noMarks(*this);
         if (header) {
             RunDocumentStep(failed, [&] { return FillDatesAndStamps(header); });
             if (settings)

@@ -1,7 +1,25 @@
-// Putting an undo snapshot back into the document.
+// Putting an undo snapshot back into the document, and edits as undo steps.
 
 #include "core/XmlHelpers.h"
+#include "document/EditScope.h"
 #include "document/VelmDoc.h"
+
+#include <new>
+
+bool CVelmDoc::RestoreText(const QByteArray &text)
+{
+    // Parsed aside first: a snapshot that would not parse must not cost the
+    // document its present content.
+    pugi::xml_document restored;
+    if (!XmlLoadXml(&restored, text))
+        return false;
+    FreeNodeCache();
+    *m_pDom = std::move(restored);
+    XmlNoteChange(*m_pDom);
+    RebuildNodeCache(nullptr);
+    NotifyDomReplaced();
+    return true;
+}
 
 std::optional<int> CVelmDoc::UndoRedo(bool undo, int steps)
 {
@@ -12,20 +30,68 @@ std::optional<int> CVelmDoc::UndoRedo(bool undo, int steps)
     QByteArray text;
     if (!m_undo.MoveTo(target, &text))
         return std::nullopt;
-
-    // Parsed aside first: a snapshot that would not parse must not cost the
-    // document its present content.
-    pugi::xml_document restored;
-    if (!XmlLoadXml(&restored, text)) {
+    if (!RestoreText(text)) {
         m_undo.MoveTo(from, nullptr);
         return std::nullopt;
     }
-    FreeNodeCache();
-    *m_pDom = std::move(restored);
-    XmlNoteChange(*m_pDom);
-    RebuildNodeCache(nullptr);
     // The document now differs from what was saved, or from what autosave
     // last wrote.
     MarkModified(1);
+    NotifyUndoHistoryChanged();
     return m_undo.GetData1(target);
+}
+
+CEditScope::CEditScope(CVelmDoc &doc, int action, int data1, int data2)
+    : m_doc(doc), m_action(action), m_data1(data1), m_data2(data2), m_outermost(doc.m_nEditDepth++ == 0)
+{
+    if (!m_outermost)
+        return;
+    m_doc.m_bEditFailed = false;
+    m_wasModified = m_doc.IsModified();
+    m_edited = m_doc.m_nEdited;
+    m_autosavePending = m_doc.m_nAutosavePending;
+    if (m_doc.m_pDom)
+        m_before = XmlToUtf8(*m_doc.m_pDom);
+}
+
+CEditScope::~CEditScope()
+{
+    --m_doc.m_nEditDepth;
+    if (m_committed)
+        return;
+    if (!m_outermost) {
+        // The outermost scope takes the whole edit back.
+        m_doc.m_bEditFailed = true;
+        return;
+    }
+    Restore();
+}
+
+bool CEditScope::Commit()
+{
+    if (m_committed)
+        return true;
+    m_committed = true;
+    if (!m_outermost)
+        return true;
+    if (!m_doc.m_bEditFailed && m_doc.RecordUndo(m_action, m_data1, m_data2))
+        return true;
+    Restore();
+    return false;
+}
+
+void CEditScope::Restore()
+{
+    m_doc.m_bEditFailed = false;
+    if (!m_doc.m_pDom || m_before.isEmpty())
+        return;
+    try {
+        if (!m_doc.RestoreText(m_before))
+            return;
+    } catch (const std::bad_alloc &) {
+        return;
+    }
+    m_doc.m_nEdited = m_edited;
+    m_doc.m_nAutosavePending = m_autosavePending;
+    m_doc.SetModifiedFlag(m_wasModified);
 }

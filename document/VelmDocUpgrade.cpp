@@ -127,23 +127,16 @@ bool CVelmDoc::ImportSettingsNodes(IProgress *progress)
     if (!m_pDom)
         return false;
     const pugi::xml_node document = *m_pDom;
+    // The conversion's writes mark this document: it differs from its file.
     bool failed = false;
-    int marked = 0;
-    {
-        CMarkCapture marks;
-        RunDocumentStep(failed, [&] {
-            ConvertOldIncome(document, true);
-            return true;
-        });
-        RunDocumentStep(failed, [&] { return UpgradeVersion(document, progress); });
-        RunDocumentStep(failed, [&] { return ImportPrintSettings(document); });
-        RunDocumentStep(failed, [&] { return StampCreation(document); });
-        RunDocumentStep(failed, [&] { return CreateGeneralElements(document); });
-        marked = marks.Code();
-    }
-    // The conversion's marks belong to the converted document.
-    if (marked)
-        MarkModified(marked);
+    RunDocumentStep(failed, [&] {
+        ConvertOldIncome(document, true);
+        return true;
+    });
+    RunDocumentStep(failed, [&] { return UpgradeVersion(document, progress); });
+    RunDocumentStep(failed, [&] { return ImportPrintSettings(document); });
+    RunDocumentStep(failed, [&] { return StampCreation(document); });
+    RunDocumentStep(failed, [&] { return CreateGeneralElements(document); });
     if (failed)
         ShowOverProgress(progress, LoadString(13006), MB_ICONWARNING);
     return !failed;

@@ -1,32 +1,83 @@
-#include "platform/AppState.h"
+#include "platform/AppServices.h"
 
-QString g_newDocumentTemplate = QStringLiteral("templates\\default.bin");
-bool g_newDocumentIsObject = false;
+#include "platform/DocumentBase.h"
+#include "platform/MessageBox.h"
+
+#include <cstdio>
 
 namespace {
-CBasicAppState g_basicState;
-IAppState *g_state = nullptr;
+CAppServices g_defaults;
+CAppServices *g_installed = nullptr;
 } // namespace
 
-void CBasicAppState::MarkActiveDocModified(int changeCode)
+CDocumentBase *CAppServices::GetActiveDocument()
 {
-    // Only an active estimate takes marks, not the settings document.
-    if (changeCode == 0 || !m_activeXml)
-        return;
-    ++m_markCount;
-    m_lastCode = changeCode;
+    return nullptr;
 }
 
-std::unique_ptr<IProgress> CBasicAppState::CreateProgress(const QString &caption)
+XmlDocPtr CAppServices::GetActiveXml()
+{
+    if (CDocumentBase *doc = GetActiveDocument())
+        if (XmlDocPtr dom = doc->GetDom())
+            return dom;
+    return GetSettingsXml();
+}
+
+XmlDocPtr CAppServices::GetSettingsXml()
+{
+    return {};
+}
+
+std::unique_ptr<IProgress> CAppServices::CreateProgress(const QString &caption)
 {
     auto p = std::make_unique<CSilentProgress>();
     p->SetText(caption);
     return p;
 }
 
-IAppState &AppState() { return g_state ? *g_state : g_basicState; }
-void SetAppState(IAppState *state) { g_state = state; }
+int CAppServices::ShowMessage(const QString &text, const QString &caption, unsigned type)
+{
+    std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
+    return DefaultAnswer(type);
+}
 
-XmlDocPtr GetActiveXml() { return AppState().GetActiveXml(); }
-CVelmDoc *GetActiveDoc() { return AppState().GetActiveDoc(); }
-void MarkActiveDocModified(int changeCode) { AppState().MarkActiveDocModified(changeCode); }
+// Without a shell nobody can answer: a modified document stays open and an
+// unnamed one is not saved.
+int CAppServices::AskSaveChanges(const CDocumentBase &)
+{
+    return IDCANCEL;
+}
+QString CAppServices::AskSavePath(const CDocumentBase &)
+{
+    return {};
+}
+
+void CAppServices::SetBusy(bool) {}
+
+CAppServices &AppServices()
+{
+    return g_installed ? *g_installed : g_defaults;
+}
+void InstallAppServices(CAppServices *services)
+{
+    g_installed = services;
+}
+
+CAppServicesScope::CAppServicesScope() : m_outer(&AppServices()), m_installedBefore(g_installed)
+{
+    InstallAppServices(this);
+}
+
+CAppServicesScope::~CAppServicesScope()
+{
+    InstallAppServices(m_installedBefore);
+}
+
+XmlDocPtr GetActiveXml()
+{
+    return AppServices().GetActiveXml();
+}
+CDocumentBase *GetActiveDocument()
+{
+    return AppServices().GetActiveDocument();
+}

@@ -6,70 +6,101 @@
 #include <QString>
 #include <memory>
 
-class CVelmDoc;
+class CDocumentBase;
 
-// What the lower layers need of the running application: the active
-// estimate, the program settings document, marking the active estimate
-// modified and progress of long work. The shell implements it; tests set
-// a CBasicAppState directly.
-class IAppState
+// What the lower layers need of the running application, in one place:
+// the active document, the program settings document, progress of long
+// work, a busy cursor, messages and the questions of saving. The shell
+// installs its own; without one the headless defaults below apply (no
+// active document, messages to stderr with their default answers, the
+// saving questions cancelled). Tests override parts of it with scopes.
+class CAppServices
 {
 public:
-    virtual ~IAppState() = default;
-    // DOM of the active estimate; else the program settings document; else null.
-    virtual XmlDocPtr GetActiveXml() = 0;
-    // The estimate of the active window, or none.
-    virtual CVelmDoc *GetActiveDoc() = 0;
-    // A code of 0, or no active estimate, does nothing.
-    virtual void MarkActiveDocModified(int changeCode) = 0;
+    virtual ~CAppServices() = default;
+
+    // The document of the active window, or none.
+    virtual CDocumentBase *GetActiveDocument();
+    // DOM of the active document; else the program settings document; else null.
+    virtual XmlDocPtr GetActiveXml();
     // The program settings document, loaded at start-up, kept until exit.
-    virtual XmlDocPtr GetSettingsXml() = 0;
+    virtual XmlDocPtr GetSettingsXml();
     // Progress of long work; never null.
-    virtual std::unique_ptr<IProgress> CreateProgress(const QString &caption) = 0;
+    virtual std::unique_ptr<IProgress> CreateProgress(const QString &caption);
+    // Shows a message and returns the answer (IDOK, IDYES, ...).
+    virtual int ShowMessage(const QString &text, const QString &caption, unsigned type);
+    // Whether to save a modified document before it closes: IDYES, IDNO or IDCANCEL.
+    virtual int AskSaveChanges(const CDocumentBase &document);
+    // Where to save a document that has no file yet; empty when cancelled.
+    virtual QString AskSavePath(const CDocumentBase &document);
+    // The busy cursor of a long computation, on and off; calls nest.
+    virtual void SetBusy(bool busy);
 };
 
-// Plain state: an active estimate DOM (optionally with its document), the
-// settings document, and a callback for marks.
-class CBasicAppState : public IAppState
+// The installed services; the headless defaults until something installs
+// others. Null restores the defaults.
+CAppServices &AppServices();
+void InstallAppServices(CAppServices *services);
+
+// Overrides the installed services for its lifetime: everything it does
+// not override goes to what was installed before. Scopes nest.
+class CAppServicesScope : public CAppServices
 {
 public:
-    XmlDocPtr GetActiveXml() override { return m_activeXml ? m_activeXml : m_settingsXml; }
-    CVelmDoc *GetActiveDoc() override { return m_activeDoc; }
-    void MarkActiveDocModified(int changeCode) override;
-    XmlDocPtr GetSettingsXml() override { return m_settingsXml; }
-    std::unique_ptr<IProgress> CreateProgress(const QString &caption) override;
+    CAppServicesScope();
+    ~CAppServicesScope() override;
+    CAppServicesScope(const CAppServicesScope &) = delete;
+    CAppServicesScope &operator=(const CAppServicesScope &) = delete;
 
-    // The active estimate: its DOM and, when there is one, its document.
-    void SetActive(XmlDocPtr xml, CVelmDoc *doc = nullptr)
+    CDocumentBase *GetActiveDocument() override { return m_outer->GetActiveDocument(); }
+    XmlDocPtr GetActiveXml() override { return m_outer->GetActiveXml(); }
+    XmlDocPtr GetSettingsXml() override { return m_outer->GetSettingsXml(); }
+    std::unique_ptr<IProgress> CreateProgress(const QString &caption) override
     {
-        m_activeXml = std::move(xml);
-        m_activeDoc = doc;
+        return m_outer->CreateProgress(caption);
     }
-    void SetSettingsXml(XmlDocPtr xml) { m_settingsXml = std::move(xml); }
+    int ShowMessage(const QString &text, const QString &caption, unsigned type) override
+    {
+        return m_outer->ShowMessage(text, caption, type);
+    }
+    int AskSaveChanges(const CDocumentBase &document) override { return m_outer->AskSaveChanges(document); }
+    QString AskSavePath(const CDocumentBase &document) override { return m_outer->AskSavePath(document); }
+    void SetBusy(bool busy) override { m_outer->SetBusy(busy); }
 
-    // How many marks reached an active estimate, and the last code.
-    int MarkCount() const { return m_markCount; }
-    int LastMarkCode() const { return m_lastCode; }
-    void ResetMarks() { m_markCount = m_lastCode = 0; }
+protected:
+    CAppServices &Outer() { return *m_outer; }
 
 private:
-    XmlDocPtr m_activeXml;
-    XmlDocPtr m_settingsXml;
-    CVelmDoc *m_activeDoc = nullptr;
-    int m_markCount = 0;
-    int m_lastCode = 0;
+    CAppServices *m_outer;
+    CAppServices *m_installedBefore;
 };
 
-// The installed state; a CBasicAppState with nothing active until the
-// shell or a test installs another.
-IAppState &AppState();
-void SetAppState(IAppState *state);
-
 XmlDocPtr GetActiveXml();
-CVelmDoc *GetActiveDoc();
-void MarkActiveDocModified(int changeCode);
+CDocumentBase *GetActiveDocument();
 
-// Set by the shell before it asks for a new document: the template file,
-// relative to the program folder, and whether it is an object estimate.
-extern QString g_newDocumentTemplate;
-extern bool g_newDocumentIsObject;
+// The busy cursor while the outermost of nested computations runs; the
+// counter is the computations' own.
+class CWaitCursor
+{
+public:
+    explicit CWaitCursor(int &depth) : m_depth(depth), m_services(AppServices())
+    {
+        if (m_depth++ == 0) {
+            m_services.SetBusy(true);
+            m_shown = true;
+        }
+    }
+    ~CWaitCursor()
+    {
+        --m_depth;
+        if (m_shown)
+            m_services.SetBusy(false);
+    }
+    CWaitCursor(const CWaitCursor &) = delete;
+    CWaitCursor &operator=(const CWaitCursor &) = delete;
+
+private:
+    int &m_depth;
+    CAppServices &m_services;
+    bool m_shown = false;
+};

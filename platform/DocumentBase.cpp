@@ -1,27 +1,62 @@
-#include "document/DocumentBase.h"
+#include "platform/DocumentBase.h"
 
+#include "platform/AppServices.h"
 #include "platform/MessageBox.h"
 
 #include <QFileInfo>
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
-IDocumentPrompts *g_prompts = nullptr;
+// Live documents, in order of creation. A handful at most: a linear look
+// is cheaper than keeping a map of DOMs in step.
+std::vector<CDocumentBase *> &LiveDocuments()
+{
+    static std::vector<CDocumentBase *> documents;
+    return documents;
+}
+} // namespace
+
+CDocumentBase::CDocumentBase()
+{
+    LiveDocuments().push_back(this);
 }
 
-void SetDocumentPrompts(IDocumentPrompts *prompts)
+CDocumentBase::~CDocumentBase()
 {
-    g_prompts = prompts;
+    std::erase(LiveDocuments(), this);
 }
-IDocumentPrompts *DocumentPrompts()
+
+CDocumentBase *CDocumentBase::FindOwner(pugi::xml_node node)
 {
-    return g_prompts;
+    if (!node)
+        return nullptr;
+    const void *root = node.root().internal_object();
+    for (CDocumentBase *doc : LiveDocuments())
+        if (doc->m_pDom && pugi::xml_node(*doc->m_pDom).internal_object() == root)
+            return doc;
+    return nullptr;
 }
 
 void CDocumentBase::SetPathName(const QString &path)
 {
     m_strPathName = QFileInfo(path).absoluteFilePath();
     SetTitle(QFileInfo(path).fileName());
+}
+
+void CDocumentBase::SetModifiedFlag(bool modified)
+{
+    if (m_bModified == modified)
+        return;
+    m_bModified = modified;
+    if (!IsQuiet())
+        emit m_notifier.modifiedChanged(modified);
+}
+
+void CDocumentBase::MarkModified(int changeCode)
+{
+    if (changeCode != 0 && !MarksDropped())
+        SetModifiedFlag(true);
 }
 
 void CDocumentBase::AddView(IVelmDocView *view)
@@ -33,6 +68,11 @@ void CDocumentBase::AddView(IVelmDocView *view)
 void CDocumentBase::RemoveView(IVelmDocView *view)
 {
     std::erase(m_views, view);
+}
+
+void CDocumentBase::UpdateAllViews(const void *sender, qintptr hint)
+{
+    emit m_notifier.viewsUpdateRequested(sender, hint);
 }
 
 bool CDocumentBase::OnNewDocument()
@@ -51,8 +91,7 @@ bool CDocumentBase::SaveModified()
 {
     if (!IsModified())
         return true;
-    // Without a shell nobody can answer: keep the document open.
-    const int answer = g_prompts ? g_prompts->AskSaveChanges(*this) : IDCANCEL;
+    const int answer = AppServices().AskSaveChanges(*this);
     if (answer == IDNO)
         return true;
     if (answer != IDYES)
@@ -72,7 +111,7 @@ bool CDocumentBase::DoSave(const QString &path, bool replace)
 {
     QString target = path;
     if (target.isEmpty()) {
-        target = g_prompts ? g_prompts->AskSavePath(*this) : QString();
+        target = AppServices().AskSavePath(*this);
         if (target.isEmpty())
             return false;
     }
@@ -81,4 +120,89 @@ bool CDocumentBase::DoSave(const QString &path, bool replace)
     if (replace)
         SetPathName(target);
     return true;
+}
+
+void CDocumentBase::NotifyInserted(pugi::xml_node element)
+{
+    if (!IsQuiet())
+        emit m_notifier.elementInserted(element, NoticeId(element));
+}
+
+void CDocumentBase::NotifyAboutToBeRemoved(pugi::xml_node element)
+{
+    if (!IsQuiet())
+        emit m_notifier.elementAboutToBeRemoved(element, NoticeId(element));
+}
+
+void CDocumentBase::NotifyRemoved(pugi::xml_node parent, int id)
+{
+    if (!IsQuiet())
+        emit m_notifier.elementRemoved(parent, id);
+}
+
+void CDocumentBase::NotifyChanged(pugi::xml_node element, const char *attribute)
+{
+    if (!IsQuiet())
+        emit m_notifier.elementChanged(element, NoticeId(element), attribute);
+}
+
+void CDocumentBase::NotifyDomReplaced()
+{
+    if (!IsQuiet())
+        emit m_notifier.domReplaced();
+}
+
+void CDocumentBase::NotifyUndoHistoryChanged()
+{
+    if (!IsQuiet())
+        emit m_notifier.undoHistoryChanged();
+}
+
+int NoticeId(pugi::xml_node element)
+{
+    if (element.type() != pugi::node_element)
+        return 0;
+    const char *text = element.attribute("id").value();
+    return *text ? std::atoi(text) : 0;
+}
+
+void MarkNodeModified(pugi::xml_node node, int changeCode)
+{
+    if (changeCode == 0)
+        return;
+    if (CDocumentBase *doc = CDocumentBase::FindOwner(node))
+        doc->MarkModified(changeCode);
+}
+
+void NoteElementInserted(pugi::xml_node element, bool markModified)
+{
+    if (CDocumentBase *doc = CDocumentBase::FindOwner(element)) {
+        doc->NotifyInserted(element);
+        if (markModified)
+            doc->MarkModified(1);
+    }
+}
+
+void NoteElementRemoving(pugi::xml_node element)
+{
+    if (CDocumentBase *doc = CDocumentBase::FindOwner(element))
+        doc->NotifyAboutToBeRemoved(element);
+}
+
+void NoteElementRemoved(pugi::xml_node parent, int id, bool markModified)
+{
+    if (CDocumentBase *doc = CDocumentBase::FindOwner(parent)) {
+        doc->NotifyRemoved(parent, id);
+        if (markModified)
+            doc->MarkModified(1);
+    }
+}
+
+void NoteElementChanged(pugi::xml_node element, const char *attribute, bool markModified)
+{
+    if (CDocumentBase *doc = CDocumentBase::FindOwner(element)) {
+        doc->NotifyChanged(element, attribute);
+        if (markModified)
+            doc->MarkModified(1);
+    }
 }

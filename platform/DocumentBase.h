@@ -1,9 +1,10 @@
 #pragma once
 
+#include "platform/DocumentNotifier.h"
+#include "platform/XmlDom.h"
+
 #include <QString>
 #include <vector>
-
-class CDocumentBase;
 
 // What a document needs of a view that shows it.
 class IVelmDocView
@@ -16,31 +17,18 @@ public:
     virtual bool UpdateData(bool saveAndValidate) = 0;
 };
 
-// The questions of saving that only the shell can ask: whether to save a
-// modified document before it closes, and where to save one that has no
-// file yet. The shell installs its own; tests script them.
-class IDocumentPrompts
-{
-public:
-    virtual ~IDocumentPrompts() = default;
-    // IDYES, IDNO or IDCANCEL.
-    virtual int AskSaveChanges(const CDocumentBase &document) = 0;
-    // The chosen path, or empty when the user cancels.
-    virtual QString AskSavePath(const CDocumentBase &document) = 0;
-};
-
-// Null restores the headless default, which cancels both questions.
-void SetDocumentPrompts(IDocumentPrompts *prompts);
-IDocumentPrompts *DocumentPrompts();
-
 // The document half of the document/view layer: path name, title, the
-// modified flag, the views, and the open, save and close sequence that the
-// shell's document templates and frames drive.
+// modified flag, the views, its DOM, the change notices, and the open, save
+// and close sequence that the shell's document templates and frames drive.
+//
+// Every live document is known, so that a write through the XML layer
+// marks and announces the document whose DOM holds the written node, not
+// merely the active one.
 class CDocumentBase
 {
 public:
-    CDocumentBase() = default;
-    virtual ~CDocumentBase() = default;
+    CDocumentBase();
+    virtual ~CDocumentBase();
     CDocumentBase(const CDocumentBase &) = delete;
     CDocumentBase &operator=(const CDocumentBase &) = delete;
 
@@ -50,13 +38,21 @@ public:
     const QString &GetTitle() const { return m_strTitle; }
     virtual void SetTitle(const QString &title) { m_strTitle = title; }
 
-    virtual bool IsModified() const { return m_bModified; }
-    virtual void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
+    bool IsModified() const { return m_bModified; }
+    void SetModifiedFlag(bool modified = true);
+    // A change mark from an edit (codes as the undo actions give them); 0
+    // does nothing. Marks are dropped while defaults are being filled in.
+    virtual void MarkModified(int changeCode);
+
+    XmlDocPtr GetDom() const { return m_pDom; }
+    CDocumentNotifier &Notifier() { return m_notifier; }
 
     void AddView(IVelmDocView *view);
     void RemoveView(IVelmDocView *view);
     IVelmDocView *GetFirstView() const { return m_views.empty() ? nullptr : m_views.front(); }
     const std::vector<IVelmDocView *> &GetViews() const { return m_views; }
+    // Asks the views to refresh; rides on the notifier.
+    void UpdateAllViews(const void *sender, qintptr hint = 0);
 
     // Empties the path and clears the modified flag.
     virtual bool OnNewDocument();
@@ -74,14 +70,71 @@ public:
     bool DoSave(const QString &path, bool replace = true);
     bool DoFileSave() { return DoSave(m_strPathName); }
 
+    // The live document whose DOM holds the node, or none.
+    static CDocumentBase *FindOwner(pugi::xml_node node);
+
+    // Change notices; silent while the document is quiet.
+    bool IsQuiet() const { return m_nQuiet > 0; }
+    void NotifyInserted(pugi::xml_node element);
+    void NotifyAboutToBeRemoved(pugi::xml_node element);
+    void NotifyRemoved(pugi::xml_node parent, int id);
+    void NotifyChanged(pugi::xml_node element, const char *attribute);
+    void NotifyDomReplaced();
+    void NotifyUndoHistoryChanged();
+
+    // While one lives, the document announces nothing (it is being created
+    // or opened, and nobody may rely on its nodes yet).
+    class CQuiet
+    {
+    public:
+        explicit CQuiet(CDocumentBase &doc) : m_doc(doc) { ++m_doc.m_nQuiet; }
+        ~CQuiet() { --m_doc.m_nQuiet; }
+        CQuiet(const CQuiet &) = delete;
+        CQuiet &operator=(const CQuiet &) = delete;
+
+    private:
+        CDocumentBase &m_doc;
+    };
+    // While one lives, marks are dropped: the writes fill in defaults and
+    // are no edit of the user's.
+    class CNoMarks
+    {
+    public:
+        explicit CNoMarks(CDocumentBase &doc) : m_doc(doc) { ++m_doc.m_nNoMarks; }
+        ~CNoMarks() { --m_doc.m_nNoMarks; }
+        CNoMarks(const CNoMarks &) = delete;
+        CNoMarks &operator=(const CNoMarks &) = delete;
+
+    private:
+        CDocumentBase &m_doc;
+    };
+
 protected:
     // After a successful open: the file becomes the document's.
     virtual void OnDocumentOpened(const QString &path) { SetPathName(path); }
     void ClearPathName() { m_strPathName.clear(); }
+    bool MarksDropped() const { return m_nNoMarks > 0; }
+
+    XmlDocPtr m_pDom;
 
 private:
     QString m_strPathName;
     QString m_strTitle;
     bool m_bModified = false;
+    int m_nQuiet = 0;
+    int m_nNoMarks = 0;
     std::vector<IVelmDocView *> m_views;
+    CDocumentNotifier m_notifier;
 };
+
+// The element id the notices carry: its "id" attribute, 0 without one.
+int NoticeId(pugi::xml_node element);
+
+// What the XML layer reports of its writes: each reaches the live document
+// whose DOM holds the node (marks only with a non-zero code); nodes of no
+// document, the settings document's among them, reach nobody.
+void MarkNodeModified(pugi::xml_node node, int changeCode);
+void NoteElementInserted(pugi::xml_node element, bool markModified);
+void NoteElementRemoving(pugi::xml_node element);
+void NoteElementRemoved(pugi::xml_node parent, int id, bool markModified);
+void NoteElementChanged(pugi::xml_node element, const char *attribute, bool markModified);

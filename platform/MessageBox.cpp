@@ -2,15 +2,10 @@
 
 #include "platform/StringTable.h"
 
-#include <cstdio>
 
 namespace {
-IMessageHandler *g_handler = nullptr;
 QString g_caption = QStringLiteral("Velm");
 } // namespace
-
-void SetMessageHandler(IMessageHandler *handler) { g_handler = handler; }
-IMessageHandler *CurrentMessageHandler() { return g_handler; }
 
 QString MessageCaption() { return g_caption; }
 void SetMessageCaption(const QString &caption) { g_caption = caption; }
@@ -34,10 +29,7 @@ int DefaultAnswer(unsigned type)
 
 int VelmMessageBox(const QString &text, unsigned type)
 {
-    if (g_handler)
-        return g_handler->Show(text, g_caption, type);
-    std::fprintf(stderr, "%s: %s\n", qPrintable(g_caption), qPrintable(text));
-    return DefaultAnswer(type);
+    return AppServices().ShowMessage(text, g_caption, type);
 }
 
 int VelmMessageBox(unsigned stringId, unsigned type)
@@ -48,11 +40,7 @@ int VelmMessageBox(unsigned stringId, unsigned type)
     return VelmMessageBox(text, type);
 }
 
-CScriptedMessages::CScriptedMessages() : m_previous(CurrentMessageHandler()) { SetMessageHandler(this); }
-
-CScriptedMessages::~CScriptedMessages() { SetMessageHandler(m_previous); }
-
-int CScriptedMessages::Show(const QString &text, const QString &caption, unsigned type)
+int CScriptedMessages::ShowMessage(const QString &text, const QString &caption, unsigned type)
 {
     int answer = DefaultAnswer(type);
     if (!m_answers.empty()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/AppServices.h"
+
 #include <QString>
 #include <deque>
 #include <vector>
@@ -25,19 +27,6 @@ enum MessageType : unsigned {
 
 enum MessageAnswer : int { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7 };
 
-// Whoever shows messages: a dialog in the program, a script in tests.
-class IMessageHandler
-{
-public:
-    virtual ~IMessageHandler() = default;
-    virtual int Show(const QString &text, const QString &caption, unsigned type) = 0;
-};
-
-// Installs a handler; null restores the headless default (prints to stderr
-// and takes the default button).
-void SetMessageHandler(IMessageHandler *handler);
-IMessageHandler *CurrentMessageHandler();
-
 // The program's title, used as the caption of its messages.
 QString MessageCaption();
 void SetMessageCaption(const QString &caption);
@@ -49,8 +38,8 @@ int VelmMessageBox(unsigned stringId, unsigned type = MB_OK);
 int DefaultAnswer(unsigned type);
 
 // For tests: records every message and answers from a queue (the default
-// answer when the queue is empty). Installs itself for its lifetime.
-class CScriptedMessages : public IMessageHandler
+// answer when the queue is empty), for its lifetime.
+class CScriptedMessages : public CAppServicesScope
 {
 public:
     struct Shown {
@@ -60,21 +49,15 @@ public:
         int answer = 0;
     };
 
-    CScriptedMessages();
-    ~CScriptedMessages() override;
-    CScriptedMessages(const CScriptedMessages &) = delete;
-    CScriptedMessages &operator=(const CScriptedMessages &) = delete;
-
     void Answer(int answer) { m_answers.push_back(answer); }
     const std::vector<Shown> &Messages() const { return m_shown; }
     int Count() const { return int(m_shown.size()); }
     QString LastText() const { return m_shown.empty() ? QString() : m_shown.back().text; }
     void Clear() { m_shown.clear(); }
 
-    int Show(const QString &text, const QString &caption, unsigned type) override;
+    int ShowMessage(const QString &text, const QString &caption, unsigned type) override;
 
 private:
-    IMessageHandler *m_previous = nullptr;
     std::deque<int> m_answers;
     std::vector<Shown> m_shown;
 };

@@ -3,7 +3,7 @@
 #include "core/GlobalSettings.h"
 #include "core/XmlHelpers.h"
 #include "platform/AdoDatabase.h"
-#include "platform/AppState.h"
+#include "platform/AppServices.h"
 #include "platform/Text.h"
 #include "records/RecordXml.h"
 
@@ -242,7 +242,7 @@ void CCompanyInfo::SaveBanksToDom(pugi::xml_node document, bool markModified) co
 
 bool CCompanyInfo::LoadFromDomOrSettings()
 {
-    for (const XmlDocPtr &dom : {g_Settings.GetSettingsDom(), AppState().GetSettingsXml()}) {
+    for (const XmlDocPtr &dom : {g_Settings.GetSettingsDom(), AppServices().GetSettingsXml()}) {
         if (!dom)
             continue;
         if (pugi::xml_node company = CompanyElement(*dom, false, false))

@@ -4,9 +4,9 @@
 #include <QPushButton>
 #include <vector>
 
-int CDialogMessageHandler::Show(const QString &text, const QString &caption, unsigned type)
+int ShowMessageDialog(QWidget *parent, const QString &text, const QString &caption, unsigned type)
 {
-    QMessageBox box(m_parent);
+    QMessageBox box(parent);
     box.setWindowTitle(caption);
     box.setText(text);
     switch (type & MB_ICONMASK) {

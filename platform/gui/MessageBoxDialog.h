@@ -4,14 +4,6 @@
 
 class QWidget;
 
-// Shows messages as modal message boxes over the given window.
-class CDialogMessageHandler : public IMessageHandler
-{
-public:
-    explicit CDialogMessageHandler(QWidget *parent = nullptr) : m_parent(parent) {}
-    void SetParent(QWidget *parent) { m_parent = parent; }
-    int Show(const QString &text, const QString &caption, unsigned type) override;
-
-private:
-    QWidget *m_parent;
-};
+// Shows a message as a modal message box over the given window and returns
+// the answer; the shell's services show every message through it.
+int ShowMessageDialog(QWidget *parent, const QString &text, const QString &caption, unsigned type);

@@ -51,6 +51,51 @@ TEST(XmlSetAttr, WritesAndMarksOnlyRealChanges)
     }
 }
 
+TEST(XmlWrites, MarkAndAnnounceTheDocumentThatHoldsTheNodeNotTheActiveOne)
+{
+    ScopedAppState state;
+    XmlDocPtr settings = Parse("<settings><general/></settings>");
+    state.SetSettingsXml(settings);
+    CTestDocument active(Parse("<data_file><item id='1'/></data_file>"));
+    CTestDocument inactive(Parse("<data_file><item id='2'><subitem id='3'/></item></data_file>"));
+    state.SetActiveDocument(&active);
+    CNoticeLog activeLog(active), log(inactive);
+
+    const pugi::xml_node item = XmlSelectFirst(*inactive.GetDom(), "//item");
+    EXPECT_TRUE(XmlSetAttr(item, "name", "Jumts", true));
+    EXPECT_TRUE(XmlSetAttrIfChanged(item, "unit", "m2"));
+    EXPECT_TRUE(XmlSetAttr(item, "unit", "m2", true)); // unchanged: no notice, no mark
+    const pugi::xml_node added = XmlCreateElement(item, "subitem", "Krāsa", true);
+    ASSERT_TRUE(added);
+    const int addedId = XmlAttr(added, "id").toInt();
+    EXPECT_TRUE(XmlRemoveChild(item, item.child("subitem"), true));
+    EXPECT_TRUE(XmlRemoveAttr(item, "unit", false));
+
+    EXPECT_EQ(log.Lines(), QStringList({"changed 2 name", "modified 1", "changed 2 unit",
+                                        QStringLiteral("inserted %1 subitem").arg(addedId), "removing 3",
+                                        "removed 3 from item", "changed 2 unit"}));
+    EXPECT_EQ(inactive.MarkCount(), 3);
+    EXPECT_TRUE(inactive.IsModified());
+    EXPECT_EQ(active.MarkCount(), 0);
+    EXPECT_FALSE(active.IsModified());
+    EXPECT_TRUE(activeLog.Lines().isEmpty());
+
+    // The settings document and a DOM of no document take no mark.
+    EXPECT_TRUE(XmlSetAttr(settings->first_child().child("general"), "x", "1", true));
+    EXPECT_TRUE(XmlSetAttr(XmlCreateElement(Parse("<a/>")->first_child(), "b"), "x", "1", true));
+    EXPECT_EQ(inactive.MarkCount(), 3);
+    EXPECT_EQ(active.MarkCount(), 0);
+
+    // A quiet document is still marked, but announces nothing.
+    log.Clear();
+    {
+        const CDocumentBase::CQuiet quiet(inactive);
+        EXPECT_TRUE(XmlSetAttr(item, "name", "Grīda", true));
+    }
+    EXPECT_TRUE(log.Lines().isEmpty());
+    EXPECT_EQ(inactive.MarkCount(), 4);
+}
+
 TEST(XmlSetAttr, ChangedFlagAndNonElements)
 {
     XmlDocPtr doc = Parse("<a x='1'>text<!--c--></a>");

@@ -2,7 +2,7 @@
 
 #include "common/TestSupport.h"
 #include "core/XmlHelpers.h"
-#include "document/DocumentBase.h"
+#include "platform/DocumentBase.h"
 #include "document/VelmDoc.h"
 #include "platform/MessageBox.h"
 #include "platform/Text.h"
@@ -18,17 +18,11 @@
 #include <map>
 #include <sys/resource.h>
 
-// The shell's marks as the real one gives them: to the active document.
+// The shell's active document.
 class CDocAppState : public ScopedAppState
 {
 public:
-    void Activate(CVelmDoc *doc) { SetActive(doc ? doc->GetDom() : nullptr, doc); }
-    void MarkActiveDocModified(int code) override
-    {
-        ScopedAppState::MarkActiveDocModified(code);
-        if (code != 0 && GetActiveDoc())
-            GetActiveDoc()->MarkModified(code);
-    }
+    void Activate(CVelmDoc *doc) { SetActiveDocument(doc); }
 };
 
 class CTestView : public IVelmDocView
@@ -43,13 +37,11 @@ public:
     int calls = 0;
 };
 
-// Answers the save question and the file choice from queues; installs
-// itself for its lifetime.
-class CScriptedPrompts : public IDocumentPrompts
+// Answers the save question and the file choice from queues, for its
+// lifetime.
+class CScriptedPrompts : public CAppServicesScope
 {
 public:
-    CScriptedPrompts() { SetDocumentPrompts(this); }
-    ~CScriptedPrompts() override { SetDocumentPrompts(nullptr); }
     int AskSaveChanges(const CDocumentBase &) override
     {
         ++asked;
@@ -200,7 +192,7 @@ inline void ExpectCacheMatchesDom(const CVelmDoc &doc)
     using namespace doc_test;
     std::map<int, Expected> expected;
     const pugi::xpath_node_set items =
-        XmlSelectNodes(*doc.GetDom(), doc.m_bTemplateHolder ? "//templates//item" : "//item");
+        XmlSelectNodes(*doc.GetDom(), doc.IsTemplateHolder() ? "//templates//item" : "//item");
     for (const pugi::xpath_node &x : items) {
         const pugi::xml_node item = x.node();
         if (!item.attribute("id"))

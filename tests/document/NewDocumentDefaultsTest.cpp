@@ -97,10 +97,9 @@ TEST_P(KindDefaults, EachKindGetsItsShareOfTheUserDefaults)
     state.Activate(active.get());
     CScriptedMessages messages;
 
-    g_newDocumentTemplate = QString::fromLatin1(c.file);
     CVelmDoc doc;
+    doc.SetNewDocumentTemplate(QString::fromLatin1(c.file), c.kind == dkObject);
     ASSERT_TRUE(doc.OnNewDocument());
-    g_newDocumentTemplate = QStringLiteral("templates\\default.bin");
     ASSERT_EQ(GetDocumentKind(*doc.GetDom()), c.kind);
 
     // Summary and object estimates keep the template's empty overheads.
@@ -136,9 +135,9 @@ TEST_P(KindDefaults, EachKindGetsItsShareOfTheUserDefaults)
     EXPECT_EQ(state.MarkCount(), 0);
     EXPECT_FALSE(active->IsModified());
     EXPECT_EQ(messages.Count(), 0);
-    EXPECT_EQ(doc.m_undo.GetCurrent(), 0);
-    EXPECT_EQ(doc.m_undo.GetDescription(0), QString("Jauns tāmes dokuments"));
-    EXPECT_EQ(doc.m_undo.GetSnapshotText(0), XmlToUtf8(*doc.GetDom()));
+    EXPECT_EQ(doc.GetUndoHistory().GetCurrent(), 0);
+    EXPECT_EQ(doc.GetUndoHistory().GetDescription(0), QString("Jauns tāmes dokuments"));
+    EXPECT_EQ(doc.GetUndoHistory().GetSnapshotText(0), XmlToUtf8(*doc.GetDom()));
 }
 
 INSTANTIATE_TEST_SUITE_P(NewDocument, KindDefaults,

@@ -88,8 +88,8 @@ TEST(NodeCache, CreateAndDeleteKeepCacheAndDomInStep)
     pugi::xml_node work = doc->CreateNode(category, "item");
     ASSERT_TRUE(work);
     EXPECT_EQ(XmlAttr(work, "name"), QString("nenosaukts"));
-    EXPECT_EQ(doc->m_nEdited, 1);
-    EXPECT_EQ(doc->m_nAutosavePending, 1);
+    EXPECT_EQ(doc->GetEditedCode(), 1);
+    EXPECT_EQ(doc->GetAutosavePending(), 1);
     work.append_attribute("type") = 0;
     doc->CacheSetItemValue(IdOf(work), 0);
     const pugi::xml_node record = doc->CreateNode(work, "subitem", QStringLiteral("Krāsa"));
@@ -265,7 +265,7 @@ TEST(NodeCache, RebuildCachesWhatTheSelectionsSelect)
         XmlDocPtr dom = MakeXmlDoc();
         ASSERT_TRUE(XmlLoadXml(dom.get(), c.xml));
         CVelmDoc doc;
-        doc.m_bTemplateHolder = c.templateHolder;
+        doc.SetTemplateHolder(c.templateHolder);
         doc.SetDom(dom);
         EXPECT_EQ(doc.GetNodeCacheCount(), c.records);
         ExpectCacheMatchesDom(doc);

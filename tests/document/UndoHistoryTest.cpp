@@ -1,10 +1,12 @@
 #include "document/DocTestSupport.h"
 
 #include "core/XmlHelpers.h"
+#include "document/EditScope.h"
 #include "document/UndoHistory.h"
 #include "platform/Profile.h"
 
 #include <random>
+#include <stdexcept>
 
 namespace {
 
@@ -67,9 +69,8 @@ TEST_P(UndoMerge, RepeatedEditsShareOneSnapshot)
     const MergeCase c = GetParam();
     auto doc = DocFromXml(kEstimate);
     ASSERT_TRUE(doc);
-    CUndoHistory &undo = doc->m_undo;
-    // SetDom recorded the opening; start this history afresh from the given code.
-    undo.SetDocument(nullptr);
+    // SetDom recorded the opening; a history of its own starts from the given code.
+    CUndoHistory undo;
     undo.SetDocument(doc->GetDom());
     ASSERT_TRUE(undo.Record(c.first));
     const QByteArray before = Text(*doc);
@@ -114,17 +115,17 @@ TEST(UndoHistory, UndoAndRedoRestoreTheDocumentAndTheSelectedRow)
     ASSERT_TRUE(doc);
     CDocAppState state;
     state.Activate(doc.get());
-    CUndoHistory &undo = doc->m_undo;
+    const CUndoHistory &undo = doc->GetUndoHistory();
     ASSERT_EQ(undo.GetCurrent(), 0);
     EXPECT_EQ(undo.GetDescription(0), QString("Atvērts tāmes dokuments"));
-    undo.SetCurrentData(103);
+    doc->SetUndoCurrentData(103);
     const QByteArray opened = Text(*doc);
 
     Rename(*doc, 101, "Jauns segums");
-    undo.Record(uaItemName, 101);
-    undo.SetCurrentData(101);
+    doc->RecordUndo(uaItemName, 101);
+    doc->SetUndoCurrentData(101);
     ASSERT_TRUE(doc->DeleteNode(102));
-    undo.Record(uaDeleteResource, 101, 102);
+    doc->RecordUndo(uaDeleteResource, 101, 102);
     const QByteArray edited = Text(*doc);
     EXPECT_FALSE(doc->FindCachedNode(102));
 
@@ -171,7 +172,7 @@ TEST(UndoHistory, UndoAndRedoRestoreTheDocumentAndTheSelectedRow)
     // drops the redo step and becomes the new top.
     ASSERT_TRUE(doc->UndoRedo(true, 1));
     Rename(*doc, 101, "Vēl cits");
-    undo.Record(uaDeleteResource, 101, 102);
+    doc->RecordUndo(uaDeleteResource, 101, 102);
     EXPECT_EQ(undo.GetCurrent(), 2);
     EXPECT_EQ(undo.GetTop(), 2);
     EXPECT_EQ(undo.GetSnapshotText(2), Text(*doc));
@@ -183,13 +184,13 @@ TEST(UndoHistory, CapacityComesFromTheProfile)
 {
     auto doc = DocFromXml(kEstimate);
     ASSERT_TRUE(doc);
-    CUndoHistory &undo = doc->m_undo;
+    const CUndoHistory &undo = doc->GetUndoHistory();
     {
         ScopedUndoCount limit(3);
         std::vector<QByteArray> states{Text(*doc)};
         for (int i = 1; i <= 4; ++i) {
             Rename(*doc, 101, QStringLiteral("nosaukums %1").arg(i));
-            undo.Record(uaItemName, 100 + i);
+            doc->RecordUndo(uaItemName, 100 + i);
             states.push_back(Text(*doc));
         }
         EXPECT_EQ(undo.GetCurrent(), 2);
@@ -205,7 +206,7 @@ TEST(UndoHistory, CapacityComesFromTheProfile)
     for (int count : {0, -5}) {
         ScopedUndoCount limit(count);
         Rename(*doc, 101, QStringLiteral("bez vēstures %1").arg(count));
-        EXPECT_TRUE(undo.Record(uaItemName, 101));
+        EXPECT_TRUE(doc->RecordUndo(uaItemName, 101));
         EXPECT_EQ(undo.GetCurrent(), -1) << count;
         EXPECT_EQ(undo.GetTop(), -1) << count;
         EXPECT_EQ(undo.GetCount(), 0) << count;
@@ -218,7 +219,7 @@ TEST(UndoHistory, CapacityComesFromTheProfile)
         EXPECT_FALSE(doc->UndoRedo(false, 0));
     }
     // With room again, the history starts over from the present state.
-    EXPECT_TRUE(undo.Record(uaItemName, 101));
+    EXPECT_TRUE(doc->RecordUndo(uaItemName, 101));
     EXPECT_EQ(undo.GetCurrent(), 0);
     EXPECT_EQ(undo.GetSnapshotText(0), Text(*doc));
 }
@@ -250,9 +251,9 @@ TEST(UndoHistory, ActionTextsAndNoDocument)
     auto doc = DocFromXml(kEstimate);
     ASSERT_TRUE(doc);
     Rename(*doc, 101, "x");
-    ASSERT_TRUE(doc->m_undo.Record(0x2777, 101));
+    ASSERT_TRUE(doc->RecordUndo(0x2777, 101));
     CCmdUIState ui;
-    doc->m_undo.UpdateUndoUI(ui);
+    doc->GetUndoHistory().UpdateUndoUI(ui);
     EXPECT_TRUE(ui.enabled);
     EXPECT_EQ(ui.text, QString("Atsaukt  \tCtrl+Z"));
 
@@ -280,7 +281,7 @@ TEST(UndoHistory, EverySnapshotComesBackAsRecorded)
     auto doc = DocFromXml(xml);
     ASSERT_TRUE(doc);
     ScopedUndoCount limit(12);
-    CUndoHistory &undo = doc->m_undo;
+    const CUndoHistory &undo = doc->GetUndoHistory();
 
     std::vector<QByteArray> model{Text(*doc)};
     int current = 0, top = 0, lastCode = uaOpenDocument, lastD1 = 0;
@@ -295,7 +296,7 @@ TEST(UndoHistory, EverySnapshotComesBackAsRecorded)
                 XmlSetAttr(Node(*doc, 2499 - row), "amount", QString::number(op), false);
             const int code = choice < 3 ? uaItemName : uaOverheads;
             const int d1 = int(rng() % 3);
-            ASSERT_TRUE(undo.Record(code, d1));
+            ASSERT_TRUE(doc->RecordUndo(code, d1));
             const bool merge = code == lastCode && (code == uaOverheads || d1 == lastD1) && current >= 1;
             if (merge)
                 --current;
@@ -329,4 +330,83 @@ TEST(UndoHistory, EverySnapshotComesBackAsRecorded)
         for (int i = 0; i <= top; ++i)
             ASSERT_EQ(undo.GetSnapshotText(i), model[size_t(i)]) << "snapshot " << i << " after step " << op;
     }
+}
+
+// Edits bracketed by edit scopes, some of them failing half-way (a step
+// that fails, an exception): a failed edit leaves neither a change nor a
+// step behind, and every reachable snapshot is exactly what the committed
+// edits left.
+TEST(EditScope, FailedEditsLeaveNoTraceAndEveryStepComesBack)
+{
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<data_file type=\"standart\"><general/>";
+    for (int i = 0; i < 200; ++i)
+        xml += QStringLiteral("<item id=\"%1\" order=\"%2\" type=\"0\" name=\"Darbs %2\" amount=\"%3\"/>")
+                   .arg(1000 + i)
+                   .arg(i)
+                   .arg(i % 7)
+                   .toUtf8();
+    xml += "</data_file>\r\n";
+    auto doc = DocFromXml(xml);
+    ASSERT_TRUE(doc);
+    ScopedUndoCount limit(50);
+    const CUndoHistory &undo = doc->GetUndoHistory();
+    CNoticeLog log(*doc);
+
+    std::vector<QByteArray> model{Text(*doc)};
+    std::mt19937 rng(11);
+    int failures = 0;
+    for (int op = 0; op < 120; ++op) {
+        const QByteArray before = Text(*doc);
+        const bool wasModified = doc->IsModified();
+        const int historyBefore = undo.GetCurrent();
+        const int row = 1000 + int(rng() % 200);
+        const int outcome = int(rng() % 4); // 0 commit, 1 step fails, 2 exception, 3 inner scope fails
+        log.Clear();
+        const auto runEdit = [&]() -> bool {
+            CEditScope edit(*doc, uaAddMaterial, row, op);
+            Rename(*doc, row, QStringLiteral("labots %1").arg(op));
+            const pugi::xml_node added = doc->CreateNode(Node(*doc, row), "subitem", QStringLiteral("Krāsa"));
+            EXPECT_TRUE(added);
+            if (outcome == 1)
+                return false; // the step failed: the scope ends without Commit
+            if (outcome == 2)
+                throw std::runtime_error("failed half-way");
+            if (outcome == 3) {
+                CEditScope inner(*doc, uaAddMaterial, row, op);
+                XmlSetAttr(added, "price", QStringLiteral("1.5"), true);
+            }
+            return edit.Commit();
+        };
+        bool committed = false;
+        try {
+            committed = runEdit();
+        } catch (const std::runtime_error &) {
+        }
+        EXPECT_EQ(committed, outcome == 0) << op;
+        if (committed) {
+            model.resize(size_t(historyBefore + 1));
+            model.push_back(Text(*doc));
+            ASSERT_EQ(undo.GetCurrent(), historyBefore + 1) << op;
+            EXPECT_TRUE(doc->IsModified());
+            EXPECT_TRUE(log.Lines().contains("history")) << op;
+        } else {
+            ++failures;
+            ASSERT_EQ(Text(*doc), before) << op;
+            ASSERT_EQ(undo.GetCurrent(), historyBefore) << op;
+            EXPECT_EQ(doc->IsModified(), wasModified) << op;
+            EXPECT_FALSE(doc->FindCachedNode(row) == nullptr) << op;
+            EXPECT_TRUE(log.Lines().contains("dom")) << op;
+            EXPECT_FALSE(log.Lines().contains("history")) << op;
+        }
+        ASSERT_EQ(undo.GetTop(), undo.GetCurrent()) << op;
+    }
+    EXPECT_GT(failures, 20);
+    ExpectCacheMatchesDom(*doc);
+    WaitForUndoPacking();
+    ASSERT_EQ(undo.GetTop() + 1, int(model.size()));
+    for (int i = 0; i <= undo.GetTop(); ++i)
+        ASSERT_EQ(undo.GetSnapshotText(i), model[size_t(i)]) << "snapshot " << i;
+    // Back through every committed edit to the opened document.
+    ASSERT_TRUE(doc->UndoRedo(true, undo.GetCurrent()).has_value());
+    EXPECT_EQ(Text(*doc), model.front());
 }

@@ -139,8 +139,8 @@ TEST(Upgrade, OldDocumentIsBroughtUpToTheFormatAndMarkedModified)
     EXPECT_TRUE(doc->IsModified());
     EXPECT_FALSE(active->IsModified());
     EXPECT_EQ(state.MarkCount(), 0);
-    EXPECT_EQ(doc->m_undo.GetCurrent(), 0);
-    EXPECT_EQ(doc->m_undo.GetSnapshotText(0), XmlToUtf8(*doc->GetDom()));
+    EXPECT_EQ(doc->GetUndoHistory().GetCurrent(), 0);
+    EXPECT_EQ(doc->GetUndoHistory().GetSnapshotText(0), XmlToUtf8(*doc->GetDom()));
 }
 
 TEST(Upgrade, VersionsAreComparedAsPairsAndNewerDocumentsAreLeftAlone)

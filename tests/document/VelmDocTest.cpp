@@ -54,18 +54,17 @@ TEST_P(NewDocumentFromTemplate, LoadsTheTemplateAndStampsTheCreation)
 {
     const TemplateCase c = GetParam();
     CScriptedMessages messages;
-    g_newDocumentTemplate = QString::fromLatin1(c.file);
-    g_newDocumentIsObject = c.kind == dkObject;
     const QString counter = QStringLiteral("sys%1").arg(c.counter);
     const int countedBefore = GetProfileInt(kFeatureUseSection, counter, 0);
 
     const double before = OleDateNow();
     CVelmDoc doc;
+    doc.SetNewDocumentTemplate(QString::fromLatin1(c.file), c.kind == dkObject);
     ASSERT_TRUE(doc.OnNewDocument());
     const double after = OleDateNow();
 
     EXPECT_EQ(GetDocumentKind(*doc.GetDom()), c.kind);
-    EXPECT_EQ(doc.m_bObjectDocument, c.kind == dkObject);
+    EXPECT_EQ(doc.IsObjectDocument(), c.kind == dkObject);
     EXPECT_FALSE(doc.IsModified());
     EXPECT_TRUE(doc.GetPathName().isEmpty());
     EXPECT_EQ(doc.GetNodeCacheCount(), 0);
@@ -105,19 +104,16 @@ INSTANTIATE_TEST_SUITE_P(Templates, NewDocumentFromTemplate,
 TEST(NewDocument, EmptyTemplateNameMeansStandardEstimateAndMissingTemplateFailsSilently)
 {
     CScriptedMessages messages;
-    g_newDocumentTemplate.clear();
-    g_newDocumentIsObject = true;
     CVelmDoc standard;
+    standard.SetNewDocumentTemplate(QString(), true);
     ASSERT_TRUE(standard.OnNewDocument());
-    EXPECT_FALSE(g_newDocumentIsObject);
-    EXPECT_FALSE(standard.m_bObjectDocument);
+    EXPECT_FALSE(standard.IsObjectDocument());
     EXPECT_EQ(GetDocumentKind(*standard.GetDom()), dkEstimate);
 
-    g_newDocumentTemplate = QStringLiteral("templates\\no_such.bin");
     CVelmDoc missing;
+    missing.SetNewDocumentTemplate(QStringLiteral("templates\\no_such.bin"), false);
     EXPECT_FALSE(missing.OnNewDocument());
     EXPECT_EQ(messages.Count(), 0);
-    g_newDocumentTemplate = QStringLiteral("templates\\default.bin");
 }
 
 TEST(OpenDocument, FailuresShowTheirMessageUnlessSilent)
@@ -139,7 +135,7 @@ TEST(OpenDocument, FailuresShowTheirMessageUnlessSilent)
     EXPECT_EQ(doc.GetNodeCacheCount(), 0);
 
     CVelmDoc silent;
-    silent.m_bSilentLoad = true;
+    silent.SetSilentLoad(true);
     EXPECT_FALSE(silent.OnOpenDocument(malformed));
     EXPECT_FALSE(silent.OnOpenDocument(dir + "/nav.vrv"));
     EXPECT_EQ(messages.Count(), 2);
@@ -183,22 +179,22 @@ TEST(SaveDocument, RoundTripKeepsWhiteSpaceAndStampsTheSave)
     state.Activate(doc.get());
     XmlSetAttr(doc->GetItemById(100), "unit", QStringLiteral("m3"), true);
     EXPECT_TRUE(doc->IsModified());
-    EXPECT_EQ(doc->m_nEdited, 1);
-    EXPECT_EQ(doc->m_nAutosavePending, 1);
+    EXPECT_EQ(doc->GetEditedCode(), 1);
+    EXPECT_EQ(doc->GetAutosavePending(), 1);
 
     // One minute of editing since the document was opened.
-    doc->m_dtEditStart = OleDateNow() - 1.0 / 1440;
+    doc->SetEditStart(OleDateNow() - 1.0 / 1440);
     ASSERT_TRUE(doc->DoFileSave());
     EXPECT_EQ(view.calls, 1);
     EXPECT_FALSE(doc->IsModified());
-    EXPECT_EQ(doc->m_nEdited, 0);
-    EXPECT_EQ(doc->m_nAutosavePending, 1) << "an autosave is still due";
+    EXPECT_EQ(doc->GetEditedCode(), 0);
+    EXPECT_EQ(doc->GetAutosavePending(), 1) << "an autosave is still due";
     EXPECT_NEAR(Stamp(*doc, "doc_edit_time"), 1.0 / 1440, 1e-6);
     EXPECT_NEAR(Stamp(*doc, "doc_last_saved"), OleDateNow(), 1e-4);
     EXPECT_EQ(XmlAttr(Header(*doc), "doc_last_saved_version"), QString("2009 (90901)"));
 
     // A second save a minute later adds that minute.
-    doc->m_dtEditStart -= 1.0 / 1440;
+    doc->SetEditStart(doc->GetEditStart() - 1.0 / 1440);
     ASSERT_TRUE(doc->DoFileSave());
     EXPECT_NEAR(Stamp(*doc, "doc_edit_time"), 2.0 / 1440, 1e-6);
 
@@ -224,9 +220,14 @@ TEST(SaveDocument, RoundTripKeepsWhiteSpaceAndStampsTheSave)
 TEST(SaveDocument, WithoutHeaderNoStampsAndWithoutValidViewNothingIsWritten)
 {
     const QString dir = MakeTestDir("save-plain");
+    const QByteArray saved("<data_file type=\"standart\"><item id=\"5\" type=\"0\"/></data_file>\r\n");
     auto doc = DocFromXml("<data_file type=\"standart\"><item id=\"5\" type=\"0\"/></data_file>");
     ASSERT_TRUE(doc);
-    EXPECT_FALSE(doc->OnSaveDocument(dir + "/a.vrv")) << "no view";
+    // A document without a view (a tool, a worker) saves what it holds.
+    doc->SetModifiedFlag(true);
+    ASSERT_TRUE(doc->OnSaveDocument(dir + "/tool.vrv"));
+    EXPECT_EQ(ReadBytes(dir + "/tool.vrv"), saved);
+    EXPECT_FALSE(doc->IsModified());
 
     CTestView view;
     view.valid = false;
@@ -238,8 +239,7 @@ TEST(SaveDocument, WithoutHeaderNoStampsAndWithoutValidViewNothingIsWritten)
 
     view.valid = true;
     ASSERT_TRUE(doc->OnSaveDocument(dir + "/a.vrv"));
-    EXPECT_EQ(ReadBytes(dir + "/a.vrv"),
-              QByteArray("<data_file type=\"standart\"><item id=\"5\" type=\"0\"/></data_file>\r\n"));
+    EXPECT_EQ(ReadBytes(dir + "/a.vrv"), saved);
 }
 
 TEST(SaveDocument, FailedWriteIsReportedAndLeavesFileAndDocumentAsTheyWere)
@@ -252,7 +252,7 @@ TEST(SaveDocument, FailedWriteIsReportedAndLeavesFileAndDocumentAsTheyWere)
     CTestView view;
     doc->AddView(&view);
     doc->MarkModified(1);
-    const double editStart = doc->m_dtEditStart;
+    const double editStart = doc->GetEditStart();
     CScriptedMessages messages;
 
     // A folder that is a file cannot take the document.
@@ -271,8 +271,8 @@ TEST(SaveDocument, FailedWriteIsReportedAndLeavesFileAndDocumentAsTheyWere)
 
     // The document is not stamped by a save that did not happen.
     EXPECT_TRUE(doc->IsModified());
-    EXPECT_EQ(doc->m_nEdited, 1);
-    EXPECT_EQ(doc->m_dtEditStart, editStart);
+    EXPECT_EQ(doc->GetEditedCode(), 1);
+    EXPECT_EQ(doc->GetEditStart(), editStart);
     EXPECT_FALSE(Header(*doc).attribute("doc_last_saved"));
     EXPECT_FALSE(Header(*doc).attribute("doc_edit_time"));
     EXPECT_EQ(doc->GetPathName(), QFileInfo(path).absoluteFilePath());
@@ -291,7 +291,7 @@ TEST(AutoSave, OneCopyPerDocumentWrittenOnlyAfterAMarkedEdit)
     // Modified by edits that went around the marks: nothing is due.
     first->SetModifiedFlag(true);
     EXPECT_TRUE(first->AutoSave());
-    EXPECT_TRUE(first->m_listAutosaveFiles.isEmpty());
+    EXPECT_TRUE(first->GetAutosaveFiles().isEmpty());
 
     state.Activate(first.get());
     XmlSetAttr(first->GetItemById(100), "amount", QStringLiteral("3"), true);
@@ -299,15 +299,15 @@ TEST(AutoSave, OneCopyPerDocumentWrittenOnlyAfterAMarkedEdit)
     XmlSetAttr(second->GetItemById(100), "amount", QStringLiteral("4"), true);
     ASSERT_TRUE(first->AutoSave());
     ASSERT_TRUE(second->AutoSave());
-    ASSERT_EQ(first->m_listAutosaveFiles.size(), 1);
-    ASSERT_EQ(second->m_listAutosaveFiles.size(), 1);
-    const QString firstCopy = first->m_listAutosaveFiles.front();
-    const QString secondCopy = second->m_listAutosaveFiles.front();
+    ASSERT_EQ(first->GetAutosaveFiles().size(), 1);
+    ASSERT_EQ(second->GetAutosaveFiles().size(), 1);
+    const QString firstCopy = first->GetAutosaveFiles().front();
+    const QString secondCopy = second->GetAutosaveFiles().front();
     EXPECT_EQ(firstCopy, folder + "Tāme.vrv.VQX");
     EXPECT_NE(firstCopy, secondCopy) << "two documents with one title keep two copies";
     EXPECT_TRUE(ReadBytes(firstCopy).contains("amount=\"3\""));
     EXPECT_TRUE(ReadBytes(secondCopy).contains("amount=\"4\""));
-    EXPECT_EQ(first->m_nAutosavePending, 0);
+    EXPECT_EQ(first->GetAutosavePending(), 0);
 
     // Nothing new since: nothing written, even though still modified.
     QFile::remove(firstCopy);
@@ -319,7 +319,7 @@ TEST(AutoSave, OneCopyPerDocumentWrittenOnlyAfterAMarkedEdit)
     first->SetTitle("Jauna.vrv");
     WriteBytes(firstCopy, "old");
     ASSERT_TRUE(first->AutoSave());
-    EXPECT_EQ(first->m_listAutosaveFiles, QStringList{folder + "Jauna.vrv.VQX"});
+    EXPECT_EQ(first->GetAutosaveFiles(), QStringList{folder + "Jauna.vrv.VQX"});
     EXPECT_FALSE(QFileInfo::exists(firstCopy));
     EXPECT_TRUE(QFileInfo::exists(folder + "Jauna.vrv.VQX"));
 
@@ -329,9 +329,9 @@ TEST(AutoSave, OneCopyPerDocumentWrittenOnlyAfterAMarkedEdit)
         ScopedFileSizeLimit limit(64);
         EXPECT_FALSE(second->AutoSave());
     }
-    EXPECT_EQ(second->m_listAutosaveFiles, QStringList{secondCopy});
+    EXPECT_EQ(second->GetAutosaveFiles(), QStringList{secondCopy});
     EXPECT_TRUE(ReadBytes(secondCopy).contains("amount=\"4\""));
-    EXPECT_NE(second->m_nAutosavePending, 0);
+    EXPECT_NE(second->GetAutosavePending(), 0);
 
     // Closing removes only the closing document's copy.
     second->OnCloseDocument();
@@ -350,7 +350,7 @@ TEST(AutoSave, RecoveredCopyOpensWithoutPathAndGoesOnlyAfterSaveOrDiscard)
 
     auto doc = OpenDoc(copy);
     ASSERT_TRUE(doc);
-    EXPECT_EQ(doc->m_strRecoveredTitle, QString("Tāme.vrv (recovered)"));
+    EXPECT_EQ(doc->GetRecoveredTitle(), QString("Tāme.vrv (recovered)"));
     EXPECT_EQ(doc->GetTitle(), QString("Tāme.vrv (recovered)"));
     EXPECT_TRUE(doc->GetPathName().isEmpty());
     EXPECT_TRUE(doc->IsModified());
@@ -369,7 +369,7 @@ TEST(AutoSave, RecoveredCopyOpensWithoutPathAndGoesOnlyAfterSaveOrDiscard)
     // An autosave of the recovered document writes its own copy and keeps the source.
     doc->MarkModified(1);
     ASSERT_TRUE(doc->AutoSave());
-    const QString ownCopy = doc->m_listAutosaveFiles.front();
+    const QString ownCopy = doc->GetAutosaveFiles().front();
     EXPECT_TRUE(ownCopy.endsWith("/Tāme.vrv (recovered).VQX"));
     EXPECT_TRUE(QFileInfo::exists(copy));
 
@@ -436,7 +436,7 @@ TEST(SetDom, TakesTheDomAndBuildsTheCache)
         dom.get(), "<data_file type=\"OBJECT\"><item id=\"7\" type=\"0\"><subitem id=\"8\"/></item></data_file>"));
     EXPECT_TRUE(doc.SetDom(dom));
     EXPECT_EQ(doc.GetDom(), dom);
-    EXPECT_TRUE(doc.m_bObjectDocument);
+    EXPECT_TRUE(doc.IsObjectDocument());
     EXPECT_EQ(doc.GetNodeCacheCount(), 2);
 
     // The item templates editor's document caches only the templates.
@@ -445,9 +445,9 @@ TEST(SetDom, TakesTheDomAndBuildsTheCache)
                            "<settings><item id=\"1\"/><templates><group><item id=\"2\" type=\"1\">"
                            "<subitem id=\"3\"/><item id=\"4\"/></item></group></templates></settings>"));
     CVelmDoc holder;
-    holder.m_bTemplateHolder = true;
+    holder.SetTemplateHolder(true);
     holder.SetDom(settings);
-    EXPECT_FALSE(holder.m_bObjectDocument);
+    EXPECT_FALSE(holder.IsObjectDocument());
     EXPECT_EQ(holder.FindCachedNode(1), nullptr);
     ExpectCacheMatchesDom(holder);
     EXPECT_EQ(holder.GetNodeCacheCount(), 3);

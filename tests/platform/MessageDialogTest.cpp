@@ -22,7 +22,6 @@ void ClickWhenShown(QMessageBox::StandardButton button, QString *seenText, QStri
 
 TEST(MessageDialog, ButtonsMapToAnswers)
 {
-    CDialogMessageHandler handler;
     struct Case {
         unsigned type;
         QMessageBox::StandardButton click;
@@ -38,7 +37,7 @@ TEST(MessageDialog, ButtonsMapToAnswers)
     for (const Case &c : cases) {
         QString text, title;
         ClickWhenShown(c.click, &text, &title);
-        EXPECT_EQ(handler.Show("Vai saglabāt izmaiņas?", "Velm", c.type), c.answer) << c.type;
+        EXPECT_EQ(ShowMessageDialog(nullptr, "Vai saglabāt izmaiņas?", "Velm", c.type), c.answer) << c.type;
         EXPECT_EQ(text, QString("Vai saglabāt izmaiņas?"));
         EXPECT_EQ(title, QString("Velm"));
     }

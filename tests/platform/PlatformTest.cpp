@@ -95,34 +95,66 @@ TEST(Messages, ScriptedAnswersAreRecordedAndDefaultsFollowTheButtons)
         EXPECT_EQ(DefaultAnswer(c.type), c.answer) << c.type;
 }
 
-TEST(Messages, ScriptedHandlerRestoresThePreviousOne)
+TEST(AppServices, ScopesOverrideWhatTheyNameAndNestUntilTheyEnd)
 {
-    IMessageHandler *before = CurrentMessageHandler();
+    CAppServices *const defaults = &AppServices();
     {
-        CScriptedMessages outer;
+        ScopedAppState state;
+        auto settings = MakeXmlDoc();
+        state.SetSettingsXml(settings);
         {
-            CScriptedMessages inner;
-            EXPECT_EQ(CurrentMessageHandler(), &inner);
+            CScriptedMessages outer;
+            outer.Answer(IDNO);
+            {
+                CScriptedMessages inner;
+                inner.Answer(IDCANCEL);
+                EXPECT_EQ(VelmMessageBox("a", MB_YESNOCANCEL), IDCANCEL);
+                // What the message scope does not override reaches the state below it.
+                EXPECT_EQ(GetActiveXml(), settings);
+                EXPECT_EQ(inner.Count(), 1);
+            }
+            EXPECT_EQ(VelmMessageBox("b", MB_YESNOCANCEL), IDNO);
+            EXPECT_EQ(outer.LastText(), QString("b"));
+            EXPECT_EQ(outer.Count(), 1);
         }
-        EXPECT_EQ(CurrentMessageHandler(), &outer);
+        EXPECT_EQ(GetActiveXml(), settings);
     }
-    EXPECT_EQ(CurrentMessageHandler(), before);
+    EXPECT_EQ(&AppServices(), defaults);
+    EXPECT_EQ(GetActiveXml(), nullptr);
 }
 
-TEST(AppState, MarksReachOnlyAnActiveEstimate)
+TEST(AppServices, MarksReachTheDocumentThatHoldsTheNodeOnly)
 {
     ScopedAppState state;
-    state.SetSettingsXml(MakeXmlDoc());
-    EXPECT_EQ(GetActiveXml(), state.GetSettingsXml());
-    MarkActiveDocModified(1);
-    EXPECT_EQ(state.MarkCount(), 0);
+    auto settings = MakeXmlDoc();
+    settings->append_child("settings");
+    state.SetSettingsXml(settings);
+    CTestDocument active, other;
+    active.GetDom()->append_child("a");
+    other.GetDom()->append_child("b");
+    state.SetActiveDocument(&active);
+    EXPECT_EQ(GetActiveXml(), active.GetDom());
+    EXPECT_EQ(GetActiveDocument(), &active);
 
-    auto estimate = MakeXmlDoc();
-    state.SetActive(estimate);
-    EXPECT_EQ(GetActiveXml(), estimate);
-    MarkActiveDocModified(0);
-    EXPECT_EQ(state.MarkCount(), 0);
-    MarkActiveDocModified(2);
-    EXPECT_EQ(state.MarkCount(), 1);
-    EXPECT_EQ(state.LastMarkCode(), 2);
+    MarkNodeModified(other.GetDom()->first_child(), 2);
+    EXPECT_EQ(other.MarkCount(), 1);
+    EXPECT_EQ(other.LastMarkCode(), 2);
+    EXPECT_TRUE(other.IsModified());
+    EXPECT_EQ(active.MarkCount(), 0);
+    EXPECT_FALSE(active.IsModified());
+
+    // Code 0, the settings document and a DOM of no document mark nothing.
+    MarkNodeModified(active.GetDom()->first_child(), 0);
+    MarkNodeModified(settings->first_child(), 1);
+    pugi::xml_document loose;
+    MarkNodeModified(loose.append_child("c"), 1);
+    EXPECT_EQ(active.MarkCount(), 0);
+    EXPECT_EQ(other.MarkCount(), 1);
+
+    // Marks are dropped while defaults are filled in.
+    {
+        const CDocumentBase::CNoMarks noMarks(active);
+        MarkNodeModified(active.GetDom()->first_child(), 1);
+    }
+    EXPECT_FALSE(active.IsModified());
 }
