@@ -392,6 +392,20 @@ bool XmlSetAttrRes(pugi::xml_node node, const char *name, unsigned stringId, boo
     return XmlSetAttr(node, name, LoadString(stringId), markModified);
 }
 
+XmlSavedAttr XmlRememberAttr(pugi::xml_node node, const char *name)
+{
+    const pugi::xml_attribute a = node.attribute(name);
+    return {QByteArray(name), bool(a), a ? QString::fromUtf8(a.value()) : QString()};
+}
+
+void XmlRestoreAttr(pugi::xml_node node, const XmlSavedAttr &saved)
+{
+    if (saved.present)
+        XmlSetAttr(node, saved.name.constData(), saved.value, false);
+    else
+        XmlRemoveAttr(node, saved.name.constData(), false);
+}
+
 int XmlGetLcid(pugi::xml_node node, int defaultValue)
 {
     QString text;

@@ -28,6 +28,16 @@ bool XmlSetAttrIfChanged(pugi::xml_node node, const char *name, const QString &v
 bool XmlSetAttr(pugi::xml_node node, const char *name, const QString &value, bool markModified);
 bool XmlSetAttrStr(pugi::xml_node node, const char *name, const char *value, bool markModified);
 bool XmlSetAttrRes(pugi::xml_node node, const char *name, unsigned stringId, bool markModified);
+// An attribute as it was, to put back when a change must be taken back:
+// its value, or that it was absent.
+struct XmlSavedAttr {
+    QByteArray name;
+    bool present = false;
+    QString value;
+};
+XmlSavedAttr XmlRememberAttr(pugi::xml_node node, const char *name);
+// Puts the value back, or removes the attribute; marks nothing.
+void XmlRestoreAttr(pugi::xml_node node, const XmlSavedAttr &saved);
 int XmlGetLcid(pugi::xml_node node, int defaultValue);
 bool XmlSetLcid(pugi::xml_node node, bool markModified);
 

@@ -35,29 +35,6 @@ QString Stamp(double oleDate)
     return FormatNumber(oleDate, 10);
 }
 
-// An attribute as it was before a save stamped it, to put it back when the
-// write fails.
-struct SavedAttr
-{
-    const char *name;
-    bool present;
-    QString value;
-};
-
-SavedAttr Remember(pugi::xml_node node, const char *name)
-{
-    const pugi::xml_attribute a = node.attribute(name);
-    return {name, bool(a), a ? QString::fromUtf8(a.value()) : QString()};
-}
-
-void Restore(pugi::xml_node node, const SavedAttr &saved)
-{
-    if (saved.present)
-        XmlSetAttr(node, saved.name, saved.value, false);
-    else
-        node.remove_attribute(saved.name);
-}
-
 void CountNewDocument(int kind)
 {
     switch (kind) {
@@ -197,10 +174,10 @@ bool CVelmDoc::OnSaveDocument(const QString &path)
     // write succeeds.
     const double now = OleDateNow();
     pugi::xml_node document = XmlSelectNode(*m_pDom, "data_file/general/document");
-    std::vector<SavedAttr> saved;
+    std::vector<XmlSavedAttr> saved;
     if (document) {
         for (const char *name : {"doc_last_saved_version", "doc_last_saved", "doc_edit_time"})
-            saved.push_back(Remember(document, name));
+            saved.push_back(XmlRememberAttr(document, name));
         XmlSetAttr(document, "doc_last_saved_version", LoadString(kVersionText), false);
         XmlSetAttr(document, "doc_last_saved", Stamp(now), false);
         const double editTime = XmlAttrNumber(document, "doc_edit_time") + (now - m_dtEditStart);
@@ -208,8 +185,8 @@ bool CVelmDoc::OnSaveDocument(const QString &path)
     }
 
     if (!SaveToFile(path, false)) {
-        for (const SavedAttr &s : saved)
-            Restore(document, s);
+        for (const XmlSavedAttr &s : saved)
+            XmlRestoreAttr(document, s);
         VelmMessageBox(13005, MB_ICONWARNING);
         return false;
     }

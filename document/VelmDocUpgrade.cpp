@@ -59,27 +59,6 @@ QDate OldEntryDate(pugi::xml_node entry)
                  LeadingInt(entry.attribute("day").value()));
 }
 
-struct VersionAttr
-{
-    const char *name;
-    bool present;
-    QString value;
-};
-
-VersionAttr RememberAttr(pugi::xml_node node, const char *name)
-{
-    const pugi::xml_attribute a = node.attribute(name);
-    return {name, bool(a), a ? QString::fromUtf8(a.value()) : QString()};
-}
-
-void RestoreAttr(pugi::xml_node node, const VersionAttr &saved)
-{
-    if (saved.present)
-        XmlSetAttr(node, saved.name, saved.value, false);
-    else
-        node.remove_attribute(saved.name);
-}
-
 // A print element that used the common settings gets a copy of the user's.
 bool ImportPrintSettings(pugi::xml_node document)
 {
@@ -161,14 +140,14 @@ bool CVelmDoc::UpgradeVersion(pugi::xml_node document, IProgress *progress)
     // Everything the conversion adds, so that a failure takes it all back:
     // a half-converted document would be converted again on the next open.
     std::vector<std::pair<pugi::xml_node, pugi::xml_node>> created;
-    const VersionAttr oldMinor = RememberAttr(general, "version_minor");
-    const VersionAttr oldMajor = RememberAttr(general, "version_major");
+    const XmlSavedAttr oldMinor = XmlRememberAttr(general, "version_minor");
+    const XmlSavedAttr oldMajor = XmlRememberAttr(general, "version_major");
     const auto rollBack = [&] {
         for (auto it = created.rbegin(); it != created.rend(); ++it)
             it->first.remove_child(it->second);
         if (general) {
-            RestoreAttr(general, oldMinor);
-            RestoreAttr(general, oldMajor);
+            XmlRestoreAttr(general, oldMinor);
+            XmlRestoreAttr(general, oldMajor);
         }
         XmlNoteChange(document);
     };

@@ -334,3 +334,16 @@ TEST(XmlSaveFile, FailureKeepsTheOldFile)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("<new/>\r\n"));
 }
+
+TEST(XmlSavedAttr, PutsBackTheValueOrTheAbsence)
+{
+    XmlDocPtr doc = Parse("<a x='1'/>");
+    pugi::xml_node a = doc->first_child();
+    const XmlSavedAttr x = XmlRememberAttr(a, "x");
+    const XmlSavedAttr y = XmlRememberAttr(a, "y");
+    XmlSetAttr(a, "x", "2", false);
+    XmlSetAttr(a, "y", "", false);
+    XmlRestoreAttr(a, x);
+    XmlRestoreAttr(a, y);
+    EXPECT_EQ(XmlToUtf8(a), QByteArray("<a x=\"1\"/>"));
+}
