@@ -540,6 +540,9 @@ XmlDocPtr XmlNewDocument()
     if (!decl)
         return {};
     decl.set_name("xml");
+    // Without the version a declaration is not well-formed: strict readers
+    // refuse the file.
+    decl.append_attribute("version").set_value("1.0");
     decl.append_attribute("encoding").set_value("utf-8");
     return doc;
 }

@@ -93,7 +93,8 @@ TEST(Files, UserSettingsFileIsCreatedOnce)
     ProfileValue value("file_path_user_settings", base + "/");
     const QString path = GetUserSettingsFile();
     ASSERT_EQ(path, base + "/velm_settings_user.bin");
-    EXPECT_EQ(ReadAll(path), QByteArray("<?xml encoding=\"utf-8\"?>\r\n<settings version=\"1.0\"/>\r\n"));
+    EXPECT_EQ(ReadAll(path),
+              QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<settings version=\"1.0\"/>\r\n"));
 
     ASSERT_TRUE(WriteFileText(path, "<settings version=\"2.0\"/>"));
     EXPECT_EQ(GetUserSettingsFile(), path);

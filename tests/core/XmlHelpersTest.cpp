@@ -2,9 +2,11 @@
 #include "core/XmlHelpers.h"
 
 #include <QFile>
+#include <QStringDecoder>
+#include <QXmlStreamReader>
 #include <csignal>
-#include <sys/resource.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace {
 XmlDocPtr Parse(const char *xml)
@@ -21,6 +23,26 @@ QString WriteFile(const QString &dir, const char *name, const QByteArray &bytes)
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
     return path;
+}
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// What a strict reader says of the bytes: empty when they are well-formed
+// XML in UTF-8.
+std::string StrictReaderError(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    (void)utf8.decode(bytes);
+    if (utf8.hasError())
+        return "not UTF-8";
+    QXmlStreamReader reader(bytes);
+    while (!reader.atEnd())
+        reader.readNext();
+    return reader.hasError() ? reader.errorString().toStdString() : std::string();
 }
 } // namespace
 
@@ -164,11 +186,23 @@ TEST(XmlCreateElement, IdNameAndParents)
     EXPECT_FALSE(XmlCreateElement(pugi::xml_node(), "item"));
 }
 
-TEST(XmlNewDocument, SerialisesAsTheBareDeclaration)
+// A new document saved is well-formed for a strict reader; files written
+// before, with a declaration that lacks the version, still load.
+TEST(XmlNewDocument, SavedFileIsWellFormedAndOldDeclarationsStillLoad)
 {
+    const QString dir = MakeTestDir("xmlnew");
     XmlDocPtr doc = XmlNewDocument();
     ASSERT_TRUE(doc);
-    EXPECT_EQ(XmlToUtf8(*doc), QByteArray("<?xml encoding=\"utf-8\"?>\r\n"));
+    EXPECT_EQ(XmlToUtf8(*doc), QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"));
+    doc->append_child("settings").append_attribute("version").set_value("1.0");
+    ASSERT_TRUE(XmlSaveFile(*doc, dir + "/new.xml"));
+    EXPECT_EQ(StrictReaderError(ReadAll(dir + "/new.xml")), "");
+
+    const QByteArray old = "<?xml encoding=\"utf-8\"?>\r\n<settings version=\"1.0\"/>\r\n";
+    ASSERT_NE(StrictReaderError(old), "") << "the strict reader must refuse the old declaration";
+    XmlDocPtr loaded = MakeXmlDoc();
+    ASSERT_TRUE(XmlLoadFile(WriteFile(dir, "old.xml", old), loaded));
+    EXPECT_EQ(XmlAttr(loaded->child("settings"), "version"), QString("1.0"));
 }
 
 TEST(XmlLoadFile, StatusesAndControlCharacterCleanup)
