@@ -288,6 +288,58 @@ TEST(XmlLoadFile, DeclaredSingleByteEncodingIsDecoded)
     EXPECT_TRUE(XmlToUtf8(*doc).startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>"));
 }
 
+// Bytes that claim or are taken for UTF-8 but are not (another code page
+// without a declaration) load with each bad sequence replaced, so the file
+// saved again is well-formed; UTF-8 that is well-formed stays as it is,
+// wherever its sequences fall in the blocks of the scan.
+TEST(XmlLoadFile, BytesThatAreNotUtf8AreSavedAsUtf8)
+{
+    const QString dir = MakeTestDir("xmlutf8");
+    const QByteArray pad(29, 'p'); // puts what follows across a 16-byte block boundary
+    struct Case
+    {
+        const char *name;
+        QByteArray head;      // declaration, if any
+        QByteArray value;     // bytes of the attribute n
+        const char *expected; // UTF-8 of n after the load
+    } cases[] = {
+        // "Ēķis" in windows-1257.
+        {"cp1257.xml", "", "\xC7\xEDis", "\uFFFD\uFFFDis"},
+        {"cp1257-declared-utf8.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n", "\xC7\xEDis", "\uFFFD\uFFFDis"},
+        {"cp1257-unknown-name.xml", "<?xml version=\"1.0\" encoding=\"x-none\"?>\r\n", "\xC7\xEDis", "\uFFFD\uFFFDis"},
+        {"cp1257-bom.xml", "\xEF\xBB\xBF", "\xC7\xEDis", "\uFFFD\uFFFDis"},
+        {"late.xml", "", pad + "\xC7" + pad, nullptr},
+        {"overlong.xml", "", pad + "\xC0\xAF", nullptr},
+        {"surrogate.xml", "", pad + "\xED\xA0\x80", nullptr},
+        {"above-unicode.xml", "", "\xF4\x90\x80\x80", nullptr},
+        {"cut-short.xml", "", pad + "\xC5", nullptr},
+        {"utf8.xml", "", "\xC4\x92\xC4\xB7is", "Ēķis"},
+        {"utf8-across-blocks.xml", "", pad + "\xC4\x92" + QByteArray(12, 'q') + "\xF0\x9F\x8F\xA0" + pad, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = WriteFile(dir, c.name, c.head + "<a n=\"" + c.value + "\"/>\r\n");
+        XmlDocPtr doc = MakeXmlDoc();
+        int status = -1;
+        ASSERT_TRUE(XmlLoadFile(path, doc, &status));
+        EXPECT_EQ(status, 0);
+        const QString value = XmlAttr(doc->child("a"), "n");
+        if (c.expected) {
+            EXPECT_EQ(value.toStdString(), c.expected);
+        }
+        // Well-formed UTF-8 is kept; anything else leaves a replacement.
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        const QString asUtf8 = utf8.decode(c.value);
+        if (utf8.hasError()) {
+            EXPECT_TRUE(value.contains(QChar(0xFFFD))) << value.toStdString();
+        } else {
+            EXPECT_EQ(value.toStdString(), asUtf8.toStdString());
+        }
+        ASSERT_TRUE(XmlSaveFile(*doc, dir + "/saved-" + c.name));
+        EXPECT_EQ(StrictReaderError(ReadAll(dir + "/saved-" + c.name)), "");
+    }
+}
+
 TEST(XmlSaveFile, ShortWriteFailsAndKeepsTheOldFile)
 {
     const QString dir = MakeTestDir("xmlshort");
