@@ -1,23 +1,12 @@
 #include "document/DocTestSupport.h"
 
+#include "common/ScopedProfileValue.h"
 #include "core/XmlHelpers.h"
 #include "document/UndoHistory.h"
-#include "platform/Profile.h"
 
 #include <random>
 
 namespace {
-
-// The capacity of the history for one test.
-class ScopedUndoCount
-{
-public:
-    explicit ScopedUndoCount(int count)
-    {
-        WriteProfileInt(QString::fromLatin1(kLocalSettings), QStringLiteral("undo_count"), count);
-    }
-    ~ScopedUndoCount() { ProfileRemoveValue(QString::fromLatin1(kLocalSettings), QStringLiteral("undo_count")); }
-};
 
 // Three works under a category; the names are what edits change.
 const QByteArray kEstimate = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
@@ -185,7 +174,7 @@ TEST(UndoHistory, CapacityComesFromTheProfile)
     ASSERT_TRUE(doc);
     CUndoHistory &undo = doc->m_undo;
     {
-        ScopedUndoCount limit(3);
+        ScopedProfileValue limit("undo_count", 3);
         std::vector<QByteArray> states{Text(*doc)};
         for (int i = 1; i <= 4; ++i) {
             Rename(*doc, 101, QStringLiteral("nosaukums %1").arg(i));
@@ -203,7 +192,7 @@ TEST(UndoHistory, CapacityComesFromTheProfile)
         EXPECT_EQ(Text(*doc), states[2]);
     }
     for (int count : {0, -5}) {
-        ScopedUndoCount limit(count);
+        ScopedProfileValue limit("undo_count", count);
         Rename(*doc, 101, QStringLiteral("bez vēstures %1").arg(count));
         EXPECT_TRUE(undo.Record(uaItemName, 101));
         EXPECT_EQ(undo.GetCurrent(), -1) << count;
@@ -279,7 +268,7 @@ TEST(UndoHistory, EverySnapshotComesBackAsRecorded)
     xml += "</data_file>\r\n";
     auto doc = DocFromXml(xml);
     ASSERT_TRUE(doc);
-    ScopedUndoCount limit(12);
+    ScopedProfileValue limit("undo_count", 12);
     CUndoHistory &undo = doc->m_undo;
 
     std::vector<QByteArray> model{Text(*doc)};
