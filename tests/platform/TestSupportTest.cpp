@@ -1,5 +1,6 @@
-// The support the test programs share: controls found by id, profile values
-// set for a scope.
+// The support the test programs share: controls found by id, files as case
+// names, profile values set for a scope.
+#include "common/FileTestNames.h"
 #include "common/FindControl.h"
 #include "common/ScopedProfileValue.h"
 
@@ -37,6 +38,24 @@ TEST(FindControl, ByIdAtAnyDepthInOneWindowOrInAll)
     EXPECT_EQ(FindControl<QLineEdit>("1003"), edit);
     EXPECT_EQ(FindControl<QLineEdit>(1004), nullptr);
     EXPECT_EQ(FindControl(4242), nullptr);
+}
+
+TEST(FileTestNames, BaseNameInTheLettersGtestTakes)
+{
+    struct Case
+    {
+        const char *path;
+        const char *name;
+    } cases[] = {
+        {"/home/u/velm/resources/samples/sample_estimate.vrv", "sample_estimate"},
+        {"templates\\default_object.bin", "default_object"},
+        {"/tmp/a b.d/Tāme nr-2.vrv", "T_me_nr_2"},
+        {"records.estimate.vrv", "records_estimate"},
+        {"/etc/.hidden", "_hidden"},
+        {"", "7"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FileTestName(QString::fromUtf8(c.path), 7), c.name) << c.path;
 }
 
 TEST(ScopedProfileValue, PutsBackTheValueBeforeOrRemovesIt)
