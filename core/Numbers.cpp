@@ -3,9 +3,12 @@
 #include "platform/StringTable.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cctype>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 QString g_GroupSeparator;
@@ -49,7 +52,12 @@ void Group(QString &text, QChar point)
         text.insert(pos, g_GroupSeparator);
 }
 
-double Pow10(int n) { return std::pow(10.0, n); }
+double Pow10(int n)
+{
+    static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    return n >= 0 && n < 16 ? kPow10[n] : std::pow(10.0, n);
+}
 } // namespace
 
 void SetNumberLocale(const NumberLocale &locale) { g_locale = locale; }
@@ -69,15 +77,20 @@ void LoadGroupSeparator() { g_GroupSeparator = LoadString(10041); }
 
 double RoundTo(double value, int decimals)
 {
-    double t = value * Pow10(decimals + 1);
-    if (value < 0)
-        t -= 5;
-    else
-        t += 5;
-    t /= 10;
-    t = std::trunc(t);
+    const double scale = Pow10(decimals);
+    const double scaled = std::fabs(value) * scale;
+    // Truncation is the floor of a positive number, and much cheaper.
+    double whole = scaled < 9e15 ? double(static_cast<int64_t>(scaled)) : std::floor(scaled);
+    // A product of two decimal amounts is off its decimal value by a few
+    // units of the last place at most; within that, a half is a half. The
+    // allowance stays far below a half, so that near the end of the double's
+    // precision a quarter does not round up.
+    const double noise = std::min(scaled * 8 * DBL_EPSILON, 1.0 / 16);
+    if (scaled - whole >= 0.5 - noise)
+        whole += 1;
+    const double rounded = whole / scale;
     // + 0.0 turns a negative zero into zero, so it never prints as "-0".
-    return t / Pow10(decimals) + 0.0;
+    return (value < 0 ? -rounded : rounded) + 0.0;
 }
 
 QString FormatNumber(double value, int decimals, bool grouping)

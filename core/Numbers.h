@@ -20,8 +20,11 @@ NumberLocale CurrentNumberLocale();
 extern QString g_GroupSeparator;
 void LoadGroupSeparator();
 
-// Rounds to n decimals, halves away from zero, acting on the decimal
-// representation (2.675 gives 2.68).
+// Rounds to n decimals, halves away from zero, as the decimal numbers the
+// value stands for: a product or sum of decimal amounts that lands a few
+// units of the last place below a half (1.005 is stored as 1.00499...)
+// still rounds up, so amounts come out right to the cent. The one rule for
+// money and amounts: the calculators, CCostAmounts and FormatFixed use it.
 double RoundTo(double value, int decimals);
 // At most n decimals, trailing zeros dropped; n < 0 is the general format.
 QString FormatNumber(double value, int decimals, bool grouping = false);

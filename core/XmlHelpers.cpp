@@ -171,27 +171,84 @@ private:
 // can carry them, so they are dropped before parsing.
 bool IsForbiddenControl(unsigned char c) { return c < 32 && c != 0 && c != 9 && c != 10 && c != 13; }
 
-// Offset of the first forbidden control character, or the length when there
-// is none; files almost never have one, so this scan is what a load costs.
-size_t FirstForbiddenControl(const char *data, size_t size)
+// Length of the well-formed UTF-8 sequence at p[i] (no overlong forms, no
+// surrogates, nothing above U+10FFFF), or 0 when there is none.
+size_t Utf8SequenceLength(const unsigned char *p, size_t i, size_t size)
 {
+    const unsigned char c = p[i];
+    if (c < 0x80)
+        return 1;
+    const auto follows = [&](size_t k) { return i + k < size && (p[i + k] & 0xC0) == 0x80; };
+    if (c >= 0xC2 && c <= 0xDF)
+        return follows(1) ? 2 : 0;
+    if (c >= 0xE0 && c <= 0xEF) {
+        if (!follows(1) || !follows(2) || (c == 0xE0 && p[i + 1] < 0xA0) || (c == 0xED && p[i + 1] > 0x9F))
+            return 0;
+        return 3;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        if (!follows(1) || !follows(2) || !follows(3) || (c == 0xF0 && p[i + 1] < 0x90) ||
+            (c == 0xF4 && p[i + 1] > 0x8F))
+            return 0;
+        return 4;
+    }
+    return 0;
+}
+
+// What one pass over a file's bytes finds: the offset of the first forbidden
+// control character (the length when there is none) and whether the bytes
+// are UTF-8. This pass is what a load costs beyond the parse: blocks of
+// ASCII are passed over 16 bytes at a time, and only blocks with bytes of
+// 0x80 and above are decoded.
+struct ByteScan
+{
+    size_t firstControl;
+    bool utf8;
+};
+
+ByteScan ScanBytes(const char *data, size_t size)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(data);
+    ByteScan scan{size, true};
+    // The first byte not yet checked as UTF-8; always a sequence's start.
+    size_t next = 0;
+    const auto checkUtf8 = [&](size_t end) {
+        while (scan.utf8 && next < end) {
+            const size_t n = Utf8SequenceLength(p, next, size);
+            if (n == 0)
+                scan.utf8 = false;
+            next += n;
+        }
+    };
     size_t i = 0;
 #ifdef __SSE2__
     const __m128i limit = _mm_set1_epi8(31);
     const __m128i tab = _mm_set1_epi8(9), lf = _mm_set1_epi8(10), cr = _mm_set1_epi8(13), nul = _mm_setzero_si128();
     for (; i + 16 <= size; i += 16) {
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
-        const __m128i control = _mm_cmpeq_epi8(_mm_max_epu8(x, limit), limit);
-        const __m128i allowed = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, tab), _mm_cmpeq_epi8(x, lf)),
-                                             _mm_or_si128(_mm_cmpeq_epi8(x, cr), _mm_cmpeq_epi8(x, nul)));
-        if (_mm_movemask_epi8(_mm_andnot_si128(allowed, control)) != 0)
-            break;
+        if (scan.firstControl == size) {
+            const __m128i control = _mm_cmpeq_epi8(_mm_max_epu8(x, limit), limit);
+            const __m128i allowed = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, tab), _mm_cmpeq_epi8(x, lf)),
+                                                 _mm_or_si128(_mm_cmpeq_epi8(x, cr), _mm_cmpeq_epi8(x, nul)));
+            const int found = _mm_movemask_epi8(_mm_andnot_si128(allowed, control));
+            if (found != 0)
+                scan.firstControl = i + size_t(__builtin_ctz(unsigned(found)));
+        }
+        // A block of ASCII holds no part of a longer sequence, so the check
+        // is at a sequence's start after it.
+        if (_mm_movemask_epi8(x) == 0)
+            next = i + 16;
+        else
+            checkUtf8(i + 16);
+        if (!scan.utf8 && scan.firstControl != size)
+            return scan;
     }
 #endif
-    for (; i < size; ++i)
-        if (IsForbiddenControl(static_cast<unsigned char>(data[i])))
-            return i;
-    return size;
+    for (; i < size && scan.firstControl == size; ++i)
+        if (IsForbiddenControl(p[i]))
+            scan.firstControl = i;
+    checkUtf8(size);
+    return scan;
 }
 
 void StripControlCharacters(QByteArray &bytes)
@@ -240,6 +297,17 @@ bool IsUtf8Name(const QByteArray &name)
     return lower.isEmpty() || lower == "utf-8" || lower == "utf8";
 }
 
+// Bytes taken for UTF-8 that are not (a file of another code page without a
+// declaration) are read with each bad sequence replaced, so that what is
+// saved again is well-formed.
+void MakeValidUtf8(QByteArray &bytes, bool *recoded)
+{
+    if (ScanBytes(bytes.constData(), size_t(bytes.size())).utf8)
+        return;
+    bytes = QString::fromUtf8(bytes).toUtf8();
+    *recoded = true;
+}
+
 // Brings the file's bytes to UTF-8: a byte-order mark or a declared
 // single-byte encoding are decoded here, since the parser knows neither the
 // code pages nor how to keep them on saving.
@@ -258,14 +326,16 @@ bool ToUtf8(QByteArray &bytes, bool *recoded)
     }
     if (bom) {
         bytes.remove(0, 3);
+        MakeValidUtf8(bytes, recoded);
         return true;
     }
     const QByteArray enc = DeclaredEncoding(bytes);
-    if (IsUtf8Name(enc))
-        return true;
     QStringDecoder dec(enc.constData());
-    if (!dec.isValid())
-        return true; // unknown name: read as UTF-8, as the retry path always did
+    if (IsUtf8Name(enc) || !dec.isValid()) {
+        // An unknown name is read as UTF-8, as the retry path always did.
+        MakeValidUtf8(bytes, recoded);
+        return true;
+    }
     const QString text = dec.decode(bytes);
     if (dec.hasError())
         return false;
@@ -568,6 +638,9 @@ XmlDocPtr XmlNewDocument()
     if (!decl)
         return {};
     decl.set_name("xml");
+    // Without the version a declaration is not well-formed: strict readers
+    // refuse the file.
+    decl.append_attribute("version").set_value("1.0");
     decl.append_attribute("encoding").set_value("utf-8");
     return doc;
 }
@@ -605,7 +678,9 @@ bool XmlLoadFile(const QString &path, pugi::xml_document *document, int *status)
     const QByteArray head = QByteArray::fromRawData(buffer, qsizetype(qMin<qint64>(size, 256)));
     const auto bom = QStringConverter::encodingForData(head);
     const bool plainUtf8 = (!bom || *bom == QStringConverter::Utf8) && (bom || IsUtf8Name(DeclaredEncoding(head)));
-    if (!plainUtf8) {
+    // Bytes that turn out not to be UTF-8 take the decoding path as well.
+    const ByteScan scan = plainUtf8 ? ScanBytes(buffer, size_t(size)) : ByteScan{0, false};
+    if (!plainUtf8 || !scan.utf8) {
         QByteArray bytes(buffer, qsizetype(size));
         pugi::get_memory_deallocation_function()(buffer);
         bool recoded = false;
@@ -622,7 +697,7 @@ bool XmlLoadFile(const QString &path, pugi::xml_document *document, int *status)
         return true;
     }
 
-    size_t length = FirstForbiddenControl(buffer, size_t(size));
+    size_t length = scan.firstControl;
     for (size_t r = length; r < size_t(size); ++r) {
         const unsigned char c = static_cast<unsigned char>(buffer[r]);
         if (!IsForbiddenControl(c))

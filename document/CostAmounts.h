@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Numbers.h"
+
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -29,11 +31,12 @@ inline int CostComponentOfKind(int kind)
     }
 }
 
-// Rounds to n decimals, halves away from zero, as the decimal numbers the
-// value stands for: a product or sum of decimal amounts that lands a few
-// units of the last place below a half (1.005 is stored as 1.00499...)
-// still rounds up, so amounts come out right to the cent.
-double RoundMoney(double value, int decimals);
+// Money rounds by the one rule of RoundTo, so a shown amount and the same
+// amount summed never differ by a cent.
+inline double RoundMoney(double value, int decimals)
+{
+    return RoundTo(value, decimals);
+}
 
 // Money (or unit prices) split by resource kind.
 struct CCostAmounts

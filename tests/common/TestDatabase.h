@@ -4,10 +4,11 @@
 #include "platform/AdoDatabase.h"
 
 #include <QUuid>
+#include <QtGlobal>
 #include <gtest/gtest.h>
 #include <memory>
-#include <QtGlobal>
 #include <ostream>
+#include <string>
 
 // The throwaway PostgreSQL server of scripts/postgres.sh, when one runs.
 inline bool PgAvailable()
@@ -30,6 +31,18 @@ inline const char *EngineName(SqlEngine engine)
 inline void PrintTo(SqlEngine engine, std::ostream *os)
 {
     *os << EngineName(engine);
+}
+inline std::string EngineParamName(const ::testing::TestParamInfo<SqlEngine> &info)
+{
+    return EngineName(info.param);
+}
+
+// Database cases run on both engines; the PostgreSQL instances (named
+// .../PostgreSQL, which gives them the ctest label "postgres") skip without
+// a server.
+inline auto BothEngines()
+{
+    return ::testing::Values(SqlEngine::SQLite, SqlEngine::PostgreSQL);
 }
 
 // A fresh, empty database of one engine for one test: a file in the test's

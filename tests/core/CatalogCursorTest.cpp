@@ -1,5 +1,5 @@
-// Catalogue cursor queries and navigation on every kind of source: XML and
-// SQLite here; tests/pgsql compiles the same cases for PostgreSQL.
+// Catalogue cursor queries and navigation on every kind of source: XML,
+// SQLite and PostgreSQL.
 #include "CatalogTestEnv.h"
 #include "core/CatalogIndex.h"
 #include "core/UniqueIds.h"
@@ -143,7 +143,6 @@ TEST_P(CatalogCursorTest, NamesInTheInterfaceLanguage)
 
 INSTANTIATE_TEST_SUITE_P(Backend, CatalogCursorTest, VELM_CATALOG_BACKENDS, BackendParamName);
 
-#if !defined(VELM_TEST_ENGINE_INCLUDED)
 class CatalogCursorXmlTest : public CatalogTest
 {
 };
@@ -251,6 +250,5 @@ TEST(XPathNumber, ReadsNumbersAsXPathDoes)
         }
     }
 }
-#endif
 
 } // namespace

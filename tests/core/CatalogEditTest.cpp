@@ -1,5 +1,5 @@
-// Catalogue cursor editing and item transfer on every kind of source: XML
-// and SQLite here; tests/pgsql compiles the same cases for PostgreSQL.
+// Catalogue cursor editing and item transfer on every kind of source: XML,
+// SQLite and PostgreSQL.
 #include "CatalogTestEnv.h"
 #include "core/Dates.h"
 
@@ -365,10 +365,8 @@ TEST_P(CatalogEditSqlTest, MovingANormToTheUsersOwnTakesItsSubtree)
     EXPECT_EQ(Field(CatalogNorms, 1116, "user"), "-");
 }
 
-#if defined(VELM_TEST_ENGINE_INCLUDED)
-INSTANTIATE_TEST_SUITE_P(Backend, CatalogEditSqlTest, ::testing::Values(CatalogBackend::Postgres), BackendParamName);
-#else
-INSTANTIATE_TEST_SUITE_P(Backend, CatalogEditSqlTest, ::testing::Values(CatalogBackend::Sqlite), BackendParamName);
+INSTANTIATE_TEST_SUITE_P(Backend, CatalogEditSqlTest,
+                         ::testing::Values(CatalogBackend::Sqlite, CatalogBackend::Postgres), BackendParamName);
 
 class CatalogEditXmlTest : public CatalogTest
 {
@@ -409,7 +407,6 @@ TEST_P(CatalogEditXmlTest, DeletingDuringAWalk)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backend, CatalogEditXmlTest, ::testing::Values(CatalogBackend::Xml), BackendParamName);
-#endif
 
 #if VELM_TEST_GUI
 using CatalogComboTest = CatalogTest;

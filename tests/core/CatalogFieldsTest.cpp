@@ -1,6 +1,6 @@
 // Cost-kind codes and the fields a provider stores enciphered, read through
 // the provider component of their source: an XML catalogue or database
-// tables (SQLite here; tests/pgsql runs the same cases on PostgreSQL).
+// tables (SQLite or PostgreSQL).
 #include "core/CatalogFields.h"
 #include "CatalogTestEnv.h"
 
@@ -116,7 +116,6 @@ TEST_P(CatalogProviderTest, ADraggedNormIsMadePlain)
 
 INSTANTIATE_TEST_SUITE_P(Backend, CatalogProviderTest, VELM_CATALOG_BACKENDS, BackendParamName);
 
-#if !defined(VELM_TEST_ENGINE_INCLUDED)
 TEST(CatalogFields, CostKindCodes)
 {
     const int masks[] = {64, 32, 128, 256};
@@ -187,6 +186,5 @@ TEST_P(CatalogCryptedElementTest, ResolvesByMaskAndKeepsWhatStaysEnciphered)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backend, CatalogCryptedElementTest, ::testing::Values(CatalogBackend::Xml), BackendParamName);
-#endif
 
 } // namespace

@@ -2,8 +2,8 @@
 
 // A small catalogue in each kind of main data source: the XML catalogue and
 // settings documents, or the same records in the tables of a scratch
-// database (SQLite here; the pgsql program runs the same cases on the
-// throwaway PostgreSQL server). g_Settings holds the source for one test.
+// database (SQLite, or the throwaway PostgreSQL server). g_Settings holds
+// the source for one test.
 #include "SettingsTestEnv.h"
 #include "common/TestDatabase.h"
 #include "core/CatalogCursor.h"
@@ -46,12 +46,9 @@ inline std::string BackendParamName(const ::testing::TestParamInfo<CatalogBacken
     return BackendName(info.param);
 }
 
-// The pgsql program compiles the shared cases for PostgreSQL alone.
-#if defined(VELM_TEST_ENGINE_INCLUDED)
-#define VELM_CATALOG_BACKENDS ::testing::Values(CatalogBackend::Postgres)
-#else
-#define VELM_CATALOG_BACKENDS ::testing::Values(CatalogBackend::Xml, CatalogBackend::Sqlite)
-#endif
+// Every backend; the PostgreSQL instances (named .../PostgreSQL, which gives
+// them the ctest label "postgres") skip without a server.
+#define VELM_CATALOG_BACKENDS ::testing::Values(CatalogBackend::Xml, CatalogBackend::Sqlite, CatalogBackend::Postgres)
 
 inline constexpr const char *kTestSettingsXml = R"(<?xml version="1.0" encoding="utf-8"?>
 <settings>

@@ -1,5 +1,5 @@
-// The classifier cache filled from the main source: XML and SQLite here;
-// tests/pgsql runs the same cases on PostgreSQL.
+// The classifier cache filled from the main source: XML, SQLite and
+// PostgreSQL.
 #include "core/ClassifierCache.h"
 #include "CatalogTestEnv.h"
 

@@ -1,13 +1,9 @@
-// Runs on SQLite here; tests/pgsql compiles the same cases for PostgreSQL.
+// On SQLite and on the throwaway PostgreSQL server.
 #include "core/DatabaseSchema.h"
 #include "common/TestDatabase.h"
 #include "platform/AdoDatabase.h"
 
 #include <gtest/gtest.h>
-
-#ifndef VELM_TEST_ENGINE
-#define VELM_TEST_ENGINE SqlEngine::SQLite
-#endif
 
 namespace {
 
@@ -103,11 +99,6 @@ TEST_P(DatabaseSchemaTest, UpgradesOlderDatabasesAndRefusesNewerOnes)
     EXPECT_TRUE(error.contains("newer")) << qPrintable(error);
 }
 
-std::string ParamName(const ::testing::TestParamInfo<SqlEngine> &info)
-{
-    return EngineName(info.param);
-}
-
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P(Engine, DatabaseSchemaTest, ::testing::Values(VELM_TEST_ENGINE), ParamName);
+INSTANTIATE_TEST_SUITE_P(Engine, DatabaseSchemaTest, BothEngines(), EngineParamName);

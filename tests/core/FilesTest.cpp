@@ -1,5 +1,6 @@
-#include "common/TestSupport.h"
 #include "core/Files.h"
+#include "common/ScopedProfileValue.h"
+#include "common/TestSupport.h"
 #include "platform/Profile.h"
 
 #include <QCoreApplication>
@@ -9,13 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-// Resets a profile value for the test's lifetime.
-struct ProfileValue {
-    QString key;
-    ProfileValue(const QString &k, const QString &v) : key(k) { WriteProfileString(kLocalSettings, key, v); }
-    ~ProfileValue() { ProfileRemoveValue(kLocalSettings, key); }
-};
-
 QByteArray ReadAll(const QString &path)
 {
     QFile f(path);
@@ -73,7 +67,7 @@ TEST(Files, BackupFoldersWithAndWithoutTrailingSeparator)
 {
     for (const char *suffix : {"", "/"}) {
         const QString base = MakeTestDir("userfiles");
-        ProfileValue value("file_path_user_settings", base + suffix);
+        ScopedProfileValue value("file_path_user_settings", base + suffix);
         EXPECT_EQ(GetAutosaveFolder(), base + "/KQNBackup/Autosave");
         EXPECT_EQ(GetOnlineBackupFolder(), base + "/KQNBackup/Online");
         EXPECT_EQ(GetSetupBackupFolder(), base + "/KQNBackup/Setup");
@@ -83,17 +77,18 @@ TEST(Files, BackupFoldersWithAndWithoutTrailingSeparator)
         EXPECT_EQ(GetUserSettingsFile(), base + "/velm_settings_user.bin") << suffix;
     }
     const QString settingsFolder = MakeTestDir("shared");
-    ProfileValue shared("file_path_settings", settingsFolder);
+    ScopedProfileValue shared("file_path_settings", settingsFolder);
     EXPECT_EQ(GetSharedSettingsFile(), settingsFolder + "/settings.bin");
 }
 
 TEST(Files, UserSettingsFileIsCreatedOnce)
 {
     const QString base = MakeTestDir("usersettings");
-    ProfileValue value("file_path_user_settings", base + "/");
+    ScopedProfileValue value("file_path_user_settings", base + "/");
     const QString path = GetUserSettingsFile();
     ASSERT_EQ(path, base + "/velm_settings_user.bin");
-    EXPECT_EQ(ReadAll(path), QByteArray("<?xml encoding=\"utf-8\"?>\r\n<settings version=\"1.0\"/>\r\n"));
+    EXPECT_EQ(ReadAll(path),
+              QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<settings version=\"1.0\"/>\r\n"));
 
     ASSERT_TRUE(WriteFileText(path, "<settings version=\"2.0\"/>"));
     EXPECT_EQ(GetUserSettingsFile(), path);
@@ -101,7 +96,7 @@ TEST(Files, UserSettingsFileIsCreatedOnce)
 
     // A folder that cannot be made gives an empty path.
     ASSERT_TRUE(WriteFileText(base + "/blocker", "x"));
-    ProfileValue blocked("file_path_user_settings", base + "/blocker/sub/");
+    ScopedProfileValue blocked("file_path_user_settings", base + "/blocker/sub/");
     EXPECT_TRUE(GetUserSettingsFile().isEmpty());
 }
 

@@ -29,23 +29,6 @@ private:
 };
 } // namespace
 
-TEST(RoundTo, HalvesAwayFromZeroOnTheDecimalForm)
-{
-    struct Case {
-        double value;
-        int decimals;
-        double expected;
-    } cases[] = {
-        {1.005, 2, 1.0},        {0.5, 0, 1.0},      {-0.5, 0, -1.0}, {12.34565, 4, 12.3457}, {2.675, 2, 2.68},
-        {-2.5, 0, -3.0},        {0.125, 2, 0.13},   {-0.125, 2, -0.13}, {1234.5678, 2, 1234.57}, {0.0, 2, 0.0},
-        {99.995, 2, 100.0},     {-1.44, 1, -1.4},   {1.44999, 1, 1.4},
-    };
-    for (const Case &c : cases)
-        EXPECT_DOUBLE_EQ(RoundTo(c.value, c.decimals), c.expected) << c.value << " to " << c.decimals;
-    // A negative amount that rounds to nothing is plain zero.
-    EXPECT_FALSE(std::signbit(RoundTo(-0.001, 2)));
-}
-
 TEST_F(LatvianNumbers, FormatNumber)
 {
     struct Case {

@@ -1,6 +1,6 @@
 #include "core/PrintDictionary.h"
 
-#include "platform/Profile.h"
+#include "common/ScopedProfileValue.h"
 
 #include <gtest/gtest.h>
 
@@ -89,10 +89,9 @@ TEST_F(PrintDictionaryTest, NegativeFromLanguageIsTheInterfaceSetting)
     const QString section = QString::fromLatin1(kLocalSettings);
     ProfileRemoveValue(section, "opt_lcid_ui");
     EXPECT_EQ(m_dictionary.Translate("galds", -1, 1033, 1), QString("table"));
-    ASSERT_TRUE(WriteProfileInt(section, "opt_lcid_ui", 1049));
+    ScopedProfileValue russian("opt_lcid_ui", 1049);
     EXPECT_EQ(m_dictionary.Translate("стол", -1, 1033, 1), QString("table"));
     EXPECT_EQ(m_dictionary.Translate("galds", -1, 1033, 1), QString("galds"));
-    ProfileRemoveValue(section, "opt_lcid_ui");
 }
 
 TEST_F(PrintDictionaryTest, LoadReplacesTheEntries)

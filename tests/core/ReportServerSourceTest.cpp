@@ -1,5 +1,5 @@
-// The report servers' main source on a database: SQLite here; tests/pgsql
-// compiles the same cases for the throwaway PostgreSQL server.
+// The report servers' main source on a database: SQLite and the throwaway
+// PostgreSQL server.
 #include "SettingsTestEnv.h"
 #include "common/TestDatabase.h"
 #include "core/Files.h"
@@ -9,10 +9,6 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
-
-#ifndef VELM_TEST_ENGINE
-#define VELM_TEST_ENGINE SqlEngine::SQLite
-#endif
 
 namespace {
 
@@ -91,16 +87,10 @@ TEST_P(ReportServerSourceTest, ADatabaseThatDoesNotOpenLeavesTheXmlSource)
     EXPECT_EQ(m_settings.GetSource(DataSourceMain), nullptr);
 }
 
-std::string ParamName(const ::testing::TestParamInfo<SqlEngine> &info)
-{
-    return EngineName(info.param);
-}
-
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P(Engine, ReportServerSourceTest, ::testing::Values(VELM_TEST_ENGINE), ParamName);
+INSTANTIATE_TEST_SUITE_P(Engine, ReportServerSourceTest, BothEngines(), EngineParamName);
 
-#if !defined(VELM_TEST_ENGINE_INCLUDED)
 // An empty description means the embedded database in the user data folder.
 TEST(ReportServerSource, EmptyDescriptionMeansTheEmbeddedDatabase)
 {
@@ -119,4 +109,3 @@ TEST(ReportServerSource, EmptyDescriptionMeansTheEmbeddedDatabase)
               "driver=sqlite;database=" + GetUserDataPath() + "sub/x.sqlite");
     EXPECT_EQ(MainConnectionString("driver=postgresql;host=h;dbname=d"), "driver=postgresql;host=h;dbname=d");
 }
-#endif

@@ -1,6 +1,6 @@
 // Finding the catalogue record behind an estimate's resource, and the
-// resource names and cost-kind captions: the catalogue in XML and SQLite
-// here; tests/pgsql runs the same cases on PostgreSQL.
+// resource names and cost-kind captions: the catalogue in XML, SQLite and
+// PostgreSQL.
 #include "core/ResourceMatching.h"
 #include "CatalogTestEnv.h"
 
@@ -78,7 +78,6 @@ TEST_P(ResourceMatchingTest, UnitAndAverageAmountOfAClassifierBranch)
 
 INSTANTIATE_TEST_SUITE_P(Backend, ResourceMatchingTest, VELM_CATALOG_BACKENDS, BackendParamName);
 
-#if !defined(VELM_TEST_ENGINE_INCLUDED)
 TEST(ResourceNames, ComposedFromClassifierPartsAndName)
 {
     const XmlDocPtr doc = MakeXmlDoc();
@@ -139,6 +138,5 @@ TEST(ResourceNames, CostKindCaptionsAndIndexes)
         EXPECT_EQ(CostKindIndex(i[0], true), i[1] + 4) << i[0];
     }
 }
-#endif
 
 } // namespace

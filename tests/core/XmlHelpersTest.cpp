@@ -2,9 +2,11 @@
 #include "core/XmlHelpers.h"
 
 #include <QFile>
+#include <QStringDecoder>
+#include <QXmlStreamReader>
 #include <csignal>
-#include <sys/resource.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace {
 XmlDocPtr Parse(const char *xml)
@@ -21,6 +23,26 @@ QString WriteFile(const QString &dir, const char *name, const QByteArray &bytes)
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
     return path;
+}
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// What a strict reader says of the bytes: empty when they are well-formed
+// XML in UTF-8.
+std::string StrictReaderError(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    (void)utf8.decode(bytes);
+    if (utf8.hasError())
+        return "not UTF-8";
+    QXmlStreamReader reader(bytes);
+    while (!reader.atEnd())
+        reader.readNext();
+    return reader.hasError() ? reader.errorString().toStdString() : std::string();
 }
 } // namespace
 
@@ -209,11 +231,23 @@ TEST(XmlCreateElement, IdNameAndParents)
     EXPECT_FALSE(XmlCreateElement(pugi::xml_node(), "item"));
 }
 
-TEST(XmlNewDocument, SerialisesAsTheBareDeclaration)
+// A new document saved is well-formed for a strict reader; files written
+// before, with a declaration that lacks the version, still load.
+TEST(XmlNewDocument, SavedFileIsWellFormedAndOldDeclarationsStillLoad)
 {
+    const QString dir = MakeTestDir("xmlnew");
     XmlDocPtr doc = XmlNewDocument();
     ASSERT_TRUE(doc);
-    EXPECT_EQ(XmlToUtf8(*doc), QByteArray("<?xml encoding=\"utf-8\"?>\r\n"));
+    EXPECT_EQ(XmlToUtf8(*doc), QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"));
+    doc->append_child("settings").append_attribute("version").set_value("1.0");
+    ASSERT_TRUE(XmlSaveFile(*doc, dir + "/new.xml"));
+    EXPECT_EQ(StrictReaderError(ReadAll(dir + "/new.xml")), "");
+
+    const QByteArray old = "<?xml encoding=\"utf-8\"?>\r\n<settings version=\"1.0\"/>\r\n";
+    ASSERT_NE(StrictReaderError(old), "") << "the strict reader must refuse the old declaration";
+    XmlDocPtr loaded = MakeXmlDoc();
+    ASSERT_TRUE(XmlLoadFile(WriteFile(dir, "old.xml", old), loaded));
+    EXPECT_EQ(XmlAttr(loaded->child("settings"), "version"), QString("1.0"));
 }
 
 TEST(XmlLoadFile, StatusesAndControlCharacterCleanup)
@@ -297,6 +331,58 @@ TEST(XmlLoadFile, DeclaredSingleByteEncodingIsDecoded)
     EXPECT_EQ(XmlAttr(doc->first_child().next_sibling(), "n"), QString("Ēka"));
     // It is saved as UTF-8 and says so.
     EXPECT_TRUE(XmlToUtf8(*doc).startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>"));
+}
+
+// Bytes that claim or are taken for UTF-8 but are not (another code page
+// without a declaration) load with each bad sequence replaced, so the file
+// saved again is well-formed; UTF-8 that is well-formed stays as it is,
+// wherever its sequences fall in the blocks of the scan.
+TEST(XmlLoadFile, BytesThatAreNotUtf8AreSavedAsUtf8)
+{
+    const QString dir = MakeTestDir("xmlutf8");
+    const QByteArray pad(29, 'p'); // puts what follows across a 16-byte block boundary
+    struct Case
+    {
+        const char *name;
+        QByteArray head;      // declaration, if any
+        QByteArray value;     // bytes of the attribute n
+        const char *expected; // UTF-8 of n after the load
+    } cases[] = {
+        // "Ēķis" in windows-1257.
+        {"cp1257.xml", "", "\xC7\xEDis", "\uFFFD\uFFFDis"},
+        {"cp1257-declared-utf8.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n", "\xC7\xEDis", "\uFFFD\uFFFDis"},
+        {"cp1257-unknown-name.xml", "<?xml version=\"1.0\" encoding=\"x-none\"?>\r\n", "\xC7\xEDis", "\uFFFD\uFFFDis"},
+        {"cp1257-bom.xml", "\xEF\xBB\xBF", "\xC7\xEDis", "\uFFFD\uFFFDis"},
+        {"late.xml", "", pad + "\xC7" + pad, nullptr},
+        {"overlong.xml", "", pad + "\xC0\xAF", nullptr},
+        {"surrogate.xml", "", pad + "\xED\xA0\x80", nullptr},
+        {"above-unicode.xml", "", "\xF4\x90\x80\x80", nullptr},
+        {"cut-short.xml", "", pad + "\xC5", nullptr},
+        {"utf8.xml", "", "\xC4\x92\xC4\xB7is", "Ēķis"},
+        {"utf8-across-blocks.xml", "", pad + "\xC4\x92" + QByteArray(12, 'q') + "\xF0\x9F\x8F\xA0" + pad, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = WriteFile(dir, c.name, c.head + "<a n=\"" + c.value + "\"/>\r\n");
+        XmlDocPtr doc = MakeXmlDoc();
+        int status = -1;
+        ASSERT_TRUE(XmlLoadFile(path, doc, &status));
+        EXPECT_EQ(status, 0);
+        const QString value = XmlAttr(doc->child("a"), "n");
+        if (c.expected) {
+            EXPECT_EQ(value.toStdString(), c.expected);
+        }
+        // Well-formed UTF-8 is kept; anything else leaves a replacement.
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        const QString asUtf8 = utf8.decode(c.value);
+        if (utf8.hasError()) {
+            EXPECT_TRUE(value.contains(QChar(0xFFFD))) << value.toStdString();
+        } else {
+            EXPECT_EQ(value.toStdString(), asUtf8.toStdString());
+        }
+        ASSERT_TRUE(XmlSaveFile(*doc, dir + "/saved-" + c.name));
+        EXPECT_EQ(StrictReaderError(ReadAll(dir + "/saved-" + c.name)), "");
+    }
 }
 
 TEST(XmlSaveFile, ShortWriteFailsAndKeepsTheOldFile)

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <iomanip>
 
 namespace {
 class CostAmountsFormat : public ::testing::Test
@@ -76,34 +77,68 @@ TEST_F(CostAmountsFormat, FormatsFixedOrTrimmed)
     EXPECT_EQ(FormatAmountsTotal(a, false, 2, false), QString("1247,3"));
 }
 
-TEST(RoundMoney, HalvesOfTheDecimalValueGoAwayFromZero)
+// One rule for every rounded amount: what the calculators sum (RoundMoney,
+// CCostAmounts::Round) and what a text shows (FormatFixed) agree to the cent.
+TEST(Rounding, CalculatorsAndTextsRoundAlike)
 {
     struct Case
     {
         double value;
         int decimals;
         double expected;
+        const char *text;
     };
-    // Doubles a few units of the last place below a decimal half: 1.005 is
-    // stored as 1.00499999999999989..., 0.009 x 15 gives 0.13499999999999998.
-    const Case halves[] = {{1.005, 2, 1.01},
-                           {-1.005, 2, -1.01},
-                           {0.009 * 15, 2, 0.14},
-                           {0.335 * 3, 2, 1.01},
-                           {2.675, 2, 2.68},
-                           {10.005, 2, 10.01},
-                           {99.995, 2, 100.0},
-                           {0.5, 0, 1.0},
-                           {-2.5, 0, -3.0},
-                           {12.34565, 4, 12.3457},
-                           {123456789.125, 2, 123456789.13}};
-    // Values truly below the half, and values that need no rounding.
-    const Case others[] = {{1.00499, 2, 1.0}, {1.0049999999, 2, 1.0}, {20.02 / 3, 2, 6.67}, {10.005, 4, 10.005}};
-    for (const Case &c : halves)
-        EXPECT_DOUBLE_EQ(RoundMoney(c.value, c.decimals), c.expected) << c.value << " to " << c.decimals;
-    for (const Case &c : others)
-        EXPECT_DOUBLE_EQ(RoundMoney(c.value, c.decimals), c.expected) << c.value << " to " << c.decimals;
-    EXPECT_FALSE(std::signbit(RoundMoney(-0.001, 2)));
+    const Case cases[] = {
+        // Doubles a few units of the last place below a decimal half: 1.005
+        // is stored as 1.00499999999999989, 9.50 x 21 % as 1.99499999...
+        {1.005, 2, 1.01, "1.01"},
+        {-1.005, 2, -1.01, "-1.01"},
+        {2.675, 2, 2.68, "2.68"},
+        {-2.675, 2, -2.68, "-2.68"},
+        {0.035, 2, 0.04, "0.04"},
+        {9.50 * 0.21, 2, 2.0, "2.00"},
+        {9.50 * 21 * 0.01, 2, 2.0, "2.00"},
+        {0.009 * 15, 2, 0.14, "0.14"},
+        {0.335 * 3, 2, 1.01, "1.01"},
+        {10.005, 2, 10.01, "10.01"},
+        {99.995, 2, 100.0, "100.00"},
+        {0.125, 2, 0.13, "0.13"},
+        {0.5, 0, 1.0, "1"},
+        {-2.5, 0, -3.0, "-3"},
+        {12.34565, 4, 12.3457, "12.3457"},
+        {123456789.125, 2, 123456789.13, "123456789.13"},
+        // Truly below the half, or nothing to round.
+        {0.0049999, 2, 0.0, "0.00"},
+        {1.00499, 2, 1.0, "1.00"},
+        {1.0049999999, 2, 1.0, "1.00"},
+        {1.44999, 1, 1.4, "1.4"},
+        {-1.44, 1, -1.4, "-1.4"},
+        {20.02 / 3, 2, 6.67, "6.67"},
+        {10.005, 4, 10.005, "10.0050"},
+        {-0.001, 2, 0.0, "0.00"},
+        // Near the end of the double's precision: finite, and a half is
+        // still a half while less than one is not.
+        {1e15 + 0.5, 2, 1e15 + 0.5, "1000000000000000.50"},
+        {1e15 + 0.5, 0, 1e15 + 1, "1000000000000001"},
+        {1e15 + 0.375, 0, 1e15, "1000000000000000"},
+        {-(1e15 + 0.5), 0, -(1e15 + 1), "-1000000000000001"},
+    };
+    const NumberLocale saved = CurrentNumberLocale();
+    SetNumberLocale(NumberLocale{});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << std::setprecision(17) << c.value << " to " << c.decimals);
+        EXPECT_DOUBLE_EQ(RoundTo(c.value, c.decimals), c.expected);
+        EXPECT_DOUBLE_EQ(RoundMoney(c.value, c.decimals), c.expected);
+        EXPECT_EQ(FormatFixed(c.value, c.decimals), QString::fromLatin1(c.text));
+        CCostAmounts a;
+        a.SetAll(c.value);
+        a.Round(true, c.decimals);
+        for (int i = 0; i < kCostComponents; ++i)
+            EXPECT_DOUBLE_EQ(a[i], c.expected) << "component " << i;
+    }
+    SetNumberLocale(saved);
+    // A negative amount that rounds to nothing is plain zero.
+    EXPECT_FALSE(std::signbit(RoundTo(-0.001, 2)));
 }
 
 TEST(ResourceKey, CrcOfTheTextsAsUtf16)

@@ -1,8 +1,8 @@
 #include "document/DocTestSupport.h"
 
+#include "common/ScopedProfileValue.h"
 #include "core/XmlHelpers.h"
 #include "document/Integrity.h"
-#include "platform/Profile.h"
 
 #include <QFileInfo>
 
@@ -177,9 +177,10 @@ TEST(Integrity, SaveChecksWhenTheProfileAsksAndSavesAnyway)
     EXPECT_TRUE(messages.LastText().endsWith("\r\n\r\nB [Duplicate Order]"));
     EXPECT_TRUE(QFileInfo::exists(dir + "/a.vrv"));
 
-    WriteProfileInt(QString::fromLatin1(kLocalSettings), QStringLiteral("opt_integrity"), 0);
-    EXPECT_TRUE(doc->OnSaveDocument(dir + "/b.vrv"));
-    ProfileRemoveValue(QString::fromLatin1(kLocalSettings), QStringLiteral("opt_integrity"));
+    {
+        ScopedProfileValue unchecked("opt_integrity", 0);
+        EXPECT_TRUE(doc->OnSaveDocument(dir + "/b.vrv"));
+    }
     EXPECT_EQ(messages.Count(), 1);
     EXPECT_TRUE(QFileInfo::exists(dir + "/b.vrv"));
 }

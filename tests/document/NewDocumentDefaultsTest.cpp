@@ -1,11 +1,11 @@
 #include "document/DocTestSupport.h"
 
+#include "common/FileTestNames.h"
 #include "core/DocumentKind.h"
 #include "core/XmlHelpers.h"
 #include "records/RecordsTestSupport.h"
 
 #include <QDate>
-#include <QFileInfo>
 #include <cstdlib>
 
 namespace {
@@ -146,10 +146,7 @@ INSTANTIATE_TEST_SUITE_P(NewDocument, KindDefaults,
                                            KindCase{"templates\\default_multi.bin", dkMulti},
                                            KindCase{"templates\\default_report.bin", dkReport},
                                            KindCase{"templates\\defacto_order.bin", dkUnknown}),
-                         [](const ::testing::TestParamInfo<KindCase> &info) {
-                             const QString name = QFileInfo(QString::fromLatin1(info.param.file).mid(10)).baseName();
-                             return name.toStdString();
-                         });
+                         FileNameOf(&KindCase::file));
 
 TEST(NewDocumentDefaults, DatesAndPartiesAreFilledOnlyWhereTheTemplateLeavesThemOpen)
 {

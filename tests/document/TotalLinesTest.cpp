@@ -1,7 +1,7 @@
+#include "common/ScopedProfileValue.h"
 #include "core/GlobalSettings.h"
 #include "document/CalcTestSupport.h"
 #include "document/TotalLine.h"
-#include "platform/Profile.h"
 
 #include <algorithm>
 #include <vector>
@@ -226,7 +226,7 @@ TEST(TotalLines, FixedSumsAreSharedToTheCent)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        WriteProfileInt(kLocalSettings, QStringLiteral("comp_ignore_fixed_sum"), c.ignoringFixedSums ? 1 : 0);
+        ScopedProfileValue ignoring("comp_ignore_fixed_sum", c.ignoringFixedSums ? 1 : 0);
         CalcFixture f(EstimateXml(Income(R"(vat="21" vat_on="2")", perEntry(c.line)) + own, items));
         ASSERT_TRUE(f.calc.UpdateAllSubcontractors());
         f.calc.Calculate();
@@ -250,7 +250,6 @@ TEST(TotalLines, FixedSumsAreSharedToTheCent)
         EXPECT_DOUBLE_EQ(f.calc.FindTotalLine(tlkGrandTotal)->m_a[ccOther], c.grandOther);
         EXPECT_DOUBLE_EQ(f.calc.FindTotalLine(tlkGrandTotal)->m_a[ccLabour], 300.0);
     }
-    WriteProfileInt(kLocalSettings, QStringLiteral("comp_ignore_fixed_sum"), 0);
 }
 
 TEST(TotalLines, CalcModesAgreeOnTheGrandTotal)
@@ -296,7 +295,7 @@ TEST(TotalLines, CalcModesAgreeOnTheGrandTotal)
 
 TEST(TotalLines, CompatibilityCalculation)
 {
-    WriteProfileInt(kLocalSettings, QStringLiteral("comp_ignore_fixed_sum"), 1);
+    ScopedProfileValue ignoring("comp_ignore_fixed_sum", 1);
     const QByteArray lines = Line(1, "Virsizdevumi", R"(type="0" sal="10")") +
                              Line(2, "Transports", R"(type="2" oth="20")") + Line(3, "Starpsumma", R"(type="1")");
     struct Case
@@ -335,7 +334,6 @@ TEST(TotalLines, CompatibilityCalculation)
         f.calc.Calculate();
         EXPECT_TRUE(HasLines(f.calc, c.lines));
     }
-    WriteProfileInt(kLocalSettings, QStringLiteral("comp_ignore_fixed_sum"), 0);
 }
 
 TEST(TotalLines, PercentOfAndPercentLines)

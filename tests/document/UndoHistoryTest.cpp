@@ -1,25 +1,14 @@
 #include "document/DocTestSupport.h"
 
+#include "common/ScopedProfileValue.h"
 #include "core/XmlHelpers.h"
 #include "document/EditScope.h"
 #include "document/UndoHistory.h"
-#include "platform/Profile.h"
 
 #include <random>
 #include <stdexcept>
 
 namespace {
-
-// The capacity of the history for one test.
-class ScopedUndoCount
-{
-public:
-    explicit ScopedUndoCount(int count)
-    {
-        WriteProfileInt(QString::fromLatin1(kLocalSettings), QStringLiteral("undo_count"), count);
-    }
-    ~ScopedUndoCount() { ProfileRemoveValue(QString::fromLatin1(kLocalSettings), QStringLiteral("undo_count")); }
-};
 
 // Three works under a category; the names are what edits change.
 const QByteArray kEstimate = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
@@ -186,7 +175,7 @@ TEST(UndoHistory, CapacityComesFromTheProfile)
     ASSERT_TRUE(doc);
     const CUndoHistory &undo = doc->GetUndoHistory();
     {
-        ScopedUndoCount limit(3);
+        ScopedProfileValue limit("undo_count", 3);
         std::vector<QByteArray> states{Text(*doc)};
         for (int i = 1; i <= 4; ++i) {
             Rename(*doc, 101, QStringLiteral("nosaukums %1").arg(i));
@@ -204,7 +193,7 @@ TEST(UndoHistory, CapacityComesFromTheProfile)
         EXPECT_EQ(Text(*doc), states[2]);
     }
     for (int count : {0, -5}) {
-        ScopedUndoCount limit(count);
+        ScopedProfileValue limit("undo_count", count);
         Rename(*doc, 101, QStringLiteral("bez vēstures %1").arg(count));
         EXPECT_TRUE(doc->RecordUndo(uaItemName, 101));
         EXPECT_EQ(undo.GetCurrent(), -1) << count;
@@ -280,7 +269,7 @@ TEST(UndoHistory, EverySnapshotComesBackAsRecorded)
     xml += "</data_file>\r\n";
     auto doc = DocFromXml(xml);
     ASSERT_TRUE(doc);
-    ScopedUndoCount limit(12);
+    ScopedProfileValue limit("undo_count", 12);
     const CUndoHistory &undo = doc->GetUndoHistory();
 
     std::vector<QByteArray> model{Text(*doc)};
@@ -348,7 +337,7 @@ TEST(EditScope, FailedEditsLeaveNoTraceAndEveryStepComesBack)
     xml += "</data_file>\r\n";
     auto doc = DocFromXml(xml);
     ASSERT_TRUE(doc);
-    ScopedUndoCount limit(50);
+    ScopedProfileValue limit("undo_count", 50);
     const CUndoHistory &undo = doc->GetUndoHistory();
     CNoticeLog log(*doc);
 

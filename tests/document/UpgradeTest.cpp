@@ -1,8 +1,8 @@
 #include "document/DocTestSupport.h"
 
+#include "common/ScopedProfileValue.h"
 #include "core/Numbers.h"
 #include "core/XmlHelpers.h"
-#include "platform/Profile.h"
 
 #include <cstdlib>
 
@@ -60,19 +60,6 @@ QString Version(const CVelmDoc &doc)
 {
     return XmlAttr(General(doc), "version_major", "-") + "/" + XmlAttr(General(doc), "version_minor", "-");
 }
-
-class ScopedProfileValue
-{
-public:
-    ScopedProfileValue(const char *key, int value) : m_key(QString::fromLatin1(key))
-    {
-        WriteProfileInt(QString::fromLatin1(kLocalSettings), m_key, value);
-    }
-    ~ScopedProfileValue() { ProfileRemoveValue(QString::fromLatin1(kLocalSettings), m_key); }
-
-private:
-    QString m_key;
-};
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "document/DocTestSupport.h"
 
+#include "common/FileTestNames.h"
 #include "core/DocumentKind.h"
 #include "core/FeatureCounters.h"
 #include "core/Files.h"
@@ -95,11 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Templates, NewDocumentFromTemplate,
                                            TemplateCase{"templates\\default_multi.bin", dkMulti, 304},
                                            TemplateCase{"templates\\default_report.bin", dkReport, 320},
                                            TemplateCase{"templates\\defacto_order.bin", dkUnknown, 0}),
-                         [](const ::testing::TestParamInfo<TemplateCase> &info) {
-                             QString name =
-                                 QFileInfo(NormalizeSeparators(QString::fromLatin1(info.param.file))).baseName();
-                             return name.toStdString();
-                         });
+                         FileNameOf(&TemplateCase::file));
 
 TEST(NewDocument, EmptyTemplateNameMeansStandardEstimateAndMissingTemplateFailsSilently)
 {

@@ -1,13 +1,8 @@
-// Runs on SQLite here; tests/pgsql compiles the same cases for the
-// throwaway PostgreSQL server.
+// On SQLite and on the throwaway PostgreSQL server.
 #include "platform/AdoDatabase.h"
 #include "common/TestDatabase.h"
 
 #include <gtest/gtest.h>
-
-#ifndef VELM_TEST_ENGINE
-#define VELM_TEST_ENGINE SqlEngine::SQLite
-#endif
 
 namespace {
 
@@ -239,11 +234,6 @@ TEST_P(AdoDatabaseTest, CommandReturnsNewIdsAndSurvivesStatementCacheTurnover)
     EXPECT_FALSE(broken.GetLastError().isEmpty());
 }
 
-std::string ParamName(const ::testing::TestParamInfo<SqlEngine> &info)
-{
-    return EngineName(info.param);
-}
-
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P(Engine, AdoDatabaseTest, ::testing::Values(VELM_TEST_ENGINE), ParamName);
+INSTANTIATE_TEST_SUITE_P(Engine, AdoDatabaseTest, BothEngines(), EngineParamName);

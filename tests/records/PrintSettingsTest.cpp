@@ -1,5 +1,6 @@
 #include "records/PrintSettings.h"
 #include "RecordsTestSupport.h"
+#include "common/FileTestNames.h"
 #include "core/Numbers.h"
 #include "platform/Text.h"
 
@@ -382,4 +383,5 @@ INSTANTIATE_TEST_SUITE_P(Documents, PrintSettingsRoundTripTest,
                          ::testing::Values(VELM_SOURCE_DIR "/resources/samples/sample_estimate.vrv",
                                            VELM_SOURCE_DIR "/resources/samples/sample_object.vrk",
                                            VELM_TEST_DATA_DIR "/records_estimate.vrv",
-                                           VELM_SOURCE_DIR "/resources/program/templates/default_multi.bin"));
+                                           VELM_SOURCE_DIR "/resources/program/templates/default_multi.bin"),
+                         FileNameParam());

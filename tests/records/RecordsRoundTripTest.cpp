@@ -1,4 +1,5 @@
 #include "RecordsTestSupport.h"
+#include "common/FileTestNames.h"
 #include "records/AltSettings.h"
 #include "records/CompanyInfo.h"
 #include "records/DocumentHeader.h"
@@ -68,4 +69,5 @@ INSTANTIATE_TEST_SUITE_P(Documents, RecordsRoundTripTest,
                          ::testing::Values(VELM_SOURCE_DIR "/resources/samples/sample_estimate.vrv",
                                            VELM_SOURCE_DIR "/resources/samples/sample_object.vrk",
                                            VELM_TEST_DATA_DIR "/records_estimate.vrv",
-                                           VELM_SOURCE_DIR "/resources/program/templates/default.bin"));
+                                           VELM_SOURCE_DIR "/resources/program/templates/default.bin"),
+                         FileNameParam());

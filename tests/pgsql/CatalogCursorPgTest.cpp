@@ -1,4 +1,0 @@
-// The catalogue cursor cases on the throwaway PostgreSQL server.
-#define VELM_TEST_ENGINE SqlEngine::PostgreSQL
-#define VELM_TEST_ENGINE_INCLUDED
-#include "../core/CatalogCursorTest.cpp"

@@ -1,4 +1,0 @@
-// The report servers' main source on the throwaway PostgreSQL server.
-#define VELM_TEST_ENGINE SqlEngine::PostgreSQL
-#define VELM_TEST_ENGINE_INCLUDED
-#include "../core/ReportServerSourceTest.cpp"
