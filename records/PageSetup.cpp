@@ -2,7 +2,7 @@
 
 #include "core/TextHelpers.h"
 #include "core/XmlHelpers.h"
-#include "records/AppPrinter.h"
+#include "platform/PrinterDefaults.h"
 #include "records/RecordXml.h"
 
 #include <QString>
@@ -98,15 +98,6 @@ void CPageSetup::ApplyToDevMode(CDevMode *devMode) const
         devMode->paperSize = paperSize;
     if (source >= 0)
         devMode->defaultSource = source;
-}
-
-void CPageSetup::ApplyToDefaultPrinter() const
-{
-    CPrinterDefaults defaults;
-    if (!GetPrinterDeviceDefaults(defaults))
-        return;
-    ApplyToDevMode(&defaults.devMode);
-    SelectPrinter(defaults);
 }
 
 int CPageSetup::TwipsToHundredthsMm(int twips)
