@@ -3,6 +3,7 @@
 #include "core/Language.h"
 #include "core/UniqueIds.h"
 #include "platform/AppState.h"
+#include "platform/StringIds.h"
 #include "platform/StringTable.h"
 #include "platform/Text.h"
 
@@ -438,7 +439,7 @@ pugi::xpath_node_set XmlSelectNodes(pugi::xml_node node, const char *xpath, XPat
 pugi::xml_node XmlCreateElement(pugi::xml_node parent, const char *tagName, const QString &displayName,
                                 bool markModified, bool noIdAndName)
 {
-    const QString name = displayName.isNull() ? LoadString(10040) : displayName;
+    const QString name = displayName.isNull() ? LoadString(kIdsUnnamed) : displayName;
     if (!parent || !tagName || !*tagName || name.isEmpty())
         return {};
     // Elements are made through the parent's owner document; a document
