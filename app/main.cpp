@@ -11,6 +11,7 @@
 #include "document/TotalLine.h"
 #include "document/VelmDoc.h"
 #include "platform/MessageBox.h"
+#include "platform/StringIds.h"
 #include "platform/StringTable.h"
 
 #include <QCoreApplication>
@@ -27,10 +28,10 @@ QString Column(double value)
 void PrintLines(QTextStream &out, const CEstimateCalc &calc)
 {
     out << QString().leftJustified(36);
-    const unsigned headings[] = {10001, 10002, 10003, 10005};
+    const unsigned headings[] = {kIdsMaterials, kIdsLabour, kIdsMachinery, kIdsOtherCosts};
     for (unsigned id : headings)
         out << LoadLangString(id).rightJustified(14);
-    out << LoadLangString(11004).rightJustified(14) << '\n';
+    out << LoadLangString(kIdsVat).rightJustified(14) << '\n';
     for (const auto &line : calc.GetTotalLines()) {
         out << line->m_strCaption.left(36).leftJustified(36);
         for (int c : {ccMaterials, ccLabour, ccMachinery, ccOther, ccFifth})

@@ -10,7 +10,6 @@
 
 class CDataSource;
 class CCatalogIndex;
-class QComboBox;
 
 // Kinds of catalogue records.
 enum CatalogKind {
@@ -117,12 +116,6 @@ public:
     bool MoveTo(int newParentId, bool toTopLevel, int ownerKind = 0);
     // SQL: the `user` of the record and of its subtree (null empties it).
     bool SetUserOnSubtree(const QString *name);
-
-    // Combo boxes (defined with the widgets, core/gui).
-    void SelectComboFromFields(QComboBox *combo, const char *textField, const char *intField);
-    void SelectUnitInCombo(QComboBox *combo);
-    bool StoreComboToFields(QComboBox *combo, const char *textField, const char *intField);
-    bool StoreUnitFromCombo(QComboBox *combo);
 
     // The current record with its expenses and child records as an `item`
     // element. A null element is made in a new document, handed out through

@@ -5,7 +5,6 @@
 #include <memory>
 
 class CGlobalSettings;
-class QComboBox;
 
 struct ClassifierResource
 {
@@ -54,13 +53,7 @@ public:
     const ClassifierType *FindType(int id) const;
     const ClassifierResource *FindResource(int id) const;
 
-    // Lists with the widgets (core/gui). Types of the kind, with a resource
-    // filter only the one that holds the resource; resources of the kind,
-    // with a type filter only those of the type. Entries show the name and
-    // keep the id as item data; returns the number of entries.
-    int FillCombo(QComboBox *combo, int kind, bool auxiliary, int selectId, int resourceFilter, bool sorted) const;
-    int FillInPlaceList(QComboBox *list, int kind, bool auxiliary, int selectId, int typeFilter, bool sorted) const;
-
+    // Lists of the cache are filled with the widgets: core/gui/ClassifierCacheGui.h.
     const std::map<int, std::unique_ptr<ClassifierType>> &Types() const { return m_types; }
     const std::map<int, std::unique_ptr<ClassifierResource>> &Resources() const { return m_resources; }
 

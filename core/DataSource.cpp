@@ -9,6 +9,7 @@
 #include "platform/AppServices.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
+#include "platform/StringIds.h"
 #include "platform/StringTable.h"
 #include "platform/Text.h"
 
@@ -22,10 +23,6 @@
 namespace {
 
 Q_LOGGING_CATEGORY(lcSources, "velm.sources")
-
-constexpr unsigned IDS_CONVERT_DEFAULTS = 10505;
-constexpr unsigned IDS_CONVERTING = 10506;
-constexpr unsigned IDS_PROGRAM_TITLE = 10000;
 
 QString UserSettingsFolder()
 {
@@ -199,12 +196,12 @@ void CDataSource::ConvertDefaults()
     if (subitems.empty())
         return;
 
-    VelmMessageBox(IDS_CONVERT_DEFAULTS, MB_OK);
-    QString caption = LoadString(IDS_PROGRAM_TITLE);
+    VelmMessageBox(kIdsConvertDefaultsNotice, MB_OK);
+    QString caption = LoadString(kIdsProgramTitle);
     if (caption.isEmpty())
         caption = MessageCaption();
     std::unique_ptr<IProgress> progress = AppServices().CreateProgress(caption);
-    progress->SetText(LoadString(IDS_CONVERTING));
+    progress->SetText(LoadString(kIdsConvertingData));
     progress->SetRange(0, int(subitems.size() + items.size() + prices.size()), 1);
     int counter = 0;
     const int named = RenumberByName(XmlSelectNodes(doc, "settings/defaults/item"), 0, progress.get(), &counter);

@@ -5,6 +5,7 @@
 #include "core/ResourceStrings.h"
 #include "core/XmlHelpers.h"
 #include "platform/Profile.h"
+#include "platform/StringIds.h"
 #include "platform/StringTable.h"
 #include "platform/Text.h"
 
@@ -14,9 +15,6 @@
 namespace {
 
 const QDate kDayZero(1899, 12, 30);
-
-constexpr unsigned kLongDateFormat = 10032;
-constexpr unsigned kMonthNamesBefore = 10019; // + month 1..12
 
 using FormatArg = std::variant<int, QString>;
 
@@ -78,18 +76,18 @@ QString LongDate(const QDate &date, int monthForm, int lcid)
     if (lcid < 0)
         lcid = g_nUiLcid;
     const int month = date.month();
-    const unsigned monthId = month >= 1 && month <= 12 ? kMonthNamesBefore + unsigned(month) : 0;
+    const unsigned monthId = month >= 1 && month <= 12 ? kIdsMonthNamesJanuary + unsigned(month - 1) : 0;
     QString format, forms;
     int orderLcid = lcid;
     if (lcid != g_nUiLcid && lcid == g_nPrintLcid) {
-        format = LoadLangString(kLongDateFormat);
+        format = LoadLangString(kIdsLongDateFormat);
         forms = monthId ? LoadLangString(monthId) : QString();
     } else {
         // A language that is neither the interface nor the print language
         // has no strings of its own here: the interface language stands in.
         if (lcid != g_nUiLcid)
             orderLcid = g_nUiLcid;
-        format = LoadString(kLongDateFormat);
+        format = LoadString(kIdsLongDateFormat);
         forms = monthId ? LoadString(monthId) : QString();
     }
     QStringList parts;

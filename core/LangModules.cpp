@@ -6,6 +6,7 @@
 #include "core/XmlHelpers.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
+#include "platform/StringIds.h"
 #include "platform/Text.h"
 
 #include <QFileInfo>
@@ -105,7 +106,7 @@ LangModule LoadLanguageModules(bool askUser)
     g_nUiLcid = uiLcid;
     // For this run only: the profile keeps the user's choice.
     if (g_nUiLcid != kLcidEnglish && g_nUiLcid != GetSystemDefaultLcid()) {
-        if (!askUser || VelmMessageBox(13003, MB_YESNO | MB_ICONQUESTION) == IDYES)
+        if (!askUser || VelmMessageBox(kIdsSwitchToEnglish, MB_YESNO | MB_ICONQUESTION) == IDYES)
             g_nUiLcid = kLcidEnglish;
     }
     const QString folder = LanguageModuleFolder();

@@ -5,6 +5,7 @@
 #include "core/XmlHelpers.h"
 #include "platform/AppServices.h"
 #include "platform/Profile.h"
+#include "platform/StringIds.h"
 #include "platform/StringTable.h"
 #include "platform/Text.h"
 
@@ -19,7 +20,6 @@ int g_nPrintCharset = 186;
 int g_nPrintCodePage = 1257;
 
 namespace {
-constexpr unsigned kLanguageCountId = 10070;
 constexpr int kDefaultCharset = 1;
 // Cell height of the input font in pixels.
 constexpr int kInputFontCellHeight = 12;
@@ -43,11 +43,11 @@ bool ToLanguageRow(const QStringList &pieces, LanguageRow &row)
 // The table of the current resource module.
 bool FindLanguage(int lcid, LanguageRow &found)
 {
-    const int count = LeadingInt(LoadString(kLanguageCountId));
+    const int count = LeadingInt(LoadString(kIdsLanguageCount));
     QStringList pieces;
     for (int i = 1; i <= count; ++i) {
         LanguageRow row;
-        SplitResString(kLanguageCountId + unsigned(i), pieces);
+        SplitResString(kIdsLanguageCount + unsigned(i), pieces);
         if (ToLanguageRow(pieces, row) && row.lcid == lcid) {
             found = row;
             return true;
@@ -89,11 +89,11 @@ int FitPixelSize(QFont font, int cellHeight)
 // The table in the print language: overrides and the print module may carry their own.
 void SetPrintLanguage(int lcid)
 {
-    const int count = LeadingInt(LoadLangString(kLanguageCountId));
+    const int count = LeadingInt(LoadLangString(kIdsLanguageCount));
     QStringList pieces;
     for (int i = 1; i <= count; ++i) {
         LanguageRow row;
-        SplitString(LoadLangString(kLanguageCountId + unsigned(i)), pieces);
+        SplitString(LoadLangString(kIdsLanguageCount + unsigned(i)), pieces);
         if (ToLanguageRow(pieces, row) && row.lcid == lcid) {
             g_nPrintLcid = row.lcid;
             g_nPrintCharset = row.charset;

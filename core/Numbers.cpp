@@ -1,5 +1,6 @@
 #include "core/Numbers.h"
 
+#include "platform/StringIds.h"
 #include "platform/StringTable.h"
 
 #include <QLocale>
@@ -73,7 +74,10 @@ void SetNumberLocale(const QLocale &locale)
 
 NumberLocale CurrentNumberLocale() { return g_locale; }
 
-void LoadGroupSeparator() { g_GroupSeparator = LoadString(10041); }
+void LoadGroupSeparator()
+{
+    g_GroupSeparator = LoadString(kIdsDigitGroupSeparator);
+}
 
 double RoundTo(double value, int decimals)
 {

@@ -5,6 +5,7 @@
 #include "core/Language.h"
 #include "core/Numbers.h"
 #include "core/XmlHelpers.h"
+#include "platform/StringIds.h"
 #include "platform/StringTable.h"
 #include "platform/Text.h"
 
@@ -208,19 +209,19 @@ unsigned GetCostKindCaptionId(int kind, bool shortForm, bool auxiliary)
     };
     switch (kind) {
     case ResourceMaterials:
-        return pick(10001, 10006, 10011);
+        return pick(kIdsMaterials, kIdsAuxMaterials, kIdsMaterialsShort);
     case ResourceLabour:
-        return pick(10002, 10007, 10012);
+        return pick(kIdsLabour, kIdsAuxLabour, kIdsLabourShort);
     case ResourceMachinery:
-        return pick(10003, 10008, 10013);
+        return pick(kIdsMachinery, kIdsToolDepreciation, kIdsMachineryShort);
     default:
         break;
     }
     if (kind >= 512 && kind <= 2816 && kind % 256 == 0) {
         const unsigned k = unsigned(kind - 512) / 256;
-        return pick(10110 + k, 10120 + k, 10130 + k);
+        return pick(kIdsOtherCostGroups + k, kIdsAuxOtherCostGroups + k, kIdsOtherCostGroupsShort + k);
     }
-    return pick(10005, 10010, 10015);
+    return pick(kIdsOtherCosts, kIdsAuxOtherCosts, kIdsOtherCostsShort);
 }
 
 int CostKindIndex(int kind, bool auxiliary)

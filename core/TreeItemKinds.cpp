@@ -1,10 +1,5 @@
 #include "core/TreeItemKinds.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QMimeData>
-#include <QtEndian>
-
 namespace {
 // Kinds of images 9 to 17.
 constexpr int kOtherKinds[] = {102, 101, 103, 202, 201, 203, 204, 205, 206};
@@ -118,19 +113,4 @@ QString ClipboardFormatMimeType(const char *formatName)
 {
     return QStringLiteral("application/x-") +
            QString::fromLatin1(formatName).toLower().replace(QLatin1Char('_'), QLatin1Char('-'));
-}
-
-int GetClipboardItemId()
-{
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        return -1;
-    const QClipboard *clipboard = QGuiApplication::clipboard();
-    const QMimeData *mime = clipboard ? clipboard->mimeData() : nullptr;
-    static const QString kMimeType = ClipboardFormatMimeType(kCopyPasteItemFormat);
-    if (!mime || !mime->hasFormat(kMimeType))
-        return -1;
-    const QByteArray block = mime->data(kMimeType);
-    if (block.size() < 4)
-        return -1;
-    return qFromLittleEndian<qint32>(block.constData());
 }

@@ -45,8 +45,5 @@ QModelIndex FindTreeItemByData(const QAbstractItemModel *model, const QModelInde
 // Clipboard format of copied items, and the MIME type that carries a named
 // format ("application/x-" + the name in lower case, '_' as '-').
 inline constexpr const char *kCopyPasteItemFormat = "vRolm_Velm_COPU_PASTE_Item";
+// The clipboard itself is read in core/gui (Clipboard.h).
 QString ClipboardFormatMimeType(const char *formatName);
-
-// First 32-bit word (little-endian) of the copied-items block on the
-// clipboard; -1 when there is none or no clipboard.
-int GetClipboardItemId();

@@ -4,6 +4,7 @@
 #include "core/UniqueIds.h"
 #include "platform/AppServices.h"
 #include "platform/DocumentBase.h"
+#include "platform/StringIds.h"
 #include "platform/StringTable.h"
 #include "platform/Text.h"
 
@@ -535,7 +536,7 @@ pugi::xpath_node_set XmlSelectNodes(pugi::xml_node node, const char *xpath, XPat
 pugi::xml_node XmlCreateElement(pugi::xml_node parent, const char *tagName, const QString &displayName,
                                 bool markModified, bool noIdAndName)
 {
-    const QString name = displayName.isNull() ? LoadString(10040) : displayName;
+    const QString name = displayName.isNull() ? LoadString(kIdsUnnamed) : displayName;
     if (!parent || !tagName || !*tagName || name.isEmpty())
         return {};
     // Elements are made through the parent's owner document; a document

@@ -7,6 +7,7 @@
 #include "document/VelmDoc.h"
 #include "platform/AppServices.h"
 #include "platform/MessageBox.h"
+#include "platform/StringIds.h"
 #include "platform/StringTable.h"
 
 #include <QByteArray>
@@ -209,8 +210,9 @@ void CEstimateCalc::CheckSubcontractors(TreeItem item, bool showMessage)
     if (!GetInheritedSubcontractor(item))
         return;
     if (showMessage) {
-        const QString text =
-            record->m_bSubcontractor ? FormatName(LoadString(12000), record->m_strSubcontractor) : LoadString(12001);
+        const QString text = record->m_bSubcontractor
+                                 ? FormatName(LoadString(kIdsItemSubcontractorIgnored), record->m_strSubcontractor)
+                                 : LoadString(kIdsSubitemSubcontractorsIgnored);
         VelmMessageBox(text, MB_OK);
     }
     RemoveSubcontractor(item, record);

@@ -6,17 +6,18 @@
 #include "document/CalcResult.h"
 #include "document/EstimateCalc.h"
 #include "document/VelmDoc.h"
+#include "platform/StringIds.h"
 #include "records/PrintSettings.h"
 
 #include <array>
 
 namespace {
 // Caption string ids.
-constexpr unsigned kOverheadsCaption = 11000;
-constexpr unsigned kWorksCaption = 11001;
-constexpr unsigned kBeforeVatCaption = 11003;
-constexpr unsigned kVatCaption = 11004;
-constexpr unsigned kGrandTotalCaption = 11005;
+constexpr unsigned kOverheadsCaption = kIdsOverheadsTotal;
+constexpr unsigned kWorksCaption = kIdsWorksTotal;
+constexpr unsigned kBeforeVatCaption = kIdsTotalBeforeVat;
+constexpr unsigned kVatCaption = kIdsVat;
+constexpr unsigned kGrandTotalCaption = kIdsGrandTotal;
 
 // The amount component of each line component (labour, materials,
 // machinery, other).

@@ -5,6 +5,7 @@
 #include "core/SortedIndex.h"
 #include "core/XmlHelpers.h"
 #include "document/NodeInfo.h"
+#include "platform/StringIds.h"
 #include "platform/StringTable.h"
 #include "platform/Text.h"
 
@@ -240,7 +241,9 @@ bool CIncomeLines::GetSubcontractorBudget(uint32_t key, double &budget) const
 
 std::vector<CIncomeLines::VatChoice> CIncomeLines::VatModeChoices()
 {
-    return {{LoadString(10061), vatWhole}, {LoadString(10060), vatNone}, {LoadString(10062), vatMaterials}};
+    return {{LoadString(kIdsVatWholeEstimate), vatWhole},
+            {LoadString(kIdsVatNone), vatNone},
+            {LoadString(kIdsVatMaterialsOnly), vatMaterials}};
 }
 
 void ConvertOldIncome(pugi::xml_node document, bool markModified)

@@ -6,6 +6,7 @@
 #include "platform/AppServices.h"
 #include "platform/MessageBox.h"
 #include "platform/Progress.h"
+#include "platform/StringIds.h"
 #include "platform/StringTable.h"
 #include "platform/Text.h"
 
@@ -90,7 +91,7 @@ bool CheckIntegrity(CVelmDoc *document, bool confirmClean, bool reportProblems, 
     std::unique_ptr<IProgress> progress;
     if (showProgress) {
         progress = AppServices().CreateProgress(MessageCaption());
-        progress->SetText(LoadString(10502));
+        progress->SetText(LoadString(kIdsCheckingIntegrity));
         progress->Show();
         progress->SetRange(0, document->GetNodeCacheCount(), 1);
     }
@@ -107,9 +108,9 @@ bool CheckIntegrity(CVelmDoc *document, bool confirmClean, bool reportProblems, 
             progress->Show();
     };
     if (ok && confirmClean)
-        show(LoadString(10503), MB_OK);
+        show(LoadString(kIdsNoIntegrityErrors), MB_OK);
     if (!ok && reportProblems) {
-        QString text = LoadString(13002) + QStringLiteral("\r\n");
+        QString text = LoadString(kIdsIntegrityErrors) + QStringLiteral("\r\n");
         for (qsizetype i = 0; i < problems.size() && i < kReportedLines; ++i)
             text += QStringLiteral("\r\n") + problems[i];
         if (problems.size() > kReportedLines)

@@ -3,6 +3,7 @@
 #include "core/XmlHelpers.h"
 
 #include "platform/Profile.h"
+#include "platform/StringIds.h"
 #include "platform/StringTable.h"
 #include "platform/Text.h"
 
@@ -336,16 +337,16 @@ QString CUndoHistory::GetActionText(int code)
     unsigned id = 0;
     switch (code & 0xF000) {
     case 0x1000:
-        id = 525;
+        id = kIdsUndoActionsDocument;
         break;
     case 0x2000:
-        id = 526;
+        id = kIdsUndoActionsItem;
         break;
     case 0x3000:
-        id = 527;
+        id = kIdsUndoActionsResource;
         break;
     case 0x4000:
-        id = 528;
+        id = kIdsUndoActionsSettings;
         break;
     default:
         return QString();
@@ -362,13 +363,13 @@ void CUndoHistory::SetCurrentData(int data)
 void CUndoHistory::UpdateUndoUI(CCmdUIState &ui) const
 {
     ui.enabled = m_current >= 1;
-    ui.text = ui.enabled ? FormatWith(529, GetDescription(m_current)) : LoadString(531);
+    ui.text = ui.enabled ? FormatWith(kIdsUndoAction, GetDescription(m_current)) : LoadString(kIdsUndo);
 }
 
 void CUndoHistory::UpdateRedoUI(CCmdUIState &ui) const
 {
     ui.enabled = m_current < m_top;
-    ui.text = ui.enabled ? FormatWith(530, GetDescription(m_current + 1)) : LoadString(532);
+    ui.text = ui.enabled ? FormatWith(kIdsRedoAction, GetDescription(m_current + 1)) : LoadString(kIdsRedo);
 }
 
 QString CUndoHistory::GetDescription(int pos) const

@@ -10,6 +10,7 @@
 #include "platform/AppServices.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
+#include "platform/StringIds.h"
 #include "platform/StringTable.h"
 
 #include <QDateTime>
@@ -20,7 +21,6 @@
 
 namespace {
 constexpr const char *kDefaultTemplate = "templates\\default.bin";
-constexpr unsigned kVersionText = 10016;
 
 // Autosave copies that open documents hold, so that two documents with the
 // same title never write over each other's copy.
@@ -117,7 +117,7 @@ bool CVelmDoc::OnOpenDocument(const QString &path)
         m_strRecoveredSource = info.absoluteFilePath();
     }
     std::unique_ptr<IProgress> progress = AppServices().CreateProgress(MessageCaption());
-    progress->SetText(LoadString(10501));
+    progress->SetText(LoadString(kIdsOpeningDocument));
 
     const CQuiet quiet(*this);
     NewDom();
@@ -137,9 +137,9 @@ bool CVelmDoc::OnOpenDocument(const QString &path)
     if (!m_bSilentLoad) {
         progress->Hide();
         if (status == 1)
-            VelmMessageBox(13004);
+            VelmMessageBox(kIdsDocumentReadError);
         else
-            VelmMessageBox(13000, MB_ICONWARNING);
+            VelmMessageBox(kIdsDocumentMissing, MB_ICONWARNING);
         progress->Show();
     }
     return false;
@@ -178,7 +178,7 @@ bool CVelmDoc::OnSaveDocument(const QString &path)
     if (document) {
         for (const char *name : {"doc_last_saved_version", "doc_last_saved", "doc_edit_time"})
             saved.push_back(XmlRememberAttr(document, name));
-        XmlSetAttr(document, "doc_last_saved_version", LoadString(kVersionText), false);
+        XmlSetAttr(document, "doc_last_saved_version", LoadString(kIdsVersionText), false);
         XmlSetAttr(document, "doc_last_saved", Stamp(now), false);
         const double editTime = XmlAttrNumber(document, "doc_edit_time") + (now - m_dtEditStart);
         XmlSetAttr(document, "doc_edit_time", Stamp(editTime), false);
@@ -187,7 +187,7 @@ bool CVelmDoc::OnSaveDocument(const QString &path)
     if (!SaveToFile(path, false)) {
         for (const XmlSavedAttr &s : saved)
             XmlRestoreAttr(document, s);
-        VelmMessageBox(13005, MB_ICONWARNING);
+        VelmMessageBox(kIdsDocumentSaveFailed, MB_ICONWARNING);
         return false;
     }
     if (document)
@@ -228,7 +228,7 @@ QString CVelmDoc::AutosavePath(const QString &folder) const
 {
     QString base = GetTitle();
     if (base.isEmpty())
-        base = LoadString(10040);
+        base = LoadString(kIdsUnnamed);
     base.replace(QLatin1Char('/'), QLatin1Char('_'));
     const QString dir = WithTrailingSeparator(folder);
     for (int n = 1;; ++n) {
@@ -288,7 +288,7 @@ bool CVelmDoc::SaveModified()
     IVelmDocView *view = GetFirstView();
     if (!view || view->UpdateData(true))
         return CDocumentBase::SaveModified();
-    return VelmMessageBox(10504, MB_YESNO) == IDYES;
+    return VelmMessageBox(kIdsCloseWithoutSaving, MB_YESNO) == IDYES;
 }
 
 bool CVelmDoc::SetDom(XmlDocPtr dom)

@@ -5,6 +5,7 @@
 #include "core/XmlHelpers.h"
 #include "document/VelmDoc.h"
 #include "platform/Progress.h"
+#include "platform/StringIds.h"
 #include "platform/StringTable.h"
 
 #include <QScopeGuard>
@@ -168,7 +169,7 @@ pugi::xml_node CVelmDoc::CreateNode(pugi::xml_node parent, const char *tag, cons
 {
     if (!parent || parent.type() != pugi::node_element || !tag || !*tag)
         return {};
-    const QString text = name.isEmpty() ? LoadString(10040) : name;
+    const QString text = name.isEmpty() ? LoadString(kIdsUnnamed) : name;
     const int id = NewUniqueId();
     pugi::xml_node element = parent.append_child(tag);
     if (!element)

@@ -9,6 +9,7 @@
 #include "document/VelmDoc.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
+#include "platform/StringIds.h"
 #include "platform/StringTable.h"
 #include "platform/Text.h"
 #include "records/CompanyInfo.h"
@@ -20,7 +21,6 @@
 #include <cstring>
 
 namespace {
-constexpr unsigned kVersionText = 10016;
 
 bool HasText(pugi::xml_node node, const char *name)
 {
@@ -43,7 +43,7 @@ bool FillDatesAndStamps(pugi::xml_node header)
 {
     bool ok = FillDateWhenIncomplete(header, "day", "month", "year");
     ok = XmlSetAttr(header, "doc_created", FormatNumber(OleDateNow(), 10), false) && ok;
-    ok = XmlSetAttr(header, "doc_created_version", LoadString(kVersionText), false) && ok;
+    ok = XmlSetAttr(header, "doc_created_version", LoadString(kIdsVersionText), false) && ok;
     // Without the attribute the period counts as not fixed.
     const pugi::xml_attribute unknown = header.attribute("cycle_time_unknown");
     if (unknown && QString::fromUtf8(unknown.value()).compare(QLatin1String("1"), Qt::CaseInsensitive) != 0) {
@@ -190,5 +190,5 @@ void CVelmDoc::InitNewDocument()
         RunDocumentStep(failed, [&] { return CreateGeneralElements(document); });
     }
     if (failed)
-        VelmMessageBox(13007, MB_ICONWARNING);
+        VelmMessageBox(kIdsNewDocumentDefaultsFailed, MB_ICONWARNING);
 }

@@ -8,6 +8,7 @@
 #include "document/VelmDoc.h"
 #include "platform/MessageBox.h"
 #include "platform/Progress.h"
+#include "platform/StringIds.h"
 #include "platform/StringTable.h"
 #include "platform/Text.h"
 #include "records/PrintSettings.h"
@@ -117,7 +118,7 @@ bool CVelmDoc::ImportSettingsNodes(IProgress *progress)
     RunDocumentStep(failed, [&] { return StampCreation(document); });
     RunDocumentStep(failed, [&] { return CreateGeneralElements(document); });
     if (failed)
-        ShowOverProgress(progress, LoadString(13006), MB_ICONWARNING);
+        ShowOverProgress(progress, LoadString(kIdsUpgradeIncomplete), MB_ICONWARNING);
     return !failed;
 }
 
@@ -135,7 +136,7 @@ bool CVelmDoc::UpgradeVersion(pugi::xml_node document, IProgress *progress)
     const std::vector<pugi::xml_node> milestones = FindMilestones(document);
     if (milestones.empty())
         return true;
-    ShowOverProgress(progress, LoadString(12003), MB_OK);
+    ShowOverProgress(progress, LoadString(kIdsPerformanceDataConverted), MB_OK);
 
     // Everything the conversion adds, so that a failure takes it all back:
     // a half-converted document would be converted again on the next open.
@@ -191,7 +192,7 @@ bool CVelmDoc::UpgradeVersion(pugi::xml_node document, IProgress *progress)
     }
 
     if (undated) {
-        QString text = LoadString(12004);
+        QString text = LoadString(kIdsPerformanceEntriesWithoutDate);
         text.replace(QLatin1String("%i"), QString::number(undated));
         ShowOverProgress(progress, text, MB_ICONWARNING);
     }

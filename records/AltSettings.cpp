@@ -9,36 +9,33 @@
 
 namespace {
 
-struct Field
-{
-    const char *name;
-    int CAltSettings::*member;
-    int defaultValue;
-    bool flag;
-    bool inProfile;
-};
-const Field kFields[] = {
-    {"clr_default", &CAltSettings::clr_default, 1, true, true},
-    {"clr_max", &CAltSettings::clr_max, 1, true, true},
-    {"clr_min", &CAltSettings::clr_min, 1, true, true},
-    {"min_max_indep_cat", &CAltSettings::min_max_indep_cat, 0, true, true},
-    {"clr_default_clr", &CAltSettings::clr_default_clr, 16711680, false, true},
-    {"clr_min_clr", &CAltSettings::clr_min_clr, 14742501, false, true},
-    {"clr_min_clr_cat", &CAltSettings::clr_min_clr_cat, 13226173, false, true},
-    {"clr_max_clr", &CAltSettings::clr_max_clr, 15133173, false, true},
-    {"clr_max_clr_cat", &CAltSettings::clr_max_clr_cat, 13616845, false, true},
-    {"compare", &CAltSettings::compare, 0, true, false},
-    {"compare1", &CAltSettings::compare1, 0, false, false},
-    {"compare2", &CAltSettings::compare2, 0, false, false},
-    {"compare_clr_neg", &CAltSettings::compare_clr_neg, 1, true, true},
-    {"compare_clr_neg_clr", &CAltSettings::compare_clr_neg_clr, 255, false, true},
-    {"compare_clr_diff_up", &CAltSettings::compare_clr_diff_up, 0, true, true},
-    {"compare_clr_diff_up_clr", &CAltSettings::compare_clr_diff_up_clr, 658120, false, true},
-    {"compare_clr_diff_up_perc", &CAltSettings::compare_clr_diff_up_perc, 10, false, true},
-    {"compare_clr_diff_down", &CAltSettings::compare_clr_diff_down, 0, true, true},
-    {"compare_clr_diff_down_clr", &CAltSettings::compare_clr_diff_down_clr, 658120, false, true},
-    {"compare_clr_diff_down_perc", &CAltSettings::compare_clr_diff_down_perc, 10, false, true},
-    {"totals_mode", &CAltSettings::totals_mode, 1, false, true},
+// Flags are read as flags but stored as the integers they hold. The
+// comparison choice belongs to a document, never to the user's defaults.
+using Alt = CAltSettings;
+constexpr unsigned kFlag = kFieldWrittenAsInt;
+constexpr unsigned kDocumentFlag = kFieldWrittenAsInt | kFieldNotInProfile;
+constexpr RecordField<Alt> kFields[] = {
+    FlagField("clr_default", &Alt::clr_default, 1, kFlag),
+    FlagField("clr_max", &Alt::clr_max, 1, kFlag),
+    FlagField("clr_min", &Alt::clr_min, 1, kFlag),
+    FlagField("min_max_indep_cat", &Alt::min_max_indep_cat, 0, kFlag),
+    IntField("clr_default_clr", &Alt::clr_default_clr, 16711680),
+    IntField("clr_min_clr", &Alt::clr_min_clr, 14742501),
+    IntField("clr_min_clr_cat", &Alt::clr_min_clr_cat, 13226173),
+    IntField("clr_max_clr", &Alt::clr_max_clr, 15133173),
+    IntField("clr_max_clr_cat", &Alt::clr_max_clr_cat, 13616845),
+    FlagField("compare", &Alt::compare, 0, kDocumentFlag),
+    IntField("compare1", &Alt::compare1, 0, kFieldNotInProfile),
+    IntField("compare2", &Alt::compare2, 0, kFieldNotInProfile),
+    FlagField("compare_clr_neg", &Alt::compare_clr_neg, 1, kFlag),
+    IntField("compare_clr_neg_clr", &Alt::compare_clr_neg_clr, 255),
+    FlagField("compare_clr_diff_up", &Alt::compare_clr_diff_up, 0, kFlag),
+    IntField("compare_clr_diff_up_clr", &Alt::compare_clr_diff_up_clr, 658120),
+    IntField("compare_clr_diff_up_perc", &Alt::compare_clr_diff_up_perc, 10),
+    FlagField("compare_clr_diff_down", &Alt::compare_clr_diff_down, 0, kFlag),
+    IntField("compare_clr_diff_down_clr", &Alt::compare_clr_diff_down_clr, 658120),
+    IntField("compare_clr_diff_down_perc", &Alt::compare_clr_diff_down_perc, 10),
+    IntField("totals_mode", &Alt::totals_mode, 1),
 };
 
 // The per-offer maps: child element, and the attribute that holds the
@@ -65,12 +62,7 @@ pugi::xml_node Element(pugi::xml_node document)
 bool CAltSettings::Load(pugi::xml_node document)
 {
     if (const pugi::xml_node e = Element(document)) {
-        for (const Field &f : kFields) {
-            if (f.flag)
-                ReadFlagAttr(e, f.name, this->*f.member);
-            else
-                ReadIntAttr(e, f.name, this->*f.member);
-        }
+        ReadFields(*this, kFields, e);
         for (const MapField &m : kMaps) {
             std::map<int, int> &map = this->*m.member;
             map.clear();
@@ -83,10 +75,7 @@ bool CAltSettings::Load(pugi::xml_node document)
         }
         return true;
     }
-    for (const Field &f : kFields) {
-        if (f.inProfile)
-            this->*f.member = GetProfileInt(kLocalSettings, QLatin1String(f.name), f.defaultValue);
-    }
+    ReadProfileFields(*this, kFields);
     return false;
 }
 
@@ -100,8 +89,7 @@ bool CAltSettings::Save(pugi::xml_node document) const
             e = XmlCreateElement(XmlSelectFirst(document, "data_file/general"), "alt_settings", QString(), true, true);
         if (!e)
             return false;
-        for (const Field &f : kFields)
-            WriteIntAttr(e, f.name, this->*f.member, true);
+        WriteFields(*this, kFields, e, true);
         for (const MapField &m : kMaps) {
             std::vector<const char *> names = {"id"};
             if (m.valueName)
@@ -119,9 +107,6 @@ bool CAltSettings::Save(pugi::xml_node document) const
         }
         return true;
     }
-    for (const Field &f : kFields) {
-        if (f.inProfile)
-            WriteProfileInt(kLocalSettings, QLatin1String(f.name), this->*f.member);
-    }
+    WriteProfileFields(*this, kFields);
     return false;
 }

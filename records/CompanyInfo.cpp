@@ -9,7 +9,40 @@
 
 namespace {
 
-const std::vector<const char *> kBankAttrs = {"id", "name", "code", "account", "comment"};
+using Bank = CBankAccount;
+constexpr RecordField<Bank> kBankFields[] = {
+    IntField("id", &Bank::id),
+    TextField("name", &Bank::name),
+    TextField("code", &Bank::code),
+    TextField("account", &Bank::account),
+    TextField("comment", &Bank::comment),
+};
+
+// In write order; the chosen account's id follows, removed while unset.
+using Company = CCompanyInfo;
+constexpr RecordField<Company> kCompanyFields[] = {
+    IntField("id", &Company::id),
+    TextField("name", &Company::name),
+    TextField("address", &Company::address),
+    TextField("number", &Company::number),
+    TextField("phone", &Company::phone),
+    TextField("boss", &Company::boss),
+    TextField("bosstitle", &Company::bosstitle),
+    TextField("responsible", &Company::responsible),
+    TextField("responsibletitle", &Company::responsibletitle),
+    TextField("responsible2", &Company::responsible2),
+    TextField("responsibletitle2", &Company::responsibletitle2),
+    TextField("responsible3", &Company::responsible3),
+    TextField("responsibletitle3", &Company::responsibletitle3),
+    TextField("bank", &Company::bank, kFieldRemoveWhenEmpty),
+};
+
+constexpr RecordField<CPerson> kPersonFields[] = {
+    IntField("id", &CPerson::id),
+    TextField("name", &CPerson::name),
+    TextField("phone", &CPerson::phone),
+    TextField("sertif", &CPerson::sertif),
+};
 
 // A text column of the current row, only when it is not null.
 bool ReadTextField(CADORecordset *rs, const char *column, QString &member)
@@ -52,11 +85,7 @@ bool CBankAccount::Load(pugi::xml_node element)
 {
     if (!element)
         return false;
-    ReadIntAttr(element, "id", id);
-    ReadTextAttr(element, "name", name);
-    ReadTextAttr(element, "code", code);
-    ReadTextAttr(element, "account", account);
-    ReadTextAttr(element, "comment", comment);
+    ReadFields(*this, kBankFields, element);
     return true;
 }
 
@@ -67,11 +96,7 @@ void CBankAccount::Save(pugi::xml_node parent, bool markModified) const
     pugi::xml_node element = XmlCreateElement(parent, "bank", QString(), markModified, true);
     if (!element)
         return;
-    WriteIntAttr(element, "id", id, markModified);
-    XmlSetAttr(element, "name", name, markModified);
-    XmlSetAttr(element, "code", code, markModified);
-    XmlSetAttr(element, "account", account, markModified);
-    XmlSetAttr(element, "comment", comment, markModified);
+    WriteFields(*this, kBankFields, element, markModified);
 }
 
 CCompanyInfo::CCompanyInfo(const CCompanyInfo &other)
@@ -121,20 +146,7 @@ bool CCompanyInfo::Load(pugi::xml_node element)
 {
     if (!element)
         return false;
-    ReadIntAttr(element, "id", id);
-    ReadTextAttr(element, "name", name);
-    ReadTextAttr(element, "address", address);
-    ReadTextAttr(element, "bank", bank);
-    ReadTextAttr(element, "number", number);
-    ReadTextAttr(element, "phone", phone);
-    ReadTextAttr(element, "boss", boss);
-    ReadTextAttr(element, "bosstitle", bosstitle);
-    ReadTextAttr(element, "responsible", responsible);
-    ReadTextAttr(element, "responsibletitle", responsibletitle);
-    ReadTextAttr(element, "responsible2", responsible2);
-    ReadTextAttr(element, "responsibletitle2", responsibletitle2);
-    ReadTextAttr(element, "responsible3", responsible3);
-    ReadTextAttr(element, "responsibletitle3", responsibletitle3);
+    ReadFields(*this, kCompanyFields, element);
     int chosen = 0;
     if (ReadIntAttr(element, "bank_id", chosen)) {
         bank_id = chosen;
@@ -151,23 +163,7 @@ void CCompanyInfo::Save(pugi::xml_node element, bool markModified) const
 {
     if (!element)
         return;
-    WriteIntAttr(element, "id", id, markModified);
-    XmlSetAttr(element, "name", name, markModified);
-    XmlSetAttr(element, "address", address, markModified);
-    XmlSetAttr(element, "number", number, markModified);
-    XmlSetAttr(element, "phone", phone, markModified);
-    XmlSetAttr(element, "boss", boss, markModified);
-    XmlSetAttr(element, "bosstitle", bosstitle, markModified);
-    XmlSetAttr(element, "responsible", responsible, markModified);
-    XmlSetAttr(element, "responsibletitle", responsibletitle, markModified);
-    XmlSetAttr(element, "responsible2", responsible2, markModified);
-    XmlSetAttr(element, "responsibletitle2", responsibletitle2, markModified);
-    XmlSetAttr(element, "responsible3", responsible3, markModified);
-    XmlSetAttr(element, "responsibletitle3", responsibletitle3, markModified);
-    if (!bank.isEmpty())
-        XmlSetAttr(element, "bank", bank, markModified);
-    else
-        XmlRemoveAttr(element, "bank", markModified);
+    WriteFields(*this, kCompanyFields, element, markModified);
     if (bankIdUnset)
         XmlRemoveAttr(element, "bank_id", markModified);
     else
@@ -208,11 +204,12 @@ void CCompanyInfo::SaveBankAccounts(pugi::xml_node element, bool markModified) c
 {
     if (!element)
         return;
+    // Rows as the accounts would be written (an unset text as an empty
+    // attribute): rewriting identical accounts would mark the document for nothing.
     std::vector<QStringList> rows;
     for (const auto &a : bankAccounts)
-        rows.push_back({QString::number(a->id), a->name, a->code, a->account, a->comment});
-    // Rewriting identical accounts would mark the document for nothing.
-    if (XmlChildrenMatch(element, "bank", kBankAttrs, rows, true))
+        rows.push_back(FieldTexts(*a, kBankFields));
+    if (XmlChildrenMatch(element, "bank", FieldAttrNames(kBankFields), rows, true))
         return;
     XmlRemoveAllSelected(element, "bank", markModified);
     for (const auto &account : bankAccounts)
@@ -263,10 +260,7 @@ bool CPerson::Load(pugi::xml_node element)
 {
     if (!element)
         return false;
-    ReadIntAttr(element, "id", id);
-    ReadTextAttr(element, "name", name);
-    ReadTextAttr(element, "phone", phone);
-    ReadTextAttr(element, "sertif", sertif);
+    ReadFields(*this, kPersonFields, element);
     return true;
 }
 
@@ -274,10 +268,7 @@ void CPerson::Save(pugi::xml_node element, bool markModified) const
 {
     if (!element)
         return;
-    WriteIntAttr(element, "id", id, markModified);
-    XmlSetAttr(element, "name", name, markModified);
-    XmlSetAttr(element, "phone", phone, markModified);
-    XmlSetAttr(element, "sertif", sertif, markModified);
+    WriteFields(*this, kPersonFields, element, markModified);
 }
 
 bool CPerson::LoadFromRecordset(CADORecordset *recordset)

@@ -17,18 +17,35 @@ pugi::xml_node HeaderElement(pugi::xml_node document)
     return XmlSelectNode(XmlResolveNode(document), "//document");
 }
 
-// Header flags are set only by the exact text "1".
-void ReadHeaderFlag(pugi::xml_node element, const char *name, bool &member)
-{
-    QString text;
-    if (XmlGetAttr(element, name, text))
-        member = text.compare(QLatin1String("1"), Qt::CaseInsensitive) == 0;
-}
-
-void ReadLangText(pugi::xml_node element, const char *name, QString &member, int lcid)
-{
-    XmlGetLangText(element, name, member, lcid);
-}
+// In write order: the dates come between the two tables. Texts read in the
+// document's language; flags are set only by the exact text "1".
+using Header = CDocumentHeader;
+constexpr RecordField<Header> kHeaderFields[] = {
+    LangTextField("nr", &Header::number),
+    LangTextField("title", &Header::title),
+    LangTextField("location", &Header::location),
+    LangTextField("object", &Header::object),
+    IntField("p_period", &Header::p_period),
+    BoolField("p_subitems", &Header::p_subitems),
+    BoolField("p_subitems_by_amount", &Header::p_subitems_by_amount),
+    BoolField("p_enter_percentage", &Header::p_enter_percentage),
+    BoolField("p_apply_on_mat_meh", &Header::p_apply_on_mat_meh),
+    IntField("use_price_profiles", &Header::use_price_profiles),
+    TextField("current_price_profiles_title", &Header::current_price_profiles_title),
+    LangTextField("building", &Header::building),
+    LangTextField("order", &Header::order),
+    LangTextField("drawing_part", &Header::drawing_part),
+    LangTextField("price_year", &Header::price_year),
+    BoolField("cycle_time_unknown", &Header::cycle_time_unknown),
+    BoolField("date_unknown", &Header::date_unknown),
+};
+// The parties as shown and as chosen from the contact lists.
+constexpr RecordField<Header> kPartyFields[] = {
+    LangTextField("comment", &Header::comment),        LangTextField("customer", &Header::customer_text),
+    LangTextField("operator", &Header::operator_text), LangTextField("auditor", &Header::auditor_text),
+    IntField("customer_id", &Header::customer_id),     IntField("operator_id", &Header::operator_id),
+    IntField("auditor_id", &Header::auditor_id),
+};
 
 QString Prefixed(const char *base, const char *suffix)
 {
@@ -121,39 +138,14 @@ void CDocumentHeader::Load(pugi::xml_node document)
         lcid = XmlGetLcid(element, -1);
         charset = GetLanguageCharset(lcid);
 
-        ReadLangText(element, "nr", number, lcid);
-        ReadLangText(element, "title", title, lcid);
-        ReadLangText(element, "object", object, lcid);
-        ReadLangText(element, "location", location, lcid);
-        ReadLangText(element, "comment", comment, lcid);
-        ReadLangText(element, "building", building, lcid);
-        ReadLangText(element, "order", order, lcid);
-        ReadLangText(element, "drawing_part", drawing_part, lcid);
-        ReadLangText(element, "price_year", price_year, lcid);
-
-        ReadHeaderFlag(element, "cycle_time_unknown", cycle_time_unknown);
-        ReadHeaderFlag(element, "date_unknown", date_unknown);
-        ReadIntAttr(element, "p_period", p_period);
-        ReadHeaderFlag(element, "p_subitems", p_subitems);
-        ReadHeaderFlag(element, "p_subitems_by_amount", p_subitems_by_amount);
-        ReadHeaderFlag(element, "p_enter_percentage", p_enter_percentage);
-        ReadHeaderFlag(element, "p_apply_on_mat_meh", p_apply_on_mat_meh);
-        ReadIntAttr(element, "use_price_profiles", use_price_profiles);
-        ReadTextAttr(element, "current_price_profiles_title", current_price_profiles_title);
-
+        ReadFields(*this, kHeaderFields, element, {.lcid = lcid});
+        ReadFields(*this, kPartyFields, element, {.lcid = lcid});
         if (!date_unknown)
             ReadDate(element, "", date);
         if (!cycle_time_unknown) {
             ReadDate(element, "_from", date_from);
             ReadDate(element, "_to", date_to);
         }
-
-        ReadLangText(element, "customer", customer_text, lcid);
-        ReadLangText(element, "operator", operator_text, lcid);
-        ReadLangText(element, "auditor", auditor_text, lcid);
-        ReadIntAttr(element, "customer_id", customer_id);
-        ReadIntAttr(element, "operator_id", operator_id);
-        ReadIntAttr(element, "auditor_id", auditor_id);
 
         customer_is_text = !customer_record.Load(element.child("customer"));
         if (customer_is_text)
@@ -173,24 +165,7 @@ void CDocumentHeader::Save(pugi::xml_node document)
     const pugi::xml_node element = HeaderElement(document);
     if (element) {
         XmlSetLcid(element, true);
-        XmlSetAttr(element, "nr", number, true);
-        XmlSetAttr(element, "title", title, true);
-        XmlSetAttr(element, "location", location, true);
-        XmlSetAttr(element, "object", object, true);
-        WriteIntAttr(element, "p_period", p_period, true);
-        WriteFlagAttr(element, "p_subitems", p_subitems, true);
-        WriteFlagAttr(element, "p_subitems_by_amount", p_subitems_by_amount, true);
-        WriteFlagAttr(element, "p_enter_percentage", p_enter_percentage, true);
-        WriteFlagAttr(element, "p_apply_on_mat_meh", p_apply_on_mat_meh, true);
-        WriteIntAttr(element, "use_price_profiles", use_price_profiles, true);
-        XmlSetAttr(element, "current_price_profiles_title", current_price_profiles_title, true);
-        XmlSetAttr(element, "building", building, true);
-        XmlSetAttr(element, "order", order, true);
-        XmlSetAttr(element, "drawing_part", drawing_part, true);
-        XmlSetAttr(element, "price_year", price_year, true);
-        WriteFlagAttr(element, "cycle_time_unknown", cycle_time_unknown, true);
-        WriteFlagAttr(element, "date_unknown", date_unknown, true);
-
+        WriteFields(*this, kHeaderFields, element, true);
         if (date_unknown)
             RemoveDate(element, "");
         else
@@ -202,14 +177,7 @@ void CDocumentHeader::Save(pugi::xml_node document)
             WriteDate(element, "_from", date_from);
             WriteDate(element, "_to", date_to);
         }
-
-        XmlSetAttr(element, "comment", comment, true);
-        XmlSetAttr(element, "customer", customer_text, true);
-        XmlSetAttr(element, "operator", operator_text, true);
-        XmlSetAttr(element, "auditor", auditor_text, true);
-        WriteIntAttr(element, "customer_id", customer_id, true);
-        WriteIntAttr(element, "operator_id", operator_id, true);
-        WriteIntAttr(element, "auditor_id", auditor_id, true);
+        WriteFields(*this, kPartyFields, element, true);
 
         if (!customer_is_text)
             SaveCustomer(element);

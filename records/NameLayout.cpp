@@ -1,21 +1,23 @@
 #include "records/NameLayout.h"
 
-#include "core/XmlHelpers.h"
-#include "platform/Profile.h"
 #include "records/RecordXml.h"
 
 #include <algorithm>
 
 namespace {
 
-QByteArray AttrName(const char *base, int index)
-{
-    return QByteArray("lyt_name_item_") + base + '_' + QByteArray::number(index);
-}
+// Each name ends in "_<index>"; the profile's carry "opt_prn_" before it.
+constexpr RecordField<CNameLayoutItem> kFields[] = {
+    FlagField("lyt_name_item_active", &CNameLayoutItem::active).InProfileAs("opt_prn_lyt_name_item_active"),
+    IntField("lyt_name_item_order", &CNameLayoutItem::order).InProfileAs("opt_prn_lyt_name_item_order"),
+    TextField("lyt_name_item_prefix", &CNameLayoutItem::prefix).InProfileAs("opt_prn_lyt_name_item_prefix"),
+    TextField("lyt_name_item_postfix", &CNameLayoutItem::postfix).InProfileAs("opt_prn_lyt_name_item_postfix"),
+    IntField("lyt_name_item_special", &CNameLayoutItem::special).InProfileAs("opt_prn_lyt_name_item_special"),
+};
 
-QString ProfileName(const char *base, int index)
+FieldScope ItemScope(int index, ProfileMissing missing = ProfileMissing::TableDefault)
 {
-    return QStringLiteral("opt_prn_") + QString::fromLatin1(AttrName(base, index));
+    return {.suffix = '_' + QByteArray::number(index), .missing = missing};
 }
 
 } // namespace
@@ -25,35 +27,17 @@ CNameLayoutItem::CNameLayoutItem(int index) : index(index), active(index == 0 ||
 void CNameLayoutItem::Load(pugi::xml_node node)
 {
     if (node) {
-        ReadFlagAttr(node, AttrName("active", index).constData(), active);
-        ReadIntAttr(node, AttrName("order", index).constData(), order);
-        ReadTextAttr(node, AttrName("prefix", index).constData(), prefix);
-        ReadTextAttr(node, AttrName("postfix", index).constData(), postfix);
-        ReadIntAttr(node, AttrName("special", index).constData(), special);
+        ReadFields(*this, kFields, node, ItemScope(index));
         return;
     }
-    active = GetProfileInt(kLocalSettings, ProfileName("active", index), index == 0 || index == 1 ? 1 : 0);
-    order = GetProfileInt(kLocalSettings, ProfileName("order", index), -1);
-    prefix = GetProfileString(kLocalSettings, ProfileName("prefix", index), QString());
-    postfix = GetProfileString(kLocalSettings, ProfileName("postfix", index), QString());
-    special = GetProfileInt(kLocalSettings, ProfileName("special", index), 0);
+    // The profile's defaults are those of a new item of this index.
+    *this = CNameLayoutItem(index);
+    ReadProfileFields(*this, kFields, ItemScope(index, ProfileMissing::KeepMember));
 }
 
 void CNameLayoutItem::Save(pugi::xml_node node) const
 {
-    if (node) {
-        WriteFlagAttr(node, AttrName("active", index).constData(), active, true);
-        WriteIntAttr(node, AttrName("order", index).constData(), order, true);
-        XmlSetAttr(node, AttrName("prefix", index).constData(), prefix, true);
-        XmlSetAttr(node, AttrName("postfix", index).constData(), postfix, true);
-        WriteIntAttr(node, AttrName("special", index).constData(), special, true);
-        return;
-    }
-    WriteProfileInt(kLocalSettings, ProfileName("active", index), active);
-    WriteProfileInt(kLocalSettings, ProfileName("order", index), order);
-    WriteProfileString(kLocalSettings, ProfileName("prefix", index), prefix);
-    WriteProfileString(kLocalSettings, ProfileName("postfix", index), postfix);
-    WriteProfileInt(kLocalSettings, ProfileName("special", index), special);
+    SaveFields(*this, kFields, node, ItemScope(index));
 }
 
 void CNameLayout::ClearNameLayout()

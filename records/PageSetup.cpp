@@ -1,8 +1,7 @@
 #include "records/PageSetup.h"
 
-#include "core/TextHelpers.h"
 #include "core/XmlHelpers.h"
-#include "records/AppPrinter.h"
+#include "platform/PrinterDefaults.h"
 #include "records/RecordXml.h"
 
 #include <QString>
@@ -22,53 +21,35 @@ int MulDiv(int number, int numerator, int denominator)
     return static_cast<int>(rounded);
 }
 
-void ReadProfile(const char *name, int &member)
-{
-    GetLocalSettingInt(QLatin1String(name), member, member);
-}
+// A margin the document lacks comes from the user's defaults; a value
+// missing in both keeps the member's.
+constexpr RecordField<CPageSetup> kFields[] = {
+    IntField("PageMarginTop", &CPageSetup::top, 0, kFieldProfileWhenMissing),
+    IntField("PageMarginBottom", &CPageSetup::bottom, 0, kFieldProfileWhenMissing),
+    IntField("PageMarginLeft", &CPageSetup::left, 0, kFieldProfileWhenMissing),
+    IntField("PageMarginRight", &CPageSetup::right, 0, kFieldProfileWhenMissing),
+    IntField("PageLayoutOrientation", &CPageSetup::orientation),
+    IntField("PageLayoutPaperSize", &CPageSetup::paperSize),
+    IntField("PageLayoutSource", &CPageSetup::source),
+    FlagField("PageLayoutColor", &CPageSetup::color),
+};
+const FieldScope kKeepMembers = {.missing = ProfileMissing::KeepMember};
 
 } // namespace
 
 void CPageSetup::Load(pugi::xml_node document)
 {
     const pugi::xml_node print = XmlSelectNode(document, kPrintPath);
-    if (!print) {
-        ReadProfile("PageMarginTop", top);
-        ReadProfile("PageMarginBottom", bottom);
-        ReadProfile("PageMarginLeft", left);
-        ReadProfile("PageMarginRight", right);
-        ReadProfile("PageLayoutOrientation", orientation);
-        ReadProfile("PageLayoutPaperSize", paperSize);
-        ReadProfile("PageLayoutSource", source);
-        ReadProfile("PageLayoutColor", color);
-        return;
-    }
-    // A margin the document lacks comes from the user's defaults.
-    const auto margin = [&print](const char *name, int &member) {
-        if (!ReadIntAttr(print, name, member))
-            ReadProfile(name, member);
-    };
-    margin("PageMarginTop", top);
-    margin("PageMarginBottom", bottom);
-    margin("PageMarginLeft", left);
-    margin("PageMarginRight", right);
-    ReadIntAttr(print, "PageLayoutOrientation", orientation);
-    ReadIntAttr(print, "PageLayoutPaperSize", paperSize);
-    ReadIntAttr(print, "PageLayoutSource", source);
-    ReadFlagAttr(print, "PageLayoutColor", color);
+    if (print)
+        ReadFields(*this, kFields, print, kKeepMembers);
+    else
+        ReadProfileFields(*this, kFields, kKeepMembers);
 }
 
 void CPageSetup::Save(pugi::xml_node document) const
 {
     if (!document) {
-        SetLocalSettingInt(QStringLiteral("PageMarginTop"), top);
-        SetLocalSettingInt(QStringLiteral("PageMarginBottom"), bottom);
-        SetLocalSettingInt(QStringLiteral("PageMarginLeft"), left);
-        SetLocalSettingInt(QStringLiteral("PageMarginRight"), right);
-        SetLocalSettingInt(QStringLiteral("PageLayoutOrientation"), orientation);
-        SetLocalSettingInt(QStringLiteral("PageLayoutPaperSize"), paperSize);
-        SetLocalSettingInt(QStringLiteral("PageLayoutSource"), source);
-        SetLocalSettingInt(QStringLiteral("PageLayoutColor"), color);
+        WriteProfileFields(*this, kFields);
         return;
     }
     // The page setup of a document never changes the user's defaults: a
@@ -78,14 +59,7 @@ void CPageSetup::Save(pugi::xml_node document) const
         print = XmlCreateElement(XmlSelectNode(document, "//general"), "print", QString(), true, true);
     if (!print)
         return;
-    WriteIntAttr(print, "PageMarginTop", top, true);
-    WriteIntAttr(print, "PageMarginBottom", bottom, true);
-    WriteIntAttr(print, "PageMarginLeft", left, true);
-    WriteIntAttr(print, "PageMarginRight", right, true);
-    WriteIntAttr(print, "PageLayoutOrientation", orientation, true);
-    WriteIntAttr(print, "PageLayoutPaperSize", paperSize, true);
-    WriteIntAttr(print, "PageLayoutSource", source, true);
-    WriteFlagAttr(print, "PageLayoutColor", color, true);
+    WriteFields(*this, kFields, print, true);
 }
 
 void CPageSetup::ApplyToDevMode(CDevMode *devMode) const
@@ -98,15 +72,6 @@ void CPageSetup::ApplyToDevMode(CDevMode *devMode) const
         devMode->paperSize = paperSize;
     if (source >= 0)
         devMode->defaultSource = source;
-}
-
-void CPageSetup::ApplyToDefaultPrinter() const
-{
-    CPrinterDefaults defaults;
-    if (!GetPrinterDeviceDefaults(defaults))
-        return;
-    ApplyToDevMode(&defaults.devMode);
-    SelectPrinter(defaults);
 }
 
 int CPageSetup::TwipsToHundredthsMm(int twips)

@@ -18,10 +18,9 @@ public:
     // profile when no document is given.
     void Save(pugi::xml_node document = pugi::xml_node()) const;
 
-    // Writes orientation, paper size and source that are 0 or more.
+    // Writes orientation, paper size and source that are 0 or more (on the
+    // application's printer: ApplyPageSetupToDefaultPrinter, printer/).
     void ApplyToDevMode(CDevMode *devMode) const;
-    // The same on the application's printer; nothing without a printer.
-    void ApplyToDefaultPrinter() const;
 
     // Margin conversion for dialogs and page rectangles, rounded.
     static int TwipsToHundredthsMm(int twips);

@@ -1,189 +1,149 @@
 #include "records/PrintOptionsEx.h"
 
-#include "core/Numbers.h"
-#include "core/XmlHelpers.h"
-#include "platform/Profile.h"
 #include "records/RecordXml.h"
 
 #include <QByteArray>
-#include <cstddef>
 
 namespace {
 
-// One integer option of a record, in write (and read) order.
-template <class R> struct OptionField
-{
-    const char *key;
-    bool flag; // read as 1 only for an exact 1, written as 0 or 1
-    int R::*member;
-    int defaultValue;
+// The title and the own-requisites flag of every record, named with the
+// record's report id ("_<id>").
+constexpr RecordField<CPrintOptionsEx> kCommonFields[] = {
+    TextField("opt_prn_ex_cmn_title", &CPrintOptionsEx::title),
+    FlagField("opt_prn_ex_cmn_ccc_settings", &CPrintOptionsEx::ccc_settings, 0),
 };
 
-template <class R, std::size_t N> void ResetFields(R &record, const OptionField<R> (&fields)[N])
-{
-    for (const OptionField<R> &f : fields)
-        record.*f.member = f.defaultValue;
-}
-
-template <class R, std::size_t N>
-void LoadFields(R &record, const OptionField<R> (&fields)[N], pugi::xml_node node, const char *suffix)
-{
-    for (const OptionField<R> &f : fields) {
-        const QByteArray name = QByteArray(f.key) + suffix;
-        if (!node)
-            record.*f.member = GetProfileInt(kLocalSettings, QString::fromLatin1(name), f.defaultValue);
-        else if (f.flag)
-            ReadFlagAttr(node, name.constData(), record.*f.member);
-        else
-            ReadIntAttr(node, name.constData(), record.*f.member);
-    }
-}
-
-template <class R, std::size_t N>
-void SaveFields(const R &record, const OptionField<R> (&fields)[N], pugi::xml_node node, const char *suffix)
-{
-    for (const OptionField<R> &f : fields) {
-        const QByteArray name = QByteArray(f.key) + suffix;
-        if (!node)
-            WriteProfileInt(kLocalSettings, QString::fromLatin1(name), record.*f.member);
-        else if (f.flag)
-            WriteFlagAttr(node, name.constData(), record.*f.member, true);
-        else
-            WriteIntAttr(node, name.constData(), record.*f.member, true);
-    }
-}
-
 using Standard = CPrintOptionsExStandard;
-const OptionField<Standard> kStandardFields[] = {
-    {"opt_prn_ex_first_level", true, &Standard::first_level, 0},
-    {"opt_prn_ex_no_money_data", true, &Standard::no_money_data, 0},
-    {"opt_prn_ex_hide_details_totals", true, &Standard::hide_details_totals, 0},
-    {"opt_prn_ex_details_print_mode_sal", false, &Standard::details_print_mode_sal, 0},
-    {"opt_prn_ex_details_print_mode_mat", false, &Standard::details_print_mode_mat, 0},
-    {"opt_prn_ex_details_print_mode_amo", false, &Standard::details_print_mode_amo, 0},
-    {"opt_prn_ex_details_print_mode_oth", false, &Standard::details_print_mode_oth, 0},
-    {"opt_prn_ex_resource_price_mode", false, &Standard::resource_price_mode, 0},
-    {"opt_prn_ex_category_totals_mode", false, &Standard::category_totals_mode, 0},
-    {"opt_prn_ex_use_frames_on_empty_lines", true, &Standard::use_frames_on_empty_lines, 0},
-    {"opt_prn_ex_category_no_unit_data", true, &Standard::category_no_unit_data, 0},
+constexpr RecordField<Standard> kStandardFields[] = {
+    FlagField("opt_prn_ex_first_level", &Standard::first_level, 0),
+    FlagField("opt_prn_ex_no_money_data", &Standard::no_money_data, 0),
+    FlagField("opt_prn_ex_hide_details_totals", &Standard::hide_details_totals, 0),
+    IntField("opt_prn_ex_details_print_mode_sal", &Standard::details_print_mode_sal, 0),
+    IntField("opt_prn_ex_details_print_mode_mat", &Standard::details_print_mode_mat, 0),
+    IntField("opt_prn_ex_details_print_mode_amo", &Standard::details_print_mode_amo, 0),
+    IntField("opt_prn_ex_details_print_mode_oth", &Standard::details_print_mode_oth, 0),
+    IntField("opt_prn_ex_resource_price_mode", &Standard::resource_price_mode, 0),
+    IntField("opt_prn_ex_category_totals_mode", &Standard::category_totals_mode, 0),
+    FlagField("opt_prn_ex_use_frames_on_empty_lines", &Standard::use_frames_on_empty_lines, 0),
+    FlagField("opt_prn_ex_category_no_unit_data", &Standard::category_no_unit_data, 0),
 };
 
 using LBN501 = CPrintOptionsExLBN501;
-const OptionField<LBN501> kLBN501Fields[] = {
-    {"opt_prn_ex_lbn_no_hour_cost", true, &LBN501::lbn_no_hour_cost, 0},
+constexpr RecordField<LBN501> kLBN501Fields[] = {
+    FlagField("opt_prn_ex_lbn_no_hour_cost", &LBN501::lbn_no_hour_cost, 0),
+    NumberField("opt_prn_ex_lbn_hour_cost", &LBN501::lbn_hour_cost, 1),
 };
-constexpr const char *kHourCostKey = "opt_prn_ex_lbn_hour_cost";
-constexpr double kHourCostDefault = 1.0;
 
 using Amount = CPrintOptionsExAmount;
-const OptionField<Amount> kAmountFields[] = {
-    {"opt_prn_ex_amount_details_print_mode_sal", false, &Amount::amount_details_print_mode_sal, 0},
-    {"opt_prn_ex_amount_details_print_mode_mat", false, &Amount::amount_details_print_mode_mat, 0},
-    {"opt_prn_ex_amount_details_print_mode_amo", false, &Amount::amount_details_print_mode_amo, 0},
-    {"opt_prn_ex_amount_details_print_mode_oth", false, &Amount::amount_details_print_mode_oth, 0},
-    {"opt_prn_ex_amount_add_formula_to_notes", true, &Amount::amount_add_formula_to_notes, 0},
+constexpr RecordField<Amount> kAmountFields[] = {
+    IntField("opt_prn_ex_amount_details_print_mode_sal", &Amount::amount_details_print_mode_sal, 0),
+    IntField("opt_prn_ex_amount_details_print_mode_mat", &Amount::amount_details_print_mode_mat, 0),
+    IntField("opt_prn_ex_amount_details_print_mode_amo", &Amount::amount_details_print_mode_amo, 0),
+    IntField("opt_prn_ex_amount_details_print_mode_oth", &Amount::amount_details_print_mode_oth, 0),
+    FlagField("opt_prn_ex_amount_add_formula_to_notes", &Amount::amount_add_formula_to_notes, 0),
 };
 
 using Consumption = CPrintOptionsExAmountConsumption;
-const OptionField<Consumption> kConsumptionFields[] = {
-    {"opt_prn_ex_amount_consumption_details_print_mode_sal", false,
-     &Consumption::amount_consumption_details_print_mode_sal, 0},
-    {"opt_prn_ex_amount_consumption_details_print_mode_mat", false,
-     &Consumption::amount_consumption_details_print_mode_mat, 0},
-    {"opt_prn_ex_amount_consumption_details_print_mode_amo", false,
-     &Consumption::amount_consumption_details_print_mode_amo, 0},
-    {"opt_prn_ex_amount_consumption_details_print_mode_oth", false,
-     &Consumption::amount_consumption_details_print_mode_oth, 0},
-    {"opt_prn_ex_amount_consumption_coef_sal", false, &Consumption::amount_consumption_coef_sal, 100},
-    {"opt_prn_ex_amount_consumption_coef_mat", false, &Consumption::amount_consumption_coef_mat, 100},
-    {"opt_prn_ex_amount_consumption_coef_amo", false, &Consumption::amount_consumption_coef_amo, 100},
-    {"opt_prn_ex_amount_consumption_coef_oth", false, &Consumption::amount_consumption_coef_oth, 100},
+constexpr RecordField<Consumption> kConsumptionFields[] = {
+    IntField("opt_prn_ex_amount_consumption_details_print_mode_sal",
+             &Consumption::amount_consumption_details_print_mode_sal, 0),
+    IntField("opt_prn_ex_amount_consumption_details_print_mode_mat",
+             &Consumption::amount_consumption_details_print_mode_mat, 0),
+    IntField("opt_prn_ex_amount_consumption_details_print_mode_amo",
+             &Consumption::amount_consumption_details_print_mode_amo, 0),
+    IntField("opt_prn_ex_amount_consumption_details_print_mode_oth",
+             &Consumption::amount_consumption_details_print_mode_oth, 0),
+    IntField("opt_prn_ex_amount_consumption_coef_sal", &Consumption::amount_consumption_coef_sal, 100),
+    IntField("opt_prn_ex_amount_consumption_coef_mat", &Consumption::amount_consumption_coef_mat, 100),
+    IntField("opt_prn_ex_amount_consumption_coef_amo", &Consumption::amount_consumption_coef_amo, 100),
+    IntField("opt_prn_ex_amount_consumption_coef_oth", &Consumption::amount_consumption_coef_oth, 100),
 };
 
 using PriceProfiles = CPrintOptionsExPriceProfiles;
-const OptionField<PriceProfiles> kPriceProfilesFields[] = {
-    {"opt_prn_ex_price_profiles_with_codes_only", true, &PriceProfiles::price_profiles_with_codes_only, 0},
-    {"opt_prn_ex_price_profiles_include_active", true, &PriceProfiles::price_profiles_include_active, 0},
-    {"opt_prn_ex_price_profiles_include_visible_only", true, &PriceProfiles::price_profiles_include_visible_only, 0},
-    {"opt_prn_ex_price_profiles_calculate_delta", true, &PriceProfiles::price_profiles_calculate_delta, 0},
-    {"opt_prn_ex_price_profiles_delta_1", false, &PriceProfiles::price_profiles_delta_1, 0},
-    {"opt_prn_ex_price_profiles_delta_2", false, &PriceProfiles::price_profiles_delta_2, 0},
+constexpr RecordField<PriceProfiles> kPriceProfilesFields[] = {
+    FlagField("opt_prn_ex_price_profiles_with_codes_only", &PriceProfiles::price_profiles_with_codes_only, 0),
+    FlagField("opt_prn_ex_price_profiles_include_active", &PriceProfiles::price_profiles_include_active, 0),
+    FlagField("opt_prn_ex_price_profiles_include_visible_only", &PriceProfiles::price_profiles_include_visible_only, 0),
+    FlagField("opt_prn_ex_price_profiles_calculate_delta", &PriceProfiles::price_profiles_calculate_delta, 0),
+    IntField("opt_prn_ex_price_profiles_delta_1", &PriceProfiles::price_profiles_delta_1, 0),
+    IntField("opt_prn_ex_price_profiles_delta_2", &PriceProfiles::price_profiles_delta_2, 0),
 };
 
 using BySubitems = CPrintOptionsExBySubitems;
-const OptionField<BySubitems> kBySubitemsFields[] = {
-    {"opt_prn_ex_by_subitems_totals_at_end", true, &BySubitems::by_subitems_totals_at_end, 0},
-    {"opt_prn_ex_by_subitems_expenses_mat", true, &BySubitems::by_subitems_expenses_mat, 0},
-    {"opt_prn_ex_by_subitems_expenses_mat_first", true, &BySubitems::by_subitems_expenses_mat_first, 0},
-    {"opt_prn_ex_by_subitems_expenses_sort_aux", true, &BySubitems::by_subitems_expenses_sort_aux, 0},
+constexpr RecordField<BySubitems> kBySubitemsFields[] = {
+    FlagField("opt_prn_ex_by_subitems_totals_at_end", &BySubitems::by_subitems_totals_at_end, 0),
+    FlagField("opt_prn_ex_by_subitems_expenses_mat", &BySubitems::by_subitems_expenses_mat, 0),
+    FlagField("opt_prn_ex_by_subitems_expenses_mat_first", &BySubitems::by_subitems_expenses_mat_first, 0),
+    FlagField("opt_prn_ex_by_subitems_expenses_sort_aux", &BySubitems::by_subitems_expenses_sort_aux, 0),
 };
 
 using BySubitemsF2 = CPrintOptionsExBySubitemsF2;
-const OptionField<BySubitemsF2> kBySubitemsF2Fields[] = {
-    {"opt_prn_ex_by_subitems_f2_salary", false, &BySubitemsF2::by_subitems_f2_salary, 100},
+constexpr RecordField<BySubitemsF2> kBySubitemsF2Fields[] = {
+    IntField("opt_prn_ex_by_subitems_f2_salary", &BySubitemsF2::by_subitems_f2_salary, 100),
 };
 
 using F2 = CPrintOptionsExF2;
-const OptionField<F2> kF2Fields[] = {
-    {"opt_prn_ex_form_2_salary", false, &F2::form_2_salary, 100},
-    {"opt_prn_ex_form_2_use_frames_on_empty_lines", true, &F2::form_2_use_frames_on_empty_lines, 0},
-    {"opt_prn_ex_form_2_subitems", true, &F2::form_2_subitems, 0},
-    {"opt_prn_ex_form_2_amount_rounding", true, &F2::form_2_amount_rounding, 0},
-    {"opt_prn_ex_form_2_no_period", false, &F2::form_2_no_period, 0},
-    {"opt_prn_ex_form_2_print_category_data", true, &F2::form_2_print_category_data, 0},
-    {"opt_prn_ex_form_2_print_no_null_data_only", false, &F2::form_2_print_no_null_data_only, 0},
-    {"opt_prn_ex_form_2_no_comments", true, &F2::form_2_no_comments, 0},
-    {"opt_prn_ex_form_2_add_percentage_sign", true, &F2::form_2_add_percentage_sign, 0},
-    {"opt_prn_ex_form_2_work_hours", false, &F2::form_2_work_hours, 0},
+constexpr RecordField<F2> kF2Fields[] = {
+    IntField("opt_prn_ex_form_2_salary", &F2::form_2_salary, 100),
+    FlagField("opt_prn_ex_form_2_use_frames_on_empty_lines", &F2::form_2_use_frames_on_empty_lines, 0),
+    FlagField("opt_prn_ex_form_2_subitems", &F2::form_2_subitems, 0),
+    FlagField("opt_prn_ex_form_2_amount_rounding", &F2::form_2_amount_rounding, 0),
+    IntField("opt_prn_ex_form_2_no_period", &F2::form_2_no_period, 0),
+    FlagField("opt_prn_ex_form_2_print_category_data", &F2::form_2_print_category_data, 0),
+    IntField("opt_prn_ex_form_2_print_no_null_data_only", &F2::form_2_print_no_null_data_only, 0),
+    FlagField("opt_prn_ex_form_2_no_comments", &F2::form_2_no_comments, 0),
+    FlagField("opt_prn_ex_form_2_add_percentage_sign", &F2::form_2_add_percentage_sign, 0),
+    IntField("opt_prn_ex_form_2_work_hours", &F2::form_2_work_hours, 0),
 };
 
 using F3 = CPrintOptionsExF3;
-const OptionField<F3> kF3Fields[] = {
-    {"opt_prn_ex_f3_opt_categories_levels_to_include", false, &F3::f3_opt_categories_levels_to_include, 1},
+constexpr RecordField<F3> kF3Fields[] = {
+    IntField("opt_prn_ex_f3_opt_categories_levels_to_include", &F3::f3_opt_categories_levels_to_include, 1),
 };
 
 using Performance = CPrintOptionsExPerformance;
-const OptionField<Performance> kPerformanceFields[] = {
-    {"opt_prn_ex_performance_add_percentage_sign", true, &Performance::performance_add_percentage_sign, 1},
+constexpr RecordField<Performance> kPerformanceFields[] = {
+    FlagField("opt_prn_ex_performance_add_percentage_sign", &Performance::performance_add_percentage_sign, 1),
 };
 
 using Schedule = CPrintOptionsExSchedule;
-const OptionField<Schedule> kScheduleFields[] = {
-    {"opt_prn_ex_schedule_add_percentage_sign", true, &Schedule::schedule_add_percentage_sign, 1},
-    {"opt_prn_ex_schedule_period_type", false, &Schedule::schedule_period_type, 2},
-    {"opt_prn_ex_schedule_detail_type", false, &Schedule::schedule_detail_type, 0},
+constexpr RecordField<Schedule> kScheduleFields[] = {
+    FlagField("opt_prn_ex_schedule_add_percentage_sign", &Schedule::schedule_add_percentage_sign, 1),
+    IntField("opt_prn_ex_schedule_period_type", &Schedule::schedule_period_type, 2),
+    IntField("opt_prn_ex_schedule_detail_type", &Schedule::schedule_detail_type, 0),
 };
 
 using ScheduleBudget = CPrintOptionsExScheduleBudget;
-const OptionField<ScheduleBudget> kScheduleBudgetFields[] = {
-    {"opt_prn_ex_schedule_budget_add_percentage_sign", true, &ScheduleBudget::schedule_budget_add_percentage_sign, 1},
-    {"opt_prn_ex_schedule_budget_summary_type", false, &ScheduleBudget::schedule_budget_summary_type, 1},
-    {"opt_prn_ex_schedule_budget_detail_type", false, &ScheduleBudget::schedule_budget_detail_type, 0},
+constexpr RecordField<ScheduleBudget> kScheduleBudgetFields[] = {
+    FlagField("opt_prn_ex_schedule_budget_add_percentage_sign", &ScheduleBudget::schedule_budget_add_percentage_sign,
+              1),
+    IntField("opt_prn_ex_schedule_budget_summary_type", &ScheduleBudget::schedule_budget_summary_type, 1),
+    IntField("opt_prn_ex_schedule_budget_detail_type", &ScheduleBudget::schedule_budget_detail_type, 0),
 };
 
 using Alternatives = CPrintOptionsExAlternatives;
-const OptionField<Alternatives> kAlternativesFields[] = {
-    {"opt_prn_ex_schedule_add_use_color", true, &Alternatives::schedule_add_use_color, 1},
+constexpr RecordField<Alternatives> kAlternativesFields[] = {
+    FlagField("opt_prn_ex_schedule_add_use_color", &Alternatives::schedule_add_use_color, 1),
 };
 
-const char *StandardSuffix(int reportId)
+QByteArray StandardSuffix(int reportId)
 {
-    return reportId == 10 ? "_lbn" : "";
+    return reportId == 10 ? "_lbn" : QByteArray();
 }
 
-const char *BySubitemsSuffix(int reportId)
+QByteArray BySubitemsSuffix(int reportId)
 {
-    return reportId == 6 ? "_f2" : "";
+    return reportId == 6 ? "_f2" : QByteArray();
 }
 
-const char *F2Suffix(int reportId)
+QByteArray F2Suffix(int reportId)
 {
-    return reportId == 4 ? "_outer" : "";
+    return reportId == 4 ? "_outer" : QByteArray();
 }
 
-QByteArray CommonName(const char *key, int reportId)
+QByteArray ReportSuffix(int reportId)
 {
-    return QByteArray(key) + '_' + QByteArray::number(reportId);
+    return '_' + QByteArray::number(reportId);
 }
 
 } // namespace
@@ -195,30 +155,14 @@ CPrintOptionsEx::CPrintOptionsEx(int reportId) : ccc_settings(0), m_nReportId(re
 
 void CPrintOptionsEx::Load(pugi::xml_node node)
 {
-    const QByteArray titleName = CommonName("opt_prn_ex_cmn_title", m_nReportId);
-    const QByteArray flagName = CommonName("opt_prn_ex_cmn_ccc_settings", m_nReportId);
-    if (node) {
-        ReadTextAttr(node, titleName.constData(), title);
-        ReadFlagAttr(node, flagName.constData(), ccc_settings);
-    } else {
-        title = GetProfileString(kLocalSettings, QString::fromLatin1(titleName), QString());
-        ccc_settings = GetProfileInt(kLocalSettings, QString::fromLatin1(flagName), 0);
-    }
+    LoadFields(*this, kCommonFields, node, {.suffix = ReportSuffix(m_nReportId)});
     if (ccc_settings)
         signatures.Load(node);
 }
 
 void CPrintOptionsEx::Save(pugi::xml_node node) const
 {
-    const QByteArray titleName = CommonName("opt_prn_ex_cmn_title", m_nReportId);
-    const QByteArray flagName = CommonName("opt_prn_ex_cmn_ccc_settings", m_nReportId);
-    if (node) {
-        XmlSetAttr(node, titleName.constData(), title, true);
-        WriteFlagAttr(node, flagName.constData(), ccc_settings, true);
-    } else {
-        WriteProfileString(kLocalSettings, QString::fromLatin1(titleName), title);
-        WriteProfileInt(kLocalSettings, QString::fromLatin1(flagName), ccc_settings);
-    }
+    SaveFields(*this, kCommonFields, node, {.suffix = ReportSuffix(m_nReportId)});
     // A block that is not in use stays as stored.
     if (ccc_settings)
         signatures.Save(node);
@@ -234,16 +178,16 @@ CPrintOptionsExStandard::CPrintOptionsExStandard(int reportId) : CPrintOptionsEx
 void CPrintOptionsExStandard::Load(pugi::xml_node node)
 {
     CPrintOptionsEx::Load(node);
-    LoadFields(*this, kStandardFields, node, StandardSuffix(GetReportId()));
+    LoadFields(*this, kStandardFields, node, {.suffix = StandardSuffix(GetReportId())});
 }
 
 void CPrintOptionsExStandard::Save(pugi::xml_node node) const
 {
     CPrintOptionsEx::Save(node);
-    SaveFields(*this, kStandardFields, node, StandardSuffix(GetReportId()));
+    SaveFields(*this, kStandardFields, node, {.suffix = StandardSuffix(GetReportId())});
 }
 
-CPrintOptionsExLBN501::CPrintOptionsExLBN501() : CPrintOptionsExStandard(10), lbn_hour_cost(kHourCostDefault)
+CPrintOptionsExLBN501::CPrintOptionsExLBN501() : CPrintOptionsExStandard(10)
 {
     ResetFields(*this, kLBN501Fields);
 }
@@ -251,26 +195,13 @@ CPrintOptionsExLBN501::CPrintOptionsExLBN501() : CPrintOptionsExStandard(10), lb
 void CPrintOptionsExLBN501::Load(pugi::xml_node node)
 {
     CPrintOptionsExStandard::Load(node);
-    LoadFields(*this, kLBN501Fields, node, "");
-    if (!node) {
-        lbn_hour_cost =
-            ParseNumber(GetProfileString(kLocalSettings, QLatin1String(kHourCostKey), QStringLiteral("1.0")));
-        return;
-    }
-    QString text;
-    if (XmlGetAttr(node, kHourCostKey, text))
-        lbn_hour_cost = ParseNumber(text);
+    LoadFields(*this, kLBN501Fields, node);
 }
 
 void CPrintOptionsExLBN501::Save(pugi::xml_node node) const
 {
     CPrintOptionsExStandard::Save(node);
-    SaveFields(*this, kLBN501Fields, node, "");
-    const QString text = FormatNumber(lbn_hour_cost, 10, false);
-    if (node)
-        XmlSetAttr(node, kHourCostKey, text, true);
-    else
-        WriteProfileString(kLocalSettings, QLatin1String(kHourCostKey), text);
+    SaveFields(*this, kLBN501Fields, node);
 }
 
 CPrintOptionsExAmount::CPrintOptionsExAmount() : CPrintOptionsEx(8)
@@ -281,13 +212,13 @@ CPrintOptionsExAmount::CPrintOptionsExAmount() : CPrintOptionsEx(8)
 void CPrintOptionsExAmount::Load(pugi::xml_node node)
 {
     CPrintOptionsEx::Load(node);
-    LoadFields(*this, kAmountFields, node, "");
+    LoadFields(*this, kAmountFields, node);
 }
 
 void CPrintOptionsExAmount::Save(pugi::xml_node node) const
 {
     CPrintOptionsEx::Save(node);
-    SaveFields(*this, kAmountFields, node, "");
+    SaveFields(*this, kAmountFields, node);
 }
 
 CPrintOptionsExAmountConsumption::CPrintOptionsExAmountConsumption() : CPrintOptionsEx(9)
@@ -298,13 +229,13 @@ CPrintOptionsExAmountConsumption::CPrintOptionsExAmountConsumption() : CPrintOpt
 void CPrintOptionsExAmountConsumption::Load(pugi::xml_node node)
 {
     CPrintOptionsEx::Load(node);
-    LoadFields(*this, kConsumptionFields, node, "");
+    LoadFields(*this, kConsumptionFields, node);
 }
 
 void CPrintOptionsExAmountConsumption::Save(pugi::xml_node node) const
 {
     CPrintOptionsEx::Save(node);
-    SaveFields(*this, kConsumptionFields, node, "");
+    SaveFields(*this, kConsumptionFields, node);
 }
 
 CPrintOptionsExPriceProfiles::CPrintOptionsExPriceProfiles() : CPrintOptionsEx(2)
@@ -315,13 +246,13 @@ CPrintOptionsExPriceProfiles::CPrintOptionsExPriceProfiles() : CPrintOptionsEx(2
 void CPrintOptionsExPriceProfiles::Load(pugi::xml_node node)
 {
     CPrintOptionsEx::Load(node);
-    LoadFields(*this, kPriceProfilesFields, node, "");
+    LoadFields(*this, kPriceProfilesFields, node);
 }
 
 void CPrintOptionsExPriceProfiles::Save(pugi::xml_node node) const
 {
     CPrintOptionsEx::Save(node);
-    SaveFields(*this, kPriceProfilesFields, node, "");
+    SaveFields(*this, kPriceProfilesFields, node);
 }
 
 CPrintOptionsExBySubitems::CPrintOptionsExBySubitems() : CPrintOptionsExBySubitems(1) {}
@@ -334,13 +265,13 @@ CPrintOptionsExBySubitems::CPrintOptionsExBySubitems(int reportId) : CPrintOptio
 void CPrintOptionsExBySubitems::Load(pugi::xml_node node)
 {
     CPrintOptionsEx::Load(node);
-    LoadFields(*this, kBySubitemsFields, node, BySubitemsSuffix(GetReportId()));
+    LoadFields(*this, kBySubitemsFields, node, {.suffix = BySubitemsSuffix(GetReportId())});
 }
 
 void CPrintOptionsExBySubitems::Save(pugi::xml_node node) const
 {
     CPrintOptionsEx::Save(node);
-    SaveFields(*this, kBySubitemsFields, node, BySubitemsSuffix(GetReportId()));
+    SaveFields(*this, kBySubitemsFields, node, {.suffix = BySubitemsSuffix(GetReportId())});
 }
 
 CPrintOptionsExBySubitemsF2::CPrintOptionsExBySubitemsF2() : CPrintOptionsExBySubitems(6)
@@ -351,13 +282,13 @@ CPrintOptionsExBySubitemsF2::CPrintOptionsExBySubitemsF2() : CPrintOptionsExBySu
 void CPrintOptionsExBySubitemsF2::Load(pugi::xml_node node)
 {
     CPrintOptionsExBySubitems::Load(node);
-    LoadFields(*this, kBySubitemsF2Fields, node, "");
+    LoadFields(*this, kBySubitemsF2Fields, node);
 }
 
 void CPrintOptionsExBySubitemsF2::Save(pugi::xml_node node) const
 {
     CPrintOptionsExBySubitems::Save(node);
-    SaveFields(*this, kBySubitemsF2Fields, node, "");
+    SaveFields(*this, kBySubitemsF2Fields, node);
 }
 
 CPrintOptionsExF2::CPrintOptionsExF2() : CPrintOptionsExF2(3) {}
@@ -370,13 +301,13 @@ CPrintOptionsExF2::CPrintOptionsExF2(int reportId) : CPrintOptionsEx(reportId)
 void CPrintOptionsExF2::Load(pugi::xml_node node)
 {
     CPrintOptionsEx::Load(node);
-    LoadFields(*this, kF2Fields, node, F2Suffix(GetReportId()));
+    LoadFields(*this, kF2Fields, node, {.suffix = F2Suffix(GetReportId())});
 }
 
 void CPrintOptionsExF2::Save(pugi::xml_node node) const
 {
     CPrintOptionsEx::Save(node);
-    SaveFields(*this, kF2Fields, node, F2Suffix(GetReportId()));
+    SaveFields(*this, kF2Fields, node, {.suffix = F2Suffix(GetReportId())});
 }
 
 CPrintOptionsExF2Outer::CPrintOptionsExF2Outer() : CPrintOptionsExF2(4) {}
@@ -389,13 +320,13 @@ CPrintOptionsExF3::CPrintOptionsExF3() : CPrintOptionsEx(5)
 void CPrintOptionsExF3::Load(pugi::xml_node node)
 {
     CPrintOptionsEx::Load(node);
-    LoadFields(*this, kF3Fields, node, "");
+    LoadFields(*this, kF3Fields, node);
 }
 
 void CPrintOptionsExF3::Save(pugi::xml_node node) const
 {
     CPrintOptionsEx::Save(node);
-    SaveFields(*this, kF3Fields, node, "");
+    SaveFields(*this, kF3Fields, node);
 }
 
 CPrintOptionsExPerformance::CPrintOptionsExPerformance() : CPrintOptionsEx(14)
@@ -406,13 +337,13 @@ CPrintOptionsExPerformance::CPrintOptionsExPerformance() : CPrintOptionsEx(14)
 void CPrintOptionsExPerformance::Load(pugi::xml_node node)
 {
     CPrintOptionsEx::Load(node);
-    LoadFields(*this, kPerformanceFields, node, "");
+    LoadFields(*this, kPerformanceFields, node);
 }
 
 void CPrintOptionsExPerformance::Save(pugi::xml_node node) const
 {
     CPrintOptionsEx::Save(node);
-    SaveFields(*this, kPerformanceFields, node, "");
+    SaveFields(*this, kPerformanceFields, node);
 }
 
 CPrintOptionsExSchedule::CPrintOptionsExSchedule() : CPrintOptionsEx(15)
@@ -423,13 +354,13 @@ CPrintOptionsExSchedule::CPrintOptionsExSchedule() : CPrintOptionsEx(15)
 void CPrintOptionsExSchedule::Load(pugi::xml_node node)
 {
     CPrintOptionsEx::Load(node);
-    LoadFields(*this, kScheduleFields, node, "");
+    LoadFields(*this, kScheduleFields, node);
 }
 
 void CPrintOptionsExSchedule::Save(pugi::xml_node node) const
 {
     CPrintOptionsEx::Save(node);
-    SaveFields(*this, kScheduleFields, node, "");
+    SaveFields(*this, kScheduleFields, node);
 }
 
 CPrintOptionsExScheduleBudget::CPrintOptionsExScheduleBudget() : CPrintOptionsEx(16)
@@ -440,13 +371,13 @@ CPrintOptionsExScheduleBudget::CPrintOptionsExScheduleBudget() : CPrintOptionsEx
 void CPrintOptionsExScheduleBudget::Load(pugi::xml_node node)
 {
     CPrintOptionsEx::Load(node);
-    LoadFields(*this, kScheduleBudgetFields, node, "");
+    LoadFields(*this, kScheduleBudgetFields, node);
 }
 
 void CPrintOptionsExScheduleBudget::Save(pugi::xml_node node) const
 {
     CPrintOptionsEx::Save(node);
-    SaveFields(*this, kScheduleBudgetFields, node, "");
+    SaveFields(*this, kScheduleBudgetFields, node);
 }
 
 CPrintOptionsExAlternatives::CPrintOptionsExAlternatives() : CPrintOptionsEx(17)
@@ -457,11 +388,11 @@ CPrintOptionsExAlternatives::CPrintOptionsExAlternatives() : CPrintOptionsEx(17)
 void CPrintOptionsExAlternatives::Load(pugi::xml_node node)
 {
     CPrintOptionsEx::Load(node);
-    LoadFields(*this, kAlternativesFields, node, "");
+    LoadFields(*this, kAlternativesFields, node);
 }
 
 void CPrintOptionsExAlternatives::Save(pugi::xml_node node) const
 {
     CPrintOptionsEx::Save(node);
-    SaveFields(*this, kAlternativesFields, node, "");
+    SaveFields(*this, kAlternativesFields, node);
 }

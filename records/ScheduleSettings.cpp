@@ -1,6 +1,5 @@
 #include "records/ScheduleSettings.h"
 
-#include "core/Numbers.h"
 #include "core/XmlHelpers.h"
 #include "platform/Profile.h"
 #include "platform/Text.h"
@@ -23,17 +22,19 @@ QString WholeDays(double oleDate)
     return QString::number(static_cast<qint64>(std::trunc(oleDate)));
 }
 
-struct IntField
-{
-    const char *name;
-    int CScheduleSettings::*member;
-    int defaultValue;
+// In write order: the dates come before, the weekdays between the two.
+using Schedule = CScheduleSettings;
+constexpr RecordField<Schedule> kHead[] = {
+    FlagField("generate", &Schedule::generate, 1, kFieldWrittenAsInt),
+    IntField("work_days", &Schedule::work_days, 22),
+    IntField("work_hours", &Schedule::work_hours, 8),
+    NumberField("day_cost", &Schedule::day_cost, 20),
 };
-const IntField kTail[] = {
-    {"view_mode", &CScheduleSettings::view_mode, 0},
-    {"act_duration", &CScheduleSettings::act_duration, 2},
-    {"act_workers", &CScheduleSettings::act_workers, 1},
-    {"act_utilization", &CScheduleSettings::act_utilization, 1},
+constexpr RecordField<Schedule> kTail[] = {
+    IntField("view_mode", &Schedule::view_mode, 0),
+    IntField("act_duration", &Schedule::act_duration, 2),
+    IntField("act_workers", &Schedule::act_workers, 1),
+    IntField("act_utilization", &Schedule::act_utilization, 1),
 };
 const int kWeekdayDefaults[7] = {0, 1, 1, 1, 1, 1, 0};
 
@@ -63,30 +64,18 @@ bool CScheduleSettings::Load(pugi::xml_node document)
             date_start = LeadingInt(text);
         if (XmlGetAttr(e, "date_end", text))
             date_end = LeadingInt(text);
-        ReadFlagAttr(e, "generate", generate);
-        ReadIntAttr(e, "work_days", work_days);
-        ReadIntAttr(e, "work_hours", work_hours);
-        if (XmlGetAttr(e, "day_cost", text))
-            day_cost = ParseNumber(text);
+        ReadFields(*this, kHead, e);
         for (int i = 0; i < 7; ++i) {
             if (ReadFlagAttr(e, WeekdayName(i).constData(), wd[i]))
                 wd_loaded[i] = wd[i];
         }
-        for (const IntField &f : kTail)
-            ReadIntAttr(e, f.name, this->*f.member);
+        ReadFields(*this, kTail, e);
         return true;
     }
-    const auto profile = [](const char *name, int defaultValue) {
-        return GetProfileInt(kLocalSettings, QLatin1String(name), defaultValue);
-    };
-    generate = profile("generate", 1);
-    work_days = profile("work_days", 22);
-    work_hours = profile("work_hours", 8);
-    day_cost = ParseNumber(GetProfileString(kLocalSettings, QStringLiteral("day_cost"), FormatNumber(20.0, 10)));
+    ReadProfileFields(*this, kHead);
     for (int i = 0; i < 7; ++i)
-        wd[i] = wd_loaded[i] = profile(WeekdayName(i).constData(), kWeekdayDefaults[i]);
-    for (const IntField &f : kTail)
-        this->*f.member = profile(f.name, f.defaultValue);
+        wd[i] = wd_loaded[i] = GetProfileInt(kLocalSettings, QString::fromLatin1(WeekdayName(i)), kWeekdayDefaults[i]);
+    ReadProfileFields(*this, kTail);
     return false;
 }
 
@@ -102,23 +91,15 @@ bool CScheduleSettings::Save(pugi::xml_node document) const
             return false;
         XmlSetAttr(e, "date_start", WholeDays(date_start), true);
         XmlSetAttr(e, "date_end", WholeDays(date_end), true);
-        WriteIntAttr(e, "generate", generate, true);
-        WriteIntAttr(e, "work_days", work_days, true);
-        WriteIntAttr(e, "work_hours", work_hours, true);
-        XmlSetAttr(e, "day_cost", FormatNumber(day_cost, 10), true);
+        WriteFields(*this, kHead, e, true);
         for (int i = 0; i < 7; ++i)
             WriteIntAttr(e, WeekdayName(i).constData(), wd[i], true);
-        for (const IntField &f : kTail)
-            WriteIntAttr(e, f.name, this->*f.member, true);
+        WriteFields(*this, kTail, e, true);
         return true;
     }
-    WriteProfileInt(kLocalSettings, QStringLiteral("generate"), generate);
-    WriteProfileInt(kLocalSettings, QStringLiteral("work_days"), work_days);
-    WriteProfileInt(kLocalSettings, QStringLiteral("work_hours"), work_hours);
-    WriteProfileString(kLocalSettings, QStringLiteral("day_cost"), FormatNumber(day_cost, 10));
+    WriteProfileFields(*this, kHead);
     for (int i = 0; i < 7; ++i)
         WriteProfileInt(kLocalSettings, QString::fromLatin1(WeekdayName(i)), wd[i]);
-    for (const IntField &f : kTail)
-        WriteProfileInt(kLocalSettings, QLatin1String(f.name), this->*f.member);
+    WriteProfileFields(*this, kTail);
     return false;
 }

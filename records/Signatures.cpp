@@ -22,32 +22,24 @@ pugi::xml_node SettingsPrintElement()
     return settings ? XmlSelectNode(*settings, "//general//print") : pugi::xml_node();
 }
 
-// The block's flags in their stored order: name in the document, and
-// without the suffix in the profile with "opt_prn_" before it.
-struct FlagField
-{
-    const char *name;
-    int CSignatureBlock::*member;
-    int defaultValue;
+// The block's values in their stored order, each name followed by the
+// block's suffix; in the profile the flags carry "opt_prn_" before it.
+using Block = CSignatureBlock;
+constexpr RecordField<Block> kBlockFields[] = {
+    FlagField("properties", &Block::properties, 1).InProfileAs("opt_prn_properties"),
+    FlagField("prepared", &Block::prepared, 1).InProfileAs("opt_prn_prepared"),
+    FlagField("auditor", &Block::auditor, 1).InProfileAs("opt_prn_auditor"),
+    FlagField("responsible", &Block::responsible, 0).InProfileAs("opt_prn_responsible"),
+    FlagField("signature", &Block::signature, 1).InProfileAs("opt_prn_signature"),
+    FlagField("properties_customer", &Block::properties_customer, 1).InProfileAs("opt_prn_properties_customer"),
+    FlagField("responsible_customer", &Block::responsible_customer, 0).InProfileAs("opt_prn_responsible_customer"),
+    FlagField("signature_customer", &Block::signature_customer, 1).InProfileAs("opt_prn_signature_customer"),
+    FlagField("opt_prn_sign_par", &Block::sign_par, 0),
+    FlagField("opt_prn_prop_par", &Block::prop_par, 0),
+    IntField("opt_prn_sign_mode", &Block::sign_mode, 0),
+    TextField("opt_prn_title_comp", &Block::title_comp),
+    TextField("opt_prn_title_cust", &Block::title_cust),
 };
-const FlagField kFlags[] = {
-    {"properties", &CSignatureBlock::properties, 1},
-    {"prepared", &CSignatureBlock::prepared, 1},
-    {"auditor", &CSignatureBlock::auditor, 1},
-    {"responsible", &CSignatureBlock::responsible, 0},
-    {"signature", &CSignatureBlock::signature, 1},
-    {"properties_customer", &CSignatureBlock::properties_customer, 1},
-    {"responsible_customer", &CSignatureBlock::responsible_customer, 0},
-    {"signature_customer", &CSignatureBlock::signature_customer, 1},
-    {"opt_prn_sign_par", &CSignatureBlock::sign_par, 0},
-    {"opt_prn_prop_par", &CSignatureBlock::prop_par, 0},
-};
-
-QString ProfileName(const char *name, const QString &suffix)
-{
-    const QString base = QLatin1String(name);
-    return (base.startsWith(QLatin1String("opt_prn_")) ? base : QStringLiteral("opt_prn_") + base) + suffix;
-}
 
 } // namespace
 
@@ -110,41 +102,25 @@ QString CSignatureBlock::Suffix() const
 
 void CSignatureBlock::Load(pugi::xml_node node)
 {
-    const QString s = Suffix();
+    const QByteArray suffix = Suffix().toLatin1();
     if (node) {
-        for (const FlagField &f : kFlags)
-            ReadFlagAttr(node, (QLatin1String(f.name) + s).toUtf8().constData(), this->*f.member);
-        ReadIntAttr(node, (QStringLiteral("opt_prn_sign_mode") + s).toUtf8().constData(), sign_mode);
-        ReadTextAttr(node, (QStringLiteral("opt_prn_title_comp") + s).toUtf8().constData(), title_comp);
-        ReadTextAttr(node, (QStringLiteral("opt_prn_title_cust") + s).toUtf8().constData(), title_cust);
+        ReadFields(*this, kBlockFields, node, {.suffix = suffix});
         list.Load(node, reportId);
         return;
     }
-    for (const FlagField &f : kFlags)
-        this->*f.member = GetProfileInt(kLocalSettings, ProfileName(f.name, s), f.defaultValue);
-    sign_mode = GetProfileInt(kLocalSettings, QStringLiteral("opt_prn_sign_mode") + s, 0);
-    title_comp = GetProfileString(kLocalSettings, QStringLiteral("opt_prn_title_comp") + s, QString());
-    title_cust = GetProfileString(kLocalSettings, QStringLiteral("opt_prn_title_cust") + s, QString());
+    ReadProfileFields(*this, kBlockFields, {.suffix = suffix});
     // The lines of the user's defaults live in the settings document.
     list.Load(SettingsPrintElement(), reportId);
 }
 
 void CSignatureBlock::Save(pugi::xml_node node) const
 {
-    const QString s = Suffix();
+    const QByteArray suffix = Suffix().toLatin1();
     if (node) {
-        for (const FlagField &f : kFlags)
-            WriteFlagAttr(node, (QLatin1String(f.name) + s).toUtf8().constData(), this->*f.member, true);
-        WriteIntAttr(node, (QStringLiteral("opt_prn_sign_mode") + s).toUtf8().constData(), sign_mode, true);
-        XmlSetAttr(node, (QStringLiteral("opt_prn_title_comp") + s).toUtf8().constData(), title_comp, true);
-        XmlSetAttr(node, (QStringLiteral("opt_prn_title_cust") + s).toUtf8().constData(), title_cust, true);
+        WriteFields(*this, kBlockFields, node, true, {.suffix = suffix});
         list.Save(node, reportId, false);
         return;
     }
-    for (const FlagField &f : kFlags)
-        WriteProfileInt(kLocalSettings, ProfileName(f.name, s), this->*f.member);
-    WriteProfileInt(kLocalSettings, QStringLiteral("opt_prn_sign_mode") + s, sign_mode);
-    WriteProfileString(kLocalSettings, QStringLiteral("opt_prn_title_comp") + s, title_comp);
-    WriteProfileString(kLocalSettings, QStringLiteral("opt_prn_title_cust") + s, title_cust);
+    WriteProfileFields(*this, kBlockFields, {.suffix = suffix});
     list.Save(SettingsPrintElement(), reportId, false);
 }

@@ -1,6 +1,6 @@
-// Filling lists from the classifier cache: with the widgets, apart from the core.
-#include "core/ClassifierCache.h"
+#include "core/gui/ClassifierCacheGui.h"
 
+#include "core/ClassifierCache.h"
 #include "core/SortedIndex.h"
 #include "core/gui/ComboHelpers.h"
 
@@ -45,13 +45,13 @@ int Fill(QComboBox *combo, const std::vector<Entry> &entries, int selectId, bool
 
 } // namespace
 
-int CClassifierCache::FillCombo(QComboBox *combo, int kind, bool auxiliary, int selectId, int resourceFilter,
-                                bool sorted) const
+int FillCombo(const CClassifierCache &cache, QComboBox *combo, int kind, bool auxiliary, int selectId,
+              int resourceFilter, bool sorted)
 {
     if (!combo)
         return 0;
     std::vector<Entry> entries;
-    for (const auto &t : m_types) {
+    for (const auto &t : cache.Types()) {
         const ClassifierType &type = *t.second;
         if (type.kind != kind || type.auxiliary != (auxiliary ? 1 : 0))
             continue;
@@ -62,13 +62,13 @@ int CClassifierCache::FillCombo(QComboBox *combo, int kind, bool auxiliary, int 
     return Fill(combo, entries, selectId, sorted);
 }
 
-int CClassifierCache::FillInPlaceList(QComboBox *list, int kind, bool auxiliary, int selectId, int typeFilter,
-                                      bool sorted) const
+int FillInPlaceList(const CClassifierCache &cache, QComboBox *list, int kind, bool auxiliary, int selectId,
+                    int typeFilter, bool sorted)
 {
     if (!list)
         return 0;
     std::vector<Entry> entries;
-    for (const auto &r : m_resources) {
+    for (const auto &r : cache.Resources()) {
         const ClassifierResource &resource = *r.second;
         if (resource.kind != kind || resource.auxiliary != (auxiliary ? 1 : 0))
             continue;

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #if VELM_TEST_GUI
+#include "core/gui/CatalogCursorGui.h"
+
 #include <QComboBox>
 #endif
 
@@ -421,27 +423,27 @@ TEST_P(CatalogComboTest, UnitsBetweenRecordAndComboBox)
 
     // By the unit id when an entry holds it, else the unit text.
     ASSERT_TRUE(cursor.Query(CatalogResources, QueryById, 121));
-    cursor.SelectUnitInCombo(&combo);
+    SelectUnitInCombo(cursor, &combo);
     EXPECT_EQ(combo.currentIndex(), 0);
     ASSERT_TRUE(cursor.Query(CatalogResources, QueryById, 120));
-    cursor.SelectUnitInCombo(&combo);
+    SelectUnitInCombo(cursor, &combo);
     EXPECT_EQ(combo.currentIndex(), -1);
     EXPECT_EQ(combo.currentText(), "h");
 
     // With no entry selected the id becomes -1.
     combo.setCurrentIndex(-1);
     combo.setEditText(QStringLiteral("gab."));
-    ASSERT_TRUE(cursor.StoreUnitFromCombo(&combo));
+    ASSERT_TRUE(StoreUnitFromCombo(cursor, &combo));
     ASSERT_TRUE(cursor.Update());
     EXPECT_EQ(Field(CatalogResources, 120, "unit"), QStringLiteral("gab."));
     EXPECT_EQ(Field(CatalogResources, 120, "unit_id"), "-1");
 
     combo.setCurrentIndex(1);
     ASSERT_TRUE(cursor.Query(CatalogResources, QueryById, 120));
-    ASSERT_TRUE(cursor.StoreUnitFromCombo(&combo));
+    ASSERT_TRUE(StoreUnitFromCombo(cursor, &combo));
     ASSERT_TRUE(cursor.Update());
     EXPECT_EQ(Field(CatalogResources, 120, "unit_id"), "4");
-    EXPECT_FALSE(cursor.StoreUnitFromCombo(nullptr));
+    EXPECT_FALSE(StoreUnitFromCombo(cursor, nullptr));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backend, CatalogComboTest, VELM_CATALOG_BACKENDS, BackendParamName);

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #if VELM_TEST_GUI
+#include "core/gui/ClassifierCacheGui.h"
+
 #include <QComboBox>
 #endif
 
@@ -81,24 +83,24 @@ TEST_P(ClassifierCacheTest, FillsListsByKindFilterAndOrder)
             ids << combo.itemData(i).toString();
         return ids.join(QLatin1Char(' '));
     };
-    EXPECT_EQ(m_cache.FillCombo(&combo, 32, false, 900, 0, true), 2);
+    EXPECT_EQ(FillCombo(m_cache, &combo, 32, false, 900, 0, true), 2);
     EXPECT_EQ(entries(), "904 900");
     EXPECT_EQ(combo.currentIndex(), 1);
-    EXPECT_EQ(m_cache.FillCombo(&combo, 32, false, 0, 0, false), 2);
+    EXPECT_EQ(FillCombo(m_cache, &combo, 32, false, 0, 0, false), 2);
     EXPECT_EQ(entries(), "900 904");
     // With a resource filter only the type the resource belongs to.
-    EXPECT_EQ(m_cache.FillCombo(&combo, 32, false, 0, 110, true), 1);
+    EXPECT_EQ(FillCombo(m_cache, &combo, 32, false, 0, 110, true), 1);
     EXPECT_EQ(combo.itemText(0), QStringLiteral("Strādnieki"));
-    EXPECT_EQ(m_cache.FillCombo(&combo, 32, true, 0, 0, true), 1);
+    EXPECT_EQ(FillCombo(m_cache, &combo, 32, true, 0, 0, true), 1);
     // The materials type is cached from XML only, and never in a labour list.
-    EXPECT_EQ(m_cache.FillCombo(&combo, 64, false, 0, 0, true), IsSql() ? 0 : 1);
+    EXPECT_EQ(FillCombo(m_cache, &combo, 64, false, 0, 0, true), IsSql() ? 0 : 1);
 
-    EXPECT_EQ(m_cache.FillInPlaceList(&combo, 32, false, 110, 0, true), 2);
+    EXPECT_EQ(FillInPlaceList(m_cache, &combo, 32, false, 110, 0, true), 2);
     EXPECT_EQ(entries(), "130 110");
     EXPECT_EQ(combo.currentText(), QStringLiteral("Strādnieki"));
-    EXPECT_EQ(m_cache.FillInPlaceList(&combo, 32, false, 0, 904, true), 1);
+    EXPECT_EQ(FillInPlaceList(m_cache, &combo, 32, false, 0, 904, true), 1);
     EXPECT_EQ(entries(), "130");
-    EXPECT_EQ(m_cache.FillInPlaceList(&combo, 128, false, 0, 0, true), 0);
+    EXPECT_EQ(FillInPlaceList(m_cache, &combo, 128, false, 0, 0, true), 0);
 }
 #endif
 

@@ -7,6 +7,7 @@
 #include "core/XmlHelpers.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
+#include "platform/StringIds.h"
 #include "platform/StringTable.h"
 
 #include <QFile>
@@ -164,9 +165,10 @@ TEST(LanguageModuleTexts, EveryLatvianStringIsTranslatedInTheSameShape)
     std::sort(ids.begin(), ids.end());
     ASSERT_FALSE(ids.isEmpty());
 
-    // Not language text: a version written into documents, the digit-group
-    // separator, the size of the language table.
-    const std::vector<unsigned> verbatim = {10016, 10041, 10070};
+    // Not language text: the program's name, a version written into
+    // documents, the digit-group separator, the size of the language table.
+    const std::vector<unsigned> verbatim = {kIdsProgramTitle, kIdsVersionText, kIdsDigitGroupSeparator,
+                                            kIdsLanguageCount};
     struct Reordered
     {
         int lcid;
@@ -176,13 +178,13 @@ TEST(LanguageModuleTexts, EveryLatvianStringIsTranslatedInTheSameShape)
     // The long date gets its arguments in the order of its language:
     // English month, day, year; Russian day, month, year.
     const std::vector<Reordered> reordered = {
-        {kLcidEnglish, 10032, {"%s", "%i", "%i"}},
-        {kLcidRussian, 10032, {"%i", "%s", "%i"}},
+        {kLcidEnglish, kIdsLongDateFormat, {"%s", "%i", "%i"}},
+        {kLcidRussian, kIdsLongDateFormat, {"%i", "%s", "%i"}},
     };
     // Rightly the same as in the Latvian table.
     const std::vector<std::pair<int, unsigned>> sameText = {
-        {kLcidEnglish, 13003}, // the Latvian table already holds English here
-        {kLcidEnglish, 10011}, // "Mat." abbreviates both words
+        {kLcidEnglish, kIdsSwitchToEnglish}, // the Latvian table already holds English here
+        {kLcidEnglish, kIdsMaterialsShort},  // "Mat." abbreviates both words
     };
 
     for (int lcid : {kLcidEnglish, kLcidRussian}) {
@@ -233,6 +235,22 @@ TEST(LanguageModuleTexts, EveryLatvianStringIsTranslatedInTheSameShape)
             }
         }
     }
+}
+
+// Every id the code names has its text in the built-in table (and so, by
+// the test above, in every language module).
+TEST(LanguageModuleTexts, EveryNamedIdIsInTheLatvianTable)
+{
+    const CStringTable latvian = LoadSourceTable(QStringLiteral("resources/strings/strings_1062.txt"));
+    ASSERT_FALSE(latvian.All().isEmpty());
+    for (unsigned id : kNamedStringIds)
+        EXPECT_TRUE(latvian.Contains(id)) << "no text for the named id " << id;
+    for (const StringIdRange &range : kNamedStringIdRanges) {
+        for (unsigned id = range.first; id < range.first + range.count; ++id)
+            EXPECT_TRUE(latvian.Contains(id)) << "no text for " << id << " of the range from " << range.first;
+    }
+    // The table at run time is the same one.
+    EXPECT_EQ(BuiltinStrings().Get(kIdsVersionText), latvian.Get(kIdsVersionText));
 }
 
 TEST_F(LanguageTest, WithoutTheEnglishModuleEverythingIsLatvian)
@@ -308,7 +326,7 @@ TEST_F(LanguageTest, StartUpChoosesTheInterfaceAndPrintModules)
         EXPECT_EQ(g_nPrintCodePage, GetLanguageCodePage(c.print));
         ASSERT_EQ(messages.Count(), c.asked ? 1 : 0);
         if (c.asked) {
-            EXPECT_EQ(messages.LastText(), LoadString(13003));
+            EXPECT_EQ(messages.LastText(), LoadString(kIdsSwitchToEnglish));
             EXPECT_EQ(messages.Messages()[0].type & MB_TYPEMASK, unsigned(MB_YESNO));
         }
         EXPECT_EQ(LoadString(10073), QString::fromUtf8(c.uiRussian));

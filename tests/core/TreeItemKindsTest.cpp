@@ -1,4 +1,5 @@
 #include "core/TreeItemKinds.h"
+#include "core/gui/Clipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -123,6 +123,44 @@ TEST_F(CompanyInfoTest, UnchangedSaveMarksNothingAndAChangedAccountIsRewritten)
     EXPECT_EQ(XmlSelectNodes(*doc, "//general/company/bank").size(), 2u);
 }
 
+// A second save of an unchanged company changes and marks nothing, whether
+// its accounts' texts were never set (written as empty attributes) or the
+// document's accounts lack some attributes (read back as unset).
+TEST_F(CompanyInfoTest, ResavingAnUnchangedCompanyMarksNothing)
+{
+    for (const bool madeInCode : {true, false}) {
+        SCOPED_TRACE(madeInCode ? "account made in code" : "attributes absent in the document");
+        XmlDocPtr doc = LoadRecordsFixture();
+        for (const pugi::xpath_node &bank : XmlSelectNodes(*doc, "//general/company/bank")) {
+            bank.node().remove_attribute("code");
+            bank.node().remove_attribute("comment");
+        }
+        m_state.SetActive(doc);
+        const QByteArray original = Bytes(doc);
+        CCompanyInfo company;
+        ASSERT_TRUE(company.LoadFromDom(*doc));
+        if (madeInCode) {
+            auto account = std::make_unique<CBankAccount>();
+            account->name = QStringLiteral("Banka");
+            company.bankAccounts.push_back(std::move(account));
+        }
+        company.SaveToDom(*doc, true);
+        const QByteArray saved = Bytes(doc);
+        if (!madeInCode) {
+            EXPECT_EQ(m_state.MarkCount(), 0);
+            EXPECT_EQ(saved, original);
+        }
+
+        m_state.ResetMarks();
+        company.SaveToDom(*doc, true);
+        CCompanyInfo reloaded;
+        ASSERT_TRUE(reloaded.LoadFromDom(*doc));
+        reloaded.SaveToDom(*doc, true);
+        EXPECT_EQ(m_state.MarkCount(), 0);
+        EXPECT_EQ(Bytes(doc), saved);
+    }
+}
+
 TEST_F(CompanyInfoTest, DefaultsComeFromTheMainSourceBeforeTheProgramSettings)
 {
     m_state.SetSettingsXml(ParseXml("<settings><general><company name='Programma'/></general></settings>"));

@@ -235,6 +235,35 @@ TEST_F(DocumentHeaderTest, ChosenPartiesAreRefreshedFromTheUserSettings)
     EXPECT_EQ(Bytes(doc), refreshed);
 }
 
+// A bank account without code or comment is written with empty ones; the
+// next save must see the same account, not remove and re-create it.
+TEST_F(DocumentHeaderTest, ResavingAHeaderWhoseCustomerBankLacksTextsMarksNothing)
+{
+    ScopedMainSource source("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+                            "<settings><general><print/></general><customers>"
+                            "<customer id='501' name='SIA Pasūtītājs'><bank id='21' name='Banka D' account='LV33'/>"
+                            "</customer></customers><operators/></settings>");
+    ASSERT_TRUE(source.Loaded());
+    XmlDocPtr doc = LoadRecordsFixture();
+    m_state.SetActive(doc);
+    CDocumentHeader h;
+    h.Load(*doc);
+    h.Save(*doc);
+    EXPECT_EQ(Attr(*doc, "//document/customer/bank", "account"), QStringLiteral("LV33"));
+    EXPECT_EQ(Attr(*doc, "//document/customer/bank", "code"), QString());
+
+    const QByteArray saved = Bytes(doc);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        m_state.ResetMarks();
+        CDocumentHeader again;
+        again.Load(*doc);
+        (round == 0 ? h : again).Save(*doc);
+        EXPECT_EQ(m_state.MarkCount(), 0);
+        EXPECT_EQ(Bytes(doc), saved);
+    }
+}
+
 TEST_F(DocumentHeaderTest, AContactThatIsNotFoundKeepsTheBlock)
 {
     ScopedMainSource source(kContacts);

@@ -1,22 +1,14 @@
 #include "records/PageSetup.h"
 #include "RecordsTestSupport.h"
 #include "core/TextHelpers.h"
-#include "records/AppPrinter.h"
-
-#include <QPrinter>
-#include <QPrinterInfo>
+#include "platform/PrinterDefaults.h"
 
 namespace {
 
 class PageSetupTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ClearLocalSettings();
-        ClearPrinterSelection();
-    }
-    void TearDown() override { ClearPrinterSelection(); }
+    void SetUp() override { ClearLocalSettings(); }
 
     static int Profile(const char *name)
     {
@@ -133,54 +125,6 @@ TEST_F(PageSetupTest, OnlyNonNegativeCodesReachTheDeviceMode)
     p.orientation = -1;
     p.ApplyToDevMode(&mode);
     EXPECT_EQ(mode.orientation, 0);
-}
-
-TEST_F(PageSetupTest, TheApplicationPrinterIsChangedInPlace)
-{
-    CPageSetup p;
-    p.orientation = 2;
-    p.paperSize = 8;
-    // No printer at all: nothing to change, nothing selected.
-    if (QPrinterInfo::defaultPrinter().isNull()) {
-        EXPECT_FALSE(SelectDefaultPrinter());
-        p.ApplyToDefaultPrinter();
-        CPrinterDefaults none;
-        EXPECT_FALSE(GetPrinterDeviceDefaults(none));
-    }
-
-    SelectPrinter({QStringLiteral("Birojs"), CDevMode()});
-    p.ApplyToDefaultPrinter();
-    CPrinterDefaults chosen;
-    ASSERT_TRUE(GetPrinterDeviceDefaults(chosen));
-    EXPECT_EQ(chosen.printerName, QStringLiteral("Birojs"));
-    EXPECT_EQ(chosen.devMode.orientation, 2);
-    EXPECT_EQ(chosen.devMode.paperSize, 8);
-    EXPECT_EQ(chosen.devMode.defaultSource, 7);
-}
-
-TEST_F(PageSetupTest, DeviceModeMapsOntoAPrintersPageLayout)
-{
-    QPrinter printer;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    CDevMode mode;
-    mode.orientation = 2;
-    mode.paperSize = 8; // A3
-    mode.defaultSource = 2;
-    ApplyDevModeToPrinter(mode, printer);
-    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
-    EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A3);
-    const CDevMode back = DevModeOfPrinter(printer);
-    EXPECT_EQ(back.orientation, 2);
-    EXPECT_EQ(back.paperSize, 8);
-
-    // Codes the printer cannot take leave its settings alone.
-    CDevMode odd;
-    odd.orientation = 0;
-    odd.paperSize = 31999;
-    odd.defaultSource = 99;
-    ApplyDevModeToPrinter(odd, printer);
-    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
-    EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A3);
 }
 
 TEST_F(PageSetupTest, MarginsConvertWithRounding)

@@ -1,4 +1,6 @@
-#include "records/AppPrinter.h"
+#include "printer/AppPrinter.h"
+
+#include "records/PageSetup.h"
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -96,4 +98,13 @@ void ApplyDevModeToPrinter(const CDevMode &devMode, QPrinter &printer)
         if (code.bin == devMode.defaultSource)
             printer.setPaperSource(code.source);
     }
+}
+
+void ApplyPageSetupToDefaultPrinter(const CPageSetup &setup)
+{
+    CPrinterDefaults defaults;
+    if (!GetPrinterDeviceDefaults(defaults))
+        return;
+    setup.ApplyToDevMode(&defaults.devMode);
+    SelectPrinter(defaults);
 }

@@ -1,25 +1,9 @@
 #pragma once
 
-#include <QString>
+#include "platform/PrinterDefaults.h"
 
+class CPageSetup;
 class QPrinter;
-
-// Device-mode codes as page setups and documents store them: orientation
-// 1 portrait, 2 landscape; paper sizes by their Windows numbers (9 A4,
-// 8 A3, 1 Letter); paper sources by their bin numbers (7 automatic).
-struct CDevMode
-{
-    int orientation = 1;
-    int paperSize = 9;
-    int defaultSource = 7;
-};
-
-// The application's printer: the chosen printer and its device mode.
-struct CPrinterDefaults
-{
-    QString printerName;
-    CDevMode devMode;
-};
 
 // The application's printer once one was selected, else the system's
 // default printer; FALSE when there is none.
@@ -37,3 +21,7 @@ bool SelectDefaultPrinter();
 // its setting as it was.
 CDevMode DevModeOfPrinter(const QPrinter &printer);
 void ApplyDevModeToPrinter(const CDevMode &devMode, QPrinter &printer);
+
+// The page setup's orientation, paper size and source on the application's
+// printer (CPageSetup::ApplyToDevMode); nothing without a printer.
+void ApplyPageSetupToDefaultPrinter(const CPageSetup &setup);

@@ -1,0 +1,154 @@
+#pragma once
+
+#include <array>
+
+// Ids of the string table that the code names. The Latvian texts are built
+// in (resources/strings/strings_1062.txt); the language modules translate
+// them under the same ids. Every id here that stands for one text is listed
+// in kNamedStringIds, which a test checks against the Latvian table.
+
+// The program.
+inline constexpr unsigned kIdsProgramTitle = 10000;
+inline constexpr unsigned kIdsVersionText = 10016; // the version written into documents
+inline constexpr unsigned kIdsUnnamed = 10040;     // the name of an element made without one
+inline constexpr unsigned kIdsDigitGroupSeparator = 10041;
+// The number of interface languages; their rows follow at +1 ... +count.
+inline constexpr unsigned kIdsLanguageCount = 10070;
+
+// Dates: the month names of January (the other months follow, one id each)
+// in their grammatical forms, and the long date format.
+inline constexpr unsigned kIdsMonthNamesJanuary = 10020;
+inline constexpr unsigned kIdsLongDateFormat = 10032;
+
+// Captions of the cost kinds: long, auxiliary and short.
+inline constexpr unsigned kIdsMaterials = 10001;
+inline constexpr unsigned kIdsLabour = 10002;
+inline constexpr unsigned kIdsMachinery = 10003;
+inline constexpr unsigned kIdsOtherCosts = 10005;
+inline constexpr unsigned kIdsAuxMaterials = 10006;
+inline constexpr unsigned kIdsAuxLabour = 10007;
+inline constexpr unsigned kIdsToolDepreciation = 10008; // the auxiliary machinery
+inline constexpr unsigned kIdsAuxOtherCosts = 10010;
+inline constexpr unsigned kIdsMaterialsShort = 10011;
+inline constexpr unsigned kIdsLabourShort = 10012;
+inline constexpr unsigned kIdsMachineryShort = 10013;
+inline constexpr unsigned kIdsOtherCostsShort = 10015;
+// The ten further groups of other costs ("Citi 1" ...), one id each from
+// the first. The table has no auxiliary and short texts of these yet, so
+// their firsts are not in kNamedStringIds.
+inline constexpr unsigned kIdsOtherCostGroups = 10110;
+inline constexpr unsigned kIdsAuxOtherCostGroups = 10120;
+inline constexpr unsigned kIdsOtherCostGroupsShort = 10130;
+inline constexpr unsigned kOtherCostGroupCount = 10;
+
+// What VAT is calculated on.
+inline constexpr unsigned kIdsVatNone = 10060;
+inline constexpr unsigned kIdsVatWholeEstimate = 10061;
+inline constexpr unsigned kIdsVatMaterialsOnly = 10062;
+
+// Progress texts and questions.
+inline constexpr unsigned kIdsOpeningDocument = 10501;
+inline constexpr unsigned kIdsCheckingIntegrity = 10502;
+inline constexpr unsigned kIdsNoIntegrityErrors = 10503;
+inline constexpr unsigned kIdsCloseWithoutSaving = 10504;
+inline constexpr unsigned kIdsConvertDefaultsNotice = 10505;
+inline constexpr unsigned kIdsConvertingData = 10506;
+
+// Captions of the total lines.
+inline constexpr unsigned kIdsOverheadsTotal = 11000;
+inline constexpr unsigned kIdsWorksTotal = 11001;
+inline constexpr unsigned kIdsTotalBeforeVat = 11003;
+inline constexpr unsigned kIdsVat = 11004;
+inline constexpr unsigned kIdsGrandTotal = 11005;
+
+// Notices.
+inline constexpr unsigned kIdsItemSubcontractorIgnored = 12000;
+inline constexpr unsigned kIdsSubitemSubcontractorsIgnored = 12001;
+inline constexpr unsigned kIdsPerformanceDataConverted = 12003;
+inline constexpr unsigned kIdsPerformanceEntriesWithoutDate = 12004;
+
+// Errors and warnings.
+inline constexpr unsigned kIdsDocumentMissing = 13000;
+inline constexpr unsigned kIdsIntegrityErrors = 13002;
+inline constexpr unsigned kIdsSwitchToEnglish = 13003;
+inline constexpr unsigned kIdsDocumentReadError = 13004;
+inline constexpr unsigned kIdsDocumentSaveFailed = 13005;
+inline constexpr unsigned kIdsUpgradeIncomplete = 13006;
+inline constexpr unsigned kIdsNewDocumentDefaultsFailed = 13007;
+
+// Undo history: the action texts by group (code/text pairs), and the menu texts.
+inline constexpr unsigned kIdsUndoActionsDocument = 525;
+inline constexpr unsigned kIdsUndoActionsItem = 526;
+inline constexpr unsigned kIdsUndoActionsResource = 527;
+inline constexpr unsigned kIdsUndoActionsSettings = 528;
+inline constexpr unsigned kIdsUndoAction = 529; // with the action's text
+inline constexpr unsigned kIdsRedoAction = 530;
+inline constexpr unsigned kIdsUndo = 531;
+inline constexpr unsigned kIdsRedo = 532;
+
+inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
+    kIdsProgramTitle,
+    kIdsVersionText,
+    kIdsUnnamed,
+    kIdsDigitGroupSeparator,
+    kIdsLanguageCount,
+    kIdsMonthNamesJanuary,
+    kIdsLongDateFormat,
+    kIdsMaterials,
+    kIdsLabour,
+    kIdsMachinery,
+    kIdsOtherCosts,
+    kIdsAuxMaterials,
+    kIdsAuxLabour,
+    kIdsToolDepreciation,
+    kIdsAuxOtherCosts,
+    kIdsMaterialsShort,
+    kIdsLabourShort,
+    kIdsMachineryShort,
+    kIdsOtherCostsShort,
+    kIdsOtherCostGroups,
+    kIdsVatNone,
+    kIdsVatWholeEstimate,
+    kIdsVatMaterialsOnly,
+    kIdsOpeningDocument,
+    kIdsCheckingIntegrity,
+    kIdsNoIntegrityErrors,
+    kIdsCloseWithoutSaving,
+    kIdsConvertDefaultsNotice,
+    kIdsConvertingData,
+    kIdsOverheadsTotal,
+    kIdsWorksTotal,
+    kIdsTotalBeforeVat,
+    kIdsVat,
+    kIdsGrandTotal,
+    kIdsItemSubcontractorIgnored,
+    kIdsSubitemSubcontractorsIgnored,
+    kIdsPerformanceDataConverted,
+    kIdsPerformanceEntriesWithoutDate,
+    kIdsDocumentMissing,
+    kIdsIntegrityErrors,
+    kIdsSwitchToEnglish,
+    kIdsDocumentReadError,
+    kIdsDocumentSaveFailed,
+    kIdsUpgradeIncomplete,
+    kIdsNewDocumentDefaultsFailed,
+    kIdsUndoActionsDocument,
+    kIdsUndoActionsItem,
+    kIdsUndoActionsResource,
+    kIdsUndoActionsSettings,
+    kIdsUndoAction,
+    kIdsRedoAction,
+    kIdsUndo,
+    kIdsRedo,
+});
+
+// Ranges of ids, one text each, that the table holds in full.
+struct StringIdRange
+{
+    unsigned first;
+    unsigned count;
+};
+inline constexpr StringIdRange kNamedStringIdRanges[] = {
+    {kIdsMonthNamesJanuary, 12},
+    {kIdsOtherCostGroups, kOtherCostGroupCount},
+};
