@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/PrinterDefaults.h"
 #include "platform/Progress.h"
 #include "platform/XmlDom.h"
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 class CDocumentBase;
 
@@ -35,6 +37,13 @@ public:
     virtual QString AskSavePath(const CDocumentBase &document);
     // The busy cursor of a long computation, on and off; calls nest.
     virtual void SetBusy(bool busy);
+    // The printer the user chose for this run; none means the system's
+    // default printer.
+    virtual std::optional<CPrinterDefaults> GetSelectedPrinter() { return m_printer; }
+    virtual void SetSelectedPrinter(const std::optional<CPrinterDefaults> &printer) { m_printer = printer; }
+
+private:
+    std::optional<CPrinterDefaults> m_printer;
 };
 
 // The installed services; the headless defaults until something installs
@@ -66,6 +75,11 @@ public:
     int AskSaveChanges(const CDocumentBase &document) override { return m_outer->AskSaveChanges(document); }
     QString AskSavePath(const CDocumentBase &document) override { return m_outer->AskSavePath(document); }
     void SetBusy(bool busy) override { m_outer->SetBusy(busy); }
+    std::optional<CPrinterDefaults> GetSelectedPrinter() override { return m_outer->GetSelectedPrinter(); }
+    void SetSelectedPrinter(const std::optional<CPrinterDefaults> &printer) override
+    {
+        m_outer->SetSelectedPrinter(printer);
+    }
 
 protected:
     CAppServices &Outer() { return *m_outer; }

@@ -1,5 +1,7 @@
 #include "printer/AppPrinter.h"
 
+#include "platform/AppServices.h"
+
 #include "records/PageSetup.h"
 
 #include <QPageLayout>
@@ -13,7 +15,6 @@ namespace {
 constexpr int kPortrait = 1;
 constexpr int kLandscape = 2;
 
-std::optional<CPrinterDefaults> g_appPrinter;
 
 // Bin numbers of the device mode against the printer's paper sources.
 struct SourceCode
@@ -32,8 +33,8 @@ constexpr SourceCode kSources[] = {
 
 bool GetPrinterDeviceDefaults(CPrinterDefaults &defaults)
 {
-    if (g_appPrinter) {
-        defaults = *g_appPrinter;
+    if (const std::optional<CPrinterDefaults> chosen = AppServices().GetSelectedPrinter()) {
+        defaults = *chosen;
         return true;
     }
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
@@ -49,21 +50,21 @@ bool GetPrinterDeviceDefaults(CPrinterDefaults &defaults)
 
 void SelectPrinter(const CPrinterDefaults &defaults)
 {
-    g_appPrinter = defaults;
+    AppServices().SetSelectedPrinter(defaults);
 }
 
 void ClearPrinterSelection()
 {
-    g_appPrinter.reset();
+    AppServices().SetSelectedPrinter(std::nullopt);
 }
 
 bool SelectDefaultPrinter()
 {
-    const std::optional<CPrinterDefaults> previous = g_appPrinter;
-    g_appPrinter.reset();
+    const std::optional<CPrinterDefaults> previous = AppServices().GetSelectedPrinter();
+    AppServices().SetSelectedPrinter(std::nullopt);
     CPrinterDefaults defaults;
     if (!GetPrinterDeviceDefaults(defaults)) {
-        g_appPrinter = previous;
+        AppServices().SetSelectedPrinter(previous);
         return false;
     }
     SelectPrinter(defaults);

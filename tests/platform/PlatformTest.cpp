@@ -116,11 +116,16 @@ TEST(AppServices, ScopesOverrideWhatTheyNameAndNestUntilTheyEnd)
             EXPECT_EQ(VelmMessageBox("b", MB_YESNOCANCEL), IDNO);
             EXPECT_EQ(outer.LastText(), QString("b"));
             EXPECT_EQ(outer.Count(), 1);
+            // The printer choice belongs to the application, not to a scope.
+            AppServices().SetSelectedPrinter(CPrinterDefaults{QStringLiteral("Birojs"), CDevMode()});
         }
         EXPECT_EQ(GetActiveXml(), settings);
     }
     EXPECT_EQ(&AppServices(), defaults);
     EXPECT_EQ(GetActiveXml(), nullptr);
+    ASSERT_TRUE(AppServices().GetSelectedPrinter());
+    EXPECT_EQ(AppServices().GetSelectedPrinter()->printerName, QString("Birojs"));
+    AppServices().SetSelectedPrinter(std::nullopt);
 }
 
 TEST(AppServices, MarksReachTheDocumentThatHoldsTheNodeOnly)
