@@ -71,8 +71,8 @@ private:
         TreeItem nextSibling = kNoTreeItem;
     };
     const Row *RowOf(TreeItem item) const;
-    // Loads the element's item children under the parent row.
-    void LoadChildren(pugi::xml_node element, TreeItem parent);
+    // Loads the rows of the items below the root element.
+    void Load(pugi::xml_node dataFile);
 
     pugi::xml_node m_root;
     std::vector<Row> m_rows;

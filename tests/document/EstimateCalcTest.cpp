@@ -1,7 +1,10 @@
 #include "core/Dates.h"
+#include "core/SortedIndex.h"
+#include "core/XmlHelpers.h"
 #include "document/CalcTestSupport.h"
 
 #include <QDate>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -516,4 +519,32 @@ TEST(EstimateTree, ShowsTheItemsAsTheGridLoadsThem)
     EXPECT_EQ(t.GetItemKind(t.FindItem(5)), tikWork) << "unknown types show as works";
     EXPECT_FALSE(t.ItemHasChildren(second));
     EXPECT_EQ(t.FindItem(22), kNoTreeItem);
+}
+
+// Siblings with equal order values come in the order of the sorted index
+// through which the grid loads its rows, not in document order.
+TEST(EstimateTree, EqualOrdersComeAsTheSortedIndexPlacesThem)
+{
+    const int orders[] = {2, 0, 1, 1, 0, 5, 1, 3, 0, 2};
+    QByteArray children;
+    for (int i = 0; i < int(std::size(orders)); ++i)
+        children += "<item id=\"" + QByteArray::number(10 + i) + "\" order=\"" + QByteArray::number(orders[i]) +
+                    "\" type=\"0\"/>";
+    CalcFixture f(EstimateXml({}, R"(<item id="1" order="0" type="1">)" + children + "</item>"));
+    const pugi::xpath_node_set nodes = XmlSelectNodes(f.tree->GetItemNode(f.Item(1)), "item");
+    CSortedIndex index;
+    index.SetNodeList(&nodes, CSortedIndex::SortOrder);
+    index.Build();
+    std::vector<int> expected, shown;
+    for (int i = 0; i < index.GetCount(); ++i)
+        expected.push_back(nodes[size_t(index.GetAt(i)->payload)].node().attribute("id").as_int());
+    for (TreeItem t = f.tree->GetChildItem(f.Item(1)); t != kNoTreeItem; t = f.tree->GetNextSiblingItem(t))
+        shown.push_back(f.tree->GetItemData(t));
+    EXPECT_EQ(shown, expected);
+    std::vector<int> documentOrder;
+    for (int i = 0; i < int(std::size(orders)); ++i)
+        documentOrder.push_back(10 + i);
+    std::stable_sort(documentOrder.begin(), documentOrder.end(),
+                     [&](int a, int b) { return orders[a - 10] < orders[b - 10]; });
+    EXPECT_NE(shown, documentOrder) << "the case must tell the two orders apart";
 }
