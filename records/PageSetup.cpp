@@ -1,5 +1,6 @@
 #include "records/PageSetup.h"
 
+#include "core/DocumentKind.h"
 #include "core/TextHelpers.h"
 #include "core/XmlHelpers.h"
 #include "records/AppPrinter.h"
@@ -9,8 +10,6 @@
 #include <cstdlib>
 
 namespace {
-
-constexpr const char *kPrintPath = "//general//print";
 
 // MulDiv: the product over the divisor, rounded half away from zero.
 int MulDiv(int number, int numerator, int denominator)
@@ -31,7 +30,7 @@ void ReadProfile(const char *name, int &member)
 
 void CPageSetup::Load(pugi::xml_node document)
 {
-    const pugi::xml_node print = XmlSelectNode(document, kPrintPath);
+    const pugi::xml_node print = GeneralPrintElement(document);
     if (!print) {
         ReadProfile("PageMarginTop", top);
         ReadProfile("PageMarginBottom", bottom);
@@ -73,9 +72,9 @@ void CPageSetup::Save(pugi::xml_node document) const
     }
     // The page setup of a document never changes the user's defaults: a
     // document without a print element gets one.
-    pugi::xml_node print = XmlSelectNode(document, kPrintPath);
+    pugi::xml_node print = GeneralPrintElement(document);
     if (!print)
-        print = XmlCreateElement(XmlSelectNode(document, "//general"), "print", QString(), true, true);
+        print = XmlCreateElement(GeneralElement(document), "print", QString(), true, true);
     if (!print)
         return;
     WriteIntAttr(print, "PageMarginTop", top, true);
