@@ -167,7 +167,10 @@ private:
     // Component of a cost record, -1 for a record without a kind.
     static int ComponentOf(const CSubitemInfo *subitem);
     void ComputeWork(CItemInfo *record, int mode, const CKindTotalsArray *entries);
-    void ComputeCategory(TreeItem item, CItemInfo *record, int mode, const CKindTotalsArray *entries);
+    struct OpenCategory;
+    void FinishCategory(OpenCategory &category, int mode);
+    // One row of a collection; true to go on with its children.
+    bool CollectOne(TreeItem item, CSubcontractorTotalsArray *array, bool &excluded, bool &inRange);
     void InvalidateOne(TreeItem item, int mode);
     void InvalidateDown(TreeItem item, int mode);
     // Takes the item's subcontractor away, in the record and the document.

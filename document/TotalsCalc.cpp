@@ -88,13 +88,24 @@ bool CTotalsCalc::SumSubitems(pugi::xml_node item, CCostAmounts &sums) const
 
 bool CTotalsCalc::SumItem(pugi::xml_node element, CCostAmounts &sums) const
 {
-    for (pugi::xml_node item = element.first_child(); item; item = item.next_sibling()) {
-        if (!IsElement(item, "item"))
-            continue;
-        CCostAmounts own;
-        if (SumSubitems(item, own))
-            sums.Add(own);
-        SumItem(item, sums);
+    // Each item's own sum, then those of the items nested in it, walked
+    // without recursion: items may nest deeper than the call stack reaches.
+    pugi::xml_node n = element.first_child();
+    while (n) {
+        if (IsElement(n, "item")) {
+            CCostAmounts own;
+            if (SumSubitems(n, own))
+                sums.Add(own);
+            if (n.first_child()) {
+                n = n.first_child();
+                continue;
+            }
+        }
+        while (n != element && !n.next_sibling())
+            n = n.parent();
+        if (n == element)
+            break;
+        n = n.next_sibling();
     }
     return true;
 }
@@ -159,7 +170,8 @@ bool CTotalsCalc::BuildTotalLines(const CIncomeLines &lines, const CCostAmounts 
                     if (!line.m_bComponent[c])
                         continue;
                     const int k = kAmountOf[c];
-                    z[k] = line.m_nType == iltPercentage ? PercentOf(false, base[k], line.m_dValue[c]) : line.m_dValue[c];
+                    z[k] =
+                        line.m_nType == iltPercentage ? PercentOf(false, base[k], line.m_dValue[c]) : line.m_dValue[c];
                 }
                 z.Round(true, 2);
                 g.Add(z);
