@@ -53,12 +53,12 @@ bool CEstimateCalc::Attach(CVelmDoc *doc, IEstimateTree *tree)
 {
     m_pDoc = doc;
     m_pTree = tree;
-    Reset(nullptr, 0, 1);
+    Reset(nullptr, CalcMode::Detailed, 1);
     m_bAttached = doc && tree;
     return m_bAttached;
 }
 
-void CEstimateCalc::Reset(const CIncomeLines *source, int calcMode, int fixedSumMode)
+void CEstimateCalc::Reset(const CIncomeLines *source, CalcMode calcMode, int fixedSumMode)
 {
     if (source) {
         // The subcontractors' own marks and budgets stay as they are.

@@ -70,10 +70,10 @@ public:
     bool IsAttached() const { return m_bAttached; }
     // Takes the income lines from the source, or loads them from the
     // document; cached totals stay.
-    void Reset(const CIncomeLines *source, int calcMode, int fixedSumMode);
+    void Reset(const CIncomeLines *source, CalcMode calcMode, int fixedSumMode);
 
-    void SetCalcMode(int mode) { m_income.m_nCalcMode = mode; }
-    int GetCalcMode() const { return m_income.m_nCalcMode; }
+    void SetCalcMode(CalcMode mode) { m_income.m_nCalcMode = mode; }
+    CalcMode GetCalcMode() const { return m_income.m_nCalcMode; }
     void SetPrecisionMode(int mode) { m_nPrecisionMode = mode; }
     int GetPrecisionMode() const { return m_nPrecisionMode; }
     // 1: a fixed sum shows no price per unit; 2: it shows the sum divided

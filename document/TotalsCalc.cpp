@@ -46,7 +46,7 @@ void AddFixed(const CIncomeLine &line, CCostAmounts &sum)
 }
 } // namespace
 
-CTotalsCalc::CTotalsCalc(XmlDocPtr document, const QString &rootName, int calcMode, int roundingMode)
+CTotalsCalc::CTotalsCalc(XmlDocPtr document, const QString &rootName, CalcMode calcMode, int roundingMode)
     : m_strRootName(rootName.isEmpty() ? QStringLiteral("data_file") : rootName), m_pDocument(std::move(document)),
       m_nRoundingMode(roundingMode)
 {
@@ -148,7 +148,7 @@ bool CTotalsCalc::Calculate(CCostAmounts *grandTotal, CCalcResult *result)
 bool CTotalsCalc::BuildTotalLines(const CIncomeLines &lines, const CCostAmounts *sums, CCostAmounts *grandTotal,
                                   CCalcResult *result) const
 {
-    const int mode = lines.m_nCalcMode;
+    const CalcMode mode = lines.m_nCalcMode;
     CCostAmounts g;
     if (!result) {
         CCostAmounts m;
@@ -157,7 +157,7 @@ bool CTotalsCalc::BuildTotalLines(const CIncomeLines &lines, const CCostAmounts 
         m.Round(true, 2);
         g = m;
         CCostAmounts base = m;
-        if (mode != 2) {
+        if (mode != CalcMode::InPrices) {
             for (const CIncomeLine &line : lines.m_lines) {
                 if (line.m_nType == iltSubtotal) {
                     base = g;
@@ -183,7 +183,7 @@ bool CTotalsCalc::BuildTotalLines(const CIncomeLines &lines, const CCostAmounts 
             entry->SetAmounts(akBase, base);
             entry->SetAmounts(akRunning, base);
         }
-        if (mode == 2) {
+        if (mode == CalcMode::InPrices) {
             // The raised prices hold the overheads already.
             for (const auto &entry : result->Entries())
                 g.Add(entry->Block(akRaised));

@@ -159,15 +159,15 @@ TEST(TotalLines, CaptionsAndHiddenLines)
 
 TEST(TotalLines, BasesMoveOnlyAtSubtotals)
 {
-    const QByteArray lines = Line(1, "P1", R"(type="0" sal="10")") +   // 50 on 500
-                             Line(2, "K1", R"(type="3")") +              // the base before P1
-                             Line(3, "S1", R"(type="1")") +              // 550
-                             Line(4, "P2", R"(type="0" sal="10")") +   // 55
-                             Line(5, "S2", R"(type="1")") +              // 605
+    const QByteArray lines = Line(1, "P1", R"(type="0" sal="10")") +                          // 50 on 500
+                             Line(2, "K1", R"(type="3")") +                                   // the base before P1
+                             Line(3, "S1", R"(type="1")") +                                   // 550
+                             Line(4, "P2", R"(type="0" sal="10")") +                          // 55
+                             Line(5, "S2", R"(type="1")") +                                   // 605
                              Line(6, "P3", R"(type="0" sal="10" interm="2" interm_id="3")") + // 55 of S1
-                             Line(7, "Tai skaitā", R"(type="5" sal="18")") + // 92.29 of 605
-                             Line(8, "P4", R"(type="0" sal="10" interm="1")") + // 50 of the works
-                             Line(9, "S3", R"(type="1")");                      // 710
+                             Line(7, "Tai skaitā", R"(type="5" sal="18")") +                  // 92.29 of 605
+                             Line(8, "P4", R"(type="0" sal="10" interm="1")") +               // 50 of the works
+                             Line(9, "S3", R"(type="1")");                                    // 710
     CalcFixture f(EstimateXml(Income(R"(vat="21" vat_on="0")", lines), kWork));
     f.calc.Calculate();
     EXPECT_TRUE(HasLines(f.calc, {{tlkWorks, Amounts(1000, 500, 0, 0)},
@@ -186,8 +186,8 @@ TEST(TotalLines, BasesMoveOnlyAtSubtotals)
     // A first subtotal for everyone stands for the sum of the works.
     CalcFixture first(EstimateXml(Income(R"(vat="21" vat_on="2")", Line(1, "Tiešās", R"(type="1")")), kWork));
     first.calc.Calculate();
-    EXPECT_TRUE(HasLines(first.calc,
-                         {{tlkWorks, Amounts(1000, 500, 0, 0)}, {tlkGrandTotal, Amounts(1000, 500, 0, 0)}}));
+    EXPECT_TRUE(
+        HasLines(first.calc, {{tlkWorks, Amounts(1000, 500, 0, 0)}, {tlkGrandTotal, Amounts(1000, 500, 0, 0)}}));
     EXPECT_EQ(first.calc.GetTotalLines().front()->m_strCaption, QString::fromUtf8("Tiešās"));
 }
 
@@ -213,16 +213,41 @@ TEST(TotalLines, FixedSumsAreSharedToTheCent)
         std::vector<double> entryOther; // other costs per entry after the line
         double grandOther;
     } cases[] = {
-        {"shared over everyone", Line(1, "Fiksēta", R"(type="2" oth="100" subcontractor_type="-2")"), false,
-         Amounts(0, 0, 0, 100), Amounts(0, 0, 0, 100), {33.33, 33.33, 33.34}, 100},
-        {"own subcontractors only", Line(1, "Fiksēta", R"(type="2" oth="100" subcontractor_type="-3")"), false,
-         Amounts(0, 0, 0, 100), Amounts(0, 0, 0, 100), {100, 0, 0}, 100},
-        {"no entry selected: shown but not carried", Line(1, "Fiksēta", R"(type="2" oth="100" subcontractor_id="5")"),
-         false, Amounts(0, 0, 0, 100), Amounts(0, 0, 0, 0), {0, 0, 0}, 0},
-        {"the older calculation gives no entry anything", Line(1, "Fiksēta", R"(type="2" oth="100" subcontractor_type="-2")"),
-         true, Amounts(0, 0, 0, 100), Amounts(0, 0, 0, 100), {0, 0, 0}, 100},
-        {"a discount lowers the total", Line(1, "Atlaide", R"(type="4" oth="-30" subcontractor_type="-2")"), false,
-         Amounts(0, 0, 0, -30), Amounts(0, 0, 0, -30), {-10, -10, -10}, -30},
+        {"shared over everyone",
+         Line(1, "Fiksēta", R"(type="2" oth="100" subcontractor_type="-2")"),
+         false,
+         Amounts(0, 0, 0, 100),
+         Amounts(0, 0, 0, 100),
+         {33.33, 33.33, 33.34},
+         100},
+        {"own subcontractors only",
+         Line(1, "Fiksēta", R"(type="2" oth="100" subcontractor_type="-3")"),
+         false,
+         Amounts(0, 0, 0, 100),
+         Amounts(0, 0, 0, 100),
+         {100, 0, 0},
+         100},
+        {"no entry selected: shown but not carried",
+         Line(1, "Fiksēta", R"(type="2" oth="100" subcontractor_id="5")"),
+         false,
+         Amounts(0, 0, 0, 100),
+         Amounts(0, 0, 0, 0),
+         {0, 0, 0},
+         0},
+        {"the older calculation gives no entry anything",
+         Line(1, "Fiksēta", R"(type="2" oth="100" subcontractor_type="-2")"),
+         true,
+         Amounts(0, 0, 0, 100),
+         Amounts(0, 0, 0, 100),
+         {0, 0, 0},
+         100},
+        {"a discount lowers the total",
+         Line(1, "Atlaide", R"(type="4" oth="-30" subcontractor_type="-2")"),
+         false,
+         Amounts(0, 0, 0, -30),
+         Amounts(0, 0, 0, -30),
+         {-10, -10, -10},
+         -30},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -260,24 +285,24 @@ TEST(TotalLines, CalcModesAgreeOnTheGrandTotal)
     const CCostAmounts grand = Amounts(1000, 550, 0, 20, 329.7);
     struct Case
     {
-        int mode;
+        CalcMode mode;
         std::vector<Expected> lines;
     } cases[] = {
-        {0,
+        {CalcMode::Detailed,
          {{tlkWorks, Amounts(1000, 500, 0, 0)},
           {iltPercentage, Amounts(0, 50, 0, 0)},
           {iltFixedSum, Amounts(0, 0, 0, 20)},
           {tlkBeforeVat, Amounts(1000, 550, 0, 20)},
           {tlkVat, Amounts(0, 0, 0, 0, 329.7)},
           {tlkGrandTotal, grand}}},
-        {1,
+        {CalcMode::Shortened,
          {{tlkWorks, Amounts(1000, 500, 0, 0)},
           {tlkOverheads, Amounts(0, 50, 0, 20)},
           {tlkBeforeVat, Amounts(1000, 550, 0, 20)},
           {tlkVat, Amounts(0, 0, 0, 0, 329.7)},
           {tlkGrandTotal, grand}}},
         // The percentage is inside the raised prices already.
-        {2,
+        {CalcMode::InPrices,
          {{tlkWorks, Amounts(1000, 550, 0, 0)},
           {iltFixedSum, Amounts(0, 0, 0, 20)},
           {tlkBeforeVat, Amounts(1000, 550, 0, 20)},
@@ -285,7 +310,7 @@ TEST(TotalLines, CalcModesAgreeOnTheGrandTotal)
           {tlkGrandTotal, grand}}},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.mode);
+        SCOPED_TRACE(int(c.mode));
         CalcFixture f(EstimateXml(Income(R"(vat="21" vat_on="0")", lines), kWork));
         f.calc.SetCalcMode(c.mode);
         f.calc.InvalidateAll(0);
@@ -301,19 +326,19 @@ TEST(TotalLines, CompatibilityCalculation)
                              Line(2, "Transports", R"(type="2" oth="20")") + Line(3, "Starpsumma", R"(type="1")");
     struct Case
     {
-        int mode;
+        CalcMode mode;
         std::vector<Expected> lines;
     } cases[] = {
         // The last line, a subtotal, becomes the total before VAT; fixed
         // sums reach the grand total through their own total.
-        {0,
+        {CalcMode::Detailed,
          {{tlkWorks, Amounts(1000, 500, 0, 0)},
           {iltPercentage, Amounts(0, 50, 0, 0)},
           {iltFixedSum, Amounts(0, 0, 0, 20)},
           {tlkBeforeVat, Amounts(1000, 550, 0, 0)},
           {tlkVat, Amounts(0, 0, 0, 0, 329.7)},
           {tlkGrandTotal, Amounts(1000, 550, 0, 20, 329.7)}}},
-        {1,
+        {CalcMode::Shortened,
          {{tlkWorks, Amounts(1000, 500, 0, 0)},
           {tlkWorks, Amounts(1000, 500, 0, 0)},
           {tlkOverheads, Amounts(0, 50, 0, 0)},
@@ -321,19 +346,67 @@ TEST(TotalLines, CompatibilityCalculation)
           {tlkVat, Amounts(0, 0, 0, 0, 329.7)},
           {tlkGrandTotal, Amounts(1000, 550, 0, 20, 329.7)}}},
         // No line applied: the raised prices hold the percentage only.
-        {2,
+        {CalcMode::InPrices,
          {{tlkWorks, Amounts(1000, 550, 0, 0)},
           {tlkVat, Amounts(0, 0, 0, 0, 325.5)},
           {tlkGrandTotal, Amounts(1000, 550, 0, 0, 325.5)}}},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.mode);
+        SCOPED_TRACE(int(c.mode));
         CalcFixture f(EstimateXml(Income(R"(vat="21" vat_on="0" delta_before_vat="5")", lines), kWork));
         ASSERT_TRUE(f.calc.IgnoresFixedSums());
         f.calc.SetCalcMode(c.mode);
         f.calc.InvalidateAll(0);
         f.calc.Calculate();
         EXPECT_TRUE(HasLines(f.calc, c.lines));
+    }
+    WriteProfileInt(kLocalSettings, QStringLiteral("comp_ignore_fixed_sum"), 0);
+}
+
+// The same lines under the two rule sets: the older one ignores the
+// intermediate bases, keeps fixed sums aside for the grand total (a
+// subtotal for everyone showing those so far), shows hidden corrections and
+// always puts the percentage into the caption.
+TEST(TotalLines, TheTwoRuleSetsDifferLineByLine)
+{
+    const QByteArray lines = Line(1, "P1", R"(type="0" sal="10")") + Line(2, "F", R"(type="2" oth="20")") +
+                             Line(3, "S1", R"(type="1" subcontractor_type="-2")") +
+                             Line(4, "P2", R"(type="0" sal="10" interm="1")") +
+                             Line(5, "H", R"(type="0" sal="10" special="3")");
+    struct Case
+    {
+        int ignoreFixedSums;
+        const char *firstCaption;
+        std::vector<Expected> lines;
+    } cases[] = {
+        {0,
+         "P1",
+         {{tlkWorks, Amounts(1000, 500, 0, 0)},
+          {iltPercentage, Amounts(0, 50, 0, 0)},
+          {iltFixedSum, Amounts(0, 0, 0, 20)},
+          {iltSubtotal, Amounts(1000, 550, 0, 20)},
+          {iltPercentage, Amounts(0, 50, 0, 0)},
+          {tlkGrandTotal, Amounts(1000, 655, 0, 20)}}},
+        {1,
+         "P1 (10%)",
+         {{tlkWorks, Amounts(1000, 500, 0, 0)},
+          {iltPercentage, Amounts(0, 50, 0, 0)},
+          {iltFixedSum, Amounts(0, 0, 0, 20)},
+          {iltSubtotal, Amounts(1000, 550, 0, 20)},
+          {iltPercentage, Amounts(0, 55, 0, 0)},
+          {iltPercentage, Amounts(0, 55, 0, 0)},
+          {tlkGrandTotal, Amounts(1000, 660, 0, 20)}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.ignoreFixedSums);
+        WriteProfileInt(kLocalSettings, QStringLiteral("comp_ignore_fixed_sum"), c.ignoreFixedSums);
+        CalcFixture f(
+            EstimateXml(Income(R"(vat="21" vat_on="2")", lines) + R"(<print auto_percentage_value="0"/>)", kWork));
+        ASSERT_EQ(f.calc.IgnoresFixedSums(), c.ignoreFixedSums == 1);
+        f.calc.Calculate();
+        EXPECT_TRUE(HasLines(f.calc, c.lines));
+        ASSERT_GT(f.calc.GetTotalLines().size(), 1u);
+        EXPECT_EQ(f.calc.GetTotalLines()[1]->m_strCaption, QString::fromUtf8(c.firstCaption));
     }
     WriteProfileInt(kLocalSettings, QStringLiteral("comp_ignore_fixed_sum"), 0);
 }
@@ -373,9 +446,9 @@ TEST(TotalLines, CurrencyRate)
 TEST(TotalLines, LineSetsAndBudgetMode)
 {
     // S's works cost 800 against a budget of 1000: budget prices are 1.25 times.
-    const QByteArray general =
-        Income(R"(vat="21" vat_on="2")", Line(1, "Virsizdevumi", R"(type="0" sal="10")")) +
-        "<subcontractors><subcontractor id=\"" + KeyText("S") + "\" budget=\"1000\"/></subcontractors>";
+    const QByteArray general = Income(R"(vat="21" vat_on="2")", Line(1, "Virsizdevumi", R"(type="0" sal="10")")) +
+                               "<subcontractors><subcontractor id=\"" + KeyText("S") +
+                               "\" budget=\"1000\"/></subcontractors>";
     const QByteArray items = Work(1, 0, Record(11, 32, "500"), R"(subcontractor="S")") +
                              Work(2, 1, Record(21, 64, "300"), R"(subcontractor="S")");
     CIncomeLine alt;
@@ -386,40 +459,44 @@ TEST(TotalLines, LineSetsAndBudgetMode)
     struct Case
     {
         const char *what;
-        int calcMode, lineSet;
+        CalcMode calcMode;
+        int lineSet;
         bool budget;
         std::vector<Expected> lines;
     } cases[] = {
         {"the income lines",
-         0,
+         CalcMode::Detailed,
          0,
          false,
          {{tlkWorks, Amounts(300, 500, 0, 0)},
           {iltPercentage, Amounts(0, 50, 0, 0)},
           {tlkGrandTotal, Amounts(300, 550, 0, 0)}}},
         {"the alternative set over the second raised prices",
-         0,
+         CalcMode::Detailed,
          1,
          false,
          {{tlkWorks, Amounts(300, 550, 0, 0)},
           {iltPercentage, Amounts(60, 0, 0, 0)},
           {tlkGrandTotal, Amounts(360, 550, 0, 0)}}},
         {"calc mode 2 chooses the alternative set itself",
-         2,
+         CalcMode::InPrices,
          -1,
          false,
          {{tlkWorks, Amounts(300, 550, 0, 0)},
           {iltPercentage, Amounts(60, 0, 0, 0)},
           {tlkGrandTotal, Amounts(360, 550, 0, 0)}}},
         {"budget mode: the income lines over the budget prices",
-         0,
+         CalcMode::Detailed,
          1,
          true,
          {{tlkWorks, Amounts(375, 625, 0, 0)},
           {iltPercentage, Amounts(0, 62.5, 0, 0)},
           {tlkGrandTotal, Amounts(375, 687.5, 0, 0)}}},
         // Nothing shown and VAT not charged: no line counts, no grand total.
-        {"budget mode in calc mode 2 leaves the percentage to the prices", 2, -1, true,
+        {"budget mode in calc mode 2 leaves the percentage to the prices",
+         CalcMode::InPrices,
+         -1,
+         true,
          {{tlkWorks, Amounts(375, 625, 0, 0)}}},
     };
     for (const Case &c : cases) {

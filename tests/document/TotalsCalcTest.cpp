@@ -1,8 +1,8 @@
+#include "document/TotalsCalc.h"
 #include "core/Numbers.h"
 #include "core/XmlHelpers.h"
 #include "document/CalcTestSupport.h"
 #include "document/TotalCorrectionSolver.h"
-#include "document/TotalsCalc.h"
 
 #include <cmath>
 #include <limits>
@@ -39,7 +39,8 @@ CIncomeLine PercentLine(int type, int component, double value, int who = ilsNone
     return l;
 }
 
-std::unique_ptr<CKindTotals> Entry(const char *name, int own, const CCostAmounts &plain, const CCostAmounts &raised = {})
+std::unique_ptr<CKindTotals> Entry(const char *name, int own, const CCostAmounts &plain,
+                                   const CCostAmounts &raised = {})
 {
     auto e = std::make_unique<CKindTotals>();
     e->m_key.Set(QString::fromUtf8(name), QString());
@@ -66,7 +67,8 @@ TEST(TotalsCalc, CostRecordSums)
         {"an amount of 3 gives 6.81 either way", Work(1, "3", Sub(11, R"(type="64" count="4" price="0.56789")")), 1,
          Amounts(6.81, 0, 0, 0)},
         {"no amount: nothing but the fixed sums",
-         Work(1, "", Sub(11, R"(type="32" count="2" price="5")") + Sub(12, R"(type="32" count="2" price="5" special="2")")),
+         Work(1, "",
+              Sub(11, R"(type="32" count="2" price="5")") + Sub(12, R"(type="32" count="2" price="5" special="2")")),
          0, Amounts(0, 10, 0, 0)},
         {"count defaults to one, price to nothing",
          Work(1, "2", Sub(11, R"(type="128" price="5")") + Sub(12, R"(type="128" count="3")")), 0,
@@ -77,16 +79,17 @@ TEST(TotalsCalc, CostRecordSums)
                   Sub(13, R"(type="256" count="1" price="2")") + Sub(14, R"(type="7" count="1" price="3")")),
          0, Amounts(0, 0, 0, 5)},
         {"works at any depth, records right under the root left out",
-         Sub(9, R"(type="32" count="1" price="1000")") +
-             "<item id=\"2\" type=\"1\">" + Sub(21, R"(type="32" count="1" price="1000")") +
-             Work(3, "2", Sub(31, R"(type="32" count="1" price="1.5")") +
-                               Work(4, "1", Sub(41, R"(type="64" count="1" price="0.1")"))) +
+         Sub(9, R"(type="32" count="1" price="1000")") + "<item id=\"2\" type=\"1\">" +
+             Sub(21, R"(type="32" count="1" price="1000")") +
+             Work(3, "2",
+                  Sub(31, R"(type="32" count="1" price="1.5")") +
+                      Work(4, "1", Sub(41, R"(type="64" count="1" price="0.1")"))) +
              "</item>",
          0, Amounts(0.1, 3, 0, 0)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        CTotalsCalc calc(Dom(EstimateXml({}, c.items)), QString(), 0, c.rounding);
+        CTotalsCalc calc(Dom(EstimateXml({}, c.items)), QString(), CalcMode::Detailed, c.rounding);
         CCostAmounts sums = Amounts(0, 0, 0, 0, 7);
         ASSERT_TRUE(calc.SumDocument(sums));
         CCostAmounts expected = c.sums;
@@ -115,7 +118,7 @@ TEST(TotalsCalc, LinesOverTheSums)
     lines.m_nVatOn = vatNone;
     lines.m_lines = {PercentLine(iltPercentage, ilcLabour, 10), PercentLine(iltSubtotal, -1, 0),
                      PercentLine(iltPercentage, ilcLabour, 10), PercentLine(iltIncluded, ilcLabour, 18),
-                     PercentLine(iltDiscount, ilcLabour, -50), PercentLine(iltFixedSum, ilcOther, 20.004)};
+                     PercentLine(iltDiscount, ilcLabour, -50),  PercentLine(iltFixedSum, ilcOther, 20.004)};
     CTotalsCalc calc(nullptr);
     const CCostAmounts sums = Amounts(100, 200, 0, 0);
     CCostAmounts g;
@@ -133,7 +136,7 @@ TEST(TotalsCalc, LinesOverTheSums)
         calc.BuildTotalLines(lines, &sums, &g, nullptr);
         EXPECT_DOUBLE_EQ(g[ccFifth], v.vat) << v.mode;
     }
-    lines.m_nCalcMode = 2;
+    lines.m_nCalcMode = CalcMode::InPrices;
     lines.m_nVatOn = vatNone;
     calc.BuildTotalLines(lines, &sums, &g, nullptr);
     EXPECT_TRUE(SameAmounts(g, sums)) << "in calc mode 2 the lines are inside the prices";
@@ -150,17 +153,19 @@ TEST(TotalsCalc, LinesOverSubcontractorEntries)
     {
         const char *what;
         CIncomeLine line;
-        int calcMode;
+        CalcMode calcMode;
         double labour;
     } cases[] = {
-        {"everyone", PercentLine(iltPercentage, ilcLabour, 10, ilsAll), 0, 440},
-        {"own only", PercentLine(iltPercentage, ilcLabour, 10, ilsOwn), 0, 410},
-        {"others only", PercentLine(iltPercentage, ilcLabour, 10, ilsOthers), 0, 430},
-        {"one by key", PercentLine(iltPercentage, ilcLabour, 10, ilsSingle, int(otherKey)), 0, 430},
-        {"a key without an entry", PercentLine(iltPercentage, ilcLabour, 10, ilsSingle, 12345), 0, 400},
-        {"a discount", PercentLine(iltDiscount, ilcLabour, -50, ilsAll), 0, 350},
-        {"included", PercentLine(iltIncluded, ilcLabour, 18, ilsAll), 0, 400},
-        {"calc mode 2 takes the raised totals", PercentLine(iltPercentage, ilcLabour, 10, ilsAll), 2, 440},
+        {"everyone", PercentLine(iltPercentage, ilcLabour, 10, ilsAll), CalcMode::Detailed, 440},
+        {"own only", PercentLine(iltPercentage, ilcLabour, 10, ilsOwn), CalcMode::Detailed, 410},
+        {"others only", PercentLine(iltPercentage, ilcLabour, 10, ilsOthers), CalcMode::Detailed, 430},
+        {"one by key", PercentLine(iltPercentage, ilcLabour, 10, ilsSingle, int(otherKey)), CalcMode::Detailed, 430},
+        {"a key without an entry", PercentLine(iltPercentage, ilcLabour, 10, ilsSingle, 12345), CalcMode::Detailed,
+         400},
+        {"a discount", PercentLine(iltDiscount, ilcLabour, -50, ilsAll), CalcMode::Detailed, 350},
+        {"included", PercentLine(iltIncluded, ilcLabour, 18, ilsAll), CalcMode::Detailed, 400},
+        {"calc mode 2 takes the raised totals", PercentLine(iltPercentage, ilcLabour, 10, ilsAll), CalcMode::InPrices,
+         440},
     };
     CTotalsCalc calc(nullptr);
     for (const Case &c : cases) {
