@@ -26,9 +26,9 @@ void AddIncomeLines(pugi::xml_document &dom)
     {
         const char *type, *attr, *value, *who;
     } lines[] = {
-        {"0", "sal", "12", nullptr},      {"5", "oth", "3", nullptr},       {"1", nullptr, nullptr, "-2"},
-        {"0", "mat", "4", "-3"},          {"0", "amo", "6", "-4"},          {"2", "oth", "1500", "-2"},
-        {"4", "mat", "-250", "-2"},       {"3", nullptr, nullptr, nullptr}, {"0", "sal", "9", nullptr},
+        {"0", "sal", "12", nullptr}, {"5", "oth", "3", nullptr},  {"1", nullptr, nullptr, "-2"},
+        {"0", "mat", "4", "-3"},     {"0", "amo", "6", "-4"},     {"2", "oth", "1500", "-2"},
+        {"4", "mat", "-250", "-2"},  {"3", nullptr, nullptr, nullptr}, {"0", "sal", "9", nullptr},
         {"1", nullptr, nullptr, nullptr},
     };
     int id = 1;

@@ -576,7 +576,8 @@ bool CEstimateCalc::Calculate(int lineSet, bool budgetMode)
     }
     if (counted > 0 && m_income.m_nVatOn != vatNone) {
         CTotalLine *last = m_totalLines.empty() ? nullptr : m_totalLines.back().get();
-        const bool everyone = last && (last->m_nSubcontractorType == ilsNone || last->m_nSubcontractorType == ilsAll);
+        const bool everyone =
+            last && (last->m_nSubcontractorType == ilsNone || last->m_nSubcontractorType == ilsAll);
         if (everyone && (last->m_nKind == iltSubtotal || last->m_nKind == iltTotal || last->m_nKind == tlkBeforeVat)) {
             last->m_nKind = tlkBeforeVat;
             last->m_a[ccFifth] += m_income.m_dDeltaBeforeVat;

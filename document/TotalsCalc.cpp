@@ -170,8 +170,7 @@ bool CTotalsCalc::BuildTotalLines(const CIncomeLines &lines, const CCostAmounts 
                     if (!line.m_bComponent[c])
                         continue;
                     const int k = kAmountOf[c];
-                    z[k] =
-                        line.m_nType == iltPercentage ? PercentOf(false, base[k], line.m_dValue[c]) : line.m_dValue[c];
+                    z[k] = line.m_nType == iltPercentage ? PercentOf(false, base[k], line.m_dValue[c]) : line.m_dValue[c];
                 }
                 z.Round(true, 2);
                 g.Add(z);

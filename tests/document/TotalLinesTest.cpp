@@ -159,15 +159,15 @@ TEST(TotalLines, CaptionsAndHiddenLines)
 
 TEST(TotalLines, BasesMoveOnlyAtSubtotals)
 {
-    const QByteArray lines = Line(1, "P1", R"(type="0" sal="10")") +                          // 50 on 500
-                             Line(2, "K1", R"(type="3")") +                                   // the base before P1
-                             Line(3, "S1", R"(type="1")") +                                   // 550
-                             Line(4, "P2", R"(type="0" sal="10")") +                          // 55
-                             Line(5, "S2", R"(type="1")") +                                   // 605
+    const QByteArray lines = Line(1, "P1", R"(type="0" sal="10")") +   // 50 on 500
+                             Line(2, "K1", R"(type="3")") +              // the base before P1
+                             Line(3, "S1", R"(type="1")") +              // 550
+                             Line(4, "P2", R"(type="0" sal="10")") +   // 55
+                             Line(5, "S2", R"(type="1")") +              // 605
                              Line(6, "P3", R"(type="0" sal="10" interm="2" interm_id="3")") + // 55 of S1
-                             Line(7, "Tai skaitā", R"(type="5" sal="18")") +                  // 92.29 of 605
-                             Line(8, "P4", R"(type="0" sal="10" interm="1")") +               // 50 of the works
-                             Line(9, "S3", R"(type="1")");                                    // 710
+                             Line(7, "Tai skaitā", R"(type="5" sal="18")") + // 92.29 of 605
+                             Line(8, "P4", R"(type="0" sal="10" interm="1")") + // 50 of the works
+                             Line(9, "S3", R"(type="1")");                      // 710
     CalcFixture f(EstimateXml(Income(R"(vat="21" vat_on="0")", lines), kWork));
     f.calc.Calculate();
     EXPECT_TRUE(HasLines(f.calc, {{tlkWorks, Amounts(1000, 500, 0, 0)},
@@ -186,8 +186,8 @@ TEST(TotalLines, BasesMoveOnlyAtSubtotals)
     // A first subtotal for everyone stands for the sum of the works.
     CalcFixture first(EstimateXml(Income(R"(vat="21" vat_on="2")", Line(1, "Tiešās", R"(type="1")")), kWork));
     first.calc.Calculate();
-    EXPECT_TRUE(
-        HasLines(first.calc, {{tlkWorks, Amounts(1000, 500, 0, 0)}, {tlkGrandTotal, Amounts(1000, 500, 0, 0)}}));
+    EXPECT_TRUE(HasLines(first.calc,
+                         {{tlkWorks, Amounts(1000, 500, 0, 0)}, {tlkGrandTotal, Amounts(1000, 500, 0, 0)}}));
     EXPECT_EQ(first.calc.GetTotalLines().front()->m_strCaption, QString::fromUtf8("Tiešās"));
 }
 
@@ -213,41 +213,16 @@ TEST(TotalLines, FixedSumsAreSharedToTheCent)
         std::vector<double> entryOther; // other costs per entry after the line
         double grandOther;
     } cases[] = {
-        {"shared over everyone",
-         Line(1, "Fiksēta", R"(type="2" oth="100" subcontractor_type="-2")"),
-         false,
-         Amounts(0, 0, 0, 100),
-         Amounts(0, 0, 0, 100),
-         {33.33, 33.33, 33.34},
-         100},
-        {"own subcontractors only",
-         Line(1, "Fiksēta", R"(type="2" oth="100" subcontractor_type="-3")"),
-         false,
-         Amounts(0, 0, 0, 100),
-         Amounts(0, 0, 0, 100),
-         {100, 0, 0},
-         100},
-        {"no entry selected: shown but not carried",
-         Line(1, "Fiksēta", R"(type="2" oth="100" subcontractor_id="5")"),
-         false,
-         Amounts(0, 0, 0, 100),
-         Amounts(0, 0, 0, 0),
-         {0, 0, 0},
-         0},
-        {"the older calculation gives no entry anything",
-         Line(1, "Fiksēta", R"(type="2" oth="100" subcontractor_type="-2")"),
-         true,
-         Amounts(0, 0, 0, 100),
-         Amounts(0, 0, 0, 100),
-         {0, 0, 0},
-         100},
-        {"a discount lowers the total",
-         Line(1, "Atlaide", R"(type="4" oth="-30" subcontractor_type="-2")"),
-         false,
-         Amounts(0, 0, 0, -30),
-         Amounts(0, 0, 0, -30),
-         {-10, -10, -10},
-         -30},
+        {"shared over everyone", Line(1, "Fiksēta", R"(type="2" oth="100" subcontractor_type="-2")"), false,
+         Amounts(0, 0, 0, 100), Amounts(0, 0, 0, 100), {33.33, 33.33, 33.34}, 100},
+        {"own subcontractors only", Line(1, "Fiksēta", R"(type="2" oth="100" subcontractor_type="-3")"), false,
+         Amounts(0, 0, 0, 100), Amounts(0, 0, 0, 100), {100, 0, 0}, 100},
+        {"no entry selected: shown but not carried", Line(1, "Fiksēta", R"(type="2" oth="100" subcontractor_id="5")"),
+         false, Amounts(0, 0, 0, 100), Amounts(0, 0, 0, 0), {0, 0, 0}, 0},
+        {"the older calculation gives no entry anything", Line(1, "Fiksēta", R"(type="2" oth="100" subcontractor_type="-2")"),
+         true, Amounts(0, 0, 0, 100), Amounts(0, 0, 0, 100), {0, 0, 0}, 100},
+        {"a discount lowers the total", Line(1, "Atlaide", R"(type="4" oth="-30" subcontractor_type="-2")"), false,
+         Amounts(0, 0, 0, -30), Amounts(0, 0, 0, -30), {-10, -10, -10}, -30},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -446,9 +421,9 @@ TEST(TotalLines, CurrencyRate)
 TEST(TotalLines, LineSetsAndBudgetMode)
 {
     // S's works cost 800 against a budget of 1000: budget prices are 1.25 times.
-    const QByteArray general = Income(R"(vat="21" vat_on="2")", Line(1, "Virsizdevumi", R"(type="0" sal="10")")) +
-                               "<subcontractors><subcontractor id=\"" + KeyText("S") +
-                               "\" budget=\"1000\"/></subcontractors>";
+    const QByteArray general =
+        Income(R"(vat="21" vat_on="2")", Line(1, "Virsizdevumi", R"(type="0" sal="10")")) +
+        "<subcontractors><subcontractor id=\"" + KeyText("S") + "\" budget=\"1000\"/></subcontractors>";
     const QByteArray items = Work(1, 0, Record(11, 32, "500"), R"(subcontractor="S")") +
                              Work(2, 1, Record(21, 64, "300"), R"(subcontractor="S")");
     CIncomeLine alt;

@@ -39,8 +39,7 @@ CIncomeLine PercentLine(int type, int component, double value, int who = ilsNone
     return l;
 }
 
-std::unique_ptr<CKindTotals> Entry(const char *name, int own, const CCostAmounts &plain,
-                                   const CCostAmounts &raised = {})
+std::unique_ptr<CKindTotals> Entry(const char *name, int own, const CCostAmounts &plain, const CCostAmounts &raised = {})
 {
     auto e = std::make_unique<CKindTotals>();
     e->m_key.Set(QString::fromUtf8(name), QString());
@@ -67,8 +66,7 @@ TEST(TotalsCalc, CostRecordSums)
         {"an amount of 3 gives 6.81 either way", Work(1, "3", Sub(11, R"(type="64" count="4" price="0.56789")")), 1,
          Amounts(6.81, 0, 0, 0)},
         {"no amount: nothing but the fixed sums",
-         Work(1, "",
-              Sub(11, R"(type="32" count="2" price="5")") + Sub(12, R"(type="32" count="2" price="5" special="2")")),
+         Work(1, "", Sub(11, R"(type="32" count="2" price="5")") + Sub(12, R"(type="32" count="2" price="5" special="2")")),
          0, Amounts(0, 10, 0, 0)},
         {"count defaults to one, price to nothing",
          Work(1, "2", Sub(11, R"(type="128" price="5")") + Sub(12, R"(type="128" count="3")")), 0,
@@ -79,11 +77,10 @@ TEST(TotalsCalc, CostRecordSums)
                   Sub(13, R"(type="256" count="1" price="2")") + Sub(14, R"(type="7" count="1" price="3")")),
          0, Amounts(0, 0, 0, 5)},
         {"works at any depth, records right under the root left out",
-         Sub(9, R"(type="32" count="1" price="1000")") + "<item id=\"2\" type=\"1\">" +
-             Sub(21, R"(type="32" count="1" price="1000")") +
-             Work(3, "2",
-                  Sub(31, R"(type="32" count="1" price="1.5")") +
-                      Work(4, "1", Sub(41, R"(type="64" count="1" price="0.1")"))) +
+         Sub(9, R"(type="32" count="1" price="1000")") +
+             "<item id=\"2\" type=\"1\">" + Sub(21, R"(type="32" count="1" price="1000")") +
+             Work(3, "2", Sub(31, R"(type="32" count="1" price="1.5")") +
+                               Work(4, "1", Sub(41, R"(type="64" count="1" price="0.1")"))) +
              "</item>",
          0, Amounts(0.1, 3, 0, 0)},
     };
@@ -118,7 +115,7 @@ TEST(TotalsCalc, LinesOverTheSums)
     lines.m_nVatOn = vatNone;
     lines.m_lines = {PercentLine(iltPercentage, ilcLabour, 10), PercentLine(iltSubtotal, -1, 0),
                      PercentLine(iltPercentage, ilcLabour, 10), PercentLine(iltIncluded, ilcLabour, 18),
-                     PercentLine(iltDiscount, ilcLabour, -50),  PercentLine(iltFixedSum, ilcOther, 20.004)};
+                     PercentLine(iltDiscount, ilcLabour, -50), PercentLine(iltFixedSum, ilcOther, 20.004)};
     CTotalsCalc calc(nullptr);
     const CCostAmounts sums = Amounts(100, 200, 0, 0);
     CCostAmounts g;
