@@ -1,5 +1,5 @@
 // The estimate calculator on a large generated estimate: a full per-item
-// calculation next to a bare loop over the same records, the recalculation
+// calculation next to a bare loop over the same cached records, the recalculation
 // after one cost-record edit, the total lines over ten income lines, and
 // the total correction solver.
 
@@ -14,7 +14,6 @@
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 
 namespace {
@@ -100,44 +99,40 @@ CalcBench &Bench()
     return bench;
 }
 
-bool IsElement(pugi::xml_node n, const char *name)
-{
-    return n.type() == pugi::node_element && std::strcmp(n.name(), name) == 0;
-}
-
-// The floor: count x price x amount over the works' records, read from the
-// same DOM, nothing rounded, nothing kept.
-double BareSum(pugi::xml_node parent)
+// The floor: count x price x amount over the works' records, from the
+// values the node cache holds already parsed, reached as the calculator
+// reaches them (the tree's rows, the records by id); nothing rounded,
+// nothing kept.
+double BareSum(const CalcBench &b, TreeItem parent)
 {
     double sum = 0;
-    for (pugi::xml_node item = parent.first_child(); item; item = item.next_sibling()) {
-        if (!IsElement(item, "item"))
-            continue;
-        if (item.attribute("type").as_int(-1) == 1) {
-            sum += BareSum(item);
+    for (TreeItem t = b.tree->GetChildItem(parent); t != kNoTreeItem; t = b.tree->GetNextSiblingItem(t)) {
+        const int kind = b.tree->GetItemKind(t);
+        if (kind == tikCategory) {
+            sum += BareSum(b, t);
             continue;
         }
-        const double amount = ParseNumberUtf8(item.attribute("amount").value());
-        for (pugi::xml_node s = item.first_child(); s; s = s.next_sibling()) {
-            if (!IsElement(s, "subitem"))
-                continue;
-            sum +=
-                ParseNumberUtf8(s.attribute("count").value()) * ParseNumberUtf8(s.attribute("price").value()) * amount;
-        }
+        if (kind != tikWork)
+            continue;
+        const CNodeInfo *record = b.doc->FindCachedNode(b.tree->GetItemData(t));
+        if (!record || record->m_bSubitem)
+            continue;
+        const auto *work = static_cast<const CItemInfo *>(record);
+        for (const CSubitemInfo *s : work->m_linked)
+            sum += s->m_dQuantity * s->m_dPrice * work->m_dQuantity;
     }
     return sum;
 }
 
-void BM_BareLoop(benchmark::State &state)
+void BM_BareCacheLoop(benchmark::State &state)
 {
     CalcBench &b = Bench();
     if (!b.doc)
         return state.SkipWithError("no estimate");
-    const pugi::xml_node root = b.doc->GetDom()->child("data_file");
     for (auto _ : state)
-        benchmark::DoNotOptimize(BareSum(root));
+        benchmark::DoNotOptimize(BareSum(b, TVI_ROOT));
 }
-BENCHMARK(BM_BareLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareCacheLoop)->Unit(benchmark::kMillisecond);
 
 // Every item's six blocks and every record's three unit prices, from
 // nothing cached.

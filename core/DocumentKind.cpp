@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cstring>
 
 namespace {
 
@@ -15,7 +16,8 @@ std::function<XmlDocPtr()> &MainSettingsDomProvider()
     return provider;
 }
 
-// First match of "//general//print"; the DOM is kept alive by the holder.
+// The general print element of the document, or of the settings when
+// none is given; the DOM is kept alive by the holder.
 pugi::xml_node PrintElement(pugi::xml_node document, XmlDocPtr &holder)
 {
     if (!document) {
@@ -25,7 +27,7 @@ pugi::xml_node PrintElement(pugi::xml_node document, XmlDocPtr &holder)
             return {};
         document = *holder;
     }
-    return XmlSelectNode(document, "//general//print");
+    return GeneralPrintElement(document);
 }
 
 QByteArray SlotAttr(int slot, const char *what)
@@ -61,6 +63,50 @@ DocumentKind GetDocumentKind(pugi::xml_node document)
             return k.kind;
     }
     return dkUnknown;
+}
+
+pugi::xml_node GeneralElement(pugi::xml_node node)
+{
+    if (!node)
+        return {};
+    for (pugi::xml_node root = node.root().first_child(); root; root = root.next_sibling())
+        if (root.type() == pugi::node_element)
+            return root.child("general");
+    return {};
+}
+
+pugi::xml_node GeneralPrintElement(pugi::xml_node node)
+{
+    if (!node)
+        return {};
+    const pugi::xml_node root = node.root();
+    pugi::xml_node general; // the outermost `general` around the node
+    pugi::xml_node n = root.first_child();
+    while (n) {
+        if (n.type() == pugi::node_element) {
+            if (general && std::strcmp(n.name(), "print") == 0)
+                return n;
+            if (!general && std::strcmp(n.name(), "general") == 0)
+                general = n;
+            if (n.first_child()) {
+                n = n.first_child();
+                continue;
+            }
+        }
+        // Leave the node and every ancestor that has no next sibling.
+        while (n != root) {
+            if (n == general)
+                general = pugi::xml_node();
+            if (n.next_sibling()) {
+                n = n.next_sibling();
+                break;
+            }
+            n = n.parent();
+        }
+        if (n == root)
+            return {};
+    }
+    return {};
 }
 
 void SetMainSettingsDomProvider(std::function<XmlDocPtr()> provider)

@@ -23,6 +23,17 @@ enum DocumentKind : int {
 // A null document is the active one (or the program settings document).
 DocumentKind GetDocumentKind(pugi::xml_node document);
 
+// The fixed places of the format, reached by walking down to them instead
+// of searching the document (an estimate holds hundreds of thousands of
+// elements). The general block is the general child of the root element
+// (data_file, or settings in the program settings document); null when
+// the node or the block is missing. Any node of the document will do.
+pugi::xml_node GeneralElement(pugi::xml_node node);
+// The print block: the first print element below a general element in
+// document order, as "//general//print" selects it (it may lie deeper than
+// the block's children); the walk ends there.
+pugi::xml_node GeneralPrintElement(pugi::xml_node node);
+
 // Print layout slots live as layout_<n>_scenario and layout_<n>_profile on
 // the general print element. A null document means the settings document
 // of the main data source, which the global settings hand in here.

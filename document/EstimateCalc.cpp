@@ -53,12 +53,12 @@ bool CEstimateCalc::Attach(CVelmDoc *doc, IEstimateTree *tree)
 {
     m_pDoc = doc;
     m_pTree = tree;
-    Reset(nullptr, 0, 1);
+    Reset(nullptr, CalcMode::Detailed, 1);
     m_bAttached = doc && tree;
     return m_bAttached;
 }
 
-void CEstimateCalc::Reset(const CIncomeLines *source, int calcMode, int fixedSumMode)
+void CEstimateCalc::Reset(const CIncomeLines *source, CalcMode calcMode, int fixedSumMode)
 {
     if (source) {
         // The subcontractors' own marks and budgets stay as they are.
@@ -211,22 +211,90 @@ bool CEstimateCalc::HasPricedSubitem(const CItemInfo *item) const
     return false;
 }
 
+namespace {
+bool HasTotals(const CItemInfo *record, int mode)
+{
+    return mode == CEstimateCalc::kPlainMode ? bool(record->m_pCalc) : bool(record->m_pBudget);
+}
+
+void MakeTotals(CItemInfo *record, int mode)
+{
+    if (mode == CEstimateCalc::kPlainMode)
+        record->m_pCalc = std::make_unique<CItemCalcBlocks>();
+    else
+        record->m_pBudget = std::make_unique<CItemBudgetBlocks>();
+}
+} // namespace
+
+// A category whose children are being computed.
+struct CEstimateCalc::OpenCategory
+{
+    CItemInfo *record;
+    TreeItem next; // the next child to take
+    // A category with priced records of its own is valued by them alone.
+    bool priced;
+    // The children's totals: plain, raised, second raised (or budget).
+    CCostAmounts children[3];
+
+    void Add(const CItemInfo *child, int mode)
+    {
+        if (priced)
+            return;
+        if (mode == kPlainMode) {
+            children[0].Add(child->m_pCalc->plainTotal);
+            children[1].Add(child->m_pCalc->raisedTotal);
+            children[2].Add(child->m_pCalc->raised2Total);
+        } else {
+            children[0].Add(child->m_pBudget->budgetTotal);
+        }
+    }
+};
+
 CItemInfo *CEstimateCalc::GetItemTotals(TreeItem item, int mode, const CKindTotalsArray *entries)
 {
     CItemInfo *record = TotalsRecord(item);
     if (!record)
         return nullptr;
-    if (mode == kPlainMode ? bool(record->m_pCalc) : bool(record->m_pBudget))
+    if (HasTotals(record, mode))
         return record;
     CWaitCursor wait(m_nBusy);
-    if (mode == kPlainMode)
-        record->m_pCalc = std::make_unique<CItemCalcBlocks>();
-    else
-        record->m_pBudget = std::make_unique<CItemBudgetBlocks>();
-    if (m_pTree->GetItemKind(item) == tikWork)
+    MakeTotals(record, mode);
+    if (m_pTree->GetItemKind(item) == tikWork) {
         ComputeWork(record, mode, entries);
-    else
-        ComputeCategory(item, record, mode, entries);
+        return record;
+    }
+    // A category's totals are its children's, and theirs their children's:
+    // the categories whose children are still being computed wait on a
+    // stack of our own, so that nesting depth never meets the call stack.
+    // Each category's children are still computed when its own records
+    // value it, so that their rows show their totals.
+    std::vector<OpenCategory> open;
+    open.push_back({record, m_pTree->GetChildItem(item), HasPricedSubitem(record), {}});
+    while (!open.empty()) {
+        OpenCategory &category = open.back();
+        if (category.next == kNoTreeItem) {
+            FinishCategory(category, mode);
+            const CItemInfo *done = category.record;
+            open.pop_back();
+            if (!open.empty())
+                open.back().Add(done, mode);
+            continue;
+        }
+        const TreeItem child = category.next;
+        category.next = m_pTree->GetNextSiblingItem(child);
+        CItemInfo *r = TotalsRecord(child);
+        if (!r)
+            continue;
+        if (!HasTotals(r, mode)) {
+            MakeTotals(r, mode);
+            if (m_pTree->GetItemKind(child) != tikWork) {
+                open.push_back({r, m_pTree->GetChildItem(child), HasPricedSubitem(r), {}});
+                continue;
+            }
+            ComputeWork(r, mode, entries);
+        }
+        category.Add(r, mode);
+    }
     return record;
 }
 
@@ -264,14 +332,12 @@ void CEstimateCalc::ComputeWork(CItemInfo *record, int mode, const CKindTotalsAr
     }
 }
 
-void CEstimateCalc::ComputeCategory(TreeItem item, CItemInfo *record, int mode, const CKindTotalsArray *entries)
+void CEstimateCalc::FinishCategory(OpenCategory &category, int mode)
 {
-    // A category with priced records of its own is valued by them alone:
-    // each adds its price, not multiplied by its count. Its children are
-    // still computed, so that their rows show their totals.
-    const bool priced = HasPricedSubitem(record);
+    CItemInfo *record = category.record;
+    // Priced records add their prices, not multiplied by their counts.
     CCostAmounts own;
-    if (priced) {
+    if (category.priced) {
         for (CSubitemInfo *subitem : record->m_linked) {
             const int c = ComponentOf(subitem);
             if (c < 0 || Special(subitem) == 1)
@@ -280,23 +346,9 @@ void CEstimateCalc::ComputeCategory(TreeItem item, CItemInfo *record, int mode, 
             own[c] += RoundMoney(price, 2);
         }
     }
-    CCostAmounts children[3];
-    for (TreeItem child = m_pTree->GetChildItem(item); child != kNoTreeItem;
-         child = m_pTree->GetNextSiblingItem(child)) {
-        const CItemInfo *r = GetItemTotals(child, mode, entries);
-        if (!r || priced)
-            continue;
-        if (mode == kPlainMode) {
-            children[0].Add(r->m_pCalc->plainTotal);
-            children[1].Add(r->m_pCalc->raisedTotal);
-            children[2].Add(r->m_pCalc->raised2Total);
-        } else {
-            children[0].Add(r->m_pBudget->budgetTotal);
-        }
-    }
     const double amount = record->m_dQuantity;
     const auto finish = [&](CCostAmounts &total, CCostAmounts &unit, const CCostAmounts &sum) {
-        total = priced ? own : sum;
+        total = category.priced ? own : sum;
         Snap(total, 2);
         unit.Clear();
         if (amount != 0) {
@@ -306,11 +358,11 @@ void CEstimateCalc::ComputeCategory(TreeItem item, CItemInfo *record, int mode, 
     };
     if (mode == kPlainMode) {
         CItemCalcBlocks &b = *record->m_pCalc;
-        finish(b.plainTotal, b.plainUnit, children[0]);
-        finish(b.raisedTotal, b.raisedUnit, children[1]);
-        finish(b.raised2Total, b.raised2Unit, children[2]);
+        finish(b.plainTotal, b.plainUnit, category.children[0]);
+        finish(b.raisedTotal, b.raisedUnit, category.children[1]);
+        finish(b.raised2Total, b.raised2Unit, category.children[2]);
     } else {
-        finish(record->m_pBudget->budgetTotal, record->m_pBudget->budgetUnit, children[0]);
+        finish(record->m_pBudget->budgetTotal, record->m_pBudget->budgetUnit, category.children[0]);
     }
 }
 
@@ -348,11 +400,10 @@ void CEstimateCalc::InvalidateDown(TreeItem item, int mode)
 {
     // Rows without totals of their own are passed through, so that
     // nothing below them keeps stale totals.
-    for (TreeItem child = m_pTree->GetChildItem(item); child != kNoTreeItem;
-         child = m_pTree->GetNextSiblingItem(child)) {
-        InvalidateOne(child, mode);
-        InvalidateDown(child, mode);
-    }
+    WalkTreeBelow(*m_pTree, item, [&](TreeItem t) {
+        InvalidateOne(t, mode);
+        return TreeWalk::Descend;
+    });
 }
 
 void CEstimateCalc::InvalidateItem(TreeItem item, bool ancestors, bool descendants, int mode)
@@ -375,10 +426,7 @@ void CEstimateCalc::InvalidateAll(int mode)
     if (!m_bAttached)
         return;
     CWaitCursor wait(m_nBusy);
-    for (TreeItem top = m_pTree->GetChildItem(TVI_ROOT); top != kNoTreeItem; top = m_pTree->GetNextSiblingItem(top)) {
-        InvalidateOne(top, mode);
-        InvalidateDown(top, mode);
-    }
+    InvalidateDown(TVI_ROOT, mode);
 }
 
 CSubcontractorTotals *CEstimateCalc::FindSubcontractorTotals(const CSubcontractorTotalsArray &array,
@@ -395,17 +443,32 @@ void CEstimateCalc::CollectSubcontractorTotals(TreeItem item, CSubcontractorTota
 {
     if (!m_bAttached || item == kNoTreeItem || !array)
         return;
+    // Each row passes its exclusion and date range on to its children.
+    struct Passed
+    {
+        bool excluded;
+        bool inRange;
+    };
+    const auto visit = [&](TreeItem t, Passed &passed) {
+        return CollectOne(t, array, passed.excluded, passed.inRange) ? TreeWalk::Descend : TreeWalk::Skip;
+    };
     if (item == TVI_ROOT) {
-        for (TreeItem t = m_pTree->GetChildItem(TVI_ROOT); t != kNoTreeItem; t = m_pTree->GetNextSiblingItem(t))
-            CollectSubcontractorTotals(t, array, excluded, inRange);
+        WalkTreeBelow(*m_pTree, TVI_ROOT, Passed{excluded, inRange}, visit);
         return;
     }
+    Passed passed{excluded, inRange};
+    if (CollectOne(item, array, passed.excluded, passed.inRange))
+        WalkTreeBelow(*m_pTree, item, passed, visit);
+}
+
+bool CEstimateCalc::CollectOne(TreeItem item, CSubcontractorTotalsArray *array, bool &excluded, bool &inRange)
+{
     const int kind = m_pTree->GetItemKind(item);
     if (!IsTotalsKind(kind))
-        return;
+        return false;
     CItemInfo *r = GetItemTotals(item, kPlainMode, nullptr);
     if (!r)
-        return;
+        return false;
 
     const pugi::xml_node node = r->m_node;
     if (m_bDateFilter) {
@@ -426,12 +489,9 @@ void CEstimateCalc::CollectSubcontractorTotals(TreeItem item, CSubcontractorTota
         excluded = true;
     }
 
-    if (kind == tikCategory && !HasPricedSubitem(r)) {
-        for (TreeItem child = m_pTree->GetChildItem(item); child != kNoTreeItem;
-             child = m_pTree->GetNextSiblingItem(child))
-            CollectSubcontractorTotals(child, array, excluded, inRange);
-        return;
-    }
+    // A category valued by its children passes them on.
+    if (kind == tikCategory && !HasPricedSubitem(r))
+        return true;
 
     CSubcontractorTotals *record = FindSubcontractorTotals(*array, r->m_subcontractorKey);
     if (!record) {
@@ -449,4 +509,5 @@ void CEstimateCalc::CollectSubcontractorTotals(TreeItem item, CSubcontractorTota
         if (r->m_pBudget)
             record->m_blocks[3].Add(r->m_pBudget->budgetTotal);
     }
+    return false;
 }

@@ -70,10 +70,10 @@ public:
     bool IsAttached() const { return m_bAttached; }
     // Takes the income lines from the source, or loads them from the
     // document; cached totals stay.
-    void Reset(const CIncomeLines *source, int calcMode, int fixedSumMode);
+    void Reset(const CIncomeLines *source, CalcMode calcMode, int fixedSumMode);
 
-    void SetCalcMode(int mode) { m_income.m_nCalcMode = mode; }
-    int GetCalcMode() const { return m_income.m_nCalcMode; }
+    void SetCalcMode(CalcMode mode) { m_income.m_nCalcMode = mode; }
+    CalcMode GetCalcMode() const { return m_income.m_nCalcMode; }
     void SetPrecisionMode(int mode) { m_nPrecisionMode = mode; }
     int GetPrecisionMode() const { return m_nPrecisionMode; }
     // 1: a fixed sum shows no price per unit; 2: it shows the sum divided
@@ -167,7 +167,10 @@ private:
     // Component of a cost record, -1 for a record without a kind.
     static int ComponentOf(const CSubitemInfo *subitem);
     void ComputeWork(CItemInfo *record, int mode, const CKindTotalsArray *entries);
-    void ComputeCategory(TreeItem item, CItemInfo *record, int mode, const CKindTotalsArray *entries);
+    struct OpenCategory;
+    void FinishCategory(OpenCategory &category, int mode);
+    // One row of a collection; true to go on with its children.
+    bool CollectOne(TreeItem item, CSubcontractorTotalsArray *array, bool &excluded, bool &inRange);
     void InvalidateOne(TreeItem item, int mode);
     void InvalidateDown(TreeItem item, int mode);
     // Takes the item's subcontractor away, in the record and the document.

@@ -125,46 +125,48 @@ void CEstimateCalc::PropagateSubcontractor(TreeItem item, const CResourceKey *ke
 {
     if (!m_bAttached || item == kNoTreeItem)
         return;
-    for (TreeItem t = m_pTree->GetChildItem(item); t != kNoTreeItem; t = m_pTree->GetNextSiblingItem(t)) {
+    // The key each row passes on to its children.
+    WalkTreeBelow(*m_pTree, item, key, [&](TreeItem t, const CResourceKey *&passed) {
         const int kind = m_pTree->GetItemKind(t);
         CItemInfo *record = ItemRecord(t);
         if (!record) {
             // Skipped, but what lies below it is still reached.
-            if (kind == tikCategory)
-                PropagateSubcontractor(t, key);
-            continue;
+            return kind == tikCategory ? TreeWalk::Descend : TreeWalk::Skip;
         }
         if (!record->m_bSubcontractor) {
             // Categories take the key too: one valued by its own prices
             // is grouped by it.
             if (kind == tikWork || kind == tikCategory)
-                record->m_subcontractorKey = key ? *key : CResourceKey();
-            if (kind == tikCategory)
-                PropagateSubcontractor(t, key && !key->GetName().isEmpty() ? key : nullptr);
-        } else {
-            CResourceKey k;
-            if (ReadSubcontractor(t, &k, true))
-                SetSubtreeSubcontractor(t, &k, nullptr);
+                record->m_subcontractorKey = passed ? *passed : CResourceKey();
+            if (kind != tikCategory)
+                return TreeWalk::Skip;
+            if (passed && passed->GetName().isEmpty())
+                passed = nullptr;
+            return TreeWalk::Descend;
         }
-    }
+        CResourceKey k;
+        if (ReadSubcontractor(t, &k, true))
+            SetSubtreeSubcontractor(t, &k, nullptr);
+        return TreeWalk::Skip;
+    });
 }
 
 void CEstimateCalc::SetSubtreeSubcontractor(TreeItem item, const CResourceKey *key, const CResourceKey *match)
 {
     if (!m_bAttached || !key || item == kNoTreeItem || item == TVI_ROOT)
         return;
-    const int kind = m_pTree->GetItemKind(item);
-    if (CItemInfo *record = ItemRecord(item)) {
-        if (!match)
-            record->m_subcontractorKey.SetFrom(*key);
-        else if (record->m_subcontractorKey.SameAs(*match))
-            record->m_subcontractorKey.Set(std::nullopt, key->GetUnit());
-    } else if (kind != tikCategory) {
-        return;
-    }
-    if (kind == tikCategory)
-        for (TreeItem c = m_pTree->GetChildItem(item); c != kNoTreeItem; c = m_pTree->GetNextSiblingItem(c))
-            SetSubtreeSubcontractor(c, key, match);
+    const auto set = [&](TreeItem t) {
+        const int kind = m_pTree->GetItemKind(t);
+        if (CItemInfo *record = ItemRecord(t)) {
+            if (!match)
+                record->m_subcontractorKey.SetFrom(*key);
+            else if (record->m_subcontractorKey.SameAs(*match))
+                record->m_subcontractorKey.Set(std::nullopt, key->GetUnit());
+        }
+        return kind == tikCategory ? TreeWalk::Descend : TreeWalk::Skip;
+    };
+    if (set(item) == TreeWalk::Descend)
+        WalkTreeBelow(*m_pTree, item, set);
 }
 
 void CEstimateCalc::RemoveSubcontractor(TreeItem item, CItemInfo *record)
@@ -183,19 +185,26 @@ bool CEstimateCalc::ClearNestedSubcontractors(TreeItem item, bool clear)
 {
     if (!m_bAttached || item == kNoTreeItem)
         return false;
-    bool found = false;
-    for (TreeItem c = m_pTree->GetChildItem(item); c != kNoTreeItem; c = m_pTree->GetNextSiblingItem(c)) {
-        CItemInfo *record = ItemRecord(c);
-        if (record)
-            found = found || record->m_bSubcontractor;
-        if (clear) {
-            if (record)
-                RemoveSubcontractor(c, record);
-            ClearNestedSubcontractors(c, true);
-        } else if (found || ClearNestedSubcontractors(c, false)) {
-            return true;
-        }
+    if (!clear) {
+        // Whether any row below has a subcontractor of its own.
+        bool found = false;
+        WalkTreeBelow(*m_pTree, item, [&](TreeItem t) {
+            const CItemInfo *record = ItemRecord(t);
+            found = record && record->m_bSubcontractor;
+            return found ? TreeWalk::Stop : TreeWalk::Descend;
+        });
+        return found;
     }
+    // Cleared everywhere below; the answer is about the children.
+    bool found = false;
+    for (TreeItem c = m_pTree->GetChildItem(item); c != kNoTreeItem; c = m_pTree->GetNextSiblingItem(c))
+        if (const CItemInfo *record = ItemRecord(c))
+            found = found || record->m_bSubcontractor;
+    WalkTreeBelow(*m_pTree, item, [&](TreeItem t) {
+        if (CItemInfo *record = ItemRecord(t))
+            RemoveSubcontractor(t, record);
+        return TreeWalk::Descend;
+    });
     return found;
 }
 

@@ -151,7 +151,7 @@ void Prepare(CEstimateCalc &calc, int lineSet, bool budgetMode, Run &run)
     else if (lineSet == 1)
         run.useAlt = true;
     else
-        run.useAlt = calc.GetCalcMode() == 2 && !income.m_linesAlt.empty();
+        run.useAlt = calc.GetCalcMode() == CalcMode::InPrices && !income.m_linesAlt.empty();
     run.lines = run.useAlt ? &income.m_linesAlt : &income.m_lines;
 
     run.result.Attach(dom, &calc);
@@ -347,6 +347,153 @@ Sets PercentOfSets(const CIncomeLine &line, const Sets &base)
         CEstimateCalc::ApplyPercentLine(line, v.v[i], base.v[i]);
     return v;
 }
+
+// The rules by which a calculation applies its income lines. The present
+// calculation and the older one that comp_ignore_fixed_sum chooses differ
+// line by line in these alone; what each does before the first line and
+// after the last is its own.
+struct LineRules
+{
+    // Percentage lines take the base their interm setting names (the
+    // collected costs, or what a subtotal stored under its id); otherwise
+    // always the last subtotal's.
+    bool intermediateBases;
+    // Fixed sums and discounts are shared out over the entries and count as
+    // overheads; otherwise they are kept aside for the grand total, and a
+    // subtotal over all subcontractors shows the fixed sums so far.
+    bool shareFixedSums;
+    // In calc mode 2 a line whose effect is inside the raised prices
+    // already is skipped; otherwise every line is applied.
+    bool skipInsidePrices;
+    // Lines of special 3 (hidden corrections) are not shown.
+    bool hideCorrections;
+    // The caption shows the percentage only when the print settings ask.
+    bool percentageOnRequest;
+};
+
+constexpr LineRules kSharedFixedSums{true, true, true, true, true};
+constexpr LineRules kFixedSumsToGrandTotal{false, false, false, false, false};
+
+// The income lines applied one at a time to the entries of a run, and the
+// sums that the lines leave beside the entries.
+class CLineStep
+{
+public:
+    CLineStep(Run &run, const LineRules &rules, CalcMode calcMode, bool budgetMode, int mainKind,
+              const SubcontractorSelection *printSelection)
+        : m_run(run), m_rules(rules), m_calcMode(calcMode), m_budgetMode(budgetMode), m_mainKind(mainKind),
+          m_printSelection(printSelection)
+    {
+    }
+
+    // Applies the line to the entries; the amounts it shows, or false when
+    // the rules skip it.
+    bool Apply(const CIncomeLine &line, Sets &amounts)
+    {
+        const int type = line.m_nType;
+        if (m_rules.skipInsidePrices && m_calcMode == CalcMode::InPrices && !m_run.useAlt &&
+            (line.m_nSpecial == 0 || line.m_nSpecial == 3) && !IsFixedType(type))
+            return false;
+        const std::vector<CKindTotals *> selected = SelectedEntries(m_run.result, line, m_printSelection);
+        if (type == iltPercentage || type == iltIncluded) {
+            for (CKindTotals *e : selected) {
+                const Sets v = PercentOfSets(line, Base(*e, line));
+                if (type != iltIncluded)
+                    AddTo(*e, kRunning, v);
+                amounts.Add(v);
+            }
+            if (type != iltIncluded)
+                overheads.Add(amounts);
+        } else if (IsSubtotalType(type)) {
+            for (CKindTotals *e : selected) {
+                const Sets running = Get(*e, kRunning);
+                amounts.Add(running);
+                Put(*e, kBase, running);
+                if (m_rules.intermediateBases && type == iltSubtotal)
+                    Put(*e, kStored, running, line.m_nId);
+            }
+            if (!m_rules.shareFixedSums && type == iltSubtotal && line.m_nSubcontractorType == ilsAll)
+                amounts.v[0].Add(fixedTotal.v[0]);
+        } else if (IsTotalType(type)) {
+            // The bases stand at the last subtotal.
+            amounts =
+                Totals(m_run.result, kBase, line.m_nSubcontractorType, static_cast<uint32_t>(line.m_nSubcontractorId));
+        } else if (IsFixedType(type)) {
+            if (m_rules.shareFixedSums) {
+                ShareOut(line, selected, m_run.print.f2_add_current_to_done == 1, amounts);
+                overheads.Add(amounts);
+            } else {
+                const CCostAmounts f = FixedAmounts(line);
+                amounts.v[0] = f;
+                amounts.v[3] = f;
+                Sets &sum = type == iltFixedSum ? fixedTotal : discountTotal;
+                sum.v[0].Add(f);
+                sum.v[3].Add(f);
+            }
+        }
+        return true;
+    }
+
+    bool Shown(const CIncomeLine &line) const
+    {
+        if (m_rules.hideCorrections && line.m_nSpecial == 3)
+            return false;
+        if (m_run.print.null_percentage != 1 && IsZeroPercentage(line))
+            return false;
+        // In calc mode 1 the overheads line stands for them all; in calc
+        // mode 2 only what the raised prices do not hold shows.
+        return m_run.useAlt || m_budgetMode || m_calcMode == CalcMode::Detailed ||
+               (m_calcMode == CalcMode::InPrices && (line.m_nSpecial != 0 || IsFixedType(line.m_nType)));
+    }
+
+    bool PercentageInCaption() const { return !m_rules.percentageOnRequest || m_run.print.auto_percentage_value == 1; }
+
+    // What the percentage lines (and shared fixed sums) added; the fixed
+    // sums and discounts kept aside.
+    Sets overheads, fixedTotal, discountTotal;
+
+private:
+    Sets Base(const CKindTotals &entry, const CIncomeLine &line) const
+    {
+        if (m_rules.intermediateBases && line.m_nInterm == 1)
+            return Collected(entry, m_mainKind);
+        if (m_rules.intermediateBases && line.m_nInterm == 2)
+            return Get(entry, kStored, line.m_nIntermId);
+        return Get(entry, kBase);
+    }
+
+    Run &m_run;
+    const LineRules &m_rules;
+    CalcMode m_calcMode;
+    bool m_budgetMode;
+    int m_mainKind;
+    const SubcontractorSelection *m_printSelection;
+};
+
+// The total lines made by the income lines.
+struct LinesMade
+{
+    int shown = 0;
+    // The total line of the last income line, when that one shows.
+    CTotalLine *ofLastLine = nullptr;
+};
+
+LinesMade ApplyLines(CLineStep &step, const std::vector<CIncomeLine> &lines,
+                     std::vector<std::unique_ptr<CTotalLine>> &out)
+{
+    LinesMade made;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const CIncomeLine &line = lines[i];
+        Sets amounts;
+        if (!step.Apply(line, amounts) || !step.Shown(line))
+            continue;
+        out.push_back(MakeIncomeLine(line, amounts, step.PercentageInCaption()));
+        ++made.shown;
+        if (i + 1 == lines.size())
+            made.ofLastLine = out.back().get();
+    }
+    return made;
+}
 } // namespace
 
 void CEstimateCalc::SetCurrencyRate(bool on, std::optional<double> rate)
@@ -399,13 +546,16 @@ bool CEstimateCalc::Calculate(int lineSet, bool budgetMode)
     Prepare(*this, lineSet, budgetMode, run);
     CCalcResult &result = run.result;
     const std::vector<CIncomeLine> &lines = *run.lines;
-    const int calcMode = GetCalcMode();
-    const int mainKind = budgetMode ? akBudget : run.useAlt ? akRaised2 : calcMode == 2 ? akRaised : akPlain;
+    const CalcMode calcMode = GetCalcMode();
+    const int mainKind = budgetMode                       ? akBudget
+                         : run.useAlt                     ? akRaised2
+                         : calcMode == CalcMode::InPrices ? akRaised
+                                                          : akPlain;
     StartEntries(result, mainKind);
 
     // The sum of the works, unless the first line shows the same sum.
     bool worksLine = true;
-    if (!run.useAlt && calcMode != 1 && calcMode != 2 && !lines.empty()) {
+    if (!run.useAlt && calcMode != CalcMode::Shortened && calcMode != CalcMode::InPrices && !lines.empty()) {
         const CIncomeLine &first = lines.front();
         const bool everyone = first.m_nSubcontractorType == ilsNone || first.m_nSubcontractorType == ilsAll;
         if (everyone && (first.m_nType == iltSubtotal || IsTotalType(first.m_nType)))
@@ -414,64 +564,15 @@ bool CEstimateCalc::Calculate(int lineSet, bool budgetMode)
     if (worksLine)
         m_totalLines.push_back(MakeLine(kWorksCaption, CollectedTotals(result, mainKind), tlkWorks));
 
-    const bool addCurrentToDone = run.print.f2_add_current_to_done == 1;
-    Sets overheads;
-    int counted = 0;
-    for (const CIncomeLine &line : lines) {
-        const int type = line.m_nType;
-        // Included in the raised prices already.
-        if (calcMode == 2 && !run.useAlt && (line.m_nSpecial == 0 || line.m_nSpecial == 3) && !IsFixedType(type))
-            continue;
-        Sets amounts;
-        const std::vector<CKindTotals *> selected = SelectedEntries(result, line, m_pPrintSelection);
-        if (type == iltPercentage || type == iltIncluded) {
-            for (CKindTotals *e : selected) {
-                Sets base;
-                if (line.m_nInterm == 1)
-                    base = Collected(*e, mainKind);
-                else if (line.m_nInterm == 2)
-                    base = Get(*e, kStored, line.m_nIntermId);
-                else
-                    base = Get(*e, kBase);
-                const Sets v = PercentOfSets(line, base);
-                if (type != iltIncluded)
-                    AddTo(*e, kRunning, v);
-                amounts.Add(v);
-            }
-            if (type != iltIncluded)
-                overheads.Add(amounts);
-        } else if (IsSubtotalType(type)) {
-            for (CKindTotals *e : selected) {
-                const Sets running = Get(*e, kRunning);
-                amounts.Add(running);
-                Put(*e, kBase, running);
-                if (type == iltSubtotal)
-                    Put(*e, kStored, running, line.m_nId);
-            }
-        } else if (IsTotalType(type)) {
-            // The bases stand at the last subtotal.
-            amounts = Totals(result, kBase, line.m_nSubcontractorType, static_cast<uint32_t>(line.m_nSubcontractorId));
-        } else if (IsFixedType(type)) {
-            ShareOut(line, selected, addCurrentToDone, amounts);
-            overheads.Add(amounts);
-        }
-
-        bool shown = run.useAlt || budgetMode || calcMode == 0 ||
-                     (calcMode == 2 && (line.m_nSpecial != 0 || IsFixedType(type)));
-        if (line.m_nSpecial == 3 || (run.print.null_percentage != 1 && IsZeroPercentage(line)))
-            shown = false;
-        if (shown) {
-            m_totalLines.push_back(MakeIncomeLine(line, amounts, run.print.auto_percentage_value == 1));
-            ++counted;
-        }
-    }
+    CLineStep step(run, kSharedFixedSums, calcMode, budgetMode, mainKind, m_pPrintSelection);
+    int counted = ApplyLines(step, lines, m_totalLines).shown;
 
     Sets total = Totals(result, kRunning);
     ToCents(total);
     if (!worksLine && !m_totalLines.empty())
         m_totalLines.front()->m_nKind = tlkWorks;
-    if (!lines.empty() && calcMode == 1) {
-        m_totalLines.push_back(MakeLine(kOverheadsCaption, overheads, tlkOverheads));
+    if (!lines.empty() && calcMode == CalcMode::Shortened) {
+        m_totalLines.push_back(MakeLine(kOverheadsCaption, step.overheads, tlkOverheads));
         ++counted;
     }
     if (counted > 0 && m_income.m_nVatOn != vatNone) {
@@ -503,11 +604,11 @@ bool CEstimateCalc::CalculateIgnoringFixedSums(int lineSet, bool budgetMode)
     Prepare(*this, lineSet, budgetMode, run);
     CCalcResult &result = run.result;
     const std::vector<CIncomeLine> &lines = *run.lines;
-    const int calcMode = GetCalcMode();
+    const CalcMode calcMode = GetCalcMode();
     const int vatOn = m_income.m_nVatOn;
     Sets total;
 
-    if (calcMode == 2 && !run.useAlt && !budgetMode) {
+    if (calcMode == CalcMode::InPrices && !run.useAlt && !budgetMode) {
         // The overheads are inside the raised prices: no line is applied.
         total = CollectedTotals(result, akRaised);
         m_totalLines.push_back(MakeLine(kWorksCaption, total, tlkWorks));
@@ -527,70 +628,27 @@ bool CEstimateCalc::CalculateIgnoringFixedSums(int lineSet, bool budgetMode)
             m_totalLines.push_back(MakeLine(kWorksCaption, works, tlkWorks));
         }
 
-        Sets overheads, fixedTotal, discountTotal;
-        CTotalLine *lastLineMade = nullptr;
-        for (size_t index = 0; index < lines.size(); ++index) {
-            const CIncomeLine &line = lines[index];
-            const int type = line.m_nType;
-            Sets amounts;
-            const std::vector<CKindTotals *> selected = SelectedEntries(result, line, m_pPrintSelection);
-            if (type == iltPercentage || type == iltIncluded) {
-                for (CKindTotals *e : selected) {
-                    const Sets base = Get(*e, kBase);
-                    const Sets v = PercentOfSets(line, base);
-                    if (type == iltPercentage)
-                        AddTo(*e, kRunning, v);
-                    amounts.Add(v);
-                }
-                if (type == iltPercentage)
-                    overheads.Add(amounts);
-            } else if (IsSubtotalType(type)) {
-                for (CKindTotals *e : selected) {
-                    const Sets running = Get(*e, kRunning);
-                    amounts.Add(running);
-                    Put(*e, kBase, running);
-                }
-                if (type == iltSubtotal && line.m_nSubcontractorType == ilsAll)
-                    amounts.v[0].Add(fixedTotal.v[0]);
-            } else if (IsTotalType(type)) {
-                amounts =
-                    Totals(result, kBase, line.m_nSubcontractorType, static_cast<uint32_t>(line.m_nSubcontractorId));
-            } else if (IsFixedType(type)) {
-                const CCostAmounts f = FixedAmounts(line);
-                amounts.v[0] = f;
-                amounts.v[3] = f;
-                Sets &sum = type == iltFixedSum ? fixedTotal : discountTotal;
-                sum.v[0].Add(f);
-                sum.v[3].Add(f);
-            }
-
-            lastLineMade = nullptr;
-            const bool shown = run.useAlt || budgetMode || calcMode == 0;
-            if (shown && (run.print.null_percentage == 1 || !IsZeroPercentage(line))) {
-                m_totalLines.push_back(MakeIncomeLine(line, amounts, true));
-                if (index + 1 == lines.size())
-                    lastLineMade = m_totalLines.back().get();
-            }
-        }
+        CLineStep step(run, kFixedSumsToGrandTotal, calcMode, budgetMode, mainKind, m_pPrintSelection);
+        const LinesMade made = ApplyLines(step, lines, m_totalLines);
 
         total = Totals(result, kRunning);
-        for (Sets *extra : {&fixedTotal, &discountTotal}) {
+        for (const Sets *extra : {&step.fixedTotal, &step.discountTotal}) {
             total.v[0].Add(extra->v[0]);
             total.v[3].Add(extra->v[3]);
         }
         ToCents(total);
         if (!worksLine && !m_totalLines.empty())
             m_totalLines.front()->m_nKind = tlkWorks;
-        if (calcMode == 1) {
+        if (calcMode == CalcMode::Shortened) {
             m_totalLines.push_back(MakeLine(kWorksCaption, CollectedTotals(result, akPlain), tlkWorks));
-            m_totalLines.push_back(MakeLine(kOverheadsCaption, overheads, tlkOverheads));
+            m_totalLines.push_back(MakeLine(kOverheadsCaption, step.overheads, tlkOverheads));
             Sets beforeVat = total;
             beforeVat.v[0][ccFifth] += m_income.m_dDeltaBeforeVat;
             m_totalLines.push_back(MakeLine(kBeforeVatCaption, beforeVat, tlkBeforeVat));
-        } else if ((run.useAlt || calcMode == 0) && !lines.empty() && vatOn != vatNone) {
+        } else if ((run.useAlt || calcMode == CalcMode::Detailed) && !lines.empty() && vatOn != vatNone) {
             const int lastType = lines.back().m_nType;
-            if (lastLineMade && (IsSubtotalType(lastType) || lastType == iltTotal))
-                lastLineMade->m_nKind = tlkBeforeVat;
+            if (made.ofLastLine && (IsSubtotalType(lastType) || lastType == iltTotal))
+                made.ofLastLine->m_nKind = tlkBeforeVat;
             else
                 m_totalLines.push_back(MakeLine(kBeforeVatCaption, total, tlkBeforeVat));
         }
@@ -602,7 +660,7 @@ bool CEstimateCalc::CalculateIgnoringFixedSums(int lineSet, bool budgetMode)
         a[ccFifth] = vatOn == vatNone ? 0.0 : RoundMoney(VatBase(a, vatOn) * vat * 0.01, 2);
     if (vatOn != vatNone)
         m_totalLines.push_back(VatLine(vat, total, tlkVat));
-    if (!(calcMode == 2 && vatOn == vatNone))
+    if (!(calcMode == CalcMode::InPrices && vatOn == vatNone))
         m_totalLines.push_back(MakeLine(kGrandTotalCaption, total, tlkGrandTotal));
     return true;
 }

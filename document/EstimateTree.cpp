@@ -1,10 +1,10 @@
 #include "document/EstimateTree.h"
 
-#include "core/SortedIndex.h"
 #include "core/TreeItemKinds.h"
-#include "core/XmlHelpers.h"
 #include "document/VelmDoc.h"
 #include "platform/Text.h"
+
+#include <cstring>
 
 CDomEstimateTree::CDomEstimateTree(const CVelmDoc &doc)
     : CDomEstimateTree(doc.GetDom() ? pugi::xml_node(*doc.GetDom()) : pugi::xml_node())
@@ -16,6 +16,71 @@ CDomEstimateTree::CDomEstimateTree(pugi::xml_node root) : m_root(root)
     Reload();
 }
 
+namespace {
+bool IsElement(pugi::xml_node node, const char *name)
+{
+    return node.type() == pugi::node_element && std::strcmp(node.name(), name) == 0;
+}
+
+// An item child with an order attribute, by its order value.
+struct OrderedChild
+{
+    int order;
+    pugi::xml_node node;
+};
+
+// Where CSortedIndex would place the key among the children placed so far
+// (first..end, sorted): the grid loads its rows through that index, and
+// children with equal order values come out in its order, not the
+// document's. Children that come in order are appended at once.
+size_t InsertPosition(const OrderedChild *first, size_t n, int key)
+{
+    const auto compare = [&](size_t i) { return key < first[i].order ? -1 : (key > first[i].order ? 1 : 0); };
+    if (n == 0)
+        return 0;
+    if (compare(0) <= 0)
+        return 0;
+    const int last = compare(n - 1);
+    if (last == 0)
+        return n - 1;
+    if (last > 0)
+        return n;
+    size_t low = 0;
+    size_t high = n - 1;
+    for (;;) {
+        if (high == low + 1)
+            return low + 1;
+        if (high <= low)
+            return compare(low) > 0 ? low + 1 : low;
+        const size_t mid = (low + high) / 2;
+        const int c = compare(mid);
+        if (c == 0)
+            return mid;
+        if (c < 0)
+            high = mid;
+        else
+            low = mid;
+    }
+}
+
+// Appends the element's item children that have an order attribute, in
+// the order the grid shows them.
+void AppendOrderedChildren(pugi::xml_node element, std::vector<OrderedChild> &out)
+{
+    const size_t begin = out.size();
+    for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling()) {
+        if (!IsElement(c, "item"))
+            continue;
+        const pugi::xml_attribute order = c.attribute("order");
+        if (!order)
+            continue;
+        const int key = LeadingInt(order.value());
+        const size_t at = begin + InsertPosition(out.data() + begin, out.size() - begin, key);
+        out.insert(out.begin() + std::ptrdiff_t(at), OrderedChild{key, c});
+    }
+}
+} // namespace
+
 void CDomEstimateTree::Reload()
 {
     m_rows.clear();
@@ -23,22 +88,40 @@ void CDomEstimateTree::Reload()
     m_firstTop = kNoTreeItem;
     if (!m_root)
         return;
-    const pugi::xml_node dataFile = XmlSelectNode(m_root.root(), "data_file");
-    if (dataFile)
-        LoadChildren(dataFile, kNoTreeItem);
+    for (pugi::xml_node n = m_root.root().first_child(); n; n = n.next_sibling()) {
+        if (IsElement(n, "data_file")) {
+            Load(n);
+            break;
+        }
+    }
 }
 
-void CDomEstimateTree::LoadChildren(pugi::xml_node element, TreeItem parent)
+void CDomEstimateTree::Load(pugi::xml_node dataFile)
 {
-    const pugi::xpath_node_set children = XmlSelectNodes(element, "item");
-    if (children.empty())
-        return;
-    CSortedIndex index;
-    index.SetNodeList(&children, CSortedIndex::SortOrder);
-    index.Build();
-    TreeItem previous = kNoTreeItem;
-    for (int i = 0; i < index.GetCount(); ++i) {
-        const pugi::xml_node node = children[size_t(index.GetAt(i)->payload)].node();
+    // Depth first with a stack of our own, rows in the order a recursive
+    // load would number them: an estimate may nest deeper than the call
+    // stack reaches. The children of every open level lie in one buffer,
+    // each level's after its parent's.
+    struct Level
+    {
+        size_t begin; // the level's children in the buffer: begin..end
+        size_t end;
+        size_t next; // the next child to load
+        TreeItem parent;
+        TreeItem previous = kNoTreeItem;
+    };
+    std::vector<OrderedChild> children;
+    std::vector<Level> levels;
+    AppendOrderedChildren(dataFile, children);
+    levels.push_back({0, children.size(), 0, kNoTreeItem});
+    while (!levels.empty()) {
+        Level &level = levels.back();
+        if (level.next == level.end) {
+            children.resize(level.begin);
+            levels.pop_back();
+            continue;
+        }
+        const pugi::xml_node node = children[level.next++].node;
         const pugi::xml_attribute id = node.attribute("id");
         const pugi::xml_attribute type = node.attribute("type");
         if (!id || !type)
@@ -47,19 +130,22 @@ void CDomEstimateTree::LoadChildren(pugi::xml_node element, TreeItem parent)
         row.node = node;
         row.id = LeadingInt(id.value());
         row.kind = TreeImageToGroup(8 * NodeKindIndex(LeadingInt(type.value())));
-        row.parent = parent;
+        row.parent = level.parent;
         m_rows.push_back(row);
         const TreeItem item = TreeItem(m_rows.size());
         if (!m_byId.contains(row.id))
             m_byId.insert(row.id, item);
-        if (previous != kNoTreeItem)
-            m_rows[previous - 1].nextSibling = item;
-        else if (parent != kNoTreeItem)
-            m_rows[parent - 1].firstChild = item;
+        if (level.previous != kNoTreeItem)
+            m_rows[level.previous - 1].nextSibling = item;
+        else if (level.parent != kNoTreeItem)
+            m_rows[level.parent - 1].firstChild = item;
         else
             m_firstTop = item;
-        previous = item;
-        LoadChildren(node, item);
+        level.previous = item;
+        const size_t begin = children.size();
+        AppendOrderedChildren(node, children);
+        if (children.size() > begin)
+            levels.push_back({begin, children.size(), begin, item});
     }
 }
 

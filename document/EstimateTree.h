@@ -37,6 +37,61 @@ public:
     bool ItemHasChildren(TreeItem item) const { return GetChildItem(item) != kNoTreeItem; }
 };
 
+// What a walk does after visiting a row.
+enum class TreeWalk { Descend, Skip, Stop };
+
+// Visits the rows below the root (TVI_ROOT: the whole tree) in pre-order,
+// as a recursion over the children would, but with a stack of its own: an
+// estimate may nest deeper than the call stack reaches. The visitor gets
+// each row with the state its parent's visit passed down and answers
+// whether to descend (setting the state for the children), skip the row's
+// subtree, or stop.
+template <typename State, typename Visit>
+void WalkTreeBelow(const IEstimateTree &tree, TreeItem root, const State &rootState, Visit &&visit)
+{
+    struct Resume
+    {
+        TreeItem next;
+        State state;
+    };
+    std::vector<Resume> stack;
+    TreeItem t = tree.GetChildItem(root);
+    State state = rootState;
+    for (;;) {
+        if (t == kNoTreeItem) {
+            if (stack.empty())
+                return;
+            t = stack.back().next;
+            state = std::move(stack.back().state);
+            stack.pop_back();
+            continue;
+        }
+        const TreeItem next = tree.GetNextSiblingItem(t);
+        State childState = state;
+        const TreeWalk what = visit(t, childState);
+        if (what == TreeWalk::Stop)
+            return;
+        const TreeItem child = what == TreeWalk::Descend ? tree.GetChildItem(t) : kNoTreeItem;
+        if (child == kNoTreeItem) {
+            t = next;
+            continue;
+        }
+        if (next != kNoTreeItem)
+            stack.push_back({next, std::move(state)});
+        state = std::move(childState);
+        t = child;
+    }
+}
+
+// The same without state passed down.
+template <typename Visit> void WalkTreeBelow(const IEstimateTree &tree, TreeItem root, Visit &&visit)
+{
+    struct None
+    {
+    };
+    WalkTreeBelow(tree, root, None{}, [&](TreeItem t, None &) { return visit(t); });
+}
+
 // The tree the grid would show for a document: the item elements that have
 // an id and a type, each parent's children in the order of their order
 // attribute (an item without one is not shown), as the grid loads them.
@@ -71,8 +126,8 @@ private:
         TreeItem nextSibling = kNoTreeItem;
     };
     const Row *RowOf(TreeItem item) const;
-    // Loads the element's item children under the parent row.
-    void LoadChildren(pugi::xml_node element, TreeItem parent);
+    // Loads the rows of the items below the root element.
+    void Load(pugi::xml_node dataFile);
 
     pugi::xml_node m_root;
     std::vector<Row> m_rows;

@@ -1,6 +1,7 @@
 #include "document/IncomeLines.h"
 
 #include "core/Dates.h"
+#include "core/DocumentKind.h"
 #include "core/Numbers.h"
 #include "core/SortedIndex.h"
 #include "core/XmlHelpers.h"
@@ -130,7 +131,7 @@ bool CIncomeLines::Load(pugi::xml_node document, bool skipCorrections)
 {
     if (!document)
         return false;
-    if (const pugi::xml_node income = XmlSelectNode(document, "//income")) {
+    if (const pugi::xml_node income = GeneralElement(document).child("income")) {
         m_lines.clear();
         const pugi::xpath_node_set children = XmlSelectNodes(income, "percentage");
         CSortedIndex index;
@@ -160,7 +161,7 @@ bool CIncomeLines::Load(pugi::xml_node document, bool skipCorrections)
 
     m_mapOwn.clear();
     m_mapBudget.clear();
-    if (const pugi::xml_node list = XmlSelectNode(document, "//general/subcontractors")) {
+    if (const pugi::xml_node list = GeneralElement(document).child("subcontractors")) {
         for (pugi::xml_node s = list.child("subcontractor"); s; s = s.next_sibling("subcontractor")) {
             int id = 0;
             if (!ReadInt(s, "id", id))
@@ -181,7 +182,7 @@ bool CIncomeLines::Save(pugi::xml_node document, bool markModified, bool skipCor
     if (!document)
         return false;
     const bool mark = markModified;
-    if (const pugi::xml_node income = XmlSelectNode(document, "//income")) {
+    if (const pugi::xml_node income = GeneralElement(document).child("income")) {
         XmlRemoveAllSelected(income, "percentage", mark);
         for (size_t i = 0; i < m_lines.size(); ++i) {
             const pugi::xml_node p = XmlCreateElement(income, "percentage", QString(), mark, true);
@@ -200,7 +201,7 @@ bool CIncomeLines::Save(pugi::xml_node document, bool markModified, bool skipCor
         SetInt(income, "on_date_year", m_onDate.year(), mark);
     }
 
-    if (const pugi::xml_node list = XmlSelectNode(document, "//general/subcontractors")) {
+    if (const pugi::xml_node list = GeneralElement(document).child("subcontractors")) {
         // In key order, so that equal objects write equal documents.
         std::vector<std::pair<uint32_t, int>> marks(m_mapOwn.begin(), m_mapOwn.end());
         std::sort(marks.begin(), marks.end());
@@ -250,7 +251,7 @@ void ConvertOldIncome(pugi::xml_node document, bool markModified)
 {
     if (!document)
         return;
-    const pugi::xml_node income = XmlSelectNode(document, "//general/income");
+    const pugi::xml_node income = GeneralElement(document).child("income");
     if (!income || income.child("percentage"))
         return;
     const char *salary = "salary", *transportation = "transportation", *business = "business";

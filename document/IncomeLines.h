@@ -33,6 +33,11 @@ enum IncomeLineSubcontractors : int {
 // VAT modes (vat_on).
 enum VatMode : int { vatWhole = 0, vatMaterials = 1, vatNone = 2 };
 
+// How a calculation shows the income lines (the print settings'
+// profit_type): every line on its own, their sum as one overheads line,
+// or inside the items' raised prices.
+enum class CalcMode : int { Detailed = 0, Shortened = 1, InPrices = 2 };
+
 // One overhead, profit or tax line of an estimate (a percentage element).
 class CIncomeLine
 {
@@ -96,7 +101,7 @@ public:
     int m_nVatOn = vatWhole;
     // Owned by the calculator that embeds the lines; loading and saving
     // leave it alone.
-    int m_nCalcMode = 0;
+    CalcMode m_nCalcMode = CalcMode::Detailed;
     std::vector<CIncomeLine> m_lines;
     // The alternative line set of the analytics mode; its owner fills it.
     std::vector<CIncomeLine> m_linesAlt;

@@ -11,6 +11,7 @@
 #include "platform/Text.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -34,40 +35,36 @@ QString ProblemLine(const char *format, pugi::xml_node child)
     return QString::fromLatin1(format).arg(name);
 }
 
-bool CheckLevel(pugi::xml_node element, const char *tag, const OrderTexts &texts, bool descend, IProgress *progress,
-                int &counter, QStringList &problems)
+// Checks one child against the rule for its level of n siblings; true when
+// it is well placed. The seen flags are the level's.
+bool CheckChild(pugi::xml_node child, size_t n, char *seen, const OrderTexts &texts, IProgress *progress, int &counter,
+                QStringList &problems)
 {
-    int n = 0;
-    for (pugi::xml_node child = element.child(tag); child; child = child.next_sibling(tag))
-        ++n;
-    std::vector<bool> seen(size_t(n), false);
-    bool ok = true;
-    for (pugi::xml_node child = element.child(tag); child; child = child.next_sibling(tag)) {
-        if (progress)
-            progress->SetPos(counter++);
-        const pugi::xml_attribute order = child.attribute("order");
-        if (!order) {
-            problems << ProblemLine(texts.noOrder, child);
-            ok = false;
-            continue;
-        }
-        const int pos = LeadingInt(order.value());
-        if (pos < 0 || pos >= n) {
-            problems << ProblemLine(texts.outOfRange, child);
-            ok = false;
-        } else if (seen[size_t(pos)]) {
-            problems << ProblemLine(texts.duplicate, child);
-            ok = false;
-        } else {
-            seen[size_t(pos)] = true;
-            if (descend && !CheckOrderIntegrity(child, progress, counter, problems))
-                ok = false;
-        }
+    if (progress)
+        progress->SetPos(counter++);
+    const pugi::xml_attribute order = child.attribute("order");
+    if (!order) {
+        problems << ProblemLine(texts.noOrder, child);
+        return false;
     }
-    // A gap is only a problem of its own when nothing else was found here.
-    if (ok && std::find(seen.begin(), seen.end(), false) != seen.end())
-        ok = false;
-    return ok;
+    const int pos = LeadingInt(order.value());
+    if (pos < 0 || size_t(pos) >= n) {
+        problems << ProblemLine(texts.outOfRange, child);
+        return false;
+    }
+    if (seen[pos]) {
+        problems << ProblemLine(texts.duplicate, child);
+        return false;
+    }
+    seen[pos] = 1;
+    return true;
+}
+
+// A gap is only a problem of its own when nothing else was found on the
+// level.
+bool Complete(const char *seen, size_t n)
+{
+    return std::find(seen, seen + n, 0) == seen + n;
 }
 } // namespace
 
@@ -75,16 +72,79 @@ bool CheckOrderIntegrity(pugi::xml_node element, IProgress *progress, int &count
 {
     if (!element)
         return false;
-    const bool items = CheckLevel(element, "item", kItemTexts, true, progress, counter, problems);
-    const bool subitems = CheckLevel(element, "subitem", kSubitemTexts, false, progress, counter, problems);
-    return items && subitems;
+    // Depth first with a stack of our own: an estimate may nest deeper than
+    // the call stack reaches. Each element's children are read once into
+    // the buffer, its items before its subitems; its items are checked in
+    // turn, each well-placed one with its subtree, then its subitems, as a
+    // recursive check reports them.
+    struct Level
+    {
+        size_t items; // buffer positions: items..subitems..end
+        size_t subitems;
+        size_t end;
+        size_t next; // the next item to check
+        size_t seen; // the items' seen flags from here in seenItems
+        bool ok = true;
+    };
+    std::vector<pugi::xml_node> buffer;
+    std::vector<pugi::xml_node> subitems;
+    std::vector<char> seenItems;
+    std::vector<char> seenSubitems;
+    std::vector<Level> levels;
+
+    const auto open = [&](pugi::xml_node e) {
+        const size_t begin = buffer.size();
+        subitems.clear();
+        for (pugi::xml_node c = e.first_child(); c; c = c.next_sibling()) {
+            const char *name = c.name();
+            if (std::strcmp(name, "item") == 0)
+                buffer.push_back(c);
+            else if (std::strcmp(name, "subitem") == 0)
+                subitems.push_back(c);
+        }
+        const size_t itemsEnd = buffer.size();
+        buffer.insert(buffer.end(), subitems.begin(), subitems.end());
+        levels.push_back({begin, itemsEnd, buffer.size(), begin, seenItems.size()});
+        seenItems.resize(seenItems.size() + (itemsEnd - begin), 0);
+    };
+
+    bool result = false;
+    open(element);
+    while (!levels.empty()) {
+        Level &level = levels.back();
+        const size_t itemCount = level.subitems - level.items;
+        if (level.next < level.subitems) {
+            const pugi::xml_node child = buffer[level.next++];
+            if (!CheckChild(child, itemCount, seenItems.data() + level.seen, kItemTexts, progress, counter, problems))
+                level.ok = false;
+            else
+                open(child);
+            continue;
+        }
+        bool ok = level.ok && Complete(seenItems.data() + level.seen, itemCount);
+        const size_t subitemCount = level.end - level.subitems;
+        seenSubitems.assign(subitemCount, 0);
+        bool subitemsOk = true;
+        for (size_t i = level.subitems; i < level.end; ++i)
+            if (!CheckChild(buffer[i], subitemCount, seenSubitems.data(), kSubitemTexts, progress, counter, problems))
+                subitemsOk = false;
+        ok = ok && subitemsOk && Complete(seenSubitems.data(), subitemCount);
+        buffer.resize(level.items);
+        seenItems.resize(level.seen);
+        levels.pop_back();
+        if (levels.empty())
+            result = ok;
+        else if (!ok)
+            levels.back().ok = false;
+    }
+    return result;
 }
 
 bool CheckIntegrity(CVelmDoc *document, bool confirmClean, bool reportProblems, bool showProgress)
 {
     if (!document || !document->GetDom())
         return true;
-    const pugi::xml_node root = XmlSelectNode(*document->GetDom(), "//data_file");
+    const pugi::xml_node root = document->GetDom()->child("data_file");
     if (!root)
         return true;
 

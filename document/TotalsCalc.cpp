@@ -46,7 +46,7 @@ void AddFixed(const CIncomeLine &line, CCostAmounts &sum)
 }
 } // namespace
 
-CTotalsCalc::CTotalsCalc(XmlDocPtr document, const QString &rootName, int calcMode, int roundingMode)
+CTotalsCalc::CTotalsCalc(XmlDocPtr document, const QString &rootName, CalcMode calcMode, int roundingMode)
     : m_strRootName(rootName.isEmpty() ? QStringLiteral("data_file") : rootName), m_pDocument(std::move(document)),
       m_nRoundingMode(roundingMode)
 {
@@ -88,13 +88,24 @@ bool CTotalsCalc::SumSubitems(pugi::xml_node item, CCostAmounts &sums) const
 
 bool CTotalsCalc::SumItem(pugi::xml_node element, CCostAmounts &sums) const
 {
-    for (pugi::xml_node item = element.first_child(); item; item = item.next_sibling()) {
-        if (!IsElement(item, "item"))
-            continue;
-        CCostAmounts own;
-        if (SumSubitems(item, own))
-            sums.Add(own);
-        SumItem(item, sums);
+    // Each item's own sum, then those of the items nested in it, walked
+    // without recursion: items may nest deeper than the call stack reaches.
+    pugi::xml_node n = element.first_child();
+    while (n) {
+        if (IsElement(n, "item")) {
+            CCostAmounts own;
+            if (SumSubitems(n, own))
+                sums.Add(own);
+            if (n.first_child()) {
+                n = n.first_child();
+                continue;
+            }
+        }
+        while (n != element && !n.next_sibling())
+            n = n.parent();
+        if (n == element)
+            break;
+        n = n.next_sibling();
     }
     return true;
 }
@@ -137,7 +148,7 @@ bool CTotalsCalc::Calculate(CCostAmounts *grandTotal, CCalcResult *result)
 bool CTotalsCalc::BuildTotalLines(const CIncomeLines &lines, const CCostAmounts *sums, CCostAmounts *grandTotal,
                                   CCalcResult *result) const
 {
-    const int mode = lines.m_nCalcMode;
+    const CalcMode mode = lines.m_nCalcMode;
     CCostAmounts g;
     if (!result) {
         CCostAmounts m;
@@ -146,7 +157,7 @@ bool CTotalsCalc::BuildTotalLines(const CIncomeLines &lines, const CCostAmounts 
         m.Round(true, 2);
         g = m;
         CCostAmounts base = m;
-        if (mode != 2) {
+        if (mode != CalcMode::InPrices) {
             for (const CIncomeLine &line : lines.m_lines) {
                 if (line.m_nType == iltSubtotal) {
                     base = g;
@@ -171,7 +182,7 @@ bool CTotalsCalc::BuildTotalLines(const CIncomeLines &lines, const CCostAmounts 
             entry->SetAmounts(akBase, base);
             entry->SetAmounts(akRunning, base);
         }
-        if (mode == 2) {
+        if (mode == CalcMode::InPrices) {
             // The raised prices hold the overheads already.
             for (const auto &entry : result->Entries())
                 g.Add(entry->Block(akRaised));

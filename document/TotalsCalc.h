@@ -18,8 +18,8 @@ class CTotalsCalc
 public:
     // Loads the income lines (corrections included); an empty root name
     // stands for data_file.
-    explicit CTotalsCalc(XmlDocPtr document, const QString &rootName = QString(), int calcMode = 0,
-                         int roundingMode = 0);
+    explicit CTotalsCalc(XmlDocPtr document, const QString &rootName = QString(),
+                         CalcMode calcMode = CalcMode::Detailed, int roundingMode = 0);
     ~CTotalsCalc();
     CTotalsCalc(const CTotalsCalc &) = delete;
     CTotalsCalc &operator=(const CTotalsCalc &) = delete;

@@ -16,7 +16,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 
 namespace {
@@ -173,7 +172,7 @@ bool CVelmDoc::OnSaveDocument(const QString &path)
     // The stamps go into the file, but stay in the document only when the
     // write succeeds.
     const double now = OleDateNow();
-    pugi::xml_node document = XmlSelectNode(*m_pDom, "data_file/general/document");
+    pugi::xml_node document = m_pDom->child("data_file").child("general").child("document");
     std::vector<XmlSavedAttr> saved;
     if (document) {
         for (const char *name : {"doc_last_saved_version", "doc_last_saved", "doc_edit_time"})
@@ -207,17 +206,9 @@ bool CVelmDoc::SaveToFile(const QString &path, bool clearPending)
 {
     if (!m_pDom || path.isEmpty())
         return false;
-    const QByteArray bytes = XmlToUtf8(*m_pDom);
-    QSaveFile file(path);
-    // Unbuffered: a buffered device takes a short write (a full disk) for a
-    // whole one, and the cut file would replace the old one.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit())
+    // Streamed to the file as it is serialised; the old file is replaced
+    // only after a complete write, and a short write (a full disk) fails.
+    if (!XmlSaveFile(*m_pDom, path))
         return false;
     if (clearPending)
         m_nAutosavePending = 0;

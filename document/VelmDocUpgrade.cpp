@@ -1,6 +1,7 @@
 // Bringing an opened document up to the present format.
 
 #include "core/Dates.h"
+#include "core/DocumentKind.h"
 #include "core/Numbers.h"
 #include "core/XmlHelpers.h"
 #include "document/IncomeLines.h"
@@ -63,7 +64,7 @@ QDate OldEntryDate(pugi::xml_node entry)
 // A print element that used the common settings gets a copy of the user's.
 bool ImportPrintSettings(pugi::xml_node document)
 {
-    const pugi::xml_node print = XmlSelectNode(document, "//general//print");
+    const pugi::xml_node print = GeneralPrintElement(document);
     if (!print)
         return true;
     bool ok = true;

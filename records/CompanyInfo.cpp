@@ -1,5 +1,6 @@
 #include "records/CompanyInfo.h"
 
+#include "core/DocumentKind.h"
 #include "core/GlobalSettings.h"
 #include "core/XmlHelpers.h"
 #include "platform/AdoDatabase.h"
@@ -70,10 +71,10 @@ pugi::xml_node CompanyElement(pugi::xml_node document, bool create, bool markMod
 {
     if (!document)
         return {};
-    pugi::xml_node company = XmlSelectNode(document, "//general/company");
+    const pugi::xml_node general = GeneralElement(document);
+    pugi::xml_node company = general.child("company");
     if (company || !create)
         return company;
-    pugi::xml_node general = XmlSelectNode(document, "//general");
     if (!general)
         return {};
     return XmlCreateElement(general, "company", QString(), markModified, true);

@@ -1,5 +1,6 @@
 #include "records/PageSetup.h"
 
+#include "core/DocumentKind.h"
 #include "core/XmlHelpers.h"
 #include "platform/PrinterDefaults.h"
 #include "records/RecordXml.h"
@@ -8,8 +9,6 @@
 #include <cstdlib>
 
 namespace {
-
-constexpr const char *kPrintPath = "//general//print";
 
 // MulDiv: the product over the divisor, rounded half away from zero.
 int MulDiv(int number, int numerator, int denominator)
@@ -39,7 +38,7 @@ const FieldScope kKeepMembers = {.missing = ProfileMissing::KeepMember};
 
 void CPageSetup::Load(pugi::xml_node document)
 {
-    const pugi::xml_node print = XmlSelectNode(document, kPrintPath);
+    const pugi::xml_node print = GeneralPrintElement(document);
     if (print)
         ReadFields(*this, kFields, print, kKeepMembers);
     else
@@ -54,9 +53,9 @@ void CPageSetup::Save(pugi::xml_node document) const
     }
     // The page setup of a document never changes the user's defaults: a
     // document without a print element gets one.
-    pugi::xml_node print = XmlSelectNode(document, kPrintPath);
+    pugi::xml_node print = GeneralPrintElement(document);
     if (!print)
-        print = XmlCreateElement(XmlSelectNode(document, "//general"), "print", QString(), true, true);
+        print = XmlCreateElement(GeneralElement(document), "print", QString(), true, true);
     if (!print)
         return;
     WriteFields(*this, kFields, print, true);

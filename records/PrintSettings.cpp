@@ -100,43 +100,6 @@ template <class Settings> auto RecordsInOrder(Settings &s)
                                                               &s.ex_alternatives};
 }
 
-// The first element `print` below an element `general` in document order,
-// which is what "//general//print" selects; walked by hand so that the
-// search ends there instead of visiting every item of the estimate.
-pugi::xml_node PrintElement(pugi::xml_node document)
-{
-    if (!document)
-        return {};
-    const pugi::xml_node root = document.root();
-    pugi::xml_node general; // the outermost `general` around the node
-    pugi::xml_node node = root.first_child();
-    while (node) {
-        if (node.type() == pugi::node_element) {
-            if (general && std::strcmp(node.name(), "print") == 0)
-                return node;
-            if (!general && std::strcmp(node.name(), "general") == 0)
-                general = node;
-            if (node.first_child()) {
-                node = node.first_child();
-                continue;
-            }
-        }
-        // Leave the node and every ancestor that has no next sibling.
-        while (node != root) {
-            if (node == general)
-                general = pugi::xml_node();
-            if (node.next_sibling()) {
-                node = node.next_sibling();
-                break;
-            }
-            node = node.parent();
-        }
-        if (node == root)
-            return {};
-    }
-    return {};
-}
-
 } // namespace
 
 CPrintSettings::CPrintSettings() : m_nStoredProfitType(0), m_nLoadedProfitType(0)
@@ -148,7 +111,7 @@ CPrintSettings::CPrintSettings() : m_nStoredProfitType(0), m_nLoadedProfitType(0
 
 void CPrintSettings::Load(pugi::xml_node document)
 {
-    const pugi::xml_node print = PrintElement(document);
+    const pugi::xml_node print = GeneralPrintElement(document);
     // Start from the mode the store holds, so that a value the source
     // lacks keeps the stored one rather than the forced 0.
     profit_type = ProfitTypeToStore();
@@ -184,7 +147,7 @@ void CPrintSettings::Load(pugi::xml_node document)
 
 void CPrintSettings::Save(pugi::xml_node document) const
 {
-    const pugi::xml_node print = PrintElement(document);
+    const pugi::xml_node print = GeneralPrintElement(document);
     if (document && !print)
         return;
 

@@ -1,5 +1,6 @@
 #include "records/Signatures.h"
 
+#include "core/DocumentKind.h"
 #include "core/GlobalSettings.h"
 #include "core/SortedIndex.h"
 #include "core/XmlHelpers.h"
@@ -19,7 +20,7 @@ pugi::xpath_node_set StoredLines(pugi::xml_node node, int reportId)
 pugi::xml_node SettingsPrintElement()
 {
     const XmlDocPtr settings = g_Settings.GetSettingsDom();
-    return settings ? XmlSelectNode(*settings, "//general//print") : pugi::xml_node();
+    return settings ? GeneralPrintElement(*settings) : pugi::xml_node();
 }
 
 // The block's values in their stored order, each name followed by the

@@ -35,6 +35,44 @@ TEST(DocumentKind, ReadsTheTypeWithoutRegardToCase)
     EXPECT_EQ(GetDocumentKind(pugi::xml_node()), dkObject);
 }
 
+// The blocks at fixed places are found from any node of the document; the
+// general block is the root element's child, whatever the root is called.
+TEST(DocumentKind, GeneralBlockAndItsPrintElement)
+{
+    struct Case
+    {
+        const char *xml;
+        const char *general; // the name attribute of the block found, null for none
+        const char *print;
+    } cases[] = {
+        {"<?xml version='1.0'?><data_file><general name='g'><document/><print name='p'/></general>"
+         "<item><item/></item></data_file>",
+         "g", "p"},
+        {"<settings><general name='g'><company/></general><units/></settings>", "g", nullptr},
+        // An item's own element of that name is no general block.
+        {"<data_file><item><general name='x'><print name='x'/></general></item><general name='g'/></data_file>", "g",
+         "x"},
+        {"<data_file><item/></data_file>", nullptr, nullptr},
+    };
+    for (const Case &c : cases) {
+        const XmlDocPtr doc = Doc(c.xml);
+        pugi::xml_node deepest = *doc;
+        while (deepest.last_child())
+            deepest = deepest.last_child();
+        for (pugi::xml_node from : {pugi::xml_node(*doc), deepest}) {
+            const pugi::xml_node general = GeneralElement(from);
+            EXPECT_EQ(bool(general), c.general != nullptr) << c.xml;
+            if (c.general)
+                EXPECT_STREQ(general.attribute("name").value(), c.general) << c.xml;
+            const pugi::xml_node print = GeneralPrintElement(from);
+            EXPECT_EQ(print, XmlSelectNode(*doc, "//general//print")) << c.xml;
+            EXPECT_EQ(bool(print), c.print != nullptr) << c.xml;
+        }
+    }
+    EXPECT_FALSE(GeneralElement(pugi::xml_node()));
+    EXPECT_FALSE(GeneralPrintElement(pugi::xml_node()));
+}
+
 TEST(PrintLayout, PresetsByKindAndReadsStoredSlots)
 {
     struct Case

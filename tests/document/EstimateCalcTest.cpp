@@ -1,7 +1,14 @@
 #include "core/Dates.h"
+#include "core/SortedIndex.h"
+#include "core/XmlHelpers.h"
 #include "document/CalcTestSupport.h"
+#include "document/Integrity.h"
+#include "document/TotalsCalc.h"
+
+#include "common/TestSupport.h"
 
 #include <QDate>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -516,4 +523,88 @@ TEST(EstimateTree, ShowsTheItemsAsTheGridLoadsThem)
     EXPECT_EQ(t.GetItemKind(t.FindItem(5)), tikWork) << "unknown types show as works";
     EXPECT_FALSE(t.ItemHasChildren(second));
     EXPECT_EQ(t.FindItem(22), kNoTreeItem);
+}
+
+// Siblings with equal order values come in the order of the sorted index
+// through which the grid loads its rows, not in document order.
+TEST(EstimateTree, EqualOrdersComeAsTheSortedIndexPlacesThem)
+{
+    const int orders[] = {2, 0, 1, 1, 0, 5, 1, 3, 0, 2};
+    QByteArray children;
+    for (int i = 0; i < int(std::size(orders)); ++i)
+        children += "<item id=\"" + QByteArray::number(10 + i) + "\" order=\"" + QByteArray::number(orders[i]) +
+                    "\" type=\"0\"/>";
+    CalcFixture f(EstimateXml({}, R"(<item id="1" order="0" type="1">)" + children + "</item>"));
+    const pugi::xpath_node_set nodes = XmlSelectNodes(f.tree->GetItemNode(f.Item(1)), "item");
+    CSortedIndex index;
+    index.SetNodeList(&nodes, CSortedIndex::SortOrder);
+    index.Build();
+    std::vector<int> expected, shown;
+    for (int i = 0; i < index.GetCount(); ++i)
+        expected.push_back(nodes[size_t(index.GetAt(i)->payload)].node().attribute("id").as_int());
+    for (TreeItem t = f.tree->GetChildItem(f.Item(1)); t != kNoTreeItem; t = f.tree->GetNextSiblingItem(t))
+        shown.push_back(f.tree->GetItemData(t));
+    EXPECT_EQ(shown, expected);
+    std::vector<int> documentOrder;
+    for (int i = 0; i < int(std::size(orders)); ++i)
+        documentOrder.push_back(10 + i);
+    std::stable_sort(documentOrder.begin(), documentOrder.end(),
+                     [&](int a, int b) { return orders[a - 10] < orders[b - 10]; });
+    EXPECT_NE(shown, documentOrder) << "the case must tell the two orders apart";
+}
+
+// An estimate nested far deeper than any call stack reaches: a chain of
+// categories, the top one with a subcontractor, and one work at the bottom.
+// Opening, the tree, every walk of the calculator, the totals straight from
+// the XML, the order check and saving all come through.
+TEST(EstimateCalc, HundredThousandNestedCategoriesOpenAndCalculate)
+{
+    constexpr int kDepth = 100000;
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<data_file type=\"standart\"><general>"
+                     "<income vat=\"21\" vat_on=\"0\"/><subcontractors/></general>";
+    xml.reserve(kDepth * 64);
+    for (int i = 0; i < kDepth; ++i)
+        xml += "<item id=\"" + QByteArray::number(100 + i) + "\" order=\"0\" type=\"1\"" +
+               (i == 0 ? " subcontractor=\"S\"" : "") + ">";
+    xml += R"(<item id="50" order="0" type="0" amount="2"><subitem id="51" order="0" type="64" count="1,5" )"
+           R"(price="12,5"/></item>)";
+    for (int i = 0; i < kDepth; ++i)
+        xml += "</item>";
+    xml += "</data_file>\r\n";
+    const QString dir = MakeTestDir("deep-nesting");
+    ASSERT_TRUE(WriteBytes(dir + "/dziļa.vrv", xml));
+
+    auto doc = OpenDoc(dir + "/dziļa.vrv");
+    ASSERT_TRUE(doc);
+    CDomEstimateTree tree(*doc);
+    ASSERT_EQ(tree.GetCount(), kDepth + 1);
+    CEstimateCalc calc;
+    ASSERT_TRUE(calc.Attach(doc.get(), &tree));
+    ASSERT_TRUE(calc.UpdateAllSubcontractors());
+    ASSERT_TRUE(calc.Calculate());
+
+    // 2 x 1.5 x 12.50 of materials, with 21 % VAT on top.
+    const CCostAmounts works = Amounts(37.5, 0, 0, 0);
+    const TreeItem top = tree.GetChildItem(TVI_ROOT);
+    const TreeItem work = tree.FindItem(50);
+    EXPECT_TRUE(SameAmounts(calc.GetItemTotals(top, 0)->m_pCalc->plainTotal, works));
+    EXPECT_TRUE(SameAmounts(calc.FindTotalLine(tlkWorks)->m_a, works));
+    EXPECT_DOUBLE_EQ(calc.FindTotalLine(tlkGrandTotal)->m_a.Total(), 45.38);
+    EXPECT_TRUE(doc->FindCachedNode(50) &&
+                dynamic_cast<CItemInfo *>(doc->FindCachedNode(50))->m_subcontractorKey.SameAs(CResourceKey("S", "")));
+    EXPECT_TRUE(calc.ClearNestedSubcontractors(TVI_ROOT, false));
+    EXPECT_FALSE(calc.ClearNestedSubcontractors(top, false));
+
+    // Invalidated from the bottom and from the top, computed again.
+    calc.InvalidateItem(work, true, false, 0);
+    calc.InvalidateAll(0);
+    EXPECT_FALSE(calc.GetItemTotals(top, 0)->m_pCalc == nullptr);
+    EXPECT_TRUE(SameAmounts(calc.GetItemTotals(top, 0)->m_pCalc->plainTotal, works));
+
+    CTotalsCalc totals(doc->GetDom());
+    CCostAmounts sums;
+    ASSERT_TRUE(totals.SumDocument(sums));
+    EXPECT_TRUE(SameAmounts(sums, works));
+    EXPECT_TRUE(CheckIntegrity(doc.get(), false, false, false));
+    EXPECT_TRUE(doc->SaveToFile(dir + "/saglabāta.vrv", false));
 }

@@ -104,10 +104,10 @@ TEST(IncomeLines, LoadTakesTheOrderedLinesTheVatAndTheSubcontractors)
 {
     const XmlDocPtr dom = Dom(kIncome);
     CIncomeLines lines;
-    lines.m_nCalcMode = 2;
+    lines.m_nCalcMode = CalcMode::InPrices;
     ASSERT_TRUE(lines.Load(*dom, false));
     ExpectLines(lines.m_lines, kLoaded);
-    EXPECT_EQ(lines.m_nCalcMode, 2) << "the calculator's word is not the document's";
+    EXPECT_EQ(lines.m_nCalcMode, CalcMode::InPrices) << "the calculator's word is not the document's";
     EXPECT_EQ(lines.m_dVat, 18.5);
     EXPECT_EQ(lines.m_dLoadedVat, 18.5);
     EXPECT_EQ(lines.m_nVatOn, vatMaterials);

@@ -259,24 +259,24 @@ TEST(TotalLines, CalcModesAgreeOnTheGrandTotal)
     const CCostAmounts grand = Amounts(1000, 550, 0, 20, 329.7);
     struct Case
     {
-        int mode;
+        CalcMode mode;
         std::vector<Expected> lines;
     } cases[] = {
-        {0,
+        {CalcMode::Detailed,
          {{tlkWorks, Amounts(1000, 500, 0, 0)},
           {iltPercentage, Amounts(0, 50, 0, 0)},
           {iltFixedSum, Amounts(0, 0, 0, 20)},
           {tlkBeforeVat, Amounts(1000, 550, 0, 20)},
           {tlkVat, Amounts(0, 0, 0, 0, 329.7)},
           {tlkGrandTotal, grand}}},
-        {1,
+        {CalcMode::Shortened,
          {{tlkWorks, Amounts(1000, 500, 0, 0)},
           {tlkOverheads, Amounts(0, 50, 0, 20)},
           {tlkBeforeVat, Amounts(1000, 550, 0, 20)},
           {tlkVat, Amounts(0, 0, 0, 0, 329.7)},
           {tlkGrandTotal, grand}}},
         // The percentage is inside the raised prices already.
-        {2,
+        {CalcMode::InPrices,
          {{tlkWorks, Amounts(1000, 550, 0, 0)},
           {iltFixedSum, Amounts(0, 0, 0, 20)},
           {tlkBeforeVat, Amounts(1000, 550, 0, 20)},
@@ -284,7 +284,7 @@ TEST(TotalLines, CalcModesAgreeOnTheGrandTotal)
           {tlkGrandTotal, grand}}},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.mode);
+        SCOPED_TRACE(int(c.mode));
         CalcFixture f(EstimateXml(Income(R"(vat="21" vat_on="0")", lines), kWork));
         f.calc.SetCalcMode(c.mode);
         f.calc.InvalidateAll(0);
@@ -300,19 +300,19 @@ TEST(TotalLines, CompatibilityCalculation)
                              Line(2, "Transports", R"(type="2" oth="20")") + Line(3, "Starpsumma", R"(type="1")");
     struct Case
     {
-        int mode;
+        CalcMode mode;
         std::vector<Expected> lines;
     } cases[] = {
         // The last line, a subtotal, becomes the total before VAT; fixed
         // sums reach the grand total through their own total.
-        {0,
+        {CalcMode::Detailed,
          {{tlkWorks, Amounts(1000, 500, 0, 0)},
           {iltPercentage, Amounts(0, 50, 0, 0)},
           {iltFixedSum, Amounts(0, 0, 0, 20)},
           {tlkBeforeVat, Amounts(1000, 550, 0, 0)},
           {tlkVat, Amounts(0, 0, 0, 0, 329.7)},
           {tlkGrandTotal, Amounts(1000, 550, 0, 20, 329.7)}}},
-        {1,
+        {CalcMode::Shortened,
          {{tlkWorks, Amounts(1000, 500, 0, 0)},
           {tlkWorks, Amounts(1000, 500, 0, 0)},
           {tlkOverheads, Amounts(0, 50, 0, 0)},
@@ -320,13 +320,13 @@ TEST(TotalLines, CompatibilityCalculation)
           {tlkVat, Amounts(0, 0, 0, 0, 329.7)},
           {tlkGrandTotal, Amounts(1000, 550, 0, 20, 329.7)}}},
         // No line applied: the raised prices hold the percentage only.
-        {2,
+        {CalcMode::InPrices,
          {{tlkWorks, Amounts(1000, 550, 0, 0)},
           {tlkVat, Amounts(0, 0, 0, 0, 325.5)},
           {tlkGrandTotal, Amounts(1000, 550, 0, 0, 325.5)}}},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.mode);
+        SCOPED_TRACE(int(c.mode));
         CalcFixture f(EstimateXml(Income(R"(vat="21" vat_on="0" delta_before_vat="5")", lines), kWork));
         ASSERT_TRUE(f.calc.IgnoresFixedSums());
         f.calc.SetCalcMode(c.mode);
@@ -334,6 +334,54 @@ TEST(TotalLines, CompatibilityCalculation)
         f.calc.Calculate();
         EXPECT_TRUE(HasLines(f.calc, c.lines));
     }
+}
+
+// The same lines under the two rule sets: the older one ignores the
+// intermediate bases, keeps fixed sums aside for the grand total (a
+// subtotal for everyone showing those so far), shows hidden corrections and
+// always puts the percentage into the caption.
+TEST(TotalLines, TheTwoRuleSetsDifferLineByLine)
+{
+    const QByteArray lines = Line(1, "P1", R"(type="0" sal="10")") + Line(2, "F", R"(type="2" oth="20")") +
+                             Line(3, "S1", R"(type="1" subcontractor_type="-2")") +
+                             Line(4, "P2", R"(type="0" sal="10" interm="1")") +
+                             Line(5, "H", R"(type="0" sal="10" special="3")");
+    struct Case
+    {
+        int ignoreFixedSums;
+        const char *firstCaption;
+        std::vector<Expected> lines;
+    } cases[] = {
+        {0,
+         "P1",
+         {{tlkWorks, Amounts(1000, 500, 0, 0)},
+          {iltPercentage, Amounts(0, 50, 0, 0)},
+          {iltFixedSum, Amounts(0, 0, 0, 20)},
+          {iltSubtotal, Amounts(1000, 550, 0, 20)},
+          {iltPercentage, Amounts(0, 50, 0, 0)},
+          {tlkGrandTotal, Amounts(1000, 655, 0, 20)}}},
+        {1,
+         "P1 (10%)",
+         {{tlkWorks, Amounts(1000, 500, 0, 0)},
+          {iltPercentage, Amounts(0, 50, 0, 0)},
+          {iltFixedSum, Amounts(0, 0, 0, 20)},
+          {iltSubtotal, Amounts(1000, 550, 0, 20)},
+          {iltPercentage, Amounts(0, 55, 0, 0)},
+          {iltPercentage, Amounts(0, 55, 0, 0)},
+          {tlkGrandTotal, Amounts(1000, 660, 0, 20)}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.ignoreFixedSums);
+        WriteProfileInt(kLocalSettings, QStringLiteral("comp_ignore_fixed_sum"), c.ignoreFixedSums);
+        CalcFixture f(
+            EstimateXml(Income(R"(vat="21" vat_on="2")", lines) + R"(<print auto_percentage_value="0"/>)", kWork));
+        ASSERT_EQ(f.calc.IgnoresFixedSums(), c.ignoreFixedSums == 1);
+        f.calc.Calculate();
+        EXPECT_TRUE(HasLines(f.calc, c.lines));
+        ASSERT_GT(f.calc.GetTotalLines().size(), 1u);
+        EXPECT_EQ(f.calc.GetTotalLines()[1]->m_strCaption, QString::fromUtf8(c.firstCaption));
+    }
+    WriteProfileInt(kLocalSettings, QStringLiteral("comp_ignore_fixed_sum"), 0);
 }
 
 TEST(TotalLines, PercentOfAndPercentLines)
@@ -384,40 +432,44 @@ TEST(TotalLines, LineSetsAndBudgetMode)
     struct Case
     {
         const char *what;
-        int calcMode, lineSet;
+        CalcMode calcMode;
+        int lineSet;
         bool budget;
         std::vector<Expected> lines;
     } cases[] = {
         {"the income lines",
-         0,
+         CalcMode::Detailed,
          0,
          false,
          {{tlkWorks, Amounts(300, 500, 0, 0)},
           {iltPercentage, Amounts(0, 50, 0, 0)},
           {tlkGrandTotal, Amounts(300, 550, 0, 0)}}},
         {"the alternative set over the second raised prices",
-         0,
+         CalcMode::Detailed,
          1,
          false,
          {{tlkWorks, Amounts(300, 550, 0, 0)},
           {iltPercentage, Amounts(60, 0, 0, 0)},
           {tlkGrandTotal, Amounts(360, 550, 0, 0)}}},
         {"calc mode 2 chooses the alternative set itself",
-         2,
+         CalcMode::InPrices,
          -1,
          false,
          {{tlkWorks, Amounts(300, 550, 0, 0)},
           {iltPercentage, Amounts(60, 0, 0, 0)},
           {tlkGrandTotal, Amounts(360, 550, 0, 0)}}},
         {"budget mode: the income lines over the budget prices",
-         0,
+         CalcMode::Detailed,
          1,
          true,
          {{tlkWorks, Amounts(375, 625, 0, 0)},
           {iltPercentage, Amounts(0, 62.5, 0, 0)},
           {tlkGrandTotal, Amounts(375, 687.5, 0, 0)}}},
         // Nothing shown and VAT not charged: no line counts, no grand total.
-        {"budget mode in calc mode 2 leaves the percentage to the prices", 2, -1, true,
+        {"budget mode in calc mode 2 leaves the percentage to the prices",
+         CalcMode::InPrices,
+         -1,
+         true,
          {{tlkWorks, Amounts(375, 625, 0, 0)}}},
     };
     for (const Case &c : cases) {

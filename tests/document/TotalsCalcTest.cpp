@@ -1,8 +1,8 @@
+#include "document/TotalsCalc.h"
 #include "core/Numbers.h"
 #include "core/XmlHelpers.h"
 #include "document/CalcTestSupport.h"
 #include "document/TotalCorrectionSolver.h"
-#include "document/TotalsCalc.h"
 
 #include <cmath>
 #include <limits>
@@ -86,7 +86,7 @@ TEST(TotalsCalc, CostRecordSums)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        CTotalsCalc calc(Dom(EstimateXml({}, c.items)), QString(), 0, c.rounding);
+        CTotalsCalc calc(Dom(EstimateXml({}, c.items)), QString(), CalcMode::Detailed, c.rounding);
         CCostAmounts sums = Amounts(0, 0, 0, 0, 7);
         ASSERT_TRUE(calc.SumDocument(sums));
         CCostAmounts expected = c.sums;
@@ -133,7 +133,7 @@ TEST(TotalsCalc, LinesOverTheSums)
         calc.BuildTotalLines(lines, &sums, &g, nullptr);
         EXPECT_DOUBLE_EQ(g[ccFifth], v.vat) << v.mode;
     }
-    lines.m_nCalcMode = 2;
+    lines.m_nCalcMode = CalcMode::InPrices;
     lines.m_nVatOn = vatNone;
     calc.BuildTotalLines(lines, &sums, &g, nullptr);
     EXPECT_TRUE(SameAmounts(g, sums)) << "in calc mode 2 the lines are inside the prices";
@@ -150,17 +150,19 @@ TEST(TotalsCalc, LinesOverSubcontractorEntries)
     {
         const char *what;
         CIncomeLine line;
-        int calcMode;
+        CalcMode calcMode;
         double labour;
     } cases[] = {
-        {"everyone", PercentLine(iltPercentage, ilcLabour, 10, ilsAll), 0, 440},
-        {"own only", PercentLine(iltPercentage, ilcLabour, 10, ilsOwn), 0, 410},
-        {"others only", PercentLine(iltPercentage, ilcLabour, 10, ilsOthers), 0, 430},
-        {"one by key", PercentLine(iltPercentage, ilcLabour, 10, ilsSingle, int(otherKey)), 0, 430},
-        {"a key without an entry", PercentLine(iltPercentage, ilcLabour, 10, ilsSingle, 12345), 0, 400},
-        {"a discount", PercentLine(iltDiscount, ilcLabour, -50, ilsAll), 0, 350},
-        {"included", PercentLine(iltIncluded, ilcLabour, 18, ilsAll), 0, 400},
-        {"calc mode 2 takes the raised totals", PercentLine(iltPercentage, ilcLabour, 10, ilsAll), 2, 440},
+        {"everyone", PercentLine(iltPercentage, ilcLabour, 10, ilsAll), CalcMode::Detailed, 440},
+        {"own only", PercentLine(iltPercentage, ilcLabour, 10, ilsOwn), CalcMode::Detailed, 410},
+        {"others only", PercentLine(iltPercentage, ilcLabour, 10, ilsOthers), CalcMode::Detailed, 430},
+        {"one by key", PercentLine(iltPercentage, ilcLabour, 10, ilsSingle, int(otherKey)), CalcMode::Detailed, 430},
+        {"a key without an entry", PercentLine(iltPercentage, ilcLabour, 10, ilsSingle, 12345), CalcMode::Detailed,
+         400},
+        {"a discount", PercentLine(iltDiscount, ilcLabour, -50, ilsAll), CalcMode::Detailed, 350},
+        {"included", PercentLine(iltIncluded, ilcLabour, 18, ilsAll), CalcMode::Detailed, 400},
+        {"calc mode 2 takes the raised totals", PercentLine(iltPercentage, ilcLabour, 10, ilsAll), CalcMode::InPrices,
+         440},
     };
     CTotalsCalc calc(nullptr);
     for (const Case &c : cases) {

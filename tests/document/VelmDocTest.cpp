@@ -275,6 +275,34 @@ TEST(SaveDocument, FailedWriteIsReportedAndLeavesFileAndDocumentAsTheyWere)
     EXPECT_EQ(doc->GetPathName(), QFileInfo(path).absoluteFilePath());
 }
 
+// The file is written in pieces as the document is serialised: a write cut
+// short after several of them still leaves the old file, and a whole one
+// holds what the document serialises to.
+TEST(SaveDocument, LargeDocumentIsStreamedAndAWriteCutShortLeavesTheOldFile)
+{
+    const QString dir = MakeTestDir("save-large");
+    const QString path = dir + "/liela.vrv";
+    ASSERT_TRUE(WriteBytes(path, kSmallEstimate));
+    QByteArray items;
+    for (int i = 0; i < 30000; ++i)
+        items += "<item id=\"" + QByteArray::number(1000 + i) + "\" order=\"" + QByteArray::number(i) +
+                 "\" type=\"0\" name=\"Darbs ar garu nosaukumu, lai fails būtu liels\" amount=\"1,5\"/>";
+    auto doc = DocFromXml("<data_file type=\"standart\"><general/>" + items + "</data_file>");
+    ASSERT_TRUE(doc);
+    const QByteArray whole = XmlToUtf8(*doc->GetDom());
+    ASSERT_GT(whole.size(), 3 << 20);
+
+    {
+        ScopedFileSizeLimit limit(rlim_t(whole.size() - 100000));
+        EXPECT_FALSE(doc->SaveToFile(path, false));
+    }
+    EXPECT_EQ(ReadBytes(path), kSmallEstimate);
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), 1) << "no temporary file left behind";
+
+    ASSERT_TRUE(doc->SaveToFile(path, false));
+    EXPECT_EQ(ReadBytes(path), whole);
+}
+
 TEST(AutoSave, OneCopyPerDocumentWrittenOnlyAfterAMarkedEdit)
 {
     const QString folder = WithTrailingSeparator(GetAutosaveFolder());
