@@ -20,12 +20,18 @@ constexpr int kMaxDraws = 10000;
 std::function<XmlDocPtr()> g_catalogDoc;
 std::function<XmlDocPtr()> g_settingsDoc;
 
-bool Free(int v) { return v <= -16 || v >= 16; }
+bool Free(int v)
+{
+    return v <= -16 || v >= 16;
+}
 } // namespace
 
 CIdGenerator g_IdGenerator;
 
-CIdGenerator::CIdGenerator() { SeedFromClock(); }
+CIdGenerator::CIdGenerator()
+{
+    SeedFromClock();
+}
 
 void CIdGenerator::Seed(uint32_t seed)
 {
@@ -53,7 +59,10 @@ uint32_t IdSeedFrom(uint32_t timeValue, uint32_t clockValue, uint32_t counter)
     return (Fold(timeValue) + counter) ^ Fold(clockValue);
 }
 
-void SeedUniqueIds() { g_IdGenerator.SeedFromClock(); }
+void SeedUniqueIds()
+{
+    g_IdGenerator.SeedFromClock();
+}
 
 bool XmlIdInUse(pugi::xml_node document, int id)
 {

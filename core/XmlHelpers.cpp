@@ -24,7 +24,10 @@
 
 namespace {
 
-bool IsElement(pugi::xml_node node) { return node && node.type() == pugi::node_element; }
+bool IsElement(pugi::xml_node node)
+{
+    return node && node.type() == pugi::node_element;
+}
 
 // Stamps by document node. A destroyed document's entry stays behind; a
 // cache keyed by the document's owner, not its address, never mistakes it.
@@ -40,7 +43,8 @@ bool IsLookupAttr(const char *name)
 
 // Compiled queries with variables, per thread: a query is bound to its
 // variable set, so each (expression, names) pair keeps its own.
-struct CompiledQuery {
+struct CompiledQuery
+{
     pugi::xpath_variable_set vars;
     std::unique_ptr<pugi::xpath_query> query;
 };
@@ -107,15 +111,24 @@ pugi::xpath_node SelectOne(pugi::xml_node node, const char *xpath, XPathVars var
     }
 }
 
+// The texts below the node in document order, walked without recursion so
+// that no depth of nesting can exhaust the stack.
 void AppendText(pugi::xml_node node, QByteArray &out)
 {
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-        switch (child.type()) {
-        case pugi::node_pcdata:
-        case pugi::node_cdata: out += child.value(); break;
-        case pugi::node_element: AppendText(child, out); break;
-        default: break;
+    pugi::xml_node n = node.first_child();
+    while (n) {
+        const pugi::xml_node_type type = n.type();
+        if (type == pugi::node_pcdata || type == pugi::node_cdata)
+            out += n.value();
+        if (type == pugi::node_element && n.first_child()) {
+            n = n.first_child();
+            continue;
         }
+        while (n != node && !n.next_sibling())
+            n = n.parent();
+        if (n == node)
+            break;
+        n = n.next_sibling();
     }
 }
 
@@ -123,7 +136,10 @@ class ByteWriter : public pugi::xml_writer
 {
 public:
     explicit ByteWriter(QByteArray &out) : m_out(out) {}
-    void write(const void *data, size_t size) override { m_out.append(static_cast<const char *>(data), qsizetype(size)); }
+    void write(const void *data, size_t size) override
+    {
+        m_out.append(static_cast<const char *>(data), qsizetype(size));
+    }
 
 private:
     QByteArray &m_out;
@@ -167,10 +183,12 @@ private:
     bool m_ok = true;
 };
 
-
 // Control characters that XML 1.0 forbids; files written by older versions
 // can carry them, so they are dropped before parsing.
-bool IsForbiddenControl(unsigned char c) { return c < 32 && c != 0 && c != 9 && c != 10 && c != 13; }
+bool IsForbiddenControl(unsigned char c)
+{
+    return c < 32 && c != 0 && c != 9 && c != 10 && c != 13;
+}
 
 // Length of the well-formed UTF-8 sequence at p[i] (no overlong forms, no
 // surrogates, nothing above U+10FFFF), or 0 when there is none.
@@ -390,7 +408,10 @@ pugi::xml_node XmlResolveNode(pugi::xml_node node)
     return active ? pugi::xml_node(*active) : pugi::xml_node();
 }
 
-pugi::xml_node XmlOwnerDocument(pugi::xml_node node) { return node ? node.root() : pugi::xml_node(); }
+pugi::xml_node XmlOwnerDocument(pugi::xml_node node)
+{
+    return node ? node.root() : pugi::xml_node();
+}
 
 bool XmlGetAttr(pugi::xml_node node, const char *name, QString &value)
 {
@@ -501,7 +522,8 @@ QString XmlNodeText(pugi::xml_node node)
         AppendText(node, out);
         return QString::fromUtf8(out);
     }
-    default: return QString::fromUtf8(node.value());
+    default:
+        return QString::fromUtf8(node.value());
     }
 }
 
@@ -517,16 +539,25 @@ QString XmlGetText(pugi::xml_node node, const char *xpath)
     return XmlNodeText(hit.node());
 }
 
-pugi::xml_node XmlSelectFirst(pugi::xml_node document, const char *xpath) { return XmlSelectNode(document, xpath); }
+pugi::xml_node XmlSelectFirst(pugi::xml_node document, const char *xpath)
+{
+    return XmlSelectNode(document, xpath);
+}
 
-pugi::xml_node XmlSelectNode(pugi::xml_node node, const char *xpath) { return SelectOne(node, xpath, {}).node(); }
+pugi::xml_node XmlSelectNode(pugi::xml_node node, const char *xpath)
+{
+    return SelectOne(node, xpath, {}).node();
+}
 
 pugi::xml_node XmlSelectNode(pugi::xml_node node, const char *xpath, XPathVars vars)
 {
     return SelectOne(node, xpath, vars).node();
 }
 
-pugi::xpath_node_set XmlSelectNodes(pugi::xml_node node, const char *xpath) { return SelectAll(node, xpath, {}); }
+pugi::xpath_node_set XmlSelectNodes(pugi::xml_node node, const char *xpath)
+{
+    return SelectAll(node, xpath, {});
+}
 
 pugi::xpath_node_set XmlSelectNodes(pugi::xml_node node, const char *xpath, XPathVars vars)
 {

@@ -2,13 +2,18 @@
 
 #include "platform/StringTable.h"
 
-
 namespace {
 QString g_caption = QStringLiteral("Velm");
 } // namespace
 
-QString MessageCaption() { return g_caption; }
-void SetMessageCaption(const QString &caption) { g_caption = caption; }
+QString MessageCaption()
+{
+    return g_caption;
+}
+void SetMessageCaption(const QString &caption)
+{
+    g_caption = caption;
+}
 
 int DefaultAnswer(unsigned type)
 {

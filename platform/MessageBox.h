@@ -42,7 +42,8 @@ int DefaultAnswer(unsigned type);
 class CScriptedMessages : public CAppServicesScope
 {
 public:
-    struct Shown {
+    struct Shown
+    {
         QString text;
         QString caption;
         unsigned type = 0;

@@ -5,7 +5,10 @@
 
 extern QString g_testRootDir;
 
-QString TestRootDir() { return g_testRootDir; }
+QString TestRootDir()
+{
+    return g_testRootDir;
+}
 
 QString MakeTestDir(const QString &name)
 {
@@ -17,7 +20,10 @@ QString MakeTestDir(const QString &name)
 
 extern const char *velm_test_data_dir;
 
-QString TestDataPath(const QString &name) { return QString::fromUtf8(velm_test_data_dir) + QLatin1Char('/') + name; }
+QString TestDataPath(const QString &name)
+{
+    return QString::fromUtf8(velm_test_data_dir) + QLatin1Char('/') + name;
+}
 
 void CTestDocument::MarkModified(int changeCode)
 {

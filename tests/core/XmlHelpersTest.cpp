@@ -1,5 +1,5 @@
-#include "common/TestSupport.h"
 #include "core/XmlHelpers.h"
+#include "common/TestSupport.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -53,17 +53,17 @@ TEST(XmlSetAttr, WritesAndMarksOnlyRealChanges)
     state.SetActive(doc);
     pugi::xml_node item = XmlSelectFirst(*doc, "//item");
 
-    struct Case {
+    struct Case
+    {
         const char *attr;
         const char *value;
         bool mark;
         int expectMarks;
     } cases[] = {
-        {"name", "Darbs", true, 0}, // same value: nothing written
-        {"name", "darbs", true, 1},  // letter case differs
-        {"name", "darbs", true, 1},
-        {"unit", "m2", true, 2},     // new attribute
-        {"unit", "m3", false, 2},    // changed without marking
+        {"name", "Darbs", true, 0},                          // same value: nothing written
+        {"name", "darbs", true, 1},                          // letter case differs
+        {"name", "darbs", true, 1}, {"unit", "m2", true, 2}, // new attribute
+        {"unit", "m3", false, 2},                            // changed without marking
         {"unit", "", true, 3},
     };
     for (const Case &c : cases) {
@@ -225,7 +225,7 @@ TEST(XmlCreateElement, IdNameAndParents)
     EXPECT_FALSE(bare.first_attribute());
 
     EXPECT_EQ(XmlAttr(XmlCreateElement(root, "item", "Jumts"), "name"), QString("Jumts"));
-    EXPECT_FALSE(XmlCreateElement(*doc, "item"));          // a document has no owner document
+    EXPECT_FALSE(XmlCreateElement(*doc, "item")); // a document has no owner document
     EXPECT_FALSE(XmlCreateElement(root, ""));
     EXPECT_FALSE(XmlCreateElement(root, "item", QString(""))); // empty display name
     EXPECT_FALSE(XmlCreateElement(pugi::xml_node(), "item"));
@@ -253,7 +253,8 @@ TEST(XmlNewDocument, SavedFileIsWellFormedAndOldDeclarationsStillLoad)
 TEST(XmlLoadFile, StatusesAndControlCharacterCleanup)
 {
     const QString dir = MakeTestDir("xmlload");
-    struct Case {
+    struct Case
+    {
         const char *name;
         QByteArray bytes;
         bool ok;
@@ -265,8 +266,9 @@ TEST(XmlLoadFile, StatusesAndControlCharacterCleanup)
         {"ctrl1.xml", QByteArray("<a n='\x01z'/>"), true, 0, "z"},
         {"keeps-tab.xml", "<a n='t&#9;b'/>", true, 0, "t\tb"},
         // Past the first blocks of the scan, beside allowed tabs and line ends.
-        {"long.xml", "<a n='" + QByteArray(37, ' ') + QByteArray(40, 'q') + "\x1f\x0b" + QByteArray(21, 'w') + "'>\t\r\n</a>",
-         true, 0, nullptr},
+        {"long.xml",
+         "<a n='" + QByteArray(37, ' ') + QByteArray(40, 'q') + "\x1f\x0b" + QByteArray(21, 'w') + "'>\t\r\n</a>", true,
+         0, nullptr},
         {"syntax.xml", "<a n='x'>", false, 1, nullptr},
         {"empty.xml", "", false, 1, nullptr},
     };
@@ -392,7 +394,9 @@ TEST(XmlSaveFile, ShortWriteFailsAndKeepsTheOldFile)
     const QByteArray big = QByteArray("<new a='") + QByteArray(10000, 'x') + "'/>";
     XmlDocPtr doc = Parse(big.constData());
     // A file size limit stands in for a full disk.
-    struct rlimit saved {};
+    struct rlimit saved
+    {
+    };
     getrlimit(RLIMIT_FSIZE, &saved);
     auto previous = signal(SIGXFSZ, SIG_IGN);
     struct rlimit small = saved;
@@ -432,4 +436,20 @@ TEST(XmlSavedAttr, PutsBackTheValueOrTheAbsence)
     XmlRestoreAttr(a, x);
     XmlRestoreAttr(a, y);
     EXPECT_EQ(XmlToUtf8(a), QByteArray("<a x=\"1\"/>"));
+}
+
+TEST(XmlNodeText, JoinsTheTextsOfEveryDepthInOrder)
+{
+    XmlDocPtr doc = Parse("<a>1<b>2<c/><d>3<![CDATA[4]]></d></b><!--x-->5<e><f>6</f></e></a>");
+    EXPECT_EQ(XmlNodeText(doc->first_child()), QString("123456"));
+    EXPECT_EQ(XmlNodeText(doc->first_child().child("b")), QString("234"));
+    EXPECT_EQ(XmlNodeText(doc->first_child().child("b").child("c")), QString());
+
+    // Deeper than any stack of one frame per level would take.
+    pugi::xml_document deep;
+    pugi::xml_node n = deep.append_child("a");
+    for (int i = 0; i < 200000; ++i)
+        n = n.append_child("a");
+    n.text().set("bottom");
+    EXPECT_EQ(XmlNodeText(deep), QString("bottom"));
 }

@@ -2,8 +2,8 @@
 
 #include "common/TestSupport.h"
 #include "core/XmlHelpers.h"
-#include "platform/DocumentBase.h"
 #include "document/VelmDoc.h"
+#include "platform/DocumentBase.h"
 #include "platform/MessageBox.h"
 #include "platform/Text.h"
 
@@ -102,8 +102,7 @@ public:
     ScopedFailingXmlAllocations()
         : m_allocate(pugi::get_memory_allocation_function()), m_deallocate(pugi::get_memory_deallocation_function())
     {
-        pugi::set_memory_management_functions([](size_t) -> void * { return nullptr; },
-                                              [](void *p) { std::free(p); });
+        pugi::set_memory_management_functions([](size_t) -> void * { return nullptr; }, [](void *p) { std::free(p); });
     }
     ~ScopedFailingXmlAllocations() { pugi::set_memory_management_functions(m_allocate, m_deallocate); }
     ScopedFailingXmlAllocations(const ScopedFailingXmlAllocations &) = delete;

@@ -22,17 +22,15 @@ void ClickWhenShown(QMessageBox::StandardButton button, QString *seenText, QStri
 
 TEST(MessageDialog, ButtonsMapToAnswers)
 {
-    struct Case {
+    struct Case
+    {
         unsigned type;
         QMessageBox::StandardButton click;
         int answer;
     } cases[] = {
-        {MB_YESNOCANCEL | MB_ICONQUESTION, QMessageBox::No, IDNO},
-        {MB_YESNO, QMessageBox::Yes, IDYES},
-        {MB_OKCANCEL | MB_ICONWARNING, QMessageBox::Cancel, IDCANCEL},
-        {MB_RETRYCANCEL, QMessageBox::Retry, IDRETRY},
-        {MB_ABORTRETRYIGNORE, QMessageBox::Ignore, IDIGNORE},
-        {MB_OK | MB_ICONERROR, QMessageBox::Ok, IDOK},
+        {MB_YESNOCANCEL | MB_ICONQUESTION, QMessageBox::No, IDNO},     {MB_YESNO, QMessageBox::Yes, IDYES},
+        {MB_OKCANCEL | MB_ICONWARNING, QMessageBox::Cancel, IDCANCEL}, {MB_RETRYCANCEL, QMessageBox::Retry, IDRETRY},
+        {MB_ABORTRETRYIGNORE, QMessageBox::Ignore, IDIGNORE},          {MB_OK | MB_ICONERROR, QMessageBox::Ok, IDOK},
     };
     for (const Case &c : cases) {
         QString text, title;

@@ -5,8 +5,8 @@
 #include "platform/Text.h"
 
 #include <QFile>
-#include <memory>
 #include <gtest/gtest.h>
+#include <memory>
 
 TEST(Profile, WritesAndReadsBackInTheRedirectedFolder)
 {
@@ -34,11 +34,18 @@ TEST(Profile, WritesAndReadsBackInTheRedirectedFolder)
 
 TEST(LeadingInt, ReadsLikeTheCLibrary)
 {
-    struct Case {
+    struct Case
+    {
         const char *text;
         int value;
-    } cases[] = {{"42", 42}, {"  -7x", -7}, {"+3", 3}, {"abc", 0}, {"", 0}, {"99999999999", 2147483647},
-                 {"-99999999999", -2147483647 - 1}, {"12.9", 12}};
+    } cases[] = {{"42", 42},
+                 {"  -7x", -7},
+                 {"+3", 3},
+                 {"abc", 0},
+                 {"", 0},
+                 {"99999999999", 2147483647},
+                 {"-99999999999", -2147483647 - 1},
+                 {"12.9", 12}};
     for (const Case &c : cases) {
         EXPECT_EQ(LeadingInt(c.text), c.value) << c.text;
         EXPECT_EQ(LeadingInt(QString::fromUtf8(c.text)), c.value) << c.text;
@@ -86,11 +93,15 @@ TEST(Messages, ScriptedAnswersAreRecordedAndDefaultsFollowTheButtons)
     EXPECT_EQ(script.Messages()[1].text, QString("nenosaukts"));
     EXPECT_EQ(script.Messages()[0].caption, MessageCaption());
 
-    struct Case {
+    struct Case
+    {
         unsigned type;
         int answer;
-    } cases[] = {{MB_OK, IDOK},           {MB_YESNO, IDYES},         {MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL},
-                 {MB_RETRYCANCEL, IDRETRY}, {MB_ABORTRETRYIGNORE | MB_DEFBUTTON2, IDRETRY}};
+    } cases[] = {{MB_OK, IDOK},
+                 {MB_YESNO, IDYES},
+                 {MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL},
+                 {MB_RETRYCANCEL, IDRETRY},
+                 {MB_ABORTRETRYIGNORE | MB_DEFBUTTON2, IDRETRY}};
     for (const Case &c : cases)
         EXPECT_EQ(DefaultAnswer(c.type), c.answer) << c.type;
 }
