@@ -18,6 +18,7 @@ inline constexpr HRESULT E_NOTIMPL = HRESULT(0x80004001);
 inline constexpr HRESULT E_NOINTERFACE = HRESULT(0x80004002);
 inline constexpr HRESULT E_POINTER = HRESULT(0x80004003);
 inline constexpr HRESULT E_FAIL = HRESULT(0x80004005);
+inline constexpr HRESULT E_OUTOFMEMORY = HRESULT(0x8007000E);
 inline constexpr HRESULT E_INVALIDARG = HRESULT(0x80070057);
 inline constexpr HRESULT CLASS_E_NOAGGREGATION = HRESULT(0x80040110);
 inline constexpr HRESULT CLASS_E_CLASSNOTAVAILABLE = HRESULT(0x80040111);
@@ -113,21 +114,24 @@ private:
 };
 
 // Reference counting and QueryInterface for an object that implements
-// one interface (and IUnknown through it).
-template <class Interface> class CComObject : public Interface
+// one or more interfaces; IUnknown answers through the first.
+template <class Interface, class... More> class CComObject : public Interface, public More...
 {
 public:
     HRESULT QueryInterface(const QUuid &iid, void **object) override
     {
         if (!object)
             return E_POINTER;
-        if (iid == IUnknown::kIid || iid == Interface::kIid) {
-            *object = static_cast<Interface *>(this);
-            this->AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
+        void *found = nullptr;
+        if (iid == IUnknown::kIid || iid == Interface::kIid)
+            found = static_cast<Interface *>(this);
+        else
+            ((found = (!found && iid == More::kIid) ? static_cast<More *>(this) : found), ...);
+        *object = found;
+        if (!found)
+            return E_NOINTERFACE;
+        AddRef();
+        return S_OK;
     }
     uint32_t AddRef() override { return ++m_refs; }
     uint32_t Release() override
@@ -147,10 +151,14 @@ private:
 //   HRESULT DllCanUnloadNow();                   S_OK when no object is alive
 //   HRESULT DllRegisterServer(VelmRegisterClassFn add, void *context);
 //   HRESULT DllUnregisterServer(VelmRegisterClassFn remove, void *context);
-// The registration exports name each class the library serves (class id as
-// GUID text, a description); the loader keeps the registration file.
+// The registration exports name what the library registers, one call of
+// the callback each; the loader keeps the registration file. A name is
+// either a class id as GUID text (the value: its description), or
+// "<section>/<key>" for an entry of a named section other than CLSID (the
+// value: the entry's text). Unregistering names the same entries again and
+// removes those that still hold what was written.
 extern "C" {
-using VelmRegisterClassFn = void (*)(void *context, const char *clsid, const char *description);
+using VelmRegisterClassFn = void (*)(void *context, const char *name, const char *value);
 using DllGetClassObjectFn = HRESULT (*)(const QUuid *clsid, const QUuid *iid, void **object);
 using DllCanUnloadNowFn = HRESULT (*)();
 using DllRegisterServerFn = HRESULT (*)(VelmRegisterClassFn add, void *context);

@@ -7,6 +7,7 @@
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QVariant>
 
 namespace {
 
@@ -41,12 +42,43 @@ struct RegistrationContext
     bool bad = false;
 };
 
-extern "C" void RegisterClassEntry(void *context, const char *clsid, const char *description)
+// "<section>/<key>" of a named section: a plain section name other than
+// CLSID (whose entries only class registrations write) and a key without
+// folder parts.
+bool ParseSectionEntry(const QString &name, QString *section, QString *key)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^([A-Za-z0-9_]+)/([^/\\]+)$)"));
+    const QRegularExpressionMatch match = re.match(name);
+    if (!match.hasMatch() || match.captured(1).compare(QLatin1String("CLSID"), Qt::CaseInsensitive) == 0)
+        return false;
+    *section = match.captured(1);
+    *key = match.captured(2);
+    return true;
+}
+
+void WriteSectionEntry(RegistrationContext *ctx, const QString &section, const QString &key, const char *value)
+{
+    const QString path = section + QLatin1Char('/') + key;
+    const QString text = QString::fromUtf8(value ? value : "");
+    if (!ctx->remove)
+        ctx->settings->setValue(path, text);
+    else if (!value || ctx->settings->value(path).toString() == text)
+        // What another registration changed since stays.
+        ctx->settings->remove(path);
+    ++ctx->count;
+}
+
+extern "C" void RegisterClassEntry(void *context, const char *name, const char *value)
 {
     auto *ctx = static_cast<RegistrationContext *>(context);
-    const QUuid id = QUuid::fromString(QLatin1String(clsid ? clsid : ""));
+    const QString text = QString::fromUtf8(name ? name : "");
+    const QUuid id = QUuid::fromString(text);
     if (id.isNull()) {
-        ctx->bad = true;
+        QString section, key;
+        if (ParseSectionEntry(text, &section, &key))
+            WriteSectionEntry(ctx, section, key, value);
+        else
+            ctx->bad = true;
         return;
     }
     const QString key = ClassKey(id);
@@ -56,11 +88,15 @@ extern "C" void RegisterClassEntry(void *context, const char *clsid, const char 
             ctx->settings->remove(key);
     } else {
         ctx->settings->setValue(key + QStringLiteral("/Library"), ctx->library);
-        ctx->settings->setValue(key + QStringLiteral("/Description"),
-                                QString::fromUtf8(description ? description : ""));
+        ctx->settings->setValue(key + QStringLiteral("/Description"), QString::fromUtf8(value ? value : ""));
     }
     ++ctx->count;
 }
+
+// Every module carries its own copy of the loader (plug-ins link the
+// static libraries privately), so the registration file chosen for the
+// run lives on the application object, where all copies find it.
+constexpr const char *kRegistryFileProperty = "velm_registry_file";
 
 } // namespace
 
@@ -86,12 +122,20 @@ QString CPluginLoader::DefaultRegistryFile()
 
 QString CPluginLoader::RegistryFile() const
 {
-    return m_registryFile.isEmpty() ? DefaultRegistryFile() : m_registryFile;
+    QString file = m_registryFile;
+    if (const QCoreApplication *app = QCoreApplication::instance()) {
+        const QVariant shared = app->property(kRegistryFileProperty);
+        if (shared.isValid())
+            file = shared.toString();
+    }
+    return file.isEmpty() ? DefaultRegistryFile() : file;
 }
 
 void CPluginLoader::SetRegistryFile(const QString &path)
 {
     m_registryFile = path;
+    if (QCoreApplication *app = QCoreApplication::instance())
+        app->setProperty(kRegistryFileProperty, path.isEmpty() ? QVariant() : QVariant(path));
 }
 
 HRESULT CPluginLoader::Fail(HRESULT hr, const QString &text)

@@ -24,7 +24,8 @@ public:
     static QString DefaultRegistryFile();
 
     QString RegistryFile() const;
-    // Another registration file (tests, setup tools); empty restores the default.
+    // Another registration file (tests, setup tools); empty restores the
+    // default. The choice holds for the loaders of plug-ins too.
     void SetRegistryFile(const QString &path);
 
     // Library file name registered for the class; empty when none.
@@ -40,7 +41,8 @@ public:
     }
 
     // Asks a library of the plug-in folder which classes it serves and
-    // writes (or removes) their registrations.
+    // writes (or removes) their registrations and the entries of named
+    // sections it names.
     bool RegisterServer(const QString &libraryFile);
     bool UnregisterServer(const QString &libraryFile);
 

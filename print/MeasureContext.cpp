@@ -1,0 +1,230 @@
+#include "print/MeasureContext.h"
+
+#include "print/PrintTableCell.h"
+#include "records/PrintStyles.h"
+
+#include <QFontMetrics>
+#include <QPaintDevice>
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+int Ceil(float value)
+{
+    // Shaping leaves noise in the last bits; a width a hair above a whole
+    // number is that number.
+    return int(std::ceil(value - 1e-3f));
+}
+
+bool IsLineBreak(QChar c)
+{
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r');
+}
+
+} // namespace
+
+CMeasureContext::CMeasureContext(QPaintDevice *device)
+    : CMeasureContext(device ? device->logicalDpiX() : 96, device ? device->logicalDpiY() : 96, device)
+{
+}
+
+CMeasureContext::CMeasureContext(int dpiX, int dpiY, QPaintDevice *device)
+    : m_dpiX(std::max(1, dpiX)), m_dpiY(std::max(1, dpiY)), m_device(device), m_styles(&thePrintStyles)
+{
+}
+
+CMeasureContext::~CMeasureContext() = default;
+
+void CMeasureContext::SetStyles(const CPrintStyles *styles)
+{
+    m_styles = styles ? styles : &thePrintStyles;
+    m_fonts.clear();
+    m_lastEntry = nullptr;
+    m_lastKey = ~quint64(0);
+}
+
+CMeasureContext::CFontEntry &CMeasureContext::Entry(quint16 style, int charSet)
+{
+    const quint64 key = (quint64(style) << 32) | quint32(charSet);
+    if (key == m_lastKey)
+        return *m_lastEntry;
+    std::unique_ptr<CFontEntry> &slot = m_fonts[key];
+    if (!slot) {
+        slot = std::make_unique<CFontEntry>();
+        slot->font = CreateStyleFont(style, charSet, m_dpiY, *m_styles);
+        slot->metrics = std::make_unique<QFontMetricsF>(slot->font, m_device);
+        slot->lineHeight = LineHeight(slot->font, *slot->metrics);
+        slot->flags = CPrintTableCell::GetTextFlags(style, *m_styles);
+    }
+    m_lastKey = key;
+    m_lastEntry = slot.get();
+    return *slot;
+}
+
+const QFont &CMeasureContext::GetFont(quint16 style, int charSet)
+{
+    return Entry(style, charSet).font;
+}
+
+int CMeasureContext::GetTextFlags(quint16 style, int charSet)
+{
+    return Entry(style, charSet).flags;
+}
+
+const CMeasureContext::CShapedText &CMeasureContext::Shape(CFontEntry &entry, const QString &text)
+{
+    auto found = entry.texts.constFind(text);
+    if (found != entry.texts.cend())
+        return *found;
+    ++m_textsShaped;
+    const int n = int(text.size());
+    CShapedText shaped;
+    std::vector<float> x;
+
+    const bool plain =
+        std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c == QLatin1Char(' ') || IsLineBreak(c); });
+    if (plain) {
+        if (n > 0) {
+            ShapeLine(entry.font, *entry.metrics, text, {0, n}, x);
+            shaped.width = x[1];
+            shaped.words = 1;
+        }
+        return *entry.texts.insert(text, shaped);
+    }
+
+    // Paragraph starts and words of the text, in order; line breaks are
+    // shaped as spaces, which changes no other glyph's advance.
+    QString line = text;
+    std::vector<int> positions;
+    std::vector<bool> isWord;
+    const auto startParagraph = [&](int at) {
+        positions.push_back(at);
+        isWord.push_back(false);
+    };
+    startParagraph(0);
+    for (int i = 0; i < n;) {
+        const QChar c = text.at(i);
+        if (IsLineBreak(c)) {
+            line[i] = QLatin1Char(' ');
+            if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+                line[++i] = QLatin1Char(' ');
+            startParagraph(++i);
+            continue;
+        }
+        if (c == QLatin1Char(' ')) {
+            ++i;
+            continue;
+        }
+        const int start = i;
+        while (i < n && text.at(i) != QLatin1Char(' ') && !IsLineBreak(text.at(i)))
+            ++i;
+        positions.push_back(start);
+        positions.push_back(i);
+        isWord.push_back(true);
+    }
+    ShapeLine(entry.font, *entry.metrics, line, positions, x);
+
+    shaped.firstWord = int(entry.wordStart.size());
+    shaped.firstParagraph = int(entry.paragraphStart.size());
+    shaped.paragraphs = 0;
+    size_t p = 0;
+    for (bool word : isWord) {
+        if (word) {
+            entry.wordStart.push_back(x[p]);
+            entry.wordEnd.push_back(x[p + 1]);
+            ++shaped.words;
+            p += 2;
+        } else {
+            entry.paragraphStart.push_back(x[p++]);
+            entry.paragraphFirstWord.push_back(shaped.words);
+            ++shaped.paragraphs;
+        }
+    }
+    shaped.width = shaped.words ? entry.wordEnd.back() : 0;
+    return *entry.texts.insert(text, shaped);
+}
+
+QSize CMeasureContext::Rect(const CFontEntry &entry, const CShapedText &shaped, int boxWidth)
+{
+    if ((entry.flags & Qt::TextSingleLine) || shaped.firstWord < 0)
+        return QSize(Ceil(shaped.width), entry.lineHeight);
+
+    const float *wordStart = entry.wordStart.data() + shaped.firstWord;
+    const float *wordEnd = entry.wordEnd.data() + shaped.firstWord;
+    int lines = 0;
+    float widest = 0;
+    for (int p = 0; p < shaped.paragraphs; ++p) {
+        const int first = entry.paragraphFirstWord[size_t(shaped.firstParagraph + p)];
+        const int last =
+            p + 1 < shaped.paragraphs ? entry.paragraphFirstWord[size_t(shaped.firstParagraph + p + 1)] : shaped.words;
+        if (first == last) {
+            ++lines;
+            continue;
+        }
+        // The first line keeps the paragraph's leading spaces; a line
+        // broken at spaces starts at its first word.
+        float lineStart = entry.paragraphStart[size_t(shaped.firstParagraph + p)];
+        for (int i = first; i < last;) {
+            int j = i;
+            while (j + 1 < last && Ceil(wordEnd[j + 1] - lineStart) <= boxWidth)
+                ++j;
+            widest = std::max(widest, wordEnd[j] - lineStart);
+            ++lines;
+            i = j + 1;
+            if (i < last)
+                lineStart = wordStart[i];
+        }
+    }
+    const int width = lines == 1 ? Ceil(widest) : std::max(boxWidth, Ceil(widest));
+    return QSize(width, lines * entry.lineHeight);
+}
+
+QSize CMeasureContext::CalcTextRect(quint16 style, int charSet, const QString &text, int boxWidth)
+{
+    CFontEntry &entry = Entry(style, charSet);
+    return Rect(entry, Shape(entry, text), boxWidth);
+}
+
+void CMeasureContext::CalcTextRects(quint16 style, int charSet, const QString &text, int boxWidth, QSize *wrapped,
+                                    QSize *minimum)
+{
+    CFontEntry &entry = Entry(style, charSet);
+    const CShapedText &shaped = Shape(entry, text);
+    if (wrapped)
+        *wrapped = Rect(entry, shaped, boxWidth);
+    if (minimum)
+        *minimum = Rect(entry, shaped, 1);
+}
+
+void CMeasureContext::ShapeLine(const QFont &font, const QFontMetricsF &metrics, const QString &line,
+                                const std::vector<int> &positions, std::vector<float> &x)
+{
+    // The font's size follows the vertical resolution; a device with other
+    // horizontal units stretches the advances.
+    const double scale = double(m_dpiX) / m_dpiY;
+    const int n = int(line.size());
+    // Only the ends of the line: its advance, shaped as a layout would.
+    if (std::all_of(positions.cbegin(), positions.cend(), [n](int p) { return p == 0 || p == n; })) {
+        const float advance = float(metrics.horizontalAdvance(line) * scale);
+        for (int position : positions)
+            x.push_back(position == 0 ? 0.0f : advance);
+        return;
+    }
+    QTextLayout layout(line, font, m_device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine textLine = layout.createLine();
+    textLine.setLineWidth(1e9);
+    layout.endLayout();
+    for (int position : positions)
+        x.push_back(float(textLine.cursorToX(position) * scale));
+}
+
+int CMeasureContext::LineHeight(const QFont &font, const QFontMetricsF &metrics)
+{
+    return QFontMetrics(font, m_device).height();
+}

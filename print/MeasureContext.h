@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QSize>
+#include <QString>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class QPaintDevice;
+class CPrintStyles;
+
+// Where printable tables are measured: the layout device's horizontal and
+// vertical resolution, and a paint device whose font metrics apply (a
+// printer, a PDF writer, an image standing in at a fixed resolution).
+//
+// Fonts and their metrics are made once per style and character set (the
+// resolution is the context's) and kept while the context lives, one print
+// or preview run. A text is shaped once per font: its words' positions are
+// kept, and wrapping it in any width is arithmetic on them.
+class CMeasureContext
+{
+public:
+    // The paint device's own resolution.
+    explicit CMeasureContext(QPaintDevice *device);
+    // Another resolution; metrics from the device, or from the fonts alone.
+    CMeasureContext(int dpiX, int dpiY, QPaintDevice *device = nullptr);
+    virtual ~CMeasureContext();
+    CMeasureContext(const CMeasureContext &) = delete;
+    CMeasureContext &operator=(const CMeasureContext &) = delete;
+
+    int DpiX() const { return m_dpiX; }
+    int DpiY() const { return m_dpiY; }
+    QPaintDevice *Device() const { return m_device; }
+
+    // The style table the fonts and text flags come from (the process's
+    // table unless set).
+    void SetStyles(const CPrintStyles *styles);
+    const CPrintStyles &Styles() const { return *m_styles; }
+
+    // The style's font at the vertical resolution, made on first use.
+    const QFont &GetFont(quint16 style, int charSet);
+    // Qt alignment and wrap flags of the style's text.
+    int GetTextFlags(quint16 style, int charSet);
+
+    // The rectangle a text takes in the style's font when laid out from
+    // the origin in a box of that width, as the text calculation of a
+    // device context gives it: one line is as wide as its text; several
+    // lines take the box's width, or their widest line where a word does
+    // not fit. Word-wrapped unless the style prints one line; line breaks
+    // in the text break lines; ampersands are text. An empty text is one
+    // empty line high.
+    QSize CalcTextRect(quint16 style, int charSet, const QString &text, int boxWidth);
+    // The same in a box of that width and in a box of width 1 (the widest
+    // word, or the whole line in a single-line style), looked up once.
+    void CalcTextRects(quint16 style, int charSet, const QString &text, int boxWidth, QSize *wrapped, QSize *minimum);
+
+    // Counters for tests and benchmarks.
+    int FontsMade() const { return int(m_fonts.size()); }
+    int TextsShaped() const { return m_textsShaped; }
+
+protected:
+    // The horizontal offsets (device units) of the given character
+    // positions, in ascending order, of a text laid out as one line; one
+    // value per position.
+    virtual void ShapeLine(const QFont &font, const QFontMetricsF &metrics, const QString &line,
+                           const std::vector<int> &positions, std::vector<float> &x);
+    // The height of one line of text in the font.
+    virtual int LineHeight(const QFont &font, const QFontMetricsF &metrics);
+
+private:
+    // A text in one font. Most texts are one word from the start (numbers,
+    // codes, units): its end is all there is. Others keep their words (runs
+    // without spaces) as start and end offsets, and their paragraphs (text
+    // between line breaks) as the offset each starts at and its first word,
+    // in the font's arrays from the indices given.
+    struct CShapedText
+    {
+        float width = 0;
+        int words = 0;
+        int paragraphs = 1;
+        // -1: one word from 0 (or no word at all).
+        int firstWord = -1;
+        int firstParagraph = -1;
+    };
+    struct CFontEntry
+    {
+        QFont font;
+        std::unique_ptr<QFontMetricsF> metrics;
+        int lineHeight = 0;
+        int flags = 0;
+        QHash<QString, CShapedText> texts;
+        std::vector<float> wordStart;
+        std::vector<float> wordEnd;
+        std::vector<float> paragraphStart;
+        std::vector<int> paragraphFirstWord;
+    };
+
+    CFontEntry &Entry(quint16 style, int charSet);
+    const CShapedText &Shape(CFontEntry &entry, const QString &text);
+    static QSize Rect(const CFontEntry &entry, const CShapedText &shaped, int boxWidth);
+
+    int m_dpiX;
+    int m_dpiY;
+    QPaintDevice *m_device;
+    const CPrintStyles *m_styles;
+    std::unordered_map<quint64, std::unique_ptr<CFontEntry>> m_fonts;
+    // The last font asked for: cells of a column mostly share one.
+    quint64 m_lastKey = ~quint64(0);
+    CFontEntry *m_lastEntry = nullptr;
+    int m_textsShaped = 0;
+};

@@ -1,0 +1,280 @@
+#include "print/PrintTable.h"
+
+#include "platform/Progress.h"
+#include "print/MeasureContext.h"
+#include "records/PrintStyles.h"
+
+#include <algorithm>
+
+CPrintTable::CPrintTable(int columnCount, int width, int kind) : m_width(width), m_kind(kind)
+{
+    for (int i = 0; i < columnCount; ++i)
+        m_columns.push_back(std::make_unique<CPrintTableColumn>(-1));
+}
+
+CPrintTable::~CPrintTable()
+{
+    m_rows.clear();
+    m_columns.clear();
+}
+
+CPrintTableRow *CPrintTable::AddRow()
+{
+    m_rows.push_back(std::make_unique<CPrintTableRow>(GetColumnCount()));
+    return m_rows.back().get();
+}
+
+void CPrintTable::SetColumnWidth(int index, int width)
+{
+    if (CPrintTableColumn *column = GetColumn(index))
+        column->m_requestedWidth = width;
+}
+
+CPrintTableRow *CPrintTable::GetRow(int index) const
+{
+    return index >= 0 && index < GetRowCount() ? m_rows[size_t(index)].get() : nullptr;
+}
+
+CPrintTableColumn *CPrintTable::GetColumn(int index) const
+{
+    return index >= 0 && index < GetColumnCount() ? m_columns[size_t(index)].get() : nullptr;
+}
+
+quint16 CPrintTable::GetCellStyle(int row, int column) const
+{
+    quint16 style = m_defaultStyle ? m_defaultStyle : quint16(PrintStyle::NORMAL);
+    if (const CPrintTableColumn *c = GetColumn(column); c && c->m_style)
+        style = c->m_style;
+    if (const CPrintTableRow *r = GetRow(row)) {
+        if (r->m_style)
+            style = r->m_style;
+        if (const CPrintTableCell *cell = r->GetCell(column); cell && cell->m_style)
+            style = cell->m_style;
+    }
+    return style;
+}
+
+quint32 CPrintTable::GetCellColor(int row, int column, bool text) const
+{
+    quint32 colour = kPrintColorNotSet;
+    const auto take = [&](quint32 textColour, quint32 backColour) {
+        const quint32 value = text ? textColour : backColour;
+        if (value != kPrintColorNotSet)
+            colour = value;
+    };
+    if (const CPrintTableColumn *c = GetColumn(column))
+        take(c->m_textColor, c->m_backColor);
+    if (const CPrintTableRow *r = GetRow(row)) {
+        take(r->m_textColor, r->m_backColor);
+        if (const CPrintTableCell *cell = r->GetCell(column))
+            take(cell->m_textColor, cell->m_backColor);
+    }
+    return colour;
+}
+
+void CPrintTable::ComputeSpans()
+{
+    for (const auto &row : m_rows) {
+        CPrintTableCell *last = nullptr;
+        int lastIndex = -1;
+        const int slotCount = std::min(row->GetCellCount(), GetColumnCount());
+        for (int j = 0; j < slotCount; ++j) {
+            if (CPrintTableCell *cell = row->GetCell(j)) {
+                cell->m_span = 1;
+                last = cell;
+                lastIndex = j;
+                continue;
+            }
+            // A page break inside a span would cut the spanning cell.
+            m_columns[size_t(j)]->m_breakable = 0;
+            if (last)
+                last->m_span = j - lastIndex + 1;
+        }
+    }
+}
+
+void CPrintTable::ApplyStyleMargins(const CPrintStyles &styles)
+{
+    for (int i = 0; i < GetRowCount(); ++i) {
+        const CPrintTableRow *row = m_rows[size_t(i)].get();
+        for (int j = 0; j < row->GetCellCount(); ++j) {
+            if (CPrintTableCell *cell = row->GetCell(j)) {
+                const quint16 style = GetCellStyle(i, j);
+                cell->m_margins =
+                    QMargins(styles.GetCellEdge(style, true, true), styles.GetCellEdge(style, false, true),
+                             styles.GetCellEdge(style, true, false), styles.GetCellEdge(style, false, false));
+            }
+        }
+    }
+}
+
+void CPrintTable::ApplyStyleMargins()
+{
+    ApplyStyleMargins(thePrintStyles);
+}
+
+void CPrintTable::MeasureCells(CMeasureContext &dc, bool wrapped, bool natural, IProgress *progress)
+{
+    const int dpiX = dc.DpiX();
+    for (int i = 0; i < GetRowCount(); ++i) {
+        if (progress)
+            progress->StepIt();
+        const CPrintTableRow *row = m_rows[size_t(i)].get();
+        for (int j = 0; j < row->GetCellCount(); ++j) {
+            CPrintTableCell *cell = row->GetCell(j);
+            if (!cell)
+                continue;
+            int available = natural ? m_width : 0;
+            if (wrapped) {
+                const int end = std::min(j + cell->m_span, GetColumnCount());
+                for (int k = j; k < end; ++k)
+                    available += m_columns[size_t(k)]->m_width;
+            }
+            available -= ScaleFrom600(cell->m_margins.left(), dpiX) + ScaleFrom600(cell->m_margins.right(), dpiX) +
+                         ScaleFrom600(cell->m_indentX, dpiX);
+            const QSize box(std::max(1, available), 0);
+            const quint16 style = GetCellStyle(i, j);
+            if (natural)
+                cell->Measure(dc, box, &cell->m_naturalExtent, nullptr, style);
+            if (wrapped)
+                cell->Measure(dc, box, &cell->m_wrappedExtent, &cell->m_minimumExtent, style);
+        }
+    }
+}
+
+void CPrintTable::ComputeColumnExtents(int dpiX)
+{
+    for (const auto &column : m_columns) {
+        column->m_minWidth = column->m_minWidthFloor;
+        column->m_naturalWidth = 0;
+    }
+    for (const auto &row : m_rows) {
+        const int slotCount = std::min(row->GetCellCount(), GetColumnCount());
+        for (int j = 0; j < slotCount; ++j) {
+            const CPrintTableCell *cell = row->GetCell(j);
+            // A spanning cell never widens the columns it covers.
+            if (!cell || cell->m_span != 1 || cell->m_text.isEmpty())
+                continue;
+            const int pad = ScaleFrom600(cell->m_margins.right(), dpiX) + ScaleFrom600(cell->m_margins.left(), dpiX) +
+                            ScaleFrom600(cell->m_indentX, dpiX);
+            CPrintTableColumn &column = *m_columns[size_t(j)];
+            column.m_minWidth = std::max(column.m_minWidth, cell->m_minimumExtent.width() + pad);
+            column.m_naturalWidth = std::max(column.m_naturalWidth, cell->m_naturalExtent.width() + pad);
+        }
+    }
+}
+
+int CPrintTable::EndIndex(int end) const
+{
+    return end < 0 ? GetColumnCount() : std::min(end, GetColumnCount());
+}
+
+void CPrintTable::DistributeWidth(int first, int end)
+{
+    end = EndIndex(end);
+    first = std::max(0, first);
+    int fixed = 0;
+    int autoCount = 0;
+    for (int j = first; j < end; ++j) {
+        const int requested = m_columns[size_t(j)]->m_requestedWidth;
+        if (requested >= 0)
+            fixed += requested;
+        else
+            ++autoCount;
+    }
+    // A range gets the table's whole width: each strip of a split table
+    // is laid out as if it had the page to itself.
+    int rest = m_width - fixed;
+    if (rest <= 0)
+        return;
+    for (int j = first; j < end; ++j) {
+        CPrintTableColumn &column = *m_columns[size_t(j)];
+        if (!column.IsAutomatic()) {
+            column.m_width = column.m_requestedWidth;
+            continue;
+        }
+        // The last automatic column takes the remainder of the division.
+        const int share = autoCount == 1 ? rest : rest / autoCount;
+        column.m_width = share;
+        rest -= share;
+        --autoCount;
+    }
+}
+
+void CPrintTable::EnforceMinimumWidths(int first, int end)
+{
+    end = EndIndex(end);
+    first = std::max(0, first);
+    int deficit = 0;
+    for (int j = first; j < end; ++j) {
+        CPrintTableColumn &column = *m_columns[size_t(j)];
+        if (column.m_width < column.m_minWidth) {
+            deficit += column.m_minWidth - column.m_width;
+            column.m_width = column.m_minWidth;
+        }
+    }
+    // Taken back from automatic columns first, then from any with room.
+    for (const bool automaticOnly : {true, false}) {
+        if (deficit <= 0)
+            break;
+        const auto eligible = [&](const CPrintTableColumn &column) {
+            return (!automaticOnly || column.IsAutomatic()) && column.m_width > column.m_minWidth;
+        };
+        int count = 0;
+        for (int j = first; j < end; ++j)
+            count += eligible(*m_columns[size_t(j)]) ? 1 : 0;
+        for (int j = first; j < end && count > 0; ++j) {
+            CPrintTableColumn &column = *m_columns[size_t(j)];
+            if (!eligible(column))
+                continue;
+            const int given = std::min(column.m_width - column.m_minWidth, deficit / count);
+            column.m_width -= given;
+            deficit -= given;
+            --count;
+        }
+    }
+}
+
+void CPrintTable::ShrinkToNaturalWidths()
+{
+    int surplus = 0;
+    int shrunk = 0;
+    for (const auto &column : m_columns) {
+        if (column->m_requestedWidth == -1 && column->m_width > column->m_naturalWidth) {
+            surplus += column->m_width - column->m_naturalWidth;
+            column->m_width = column->m_naturalWidth;
+            ++shrunk;
+        }
+    }
+    if (shrunk == 0)
+        return;
+    // Columns of requested width 0 grow towards their text first.
+    for (const auto &column : m_columns) {
+        if (surplus <= 0)
+            break;
+        if (column->m_requestedWidth == 0 && column->m_naturalWidth > column->m_width) {
+            const int grow = std::min(column->m_naturalWidth - column->m_width, surplus);
+            column->m_width += grow;
+            surplus -= grow;
+        }
+    }
+    // The rest is shared among automatic columns at their natural width.
+    for (const auto &column : m_columns) {
+        if (surplus <= 0 || shrunk == 0)
+            break;
+        if (column->m_requestedWidth == -1 && column->m_width == column->m_naturalWidth) {
+            const int share = shrunk == 1 ? surplus : surplus / shrunk;
+            column->m_width += share;
+            surplus -= share;
+            --shrunk;
+        }
+    }
+}
+
+int CPrintTable::GetHeight(int dpiY) const
+{
+    int height = 0;
+    for (const auto &row : m_rows)
+        height += row->GetHeight(dpiY);
+    return height;
+}

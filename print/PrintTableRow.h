@@ -1,0 +1,48 @@
+#pragma once
+
+#include "print/PrintTableCell.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+// A row of a printable table: one slot per column, each holding a cell or
+// empty. An empty slot widens the nearest cell to its left (see
+// CPrintTable::ComputeSpans).
+class CPrintTableRow
+{
+public:
+    explicit CPrintTableRow(int slotCount);
+    virtual ~CPrintTableRow();
+    CPrintTableRow(const CPrintTableRow &) = delete;
+    CPrintTableRow &operator=(const CPrintTableRow &) = delete;
+
+    int GetCellCount() const { return int(m_cells.size()); }
+    // Null for an index out of range or an empty slot.
+    CPrintTableCell *GetCell(int index) const;
+    // An occupied slot only gets the new text (its character set and style
+    // stay); an empty one gets a new cell. Null for an index out of range.
+    CPrintTableCell *SetCellText(int index, const QString &text, int charSet = -1);
+    // The text of a string id of this module's string table.
+    CPrintTableCell *SetCellTextFromResource(int index, unsigned stringId, int charSet = -1);
+    void DeleteCell(int index);
+
+    // Height at the vertical resolution: the tallest cell that does not
+    // span rows; 0 without such cells.
+    int GetHeight(int dpiY) const;
+
+    // Printed again at the top of every later page of the table.
+    int m_isHeader = 0;
+    int m_keepWithNext = 0;
+    int m_pageBreakBefore = 0;
+    // Vertical page from 1, written by pagination; -1 before.
+    int m_page = -1;
+    QString m_reservedText;
+    std::vector<std::unique_ptr<CPrintTableCell>> m_cells;
+    quint16 m_style = 0;
+    quint32 m_textColor = kPrintColorNotSet;
+    quint32 m_backColor = kPrintColorNotSet;
+    // Set by the builders (headers, items, resources, totals); the layout
+    // does not read it.
+    int m_kind = 0;
+};

@@ -1,0 +1,3 @@
+#include "print/ReportInParam.h"
+
+int g_nPrintKind = pkDocument;

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "platform/ComObject.h"
+
+#include <QString>
+#include <utility>
+#include <vector>
+
+struct ReportInParam;
+
+// The report interfaces: the print job and the print dialog talk to the
+// report engine (IReportEngine); the engine talks to the report scenarios
+// of the plug-ins (IReportInterface). Slot order, ids, result codes and
+// error texts are a contract between separately built modules. Nothing
+// calls them late-bound, so there is no type library.
+
+// The report engine plug-in's classes.
+// {E67475DB-D850-4CE9-84AC-B9E2969AEFE9}
+inline constexpr QUuid kClsidReportEngine{0xE67475DB, 0xD850, 0x4CE9, 0x84, 0xAC, 0xB9, 0xE2, 0x96, 0x9A, 0xEF, 0xE9};
+// A sample scenario class; registered as a class, never as a scenario.
+// {71F9E105-7EEC-4A48-82F2-CFB6E82889A5}
+inline constexpr QUuid kClsidReportInterface{0x71F9E105, 0x7EEC, 0x4A48, 0x82, 0xF2, 0xCF,
+                                             0xB6,       0xE8,   0x28,   0x89, 0xA5};
+
+// The section of the registration file that lists the scenario classes:
+// key the class id braced and in capitals, value the description.
+inline constexpr const char *kReportScenariosSection = "ReportScenarios";
+
+class IReportEngine : public IUnknown
+{
+public:
+    // {BDE3FE61-4575-405A-B40D-92F18A5C1C48}
+    static constexpr QUuid kIid{0xBDE3FE61, 0x4575, 0x405A, 0xB4, 0x0D, 0x92, 0xF1, 0x8A, 0x5C, 0x1C, 0x48};
+
+    // The scenario list of the current type, "<scenarios>...</scenarios>",
+    // with the scenarios' texts in that language. Always S_OK.
+    virtual HRESULT GetScenarios(long lcid, QString *out) = 0;
+    // Activates a scenario listed earlier by this engine, with a profile.
+    virtual HRESULT SetActiveScenario(long scenarioId, long profileId) = 0;
+    // The last four forward to the active scenario and return its result.
+    virtual HRESULT InitializeScenario(const QString &in) = 0;
+    // The scenario type that later listings show. Always S_OK.
+    virtual HRESULT Initialize(long type) = 0;
+    virtual HRESULT DoScenarioReport(ReportInParam *inParam) = 0;
+    virtual HRESULT ShowScenarioProfileOptions() = 0;
+    virtual HRESULT IsScenarioOptions(long *isOptions) = 0;
+};
+
+class IReportInterface : public IUnknown
+{
+public:
+    // {81D09798-1D26-4292-B0D5-154C176CE059}
+    static constexpr QUuid kIid{0x81D09798, 0x1D26, 0x4292, 0xB0, 0xD5, 0x15, 0x4C, 0x17, 0x6C, 0xE0, 0x59};
+
+    // Appends the report's tables to the record's array; may set its
+    // placeholder row.
+    virtual HRESULT DoReport(ReportInParam *inParam) = 0;
+    virtual HRESULT GetDescription(long lcid, QString *out) = 0;
+    // A number unique among the registered scenarios.
+    virtual HRESULT GetID(long *id) = 0;
+    virtual HRESULT GetName(long lcid, QString *out) = 0;
+    // Prepares the module for reports; called before every report.
+    virtual HRESULT Initialize(const QString &in) = 0;
+    virtual HRESULT ShowOptions() = 0;
+    virtual HRESULT SetActiveProfile(long profileId) = 0;
+    // The document or print kind the scenario serves.
+    virtual HRESULT GetType(long *type) = 0;
+    // "<profile id='%i' name='%s'/>" per profile, without separators.
+    virtual HRESULT GetProfiles(long lcid, QString *out) = 0;
+    virtual HRESULT IsOptions(long *isOptions) = 0;
+    // The sort key in the print dialog.
+    virtual HRESULT GetOrder(long *order) = 0;
+};
+
+// Answered through QueryInterface by every object built against this
+// version of the report contract (the interfaces above, the report input
+// record and the printable tables). Any change to them takes a new id, so
+// a plug-in built for another version answers no longer and the engine
+// skips its classes as it skips those that cannot be created.
+class IReportContract : public IUnknown
+{
+public:
+    // {34970B03-50DE-4E58-81AA-E5F8CA2748C0}: version 1.
+    static constexpr QUuid kIid{0x34970B03, 0x50DE, 0x4E58, 0x81, 0xAA, 0xE5, 0xF8, 0xCA, 0x27, 0x48, 0xC0};
+};
+
+// The engine's error texts.
+inline constexpr const char *kReportErrorNoActiveScenario =
+    "ERROR - No active scenario (use SetActiveScenario method)!";
+inline constexpr const char *kReportErrorScenarioNotFound = "ERROR - Scenario GUID not found (not a valid ID)!";
+inline constexpr const char *kReportErrorCreateFailed = "ERROR - CreateInstance failed for current scenario!";
+
+// Text made safe for an XML attribute in single or double quotes.
+QString EscapeXmlAttribute(const QString &text);
+// A scenario's profile list, in the order given.
+QString FormatProfileList(const std::vector<std::pair<long, QString>> &profiles);
+// One element of the engine's scenario list; the profile list is its content.
+QString FormatScenarioEntry(long id, const QString &clsid, long order, const QString &name, const QString &description,
+                            const QString &profiles);
