@@ -252,7 +252,28 @@ QByteArray CUndoHistory::Serialise()
     return out;
 }
 
+QByteArray CUndoHistory::SerialiseAhead() const
+{
+    QByteArray out;
+    if (!m_dom)
+        return out;
+    out.reserve(std::max(m_present.size(), m_sizeHint) + kSerialiseMargin);
+    ByteArrayWriter writer(out);
+    XmlWriteDocument(*m_dom, writer);
+    return out;
+}
+
 bool CUndoHistory::Record(int code, int data1, int data2)
+{
+    return RecordText(code, data1, data2, nullptr);
+}
+
+bool CUndoHistory::Record(int code, int data1, int data2, QByteArray snapshot)
+{
+    return RecordText(code, data1, data2, &snapshot);
+}
+
+bool CUndoHistory::RecordText(int code, int data1, int data2, QByteArray *snapshot)
 {
     if (!m_dom)
         return false;
@@ -288,7 +309,7 @@ bool CUndoHistory::Record(int code, int data1, int data2)
     m_lastData1 = data1;
     m_lastData2 = data2;
 
-    QByteArray text = Serialise();
+    QByteArray text = snapshot ? std::move(*snapshot) : Serialise();
     const int pos = merge ? m_current : m_current + 1;
     if (merge)
         m_entries[size_t(m_current - 1)].delta = Rebase(m_entries[size_t(m_current - 1)].delta, m_present, text);

@@ -101,6 +101,12 @@ public:
     // Records the present state of the DOM after an edit; false (and
     // nothing recorded) with no DOM attached.
     bool Record(int code, int data1 = 0, int data2 = 0);
+    // The same with the snapshot text made ahead by SerialiseAhead, while
+    // the DOM stood as it stands now.
+    bool Record(int code, int data1, int data2, QByteArray snapshot);
+    // The snapshot text of the attached DOM, for Record. It only reads the
+    // DOM, so it may run on another thread while nothing writes to it.
+    QByteArray SerialiseAhead() const;
     static QString GetActionText(int code);
     // Data 1 of the present snapshot: the row the view has selected.
     void SetCurrentData(int data);
@@ -133,6 +139,7 @@ private:
     };
 
     QByteArray Serialise();
+    bool RecordText(int code, int data1, int data2, QByteArray *snapshot);
     void Clear();
     void TrimToLimit(int limit);
 

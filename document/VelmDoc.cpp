@@ -17,8 +17,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <future>
 
 namespace {
+// From this size on, opening writes the first undo snapshot on a thread of its own.
+constexpr qint64 kSnapshotAheadSize = 1 << 20;
 constexpr const char *kDefaultTemplate = "templates\\default.bin";
 
 // Autosave copies that open documents hold, so that two documents with the
@@ -126,9 +129,17 @@ bool CVelmDoc::OnOpenDocument(const QString &path)
         m_bObjectDocument = kind == dkObject;
         if (kind != dkReport)
             ImportSettingsNodes(progress.get());
-        RebuildNodeCache(progress.get());
         m_undo.SetDocument(m_pDom, info.size());
-        m_undo.Record(uaOpenDocument);
+        // The first snapshot is written while the cache is built: both only
+        // read the DOM. A small file is not worth a thread.
+        if (info.size() < kSnapshotAheadSize) {
+            RebuildNodeCache(progress.get());
+            m_undo.Record(uaOpenDocument);
+            return true;
+        }
+        std::future<QByteArray> snapshot = std::async(std::launch::async, [this] { return m_undo.SerialiseAhead(); });
+        RebuildNodeCache(progress.get());
+        m_undo.Record(uaOpenDocument, 0, 0, snapshot.get());
         return true;
     }
     m_strRecoveredTitle.clear();

@@ -301,6 +301,15 @@ TEST(SaveDocument, LargeDocumentIsStreamedAndAWriteCutShortLeavesTheOldFile)
 
     ASSERT_TRUE(doc->SaveToFile(path, false));
     EXPECT_EQ(ReadBytes(path), whole);
+
+    // Opened again: a file this large has its first undo snapshot written
+    // beside the cache build, and it is the same as a small file's.
+    auto reopened = OpenDoc(path);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->GetUndoHistory().GetCurrent(), 0);
+    EXPECT_EQ(reopened->GetUndoHistory().GetSnapshotText(0), XmlToUtf8(*reopened->GetDom()));
+    EXPECT_EQ(reopened->GetNodeCacheCount(), 30000);
+    ExpectCacheMatchesDom(*reopened);
 }
 
 TEST(AutoSave, OneCopyPerDocumentWrittenOnlyAfterAMarkedEdit)
