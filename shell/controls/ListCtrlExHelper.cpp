@@ -358,8 +358,19 @@ unsigned CListCtrlExHelper::GetItemState(int row, unsigned mask) const
 bool CListCtrlExHelper::SetItemState(int row, unsigned state, unsigned mask)
 {
     if (row == -1) {
-        for (int r = 0; r < GetItemCount(); ++r)
-            SetItemState(r, state, mask);
+        // Every row: the selection in one step, the rest row by row.
+        if (mask & LVIS_SELECTED) {
+            if (state & LVIS_SELECTED)
+                selectAll();
+            else
+                selectionModel()->clearSelection();
+        }
+        if ((mask & LVIS_FOCUSED) && !(state & LVIS_FOCUSED))
+            selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        if (mask & ~(LVIS_SELECTED | LVIS_FOCUSED)) {
+            for (int r = 0; r < GetItemCount(); ++r)
+                SetItemState(r, state, mask & ~(LVIS_SELECTED | LVIS_FOCUSED));
+        }
         return true;
     }
     if (row < 0 || row >= GetItemCount())

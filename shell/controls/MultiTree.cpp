@@ -17,18 +17,42 @@ bool BeyondDragDistance(const QPoint &delta)
     return std::abs(delta.x()) > distance || std::abs(delta.y()) > distance;
 }
 
-// Adds a row to a selection, extending the last range when the row follows it.
-void AddRow(QItemSelection &selection, const QModelIndex &index)
+// Rows gathered into ranges of neighbouring siblings, so that the selection
+// model gets few ranges (and the view few regions) however many rows change:
+// a row that follows the last one gathered under its parent extends that range.
+class CRowRuns
 {
-    if (!selection.isEmpty()) {
-        const QItemSelectionRange &last = selection.constLast();
-        if (last.parent() == index.parent() && last.bottom() + 1 == index.row()) {
-            selection.last() = QItemSelectionRange(last.topLeft(), index);
-            return;
+public:
+    void Add(QTreeWidgetItem *item, const QModelIndex &index)
+    {
+        const auto found = m_runOfParent.constFind(item->parent());
+        if (found != m_runOfParent.cend()) {
+            Run &run = m_runs[size_t(*found)];
+            if (run.last.row() + 1 == index.row()) {
+                run.last = index;
+                return;
+            }
         }
+        m_runOfParent.insert(item->parent(), int(m_runs.size()));
+        m_runs.push_back({index, index});
     }
-    selection.append(QItemSelectionRange(index));
-}
+    QItemSelection Take() const
+    {
+        QItemSelection selection;
+        selection.reserve(qsizetype(m_runs.size()));
+        for (const Run &run : m_runs)
+            selection.append(QItemSelectionRange(run.first, run.last));
+        return selection;
+    }
+
+private:
+    struct Run
+    {
+        QModelIndex first, last;
+    };
+    std::vector<Run> m_runs;
+    QHash<QTreeWidgetItem *, int> m_runOfParent;
+};
 } // namespace
 
 CMultiTree::CMultiTree(QWidget *parent) : CTreeDragDropCtrl(parent)
@@ -60,28 +84,50 @@ QTreeWidgetItem *CMultiTree::GetAnchorItem() const
     return m_anchor.isValid() ? itemFromIndex(m_anchor) : nullptr;
 }
 
-int CMultiTree::ApplyChanges(const std::vector<Change> &changes)
+// Selection changes gathered while a walk decides them: the host is asked
+// about each at once, the accepted ones reach the selection model together
+// and are announced after that.
+class CMultiTree::CBatch
 {
-    std::vector<Change> accepted;
-    QItemSelection toSelect, toDeselect;
-    for (const Change &change : changes) {
-        if (!change.item || IsItemSelected(change.item) == change.select)
-            continue;
-        bool cancel = false;
-        emit SelChanging(change.select ? change.item : nullptr, change.select ? nullptr : change.item, &cancel);
-        if (cancel)
-            continue;
-        accepted.push_back(change);
-        AddRow(change.select ? toSelect : toDeselect, indexFromItem(change.item));
+public:
+    explicit CBatch(CMultiTree *tree) : m_tree(tree) {}
+
+    void Add(QTreeWidgetItem *item, bool select)
+    {
+        if (item)
+            Add(item, m_tree->indexFromItem(item), select);
     }
-    if (!toDeselect.isEmpty())
-        selectionModel()->select(toDeselect, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
-    if (!toSelect.isEmpty())
-        selectionModel()->select(toSelect, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    for (const Change &change : accepted)
-        emit SelChanged(change.select ? change.item : nullptr, change.select ? nullptr : change.item);
-    return int(accepted.size());
-}
+    void Add(QTreeWidgetItem *item, const QModelIndex &index, bool select)
+    {
+        if (m_tree->selectionModel()->isSelected(index) == select)
+            return;
+        bool cancel = false;
+        emit m_tree->SelChanging(select ? item : nullptr, select ? nullptr : item, &cancel);
+        if (cancel)
+            return;
+        (select ? m_toSelect : m_toDeselect).Add(item, index);
+        (select ? m_selected : m_deselected).push_back(item);
+    }
+    // The number of items changed.
+    int Commit()
+    {
+        QItemSelectionModel *model = m_tree->selectionModel();
+        if (!m_deselected.empty())
+            model->select(m_toDeselect.Take(), QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+        if (!m_selected.empty())
+            model->select(m_toSelect.Take(), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        for (QTreeWidgetItem *item : m_deselected)
+            emit m_tree->SelChanged(nullptr, item);
+        for (QTreeWidgetItem *item : m_selected)
+            emit m_tree->SelChanged(item, nullptr);
+        return int(m_selected.size() + m_deselected.size());
+    }
+
+private:
+    CMultiTree *m_tree;
+    CRowRuns m_toSelect, m_toDeselect;
+    std::vector<QTreeWidgetItem *> m_selected, m_deselected;
+};
 
 bool CMultiTree::ChangeSelected(QTreeWidgetItem *item, bool select)
 {
@@ -89,7 +135,9 @@ bool CMultiTree::ChangeSelected(QTreeWidgetItem *item, bool select)
         return false;
     if (IsItemSelected(item) == select)
         return true;
-    return ApplyChanges({{item, select}}) == 1;
+    CBatch batch(this);
+    batch.Add(item, select);
+    return batch.Commit() == 1;
 }
 
 void CMultiTree::SetCaret(QTreeWidgetItem *item)
@@ -215,20 +263,20 @@ void CMultiTree::SelectAll(bool select)
 
 void CMultiTree::SelectAllExcept(bool select, QTreeWidgetItem *skip)
 {
-    std::vector<Change> changes;
+    CBatch batch(this);
     for (QModelIndex index = model()->index(0, 0); index.isValid(); index = indexBelow(index)) {
         QTreeWidgetItem *item = itemFromIndex(index);
-        if (item != skip && selectionModel()->isSelected(index) != select)
-            changes.push_back({item, select});
+        if (item != skip)
+            batch.Add(item, index, select);
     }
-    ApplyChanges(changes);
+    batch.Commit();
 }
 
 void CMultiTree::SelectRange(QTreeWidgetItem *first, QTreeWidgetItem *last, bool deselectOthers)
 {
     if (!first || !last)
         return;
-    std::vector<Change> changes;
+    CBatch batch(this);
     QTreeWidgetItem *end = nullptr;
     bool inside = false, after = false;
     for (QModelIndex index = model()->index(0, 0); index.isValid(); index = indexBelow(index)) {
@@ -248,10 +296,10 @@ void CMultiTree::SelectRange(QTreeWidgetItem *first, QTreeWidgetItem *last, bool
         } else if (after && !deselectOthers) {
             break;
         }
-        if (selectionModel()->isSelected(index) != select && (select || deselectOthers))
-            changes.push_back({item, select});
+        if (select || deselectOthers)
+            batch.Add(item, index, select);
     }
-    ApplyChanges(changes);
+    batch.Commit();
 }
 
 bool CMultiTree::DeselectChildren(QTreeWidgetItem *item, bool select, bool recursive)
@@ -260,29 +308,36 @@ bool CMultiTree::DeselectChildren(QTreeWidgetItem *item, bool select, bool recur
         return false;
     QTreeWidgetItem *caret = currentItem();
     bool caretAmong = false;
-    std::vector<Change> changes;
+    CBatch batch(this);
     const std::function<void(QTreeWidgetItem *)> visit = [&](QTreeWidgetItem *parent) {
         for (int child = 0; child < parent->childCount(); ++child) {
             QTreeWidgetItem *node = parent->child(child);
             caretAmong = caretAmong || node == caret;
-            changes.push_back({node, select});
+            batch.Add(node, select);
             if (recursive && node->isExpanded())
                 visit(node);
         }
     };
     visit(item);
-    ApplyChanges(changes);
+    batch.Commit();
     return caretAmong;
 }
 
 int CMultiTree::GetSelectedCount() const
 {
+    // Range by range: the rows of one range share their parent.
     int count = 0;
-    for (const QModelIndex &index : selectionModel()->selectedRows()) {
-        bool visible = !isRowHidden(index.row(), index.parent());
-        for (QModelIndex up = index.parent(); visible && up.isValid(); up = up.parent())
+    for (const QItemSelectionRange &range : selectionModel()->selection()) {
+        if (!range.isValid() || range.left() != 0)
+            continue;
+        const QModelIndex parent = range.parent();
+        bool visible = true;
+        for (QModelIndex up = parent; visible && up.isValid(); up = up.parent())
             visible = isExpanded(up) && !isRowHidden(up.row(), up.parent());
-        count += visible ? 1 : 0;
+        if (!visible)
+            continue;
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            count += isRowHidden(row, parent) ? 0 : 1;
     }
     return count;
 }
@@ -336,18 +391,18 @@ void CMultiTree::OnItemCollapsed(const QModelIndex &index)
     // What the collapse hides leaves the selection.
     QTreeWidgetItem *caret = currentItem();
     bool caretHidden = false;
-    std::vector<Change> changes;
+    CBatch batch(this);
     const std::function<void(QTreeWidgetItem *)> visit = [&](QTreeWidgetItem *parent) {
         for (int child = 0; child < parent->childCount(); ++child) {
             QTreeWidgetItem *node = parent->child(child);
             caretHidden = caretHidden || node == caret;
-            changes.push_back({node, false});
+            batch.Add(node, false);
             if (node->isExpanded())
                 visit(node);
         }
     };
     visit(item);
-    ApplyChanges(changes);
+    batch.Commit();
     if (caretHidden)
         SetCaret(IsItemSelected(item) ? item : nullptr);
 }
@@ -546,7 +601,7 @@ void CMultiTree::UpdateBand(const QPoint &cursor)
     const int rowLeft = -horizontalOffset();
     const int rowWidth = qMax(client.width(), header()->length()) + horizontalOffset();
     const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
-    std::vector<Change> changes;
+    CBatch batch(this);
     for (QModelIndex index = model()->index(0, 0); index.isValid(); index = indexBelow(index)) {
         QTreeWidgetItem *item = itemFromIndex(index);
         QRect rect = visualRect(index);
@@ -562,19 +617,19 @@ void CMultiTree::UpdateBand(const QPoint &cursor)
         const bool remembered = m_band.remembered.contains(item);
         if (touches) {
             if (!selected && !remembered)
-                changes.push_back({item, true});
+                batch.Add(item, index, true);
             else if (remembered && ctrl)
-                changes.push_back({item, false});
+                batch.Add(item, index, false);
             else if (remembered && shift)
                 m_band.remembered.remove(item);
         } else if (remembered) {
             if (!selected)
-                changes.push_back({item, true});
+                batch.Add(item, index, true);
         } else if (selected) {
-            changes.push_back({item, false});
+            batch.Add(item, index, false);
         }
     }
-    ApplyChanges(changes);
+    batch.Commit();
     m_band.rect = band;
     viewport()->update();
 }
@@ -657,11 +712,10 @@ void CMultiTree::keyPressEvent(QKeyEvent *event)
     CTreeDragDropCtrl::keyPressEvent(event);
     QTreeWidgetItem *after = currentItem();
     if (after && after != before) {
-        std::vector<Change> changes;
-        if (before)
-            changes.push_back({before, false});
-        changes.push_back({after, true});
-        ApplyChanges(changes);
+        CBatch batch(this);
+        batch.Add(before, false);
+        batch.Add(after, true);
+        batch.Commit();
     }
 }
 

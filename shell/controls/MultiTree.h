@@ -84,14 +84,7 @@ protected:
                                                          const QEvent *event = nullptr) const override;
 
 private:
-    struct Change
-    {
-        QTreeWidgetItem *item;
-        bool select;
-    };
-    // Asks the host about each change, applies the accepted ones at once and
-    // announces them; the number applied.
-    int ApplyChanges(const std::vector<Change> &changes);
+    class CBatch;
     bool ChangeSelected(QTreeWidgetItem *item, bool select);
     void SetCaret(QTreeWidgetItem *item);
     QTreeWidgetItem *FirstVisible() const;

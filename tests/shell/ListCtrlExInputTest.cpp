@@ -9,6 +9,7 @@
 #include "shell/controls/ContextMenus.h"
 #include "shell/controls/ImageList.h"
 #include "shell/controls/ListCtrlEx.h"
+#include "shell/controls/ListViewEx.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -481,4 +482,77 @@ TEST_F(ListInput, EditRectangleScrollsTheCellIntoView)
     EXPECT_FALSE(m_list->GetEditRect(rect, 3, 2));
     EXPECT_FALSE(m_list->GetEditRect(rect, 3, 5));
     EXPECT_FALSE(m_list->GetEditRect(rect, 9, 1));
+}
+
+TEST_F(ListInput, FirstColumnModeSizesTheLabelColumnsToTheirText)
+{
+    m_list->SetFirstColumnMode(true);
+    m_list->SetItemText(2, 2, QStringLiteral("a much longer text in column two"));
+    m_list->SetItemText(4, 0, QStringLiteral("the longest text of column zero"));
+    m_list->header()->moveSection(2, 0); // shows 2 0 1 3 4
+    QApplication::processEvents();
+    // The row's images stand in the column shown first.
+    QRect label, cell;
+    ASSERT_TRUE(m_list->GetCellRect(0, 0, 2, label));
+    ASSERT_TRUE(m_list->GetCellRect(0, 2, 0, cell));
+    const int labelOffset = label.left() - cell.left();
+    EXPECT_EQ(labelOffset, 2 + 16);
+
+    const QFontMetrics metrics(m_list->font());
+    const int widest2 = metrics.horizontalAdvance(QStringLiteral("a much longer text in column two"));
+    const int widest0 = metrics.horizontalAdvance(QStringLiteral("the longest text of column zero"));
+    QHeaderView *header = m_list->header();
+    const auto doubleClickDivider = [&](int column) {
+        const int x = header->sectionViewportPosition(column) + header->sectionSize(column) - 1;
+        QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+    };
+    doubleClickDivider(2);
+    EXPECT_EQ(m_list->GetColumnWidth(2), widest2 + labelOffset + 2 + 6);
+    doubleClickDivider(0);
+    EXPECT_EQ(m_list->GetColumnWidth(0), widest0 + 6 + 6);
+
+    // Ctrl with the numpad plus sizes every column.
+    m_list->SetColumnWidth(0, 20);
+    m_list->SetColumnWidth(2, 20);
+    m_list->SetColumnWidth(3, 7);
+    m_list->setFocus();
+    QTest::keyPress(m_list, Qt::Key_Control);
+    QTest::keyClick(m_list, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+    QTest::keyRelease(m_list, Qt::Key_Control);
+    EXPECT_EQ(m_list->GetColumnWidth(2), widest2 + labelOffset + 2 + 6);
+    EXPECT_EQ(m_list->GetColumnWidth(0), widest0 + 6 + 6);
+    EXPECT_GT(m_list->GetColumnWidth(3), metrics.horizontalAdvance(QStringLiteral("r0c3")));
+    SaveScreenshot(&m_host, QStringLiteral("ListCtrlEx_first_column_mode"));
+}
+
+TEST(ListViewExInput, EditsStartOnlyFromF2)
+{
+    QWidget host;
+    auto *layout = new QVBoxLayout(&host);
+    auto *view = new CListViewEx(&host);
+    layout->addWidget(view);
+    for (int column = 0; column < 3; ++column)
+        view->InsertColumn(column, QStringLiteral("K%1").arg(column), LVCFMT_LEFT, 80);
+    for (int row = 0; row < 3; ++row) {
+        view->InsertItem(row, QStringLiteral("r%1").arg(row));
+        view->SetItemText(row, 1, QStringLiteral("v%1").arg(row));
+    }
+    host.resize(300, 200);
+    ASSERT_TRUE(ShowActive(&host));
+    QSignalSpy edits(view, &CListCtrlExHelper::BeginLabelEdit);
+    QRect cell;
+    ASSERT_TRUE(view->GetCellRect(1, 1, 0, cell));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::keyClick(view, 'x');
+    EXPECT_EQ(edits.size(), 0);
+    EXPECT_EQ(view->GetSelectedItems(), QList<int>{1});
+    view->SetEditColumn(1);
+    QTest::keyClick(view, Qt::Key_Right);
+    EXPECT_EQ(view->GetEditCursor(), 2);
+    QTest::keyClick(view, Qt::Key_F2);
+    ASSERT_EQ(edits.size(), 1);
+    EXPECT_EQ(edits[0].at(1).toInt(), 2);
+    EXPECT_EQ(edits[0].at(3).toInt(), int(kEditStartF2));
+    SaveScreenshot(&host, QStringLiteral("ListViewEx"));
 }
