@@ -325,8 +325,9 @@ TEST_F(ListInput, MenusDisableTheirRowCommandsWithoutASelection)
             EXPECT_FALSE(FindMenuCommand(menu, command)->isEnabled()) << command;
         for (const int command : c.enabled)
             EXPECT_TRUE(FindMenuCommand(menu, command)->isEnabled()) << command;
-        if (c.toolbarImage)
+        if (c.toolbarImage) {
             EXPECT_FALSE(FindMenuCommand(menu, c.toolbarImage)->icon().isNull());
+        }
         CloseMenu();
     }
 }
