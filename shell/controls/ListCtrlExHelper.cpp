@@ -32,11 +32,12 @@ public:
     {
         const QFontMetrics metrics(m_list->font());
         int width = metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString()) + 12;
-        if (index.column() == 0) {
-            QRect icon;
-            if (m_list->GetCellRect(0, 0, 1, icon))
-                width += icon.right() + 1;
-        }
+        // The label column gives room to the row's images too.
+        QRect cell, label;
+        if (m_list->GetCellRect(index.row(), index.column(), 0, cell) &&
+            m_list->GetCellRect(index.row(), index.column(), 2, label) && label.left() > cell.left() &&
+            label.left() < cell.right())
+            width += label.left() - cell.left();
         return {width, m_list->GetRowHeight()};
     }
 
