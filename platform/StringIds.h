@@ -86,6 +86,20 @@ inline constexpr unsigned kIdsRedoAction = 530;
 inline constexpr unsigned kIdsUndo = 531;
 inline constexpr unsigned kIdsRedo = 532;
 
+// The shell's report lists: the hint of an empty list, the no-template
+// choice of the item-templates popup.
+inline constexpr unsigned kIdsListEmptyHint = 234;
+inline constexpr unsigned kIdsNoTemplate = 367;
+// Texts of the lists' context menus: from a menu's base + 1, one id per
+// item with a text (popups included, separators not), in menu order.
+inline constexpr unsigned kIdsMenuCostRecords = 1020800;         // menu 208
+inline constexpr unsigned kIdsMenuCostRecordsExtended = 1030000; // menu 300
+inline constexpr unsigned kIdsMenuPriceList = 1021000;           // menu 210
+inline constexpr unsigned kIdsMenuRecords = 1021100;             // menu 211
+inline constexpr unsigned kIdsMenuSummaryParts = 1021300;        // menu 213
+inline constexpr unsigned kIdsMenuOverheadLines = 1029900;       // menu 299
+inline constexpr unsigned kIdsMenuSignatures = 1030100;          // menu 301
+
 inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsProgramTitle,
     kIdsVersionText,
@@ -140,6 +154,8 @@ inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsRedoAction,
     kIdsUndo,
     kIdsRedo,
+    kIdsListEmptyHint,
+    kIdsNoTemplate,
 });
 
 // Ranges of ids, one text each, that the table holds in full.
@@ -151,4 +167,11 @@ struct StringIdRange
 inline constexpr StringIdRange kNamedStringIdRanges[] = {
     {kIdsMonthNamesJanuary, 12},
     {kIdsOtherCostGroups, kOtherCostGroupCount},
+    {kIdsMenuCostRecords + 1, 7},
+    {kIdsMenuCostRecordsExtended + 1, 11},
+    {kIdsMenuPriceList + 1, 2},
+    {kIdsMenuRecords + 1, 2},
+    {kIdsMenuSummaryParts + 1, 4},
+    {kIdsMenuOverheadLines + 1, 4},
+    {kIdsMenuSignatures + 1, 5},
 };
