@@ -168,34 +168,10 @@ void CSortedIndex::Insert(std::unique_ptr<CSortedIndexEntry> entry)
     m_entries.insert(m_entries.begin() + position, std::move(entry));
 }
 
-// The bisection decides where equal keys land; callers rely on that order
-// (a run of equal keys built one by one comes out reversed).
 int CSortedIndex::InsertPosition(const CSortedIndexEntry &entry) const
 {
     const int n = GetCount();
     if (n == 0 || m_sortField == SortDocumentOrder)
         return n;
-    if (Compare(entry, *m_entries.front()) <= 0)
-        return 0;
-    const int last = Compare(entry, *m_entries.back());
-    if (last == 0)
-        return n - 1;
-    if (last > 0)
-        return n;
-    int low = 0;
-    int high = n - 1;
-    for (;;) {
-        if (high == low + 1)
-            return low + 1;
-        if (high <= low)
-            return Compare(entry, *m_entries[static_cast<size_t>(low)]) > 0 ? low + 1 : low;
-        const int mid = (low + high) / 2;
-        const int c = Compare(entry, *m_entries[static_cast<size_t>(mid)]);
-        if (c == 0)
-            return mid;
-        if (c < 0)
-            high = mid;
-        else
-            low = mid;
-    }
+    return int(SortedInsertPosition(size_t(n), [&](size_t i) { return Compare(entry, *m_entries[i]); }));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include <QMap>
 #include <QString>
 #include <memory>
@@ -18,6 +20,37 @@ struct CSortedIndexEntry
     double doubleValue = 0.0;
     int payload = 0;
 };
+
+// Where a new entry goes among n sorted ones: compare(i) tells whether the
+// new key sorts before (< 0), with (0) or after (> 0) entry i. The bisection
+// decides where equal keys land, and callers rely on that order (a run of
+// equal keys built one by one comes out reversed).
+template <typename Compare> size_t SortedInsertPosition(size_t n, Compare compare)
+{
+    if (n == 0 || compare(0) <= 0)
+        return 0;
+    const int last = compare(n - 1);
+    if (last == 0)
+        return n - 1;
+    if (last > 0)
+        return n;
+    size_t low = 0;
+    size_t high = n - 1;
+    for (;;) {
+        if (high == low + 1)
+            return low + 1;
+        if (high <= low)
+            return compare(low) > 0 ? low + 1 : low;
+        const size_t mid = (low + high) / 2;
+        const int c = compare(mid);
+        if (c == 0)
+            return mid;
+        if (c < 0)
+            high = mid;
+        else
+            low = mid;
+    }
+}
 
 // A sorted view over XML elements or map entries that leaves the source as
 // it is. Entries are placed by bisection as they come; an entry equal to an

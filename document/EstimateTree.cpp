@@ -1,5 +1,6 @@
 #include "document/EstimateTree.h"
 
+#include "core/SortedIndex.h"
 #include "core/TreeItemKinds.h"
 #include "document/VelmDoc.h"
 #include "platform/Text.h"
@@ -35,32 +36,8 @@ struct OrderedChild
 // document's. Children that come in order are appended at once.
 size_t InsertPosition(const OrderedChild *first, size_t n, int key)
 {
-    const auto compare = [&](size_t i) { return key < first[i].order ? -1 : (key > first[i].order ? 1 : 0); };
-    if (n == 0)
-        return 0;
-    if (compare(0) <= 0)
-        return 0;
-    const int last = compare(n - 1);
-    if (last == 0)
-        return n - 1;
-    if (last > 0)
-        return n;
-    size_t low = 0;
-    size_t high = n - 1;
-    for (;;) {
-        if (high == low + 1)
-            return low + 1;
-        if (high <= low)
-            return compare(low) > 0 ? low + 1 : low;
-        const size_t mid = (low + high) / 2;
-        const int c = compare(mid);
-        if (c == 0)
-            return mid;
-        if (c < 0)
-            high = mid;
-        else
-            low = mid;
-    }
+    return SortedInsertPosition(n,
+                                [&](size_t i) { return key < first[i].order ? -1 : (key > first[i].order ? 1 : 0); });
 }
 
 // Appends the element's item children that have an order attribute, in
