@@ -1041,15 +1041,7 @@ void CListCtrlExHelper::DrawItem(QPainter *painter, const QRect &rowRect, int ro
         }
     }
 
-    int x = -horizontalOffset();
-    for (int position = 0; position < m_header->count(); ++position) {
-        const int column = m_header->logicalIndex(position);
-        if (column < 0 || m_header->isSectionHidden(column))
-            continue;
-        const QRect cell(x, rowRect.top(), m_header->sectionSize(column), rowRect.height());
-        x += cell.width();
-        if (cell.right() < 0 || cell.left() > viewport()->width())
-            continue;
+    ForEachVisibleCell(rowRect, [&](int position, int column, const QRect &cell) {
         const std::optional<ListCellRecord> text = AllocItemText(row, column);
         const ListColumnRecord columnRecord = GetColumn(column);
         const QColor background = CellBackground(row, column);
@@ -1087,19 +1079,14 @@ void CListCtrlExHelper::DrawItem(QPainter *painter, const QRect &rowRect, int ro
             }
         }
         if (isLabel) {
-            QRect state, icon = label.icon;
-            GetStateIconRect(row, state);
-            state.moveTop(rowRect.top());
-            icon.moveTop(rowRect.top());
-            DrawStateIcon(painter, *record, state);
-            DrawSmallIcon(painter, *record, icon);
+            DrawRowIcons(painter, *record, row, rowRect.top(), label.icon);
         }
         if (text) {
             painter->setPen(textColor);
             DrawSubItemText(painter, *text, columnRecord, textRect);
         }
         DrawGridLines(painter, cell);
-    }
+    });
     if (focusDrawn && !focusRect.isEmpty())
         DrawFocusRect(painter, focusRect);
 }
@@ -1121,15 +1108,7 @@ void CListCtrlExHelper::DrawCustomItem(QPainter *painter, const QRect &rowRect, 
     QRect focusRect = RowBounds(row);
     focusRect.moveTop(rowRect.top());
 
-    int x = -horizontalOffset();
-    for (int position = 0; position < m_header->count(); ++position) {
-        const int column = m_header->logicalIndex(position);
-        if (column < 0 || m_header->isSectionHidden(column))
-            continue;
-        const QRect cell(x, rowRect.top(), m_header->sectionSize(column), rowRect.height());
-        x += cell.width();
-        if (cell.right() < 0 || cell.left() > viewport()->width())
-            continue;
+    ForEachVisibleCell(rowRect, [&](int position, int column, const QRect &cell) {
         const bool isLabel = column == labelColumn;
         QRect labelRect = label.label;
         labelRect.moveTop(rowRect.top());
@@ -1145,12 +1124,7 @@ void CListCtrlExHelper::DrawCustomItem(QPainter *painter, const QRect &rowRect, 
             if (!fullRow)
                 focusRect = labelRect;
             if (cell.width() > 4) {
-                QRect state, icon = label.icon;
-                GetStateIconRect(row, state);
-                state.moveTop(rowRect.top());
-                icon.moveTop(rowRect.top());
-                DrawStateIcon(painter, *record, state);
-                DrawSmallIcon(painter, *record, icon);
+                DrawRowIcons(painter, *record, row, rowRect.top(), label.icon);
             }
         }
         if (const std::optional<ListCellRecord> text = AllocItemText(row, column)) {
@@ -1159,9 +1133,20 @@ void CListCtrlExHelper::DrawCustomItem(QPainter *painter, const QRect &rowRect, 
                             isLabel ? labelRect.adjusted(2, 0, -2, 0) : cell.adjusted(6, 0, -6, 0));
         }
         DrawGridLines(painter, cell);
-    }
+    });
     if ((record->state & LVIS_FOCUSED) && focused)
         DrawFocusRect(painter, focusRect);
+}
+
+void CListCtrlExHelper::DrawRowIcons(QPainter *painter, const ListCellRecord &record, int row, int top,
+                                     QRect icon) const
+{
+    QRect state;
+    GetStateIconRect(row, state);
+    state.moveTop(top);
+    icon.moveTop(top);
+    DrawStateIcon(painter, record, state);
+    DrawSmallIcon(painter, record, icon);
 }
 
 void CListCtrlExHelper::DrawSmallIcon(QPainter *painter, const ListCellRecord &row, const QRect &rect) const

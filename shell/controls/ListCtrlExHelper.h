@@ -203,6 +203,24 @@ protected:
     int m_editCursor = 0;
 
 private:
+    // Calls paint(position, column, cell) for each shown column, in display
+    // order, whose cell lies in the viewport.
+    template <typename Paint> void ForEachVisibleCell(const QRect &rowRect, Paint &&paint) const
+    {
+        int x = -horizontalOffset();
+        for (int position = 0; position < m_header->count(); ++position) {
+            const int column = m_header->logicalIndex(position);
+            if (column < 0 || m_header->isSectionHidden(column))
+                continue;
+            const QRect cell(x, rowRect.top(), m_header->sectionSize(column), rowRect.height());
+            x += cell.width();
+            if (cell.right() >= 0 && cell.left() <= viewport()->width())
+                paint(position, column, cell);
+        }
+    }
+    // The state and small images of the label cell, on the row at top.
+    void DrawRowIcons(QPainter *painter, const ListCellRecord &record, int row, int top, QRect icon) const;
+
     struct LabelGeometry
     {
         QRect cell;
