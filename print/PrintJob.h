@@ -93,6 +93,8 @@ public:
     void SetDatabase(CADODatabase *database) { m_pDatabase = database; }
 
     const CPageRect &GetPageRect() const { return m_rcPage; }
+    // A page rectangle of the caller's (a preview of its own, a test).
+    void SetPageRect(const CPageRect &page) { m_rcPage = page; }
     CPrintTableArray &GetTables() { return m_tables; }
     int GetVerticalPages() const { return m_nPages; }
     int GetStrips() const { return m_nStrips; }
