@@ -122,8 +122,8 @@ private:
     bool RunEngine(pugi::xml_node document, int kind, int documentKind, ReportInParam &param);
     CMeasureContext &Measure();
     void LayOutTable(CPrintTable &table, IProgress *progress);
-    void SplitIntoStrips(CPrintTable &table, IProgress *progress);
-    void RelayRange(CPrintTable &table, int first, int end, IProgress *progress);
+    void SplitIntoStrips(CPrintTable &table);
+    void RelayRange(CPrintTable &table, int first, int end);
     void IndexPages();
     void DrawCell(CPagePrinter &printer, CPrintTable &table, int row, int column, int x, int y, int rowHeight,
                   int spanWidth);

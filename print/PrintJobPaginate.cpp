@@ -13,24 +13,19 @@ void CPrintJob::LayOutTable(CPrintTable &table, IProgress *progress)
     table.ApplyStyleMargins(dc.Styles());
     table.MeasureCells(dc, false, true, progress);
     table.DistributeWidth(0, -1);
-    table.MeasureCells(dc, true, false);
+    table.MeasureCells(dc, true, false, progress);
     table.ComputeColumnExtents(dc.DpiX());
     table.EnforceMinimumWidths(0, -1);
     table.ShrinkToNaturalWidths();
-    table.MeasureCells(dc, true, false, progress);
 }
 
-void CPrintJob::RelayRange(CPrintTable &table, int first, int end, IProgress *progress)
+void CPrintJob::RelayRange(CPrintTable &table, int first, int end)
 {
-    CMeasureContext &dc = Measure();
     table.DistributeWidth(first, end);
-    table.MeasureCells(dc, true, false);
-    table.ComputeColumnExtents(dc.DpiX());
     table.EnforceMinimumWidths(first, end);
-    table.MeasureCells(dc, true, false, progress);
 }
 
-void CPrintJob::SplitIntoStrips(CPrintTable &table, IProgress *progress)
+void CPrintJob::SplitIntoStrips(CPrintTable &table)
 {
     const int pageWidth = m_rcPage.Width();
     const int columns = table.GetColumnCount();
@@ -57,9 +52,11 @@ void CPrintJob::SplitIntoStrips(CPrintTable &table, IProgress *progress)
                     acc += table.GetColumn(c)->m_width;
                 }
                 // Each strip is laid out as if it had the page to itself.
-                RelayRange(table, start, k, progress);
+                // Minimum and natural extents do not depend on the widths,
+                // so the column extents stand as the layout computed them.
+                RelayRange(table, start, k);
                 start = k;
-                RelayRange(table, k, -1, progress);
+                RelayRange(table, k, -1);
             } else {
                 m_bPageTooNarrow = true;
             }
@@ -103,7 +100,10 @@ void CPrintJob::Paginate()
         for (const auto &column : table.m_columns)
             column->m_horizontalPage = 1;
         LayOutTable(table, progress.get());
-        SplitIntoStrips(table, progress.get());
+        SplitIntoStrips(table);
+        // The split reads and sets widths only: one measuring in the final
+        // widths gives every cell its height.
+        table.MeasureCells(dc, true, false, progress.get());
 
         if (table.m_keepTogether && y + table.GetHeight(dc.DpiY()) + footerH > pageHeight)
             newPage(headerH);

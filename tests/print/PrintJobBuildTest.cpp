@@ -2,6 +2,8 @@
 // print kind and document, what it hands the scenario, and its errors.
 #include "PrintTestSupport.h"
 #include "core/DocumentKind.h"
+#include "core/Numbers.h"
+#include "document/EstimateTree.h"
 #include "platform/PluginLoader.h"
 #include "plugins/TestScenarios.h"
 
@@ -237,4 +239,36 @@ TEST_F(PrintJobBuildTest, TheEnginesScenarioErrorReachesTheCaller)
     EXPECT_FALSE(none.GetLastError().isEmpty());
     SetProgramReportEngine(nullptr);
     loader.SetRegistryFile(QString());
+}
+
+// The estimate's placeholders come from its calculator's grand total.
+TEST_F(PrintJobBuildTest, PlaceholdersOfAnEstimateFromItsCalculator)
+{
+    auto doc = std::make_unique<CVelmDoc>();
+    ASSERT_TRUE(doc->OnOpenDocument(QStringLiteral(VELM_SOURCE_DIR "/resources/samples/sample_estimate.vrv")));
+    CDomEstimateTree tree(*doc);
+    CEstimateCalc calc;
+    calc.Attach(doc.get(), &tree);
+    calc.UpdateAllSubcontractors();
+    calc.Calculate();
+    doc->SetCalculator(&calc);
+    m_state.SetActiveDocument(doc.get());
+    m_engine->report = [](ReportInParam &in) {
+        auto table = std::make_unique<CPrintTable>(1, 100);
+        in.pPlaceholderRow = table->AddRow();
+        in.pPlaceholderRow->SetCellText(0, QStringLiteral("KQN_SUM|KQN_VAT1|KQN_VAT|KQN_PAGES|KQN_SUM"));
+        in.pTables->push_back(std::move(table));
+    };
+    CPrintJob job;
+    job.Setup(TestPrinter());
+    ASSERT_TRUE(job.Build(*doc->GetDom()));
+    job.Paginate();
+    job.ReplacePlaceholders(*doc->GetDom());
+    const CTotalLine *grand = calc.FindTotalLine(tlkGrandTotal);
+    ASSERT_NE(grand, nullptr);
+    const QString sum = FormatFixed(grand->m_a.Total(), 2, true);
+    EXPECT_EQ(sum, FormatFixed(10593.33, 2, true));
+    EXPECT_EQ(job.GetPlaceholderRow()->GetCell(0)->m_text,
+              sum + "|" + FormatFixed(grand->m_a[ccFifth], 2, true) + "|21|1|" + sum);
+    m_state.SetActiveDocument(nullptr);
 }

@@ -2,6 +2,7 @@
 // checked with pdftotext, and economical printing on an image.
 #include "PrintTestSupport.h"
 #include "common/PdfText.h"
+#include "common/ScopedProfileValue.h"
 #include "core/Numbers.h"
 #include "print/MeasureContext.h"
 #include "records/PrintStyles.h"
@@ -148,4 +149,73 @@ TEST(EconomicalPrinting, NoBackgroundAndBlackText)
     const auto [redEconomical, blueEconomical] = colours(true);
     EXPECT_EQ(redEconomical, 0);
     EXPECT_EQ(blueEconomical, 0);
+}
+
+namespace {
+
+// Pixels of exactly that colour.
+int CountColour(const QImage &image, QRgb colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixel(x, y) == colour;
+    return count;
+}
+
+} // namespace
+
+// The logo on the first page instead of the page header; a watermark tiled
+// over the page, and none without a size.
+TEST(PageDecoration, LogoOnTheFirstPageAndTheWatermark)
+{
+    const QString folder = MakeTestDir(QStringLiteral("decoration"));
+    QImage green(4, 4, QImage::Format_RGB32);
+    green.fill(qRgb(0, 200, 0));
+    ASSERT_TRUE(green.save(folder + QStringLiteral("/logo.bmp"), "BMP"));
+    QImage grey(4, 4, QImage::Format_RGB32);
+    grey.fill(qRgb(210, 210, 250));
+    ASSERT_TRUE(grey.save(folder + QStringLiteral("/mark.bmp"), "BMP"));
+
+    ScopedAppState state;
+    state.SetActive(MakePrintDom("standart"));
+    pugi::xml_node print = state.GetActiveXml()->child("data_file").child("general").child("print");
+    print.append_attribute("opt_logo") = 1;
+    print.append_attribute("opt_logo_file") = (folder + QStringLiteral("/logo.bmp")).toUtf8().constData();
+    print.append_attribute("opt_logo_width") = 300;
+    print.append_attribute("opt_logo_height") = 150;
+    print.append_attribute("opt_logo_placement") = 0;
+
+    const auto render = [&](int page) {
+        QImage image(500, 700, QImage::Format_RGB32);
+        image.setDotsPerMeterX(qRound(75 / 0.0254));
+        image.setDotsPerMeterY(qRound(75 / 0.0254));
+        image.fill(Qt::white);
+        CPrintJob job;
+        job.Setup(image);
+        CPrintTable *table = job.AddTable(1, job.GetPageRect().Width(), 0);
+        for (int i = 0; i < 40; ++i)
+            table->AddRow()->SetCellText(0, QStringLiteral("Rinda %1").arg(i));
+        job.Paginate();
+        EXPECT_GE(job.GetPageCount(), page);
+        QPainter painter(&image);
+        job.PrintPage(painter, page);
+        painter.end();
+        return image;
+    };
+    // 300 x 150 in 1/600 inch at 75 dpi: 37 x 18 pixels.
+    const QImage first = render(1);
+    EXPECT_EQ(CountColour(first, qRgb(0, 200, 0)), 37 * 18);
+    EXPECT_EQ(CountColour(render(2), qRgb(0, 200, 0)), 0);
+
+    {
+        ScopedProfileValue mode(QStringLiteral("opt_watermark"), 2);
+        ScopedProfileValue file(QStringLiteral("opt_watermark_file"), folder + QStringLiteral("/mark.bmp"));
+        ScopedProfileValue width(QStringLiteral("opt_watermark_width"), 0);
+        ScopedProfileValue height(QStringLiteral("opt_watermark_height"), 40);
+        EXPECT_EQ(CountColour(render(2), qRgb(210, 210, 250)), 0);
+        ScopedProfileValue tileWidth(QStringLiteral("opt_watermark_width"), 50);
+        // Tiles cover the page rectangle (less what the text covers).
+        EXPECT_GT(CountColour(render(2), qRgb(210, 210, 250)), 200 * 300);
+    }
 }
