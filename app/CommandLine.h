@@ -12,6 +12,10 @@ class QTextStream;
 // VAT and the grand total.
 int PrintTotalLines(const QStringList &arguments, QTextStream &out, QTextStream &err);
 
+// The sample estimate next to the program, the estimate of commands that
+// name none.
+QString SampleEstimatePath();
+
 // True when the arguments ask for a printout.
 bool IsPrintCommand(const QStringList &arguments);
 

@@ -21,8 +21,6 @@
 #include <QTextStream>
 #include <pugixml.hpp>
 
-QString SampleEstimatePath();
-
 namespace {
 
 struct PrintOptions
