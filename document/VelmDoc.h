@@ -14,6 +14,7 @@
 #include <pugixml.hpp>
 #include <vector>
 
+class CEstimateCalc;
 class IProgress;
 
 // The estimate document of every document kind (estimates, summary and
@@ -112,6 +113,11 @@ public:
     void SetEditStart(double oleDate) { m_dtEditStart = oleDate; }
     // This document's autosave copies on disk, oldest first.
     const QStringList &GetAutosaveFiles() const { return m_listAutosaveFiles; }
+    // The calculator of the estimate as its view shows it, set by whoever
+    // owns one (the estimate view, a printout from the command line) and
+    // used by printouts; none by default. The document does not own it.
+    void SetCalculator(CEstimateCalc *calc) { m_pCalculator = calc; }
+    CEstimateCalc *GetCalculator() const { return m_pCalculator; }
 
 protected:
     void OnDocumentOpened(const QString &path) override;
@@ -148,6 +154,7 @@ private:
     QString m_strRecoveredSource;
     double m_dtEditStart = 0.0;
     QStringList m_listAutosaveFiles;
+    CEstimateCalc *m_pCalculator = nullptr;
     CUndoHistory m_undo;
     QString m_strNewTemplate;
     // Edit scopes open on this document, and whether an inner one failed.

@@ -100,6 +100,15 @@ inline constexpr unsigned kIdsMenuSummaryParts = 1021300;        // menu 213
 inline constexpr unsigned kIdsMenuOverheadLines = 1029900;       // menu 299
 inline constexpr unsigned kIdsMenuSignatures = 1030100;          // menu 301
 
+// Printing: the page titles, the page footer and the progress of pagination.
+inline constexpr unsigned kIdsPreparingPrint = 220;
+inline constexpr unsigned kIdsSummaryEstimate = 10053;
+inline constexpr unsigned kIdsObjectEstimate = 10054;
+inline constexpr unsigned kIdsPrintTitleOfKind = 11101;   // "%s Nr. %s": the kind, the number
+inline constexpr unsigned kIdsPrintTitleEstimate = 11102; // the number
+inline constexpr unsigned kIdsPageOfPages = 11103;
+inline constexpr unsigned kIdsPrintIdentification = 11104; // the program and its version
+
 inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsProgramTitle,
     kIdsVersionText,
@@ -156,6 +165,13 @@ inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsRedo,
     kIdsListEmptyHint,
     kIdsNoTemplate,
+    kIdsPreparingPrint,
+    kIdsSummaryEstimate,
+    kIdsObjectEstimate,
+    kIdsPrintTitleOfKind,
+    kIdsPrintTitleEstimate,
+    kIdsPageOfPages,
+    kIdsPrintIdentification,
 });
 
 // Ranges of ids, one text each, that the table holds in full.

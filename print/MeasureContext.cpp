@@ -63,6 +63,32 @@ CMeasureContext::CFontEntry &CMeasureContext::Entry(quint16 style, int charSet)
     return *slot;
 }
 
+CMeasureContext::CFontEntry &CMeasureContext::Entry(const CFontSpec &spec)
+{
+    const QString key =
+        QStringLiteral("%1/%2/%3")
+            .arg(spec.face)
+            .arg(spec.points)
+            .arg(int(spec.bold) | int(spec.italic) << 1 | int(spec.underline) << 2 | int(spec.strikeOut) << 3);
+    std::shared_ptr<CFontEntry> &slot = m_specFonts[key];
+    if (!slot) {
+        slot = std::make_shared<CFontEntry>();
+        QFont font(spec.face);
+        font.setStyleHint(QFont::SansSerif, QFont::StyleStrategy(QFont::PreferOutline | QFont::PreferQuality));
+        const int pixels = int(qint64(spec.points) * m_dpiY / 72);
+        if (pixels > 0)
+            font.setPixelSize(pixels);
+        font.setWeight(spec.bold ? QFont::Bold : QFont::Normal);
+        font.setItalic(spec.italic);
+        font.setUnderline(spec.underline);
+        font.setStrikeOut(spec.strikeOut);
+        slot->font = font;
+        slot->metrics = std::make_unique<QFontMetricsF>(slot->font, m_device);
+        slot->lineHeight = LineHeight(slot->font, *slot->metrics);
+    }
+    return *slot;
+}
+
 const QFont &CMeasureContext::GetFont(quint16 style, int charSet)
 {
     return Entry(style, charSet).font;
@@ -146,9 +172,9 @@ const CMeasureContext::CShapedText &CMeasureContext::Shape(CFontEntry &entry, co
     return *entry.texts.insert(text, shaped);
 }
 
-QSize CMeasureContext::Rect(const CFontEntry &entry, const CShapedText &shaped, int boxWidth)
+QSize CMeasureContext::Rect(const CFontEntry &entry, const CShapedText &shaped, int boxWidth, bool singleLine)
 {
-    if ((entry.flags & Qt::TextSingleLine) || shaped.firstWord < 0)
+    if (singleLine || shaped.firstWord < 0)
         return QSize(Ceil(shaped.width), entry.lineHeight);
 
     const float *wordStart = entry.wordStart.data() + shaped.firstWord;
@@ -184,7 +210,7 @@ QSize CMeasureContext::Rect(const CFontEntry &entry, const CShapedText &shaped, 
 QSize CMeasureContext::CalcTextRect(quint16 style, int charSet, const QString &text, int boxWidth)
 {
     CFontEntry &entry = Entry(style, charSet);
-    return Rect(entry, Shape(entry, text), boxWidth);
+    return Rect(entry, Shape(entry, text), boxWidth, entry.flags & Qt::TextSingleLine);
 }
 
 void CMeasureContext::CalcTextRects(quint16 style, int charSet, const QString &text, int boxWidth, QSize *wrapped,
@@ -192,10 +218,103 @@ void CMeasureContext::CalcTextRects(quint16 style, int charSet, const QString &t
 {
     CFontEntry &entry = Entry(style, charSet);
     const CShapedText &shaped = Shape(entry, text);
+    const bool singleLine = entry.flags & Qt::TextSingleLine;
     if (wrapped)
-        *wrapped = Rect(entry, shaped, boxWidth);
+        *wrapped = Rect(entry, shaped, boxWidth, singleLine);
     if (minimum)
-        *minimum = Rect(entry, shaped, 1);
+        *minimum = Rect(entry, shaped, 1, singleLine);
+}
+
+const QFont &CMeasureContext::GetFont(const CFontSpec &spec)
+{
+    return Entry(spec).font;
+}
+
+QSize CMeasureContext::CalcTextRect(const CFontSpec &spec, const QString &text, int boxWidth, bool wrap)
+{
+    CFontEntry &entry = Entry(spec);
+    return Rect(entry, Shape(entry, text), boxWidth, !wrap);
+}
+
+int CMeasureContext::GetLineHeight(quint16 style, int charSet)
+{
+    return Entry(style, charSet).lineHeight;
+}
+
+int CMeasureContext::GetLineHeight(const CFontSpec &spec)
+{
+    return Entry(spec).lineHeight;
+}
+
+std::vector<CTextLine> CMeasureContext::LayOutLines(quint16 style, int charSet, const QString &text, int boxWidth,
+                                                    bool wrap)
+{
+    return Lines(Entry(style, charSet), text, boxWidth, !wrap);
+}
+
+std::vector<CTextLine> CMeasureContext::LayOutLines(const CFontSpec &spec, const QString &text, int boxWidth, bool wrap)
+{
+    return Lines(Entry(spec), text, boxWidth, !wrap);
+}
+
+std::vector<CTextLine> CMeasureContext::Lines(CFontEntry &entry, const QString &text, int boxWidth, bool singleLine)
+{
+    const CShapedText &shaped = Shape(entry, text);
+    if (singleLine || shaped.firstWord < 0) {
+        QString line = text;
+        for (QChar &c : line)
+            if (IsLineBreak(c))
+                c = QLatin1Char(' ');
+        return {{line, Ceil(shaped.width)}};
+    }
+    // The words and paragraphs again, in the order Shape found them.
+    const int n = int(text.size());
+    std::vector<int> wordFrom, wordTo, paragraphFrom;
+    paragraphFrom.push_back(0);
+    for (int i = 0; i < n;) {
+        const QChar c = text.at(i);
+        if (IsLineBreak(c)) {
+            if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            paragraphFrom.push_back(++i);
+            continue;
+        }
+        if (c == QLatin1Char(' ')) {
+            ++i;
+            continue;
+        }
+        wordFrom.push_back(i);
+        while (i < n && text.at(i) != QLatin1Char(' ') && !IsLineBreak(text.at(i)))
+            ++i;
+        wordTo.push_back(i);
+    }
+
+    const float *wordStart = entry.wordStart.data() + shaped.firstWord;
+    const float *wordEnd = entry.wordEnd.data() + shaped.firstWord;
+    std::vector<CTextLine> lines;
+    for (int p = 0; p < shaped.paragraphs; ++p) {
+        const int first = entry.paragraphFirstWord[size_t(shaped.firstParagraph + p)];
+        const int last =
+            p + 1 < shaped.paragraphs ? entry.paragraphFirstWord[size_t(shaped.firstParagraph + p + 1)] : shaped.words;
+        if (first == last) {
+            lines.push_back({});
+            continue;
+        }
+        float lineStart = entry.paragraphStart[size_t(shaped.firstParagraph + p)];
+        int lineFrom = paragraphFrom[size_t(p)];
+        for (int i = first; i < last;) {
+            int j = i;
+            while (j + 1 < last && Ceil(wordEnd[j + 1] - lineStart) <= boxWidth)
+                ++j;
+            lines.push_back({text.mid(lineFrom, wordTo[size_t(j)] - lineFrom), Ceil(wordEnd[j] - lineStart)});
+            i = j + 1;
+            if (i < last) {
+                lineStart = wordStart[i];
+                lineFrom = wordFrom[size_t(i)];
+            }
+        }
+    }
+    return lines;
 }
 
 void CMeasureContext::ShapeLine(const QFont &font, const QFontMetricsF &metrics, const QString &line,

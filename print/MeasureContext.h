@@ -12,6 +12,26 @@
 class QPaintDevice;
 class CPrintStyles;
 
+// A font that no print style describes (page footers, the page printer's
+// own texts): a face at a size in points, made at the context's vertical
+// resolution as style fonts are.
+struct CFontSpec
+{
+    QString face = QStringLiteral("Arial");
+    int points = 10;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+};
+
+// One line of a laid-out text: its characters and its width, device units.
+struct CTextLine
+{
+    QString text;
+    int width = 0;
+};
+
 // Where printable tables are measured: the layout device's horizontal and
 // vertical resolution, and a paint device whose font metrics apply (a
 // printer, a PDF writer, an image standing in at a fixed resolution).
@@ -57,8 +77,21 @@ public:
     // word, or the whole line in a single-line style), looked up once.
     void CalcTextRects(quint16 style, int charSet, const QString &text, int boxWidth, QSize *wrapped, QSize *minimum);
 
+    // The same for a font of its own; one line unless word-wrapped.
+    const QFont &GetFont(const CFontSpec &spec);
+    QSize CalcTextRect(const CFontSpec &spec, const QString &text, int boxWidth, bool wrap);
+
+    // The lines a text breaks into in a box of that width, exactly as the
+    // calculations above count them, so that drawn text takes the room it
+    // was measured for.
+    std::vector<CTextLine> LayOutLines(quint16 style, int charSet, const QString &text, int boxWidth, bool wrap);
+    std::vector<CTextLine> LayOutLines(const CFontSpec &spec, const QString &text, int boxWidth, bool wrap);
+    // The height of one line.
+    int GetLineHeight(quint16 style, int charSet);
+    int GetLineHeight(const CFontSpec &spec);
+
     // Counters for tests and benchmarks.
-    int FontsMade() const { return int(m_fonts.size()); }
+    int FontsMade() const { return int(m_fonts.size() + m_specFonts.size()); }
     int TextsShaped() const { return m_textsShaped; }
 
 protected:
@@ -99,14 +132,17 @@ private:
     };
 
     CFontEntry &Entry(quint16 style, int charSet);
+    CFontEntry &Entry(const CFontSpec &spec);
     const CShapedText &Shape(CFontEntry &entry, const QString &text);
-    static QSize Rect(const CFontEntry &entry, const CShapedText &shaped, int boxWidth);
+    static QSize Rect(const CFontEntry &entry, const CShapedText &shaped, int boxWidth, bool singleLine);
+    std::vector<CTextLine> Lines(CFontEntry &entry, const QString &text, int boxWidth, bool singleLine);
 
     int m_dpiX;
     int m_dpiY;
     QPaintDevice *m_device;
     const CPrintStyles *m_styles;
     std::unordered_map<quint64, std::unique_ptr<CFontEntry>> m_fonts;
+    QHash<QString, std::shared_ptr<CFontEntry>> m_specFonts;
     // The last font asked for: cells of a column mostly share one.
     quint64 m_lastKey = ~quint64(0);
     CFontEntry *m_lastEntry = nullptr;

@@ -1,0 +1,11 @@
+#include "print/DeFactoReport.h"
+
+CDeFactoReport *g_pDeFactoReport = nullptr;
+QString g_strDeFactoFilterText;
+CDeFactoTimeTable *g_pDeFactoTimeTable = nullptr;
+CProcurementSelection g_deFactoProcurementSelection;
+
+CDeFactoReportColumn CDeFactoReport::GetColumn(int index) const
+{
+    return index >= 0 && index < GetColumnCount() ? m_columns[size_t(index)] : CDeFactoReportColumn();
+}

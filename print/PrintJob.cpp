@@ -1,0 +1,244 @@
+#include "print/PrintJob.h"
+
+#include "core/DocumentKind.h"
+#include "core/LangModules.h"
+#include "core/Language.h"
+#include "core/ResourceStrings.h"
+#include "document/VelmDoc.h"
+#include "platform/AppServices.h"
+#include "platform/ErrorInfo.h"
+#include "print/DeFactoReport.h"
+#include "print/MeasureContext.h"
+#include "print/PrintStrings.h"
+#include "print/ProgramReportEngine.h"
+#include "print/ReportInParam.h"
+#include "records/DocumentHeader.h"
+#include "records/PageSetup.h"
+#include "records/PrintSettings.h"
+
+int g_nPrintFilterRequest = 0;
+
+namespace {
+
+PrintFilterPrompt &FilterPrompt()
+{
+    static PrintFilterPrompt prompt;
+    return prompt;
+}
+
+pugi::xml_node ActiveDocumentNode(XmlDocPtr &holder)
+{
+    holder = GetActiveXml();
+    return holder ? pugi::xml_node(*holder) : pugi::xml_node();
+}
+
+// 1/2.54 as the single-precision constant the margins were always turned
+// into pixels with.
+constexpr double kInchesPerCm = double(0.39370078f);
+
+int MarginPixels(int hundredthsMm, int dpi)
+{
+    return int(hundredthsMm * (dpi * kInchesPerCm) * 0.001);
+}
+
+} // namespace
+
+void SetPrintFilterPrompt(PrintFilterPrompt prompt)
+{
+    FilterPrompt() = std::move(prompt);
+}
+
+CPrintJob::CPrintJob()
+{
+    ReadPrintSettings();
+}
+
+CPrintJob::~CPrintJob()
+{
+    m_pPlaceholderRow = nullptr;
+    m_tables.clear();
+    m_headerLines.clear();
+    m_footerLines.clear();
+}
+
+void CPrintJob::ReadPrintSettings()
+{
+    XmlDocPtr holder;
+    CPrintSettings settings;
+    settings.Load(ActiveDocumentNode(holder));
+    m_bEconomical = settings.prn_color != 0;
+    m_bHeader = settings.header != 0;
+    m_strCurrency = GetCurrencyName(settings.currency_code);
+    m_bCurrencyGrouping = settings.opt_currency_grouping != 0;
+    m_bLogo = settings.opt_logo != 0;
+    m_strLogoFile = settings.opt_logo_file;
+    m_nLogoHeight = settings.opt_logo_height;
+    m_nLogoWidth = settings.opt_logo_width;
+    m_nLogoPlacement = settings.opt_logo_placement;
+}
+
+void CPrintJob::SetMeasureContext(std::unique_ptr<CMeasureContext> context)
+{
+    m_pMeasure = std::move(context);
+}
+
+CMeasureContext &CPrintJob::Measure()
+{
+    if (!m_pMeasure)
+        m_pMeasure = std::make_unique<CMeasureContext>(600, 600);
+    return *m_pMeasure;
+}
+
+void CPrintJob::Setup(QPaintDevice &device)
+{
+    Setup(DescribePrintDevice(device), &device);
+}
+
+void CPrintJob::Setup(const CPrintDeviceInfo &device, QPaintDevice *metrics)
+{
+    CWaitCursor wait(m_nBusy);
+    // The print dialog may have changed them since construction.
+    ReadPrintSettings();
+
+    XmlDocPtr holder;
+    CPageSetup setup;
+    setup.Load(ActiveDocumentNode(holder));
+    const int left = MarginPixels(CPageSetup::TwipsToHundredthsMm(setup.left), device.dpiX);
+    const int top = MarginPixels(CPageSetup::TwipsToHundredthsMm(setup.top), device.dpiY);
+    const int right = MarginPixels(CPageSetup::TwipsToHundredthsMm(setup.right), device.dpiX);
+    const int bottom = MarginPixels(CPageSetup::TwipsToHundredthsMm(setup.bottom), device.dpiY);
+
+    // Margins count from the sheet's edges, the device from the corner of
+    // its printable area.
+    m_rcPage.left = left < device.offsetX ? 0 : left - device.offsetX;
+    m_rcPage.top = top < device.offsetY ? 0 : top - device.offsetY;
+    const int rightStrip = device.physicalWidth - device.offsetX - device.horzRes;
+    const int bottomStrip = device.physicalHeight - device.offsetY - device.vertRes;
+    m_rcPage.right = right < rightStrip ? device.horzRes : device.horzRes - (right - rightStrip);
+    m_rcPage.bottom = bottom < bottomStrip ? device.vertRes : device.vertRes - (bottom - bottomStrip);
+    m_rcPage.left += 1;
+    m_rcPage.top += 1;
+    m_rcPage.right -= 1;
+    m_rcPage.bottom -= 1;
+
+    if (!m_pMeasure || m_pMeasure->DpiX() != device.dpiX || m_pMeasure->DpiY() != device.dpiY ||
+        (metrics && m_pMeasure->Device() != metrics))
+        m_pMeasure = std::make_unique<CMeasureContext>(device.dpiX, device.dpiY, metrics);
+}
+
+CPrintTable *CPrintJob::AddTable(int columnCount, int width, int kind)
+{
+    m_tables.push_back(std::make_unique<CPrintTable>(columnCount, width, kind));
+    return m_tables.back().get();
+}
+
+bool CPrintJob::Build(pugi::xml_node document)
+{
+    m_strError.clear();
+    const int kind = g_nPrintKind;
+    if (kind == pkActualCostReport) {
+        BuildDeFactoReportList();
+        return true;
+    }
+    if (kind == pkProcurementOrder) {
+        BuildProcurementOrder();
+        return true;
+    }
+
+    CPrintSettings settings;
+    settings.Load(document);
+    AddCustomTextBlocks(document, kCustomTextFooter, m_footerLines);
+    AddCustomTextBlocks(document, kCustomTextHeader, m_headerLines);
+    const DocumentKind documentKind = GetDocumentKind(document);
+
+    if (kind == pkDocument) {
+        CDocumentHeader header;
+        header.Load(document);
+        if (documentKind == dkMulti || documentKind == dkObject)
+            m_strTitle = FillTextArguments(
+                LoadLangString(kIdsPrintTitleOfKind),
+                {LoadLangString(documentKind == dkMulti ? kIdsSummaryEstimate : kIdsObjectEstimate), header.number});
+        else
+            m_strTitle = FillTextArguments(LoadLangString(kIdsPrintTitleEstimate), {header.number});
+        m_strSubtitle = header.customer_record.name;
+    }
+
+    QRect pageRect = m_rcPage.ToQRect();
+    ReportInParam param;
+    param.pPageRect = &pageRect;
+    auto *doc = dynamic_cast<CVelmDoc *>(GetActiveDocument());
+    param.pDoc = doc;
+    param.pCalc = documentKind == dkEstimate && doc ? doc->GetCalculator() : nullptr;
+    param.bActs = kind == pkAcceptanceAct || kind == pkAcceptanceActLt ? 1 : 0;
+    param.pTables = &m_tables;
+    param.pTotals = m_dTotals;
+    param.pTimeTable = kind == pkTimeTable ? g_pDeFactoTimeTable : nullptr;
+
+    CEstimateCalc *calc = param.pCalc;
+    const bool convert = calc && settings.currency_use_rate && kind != pkReportDocument && kind != 900;
+    if (convert) {
+        calc->SetCurrencyRate(true);
+        calc->InvalidateAll(CEstimateCalc::kPlainMode);
+    }
+
+    SubcontractorSelection filter;
+    if (g_nPrintFilterRequest && documentKind == dkEstimate && doc && FilterPrompt() && FilterPrompt()(*doc, filter)) {
+        param.pSubcontractorFilter = &filter;
+        g_nPrintFilterRequest = 0;
+    }
+
+    const bool built = RunEngine(document, kind, documentKind, param);
+
+    if (calc) {
+        if (convert) {
+            calc->SetCurrencyRate(false);
+            calc->InvalidateAll(CEstimateCalc::kPlainMode);
+        }
+        if (param.bBudgetPrices)
+            calc->InvalidateAll(CEstimateCalc::kBudgetMode);
+        calc->ClearPrintSelection();
+        calc->ClearPrintItem();
+    }
+    return built;
+}
+
+bool CPrintJob::RunEngine(pugi::xml_node document, int kind, int documentKind, ReportInParam &param)
+{
+    ComPtr<IReportEngine> engine;
+    QString loaderError;
+    HRESULT hr = GetProgramReportEngine(engine, &loaderError);
+    if (FAILED(hr)) {
+        m_strError = loaderError.isEmpty() ? QStringLiteral("The report engine is not available.") : loaderError;
+        return false;
+    }
+    param.pEngine = engine.Get();
+    // A stale record would pass for this call's reason.
+    GetErrorInfo(nullptr, nullptr);
+    try {
+        int scenario = 0;
+        int profile = 0;
+        GetPrintLayout(document, kind, scenario, profile);
+        hr = engine->Initialize(kind == pkDocument || kind == pkAcceptanceActLt ? documentKind : kind);
+        QString list;
+        if (SUCCEEDED(hr))
+            hr = engine->GetScenarios(g_nUiLcid, &list);
+        if (SUCCEEDED(hr))
+            hr = engine->SetActiveScenario(scenario, profile);
+        if (SUCCEEDED(hr))
+            hr = engine->InitializeScenario(kind == pkAcceptanceActLt ? QStringLiteral("<param akts_lt='1'/>")
+                                                                      : QString());
+        if (SUCCEEDED(hr)) {
+            hr = engine->DoScenarioReport(&param);
+            m_pPlaceholderRow = param.pPlaceholderRow;
+        }
+    } catch (...) {
+        hr = E_FAIL;
+    }
+    if (SUCCEEDED(hr))
+        return true;
+    QString text;
+    if (!GetErrorInfo(nullptr, &text) || text.isEmpty())
+        text = QStringLiteral("The report failed (error 0x%1).").arg(quint32(hr), 8, 16, QLatin1Char('0'));
+    m_strError = text;
+    return false;
+}

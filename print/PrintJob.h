@@ -1,0 +1,160 @@
+#pragma once
+
+#include "document/EstimateCalc.h"
+#include "print/PagePrinter.h"
+#include "print/PrintDevice.h"
+#include "print/PrintTable.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <pugixml.hpp>
+#include <vector>
+
+class CADODatabase;
+struct CDeFactoReportRow;
+class CMeasureContext;
+class CVelmDoc;
+class QPaintDevice;
+class QPainter;
+struct ReportInParam;
+
+// A custom text of the document's print settings, printed above or below
+// every page.
+struct CCustomText
+{
+    int id = 0;
+    QString text;
+    quint16 style = 0;
+    int order = 0;
+};
+using CCustomTextList = std::vector<std::unique_ptr<CCustomText>>;
+
+// Set when the next report build of an estimate should ask for the print
+// filter; the build clears it once the filter was accepted.
+extern int g_nPrintFilterRequest;
+// Asks for the print filter of an estimate: true when accepted, with the
+// chosen subcontractors. Without one the filter is never asked.
+using PrintFilterPrompt = std::function<bool(CVelmDoc &document, SubcontractorSelection &selection)>;
+void SetPrintFilterPrompt(PrintFilterPrompt prompt);
+
+// One print or preview run: the printable page rectangle of the device,
+// the report's tables (from the active report scenario through the
+// program's report engine, or from the job's own builders), their
+// pagination and the drawing of each page with its header, footer, logo
+// and watermark. It reaches the running program only through the service
+// hub: the active document, the settings document, progress and the busy
+// cursor.
+class CPrintJob
+{
+public:
+    // Reads the print settings of the active document (or the settings
+    // document).
+    CPrintJob();
+    virtual ~CPrintJob();
+    CPrintJob(const CPrintJob &) = delete;
+    CPrintJob &operator=(const CPrintJob &) = delete;
+
+    // The page rectangle from the device and the active document's page
+    // setup. Text is measured with the device's metrics when one is given.
+    void Setup(const CPrintDeviceInfo &device, QPaintDevice *metrics = nullptr);
+    void Setup(QPaintDevice &device);
+
+    // Fills the table list for the print kind g_nPrintKind. False when a
+    // report call failed, with its error text (the scenario's, else the
+    // engine's); the tables built so far stay.
+    bool Build(pugi::xml_node document);
+    const QString &GetLastError() const { return m_strError; }
+
+    // A new table appended to the list, the job's own builders' way.
+    CPrintTable *AddTable(int columnCount, int width, int kind);
+
+    // Lays out every table and gives every row its page and every column
+    // its strip.
+    void Paginate();
+    // Page count and totals into the scenario's placeholder row.
+    void ReplacePlaceholders(pugi::xml_node document);
+    // Draws page n (from 1) of strips x vertical pages.
+    void PrintPage(QPainter &painter, int page, bool preview = false);
+    // The block heights; drawn unless only measuring.
+    int DrawPageHeader(CPagePrinter &printer, bool measureOnly);
+    int DrawPageFooter(CPagePrinter &printer, int page, bool draw);
+
+    // The job's own builders.
+    void AddCustomTextBlocks(pugi::xml_node document, int position, CCustomTextList &target);
+    void BuildDeFactoReportList();
+    void AddDeFactoReportRows(const std::vector<std::unique_ptr<CDeFactoReportRow>> &rows, CPrintTable &table);
+    void BuildProcurementOrder();
+
+    // Where pagination measures; the one Setup makes unless set.
+    void SetMeasureContext(std::unique_ptr<CMeasureContext> context);
+    CMeasureContext *GetMeasureContext() const { return m_pMeasure.get(); }
+    // The database of the procurement order; the main connection unless set.
+    void SetDatabase(CADODatabase *database) { m_pDatabase = database; }
+
+    const CPageRect &GetPageRect() const { return m_rcPage; }
+    // A page rectangle of the caller's (a preview of its own, a test).
+    void SetPageRect(const CPageRect &page) { m_rcPage = page; }
+    CPrintTableArray &GetTables() { return m_tables; }
+    int GetVerticalPages() const { return m_nPages; }
+    int GetStrips() const { return m_nStrips; }
+    int GetPageCount() const { return m_nPages * m_nStrips; }
+    bool IsPageTooNarrow() const { return m_bPageTooNarrow; }
+    CPrintTableRow *GetPlaceholderRow() const { return m_pPlaceholderRow; }
+    const QString &GetTitle() const { return m_strTitle; }
+    const QString &GetSubtitle() const { return m_strSubtitle; }
+    const CCustomTextList &GetHeaderLines() const { return m_headerLines; }
+    const CCustomTextList &GetFooterLines() const { return m_footerLines; }
+    const double *GetTotals() const { return m_dTotals; }
+    bool IsEconomical() const { return m_bEconomical; }
+
+private:
+    // Where a table's rows fall: for each vertical page its first row and
+    // the row after its last; header rows apart.
+    struct CPageIndex
+    {
+        int firstPage = 0;
+        std::vector<std::pair<int, int>> ranges;
+        std::vector<int> headerRows;
+    };
+
+    void ReadPrintSettings();
+    bool RunEngine(pugi::xml_node document, int kind, int documentKind, ReportInParam &param);
+    CMeasureContext &Measure();
+    void LayOutTable(CPrintTable &table, IProgress *progress);
+    void SplitIntoStrips(CPrintTable &table);
+    void RelayRange(CPrintTable &table, int first, int end);
+    void IndexPages();
+    void DrawCell(CPagePrinter &printer, CPrintTable &table, int row, int column, int x, int y, int rowHeight,
+                  int spanWidth);
+    void DrawWatermark(CPagePrinter &printer);
+
+    CPageRect m_rcPage;
+    CPrintTableRow *m_pPlaceholderRow = nullptr;
+    double m_dTotals[5] = {};
+    CCustomTextList m_headerLines;
+    CCustomTextList m_footerLines;
+    QString m_strCurrency;
+    bool m_bCurrencyGrouping = true;
+    QString m_strTitle;
+    QString m_strSubtitle;
+    CPrintTableArray m_tables;
+    int m_nPages = 1;
+    int m_nStrips = 1;
+    bool m_bPageTooNarrow = false;
+
+    // Copies of the print settings the page drawing reads.
+    bool m_bEconomical = false;
+    bool m_bHeader = true;
+    bool m_bLogo = false;
+    QString m_strLogoFile;
+    int m_nLogoHeight = 0;
+    int m_nLogoWidth = 0;
+    int m_nLogoPlacement = 1;
+
+    std::unique_ptr<CMeasureContext> m_pMeasure;
+    CADODatabase *m_pDatabase = nullptr;
+    std::vector<CPageIndex> m_pageIndex;
+    QString m_strError;
+    int m_nBusy = 0;
+};

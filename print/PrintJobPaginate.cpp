@@ -1,0 +1,174 @@
+// Pagination: every table laid out on the measuring context, split into
+// horizontal strips where it is too wide, and every row given its page.
+#include "platform/AppServices.h"
+#include "platform/StringTable.h"
+#include "print/MeasureContext.h"
+#include "print/PrintJob.h"
+#include "print/PrintStrings.h"
+
+void CPrintJob::LayOutTable(CPrintTable &table, IProgress *progress)
+{
+    CMeasureContext &dc = Measure();
+    table.ComputeSpans();
+    table.ApplyStyleMargins(dc.Styles());
+    table.MeasureCells(dc, false, true, progress);
+    table.DistributeWidth(0, -1);
+    table.MeasureCells(dc, true, false, progress);
+    table.ComputeColumnExtents(dc.DpiX());
+    table.EnforceMinimumWidths(0, -1);
+    table.ShrinkToNaturalWidths();
+}
+
+void CPrintJob::RelayRange(CPrintTable &table, int first, int end)
+{
+    table.DistributeWidth(first, end);
+    table.EnforceMinimumWidths(first, end);
+}
+
+void CPrintJob::SplitIntoStrips(CPrintTable &table)
+{
+    const int pageWidth = m_rcPage.Width();
+    const int columns = table.GetColumnCount();
+    int strip = 1;
+    int start = 0;
+    int acc = 0;
+    for (int j = 0; j < columns; ++j) {
+        CPrintTableColumn *column = table.GetColumn(j);
+        if (!column)
+            continue;
+        acc += column->m_width;
+        if (acc > pageWidth) {
+            int k = -1;
+            for (int c = j; c > start; --c)
+                if (table.GetColumn(c)->m_breakable) {
+                    k = c;
+                    break;
+                }
+            if (k > 0) {
+                ++strip;
+                acc = column->m_width;
+                for (int c = k; c < j; ++c) {
+                    table.GetColumn(c)->m_horizontalPage = strip;
+                    acc += table.GetColumn(c)->m_width;
+                }
+                // Each strip is laid out as if it had the page to itself.
+                // Minimum and natural extents do not depend on the widths,
+                // so the column extents stand as the layout computed them.
+                RelayRange(table, start, k);
+                start = k;
+                RelayRange(table, k, -1);
+            } else {
+                m_bPageTooNarrow = true;
+            }
+        }
+        column->m_horizontalPage = strip;
+        m_nStrips = std::max(m_nStrips, strip);
+    }
+}
+
+void CPrintJob::Paginate()
+{
+    CWaitCursor wait(m_nBusy);
+    CMeasureContext &dc = Measure();
+    int rowCount = 0;
+    for (const auto &table : m_tables)
+        rowCount += table->GetRowCount();
+    std::unique_ptr<IProgress> progress = AppServices().CreateProgress(LoadString(kIdsProgramTitle));
+    progress->SetRange(0, 3 * rowCount, 1);
+    progress->SetText(LoadString(kIdsPreparingPrint));
+
+    CPagePrinter printer(m_rcPage, dc, nullptr);
+    const int pageHeight = m_rcPage.Height();
+    const int footerH = DrawPageFooter(printer, 1, false);
+    const int headerH = DrawPageHeader(printer, true);
+    // The first page carries the logo instead of the page header.
+    int y = m_bLogo ? ScaleFrom600(m_nLogoHeight, dc.DpiY()) : 0;
+    m_nPages = 1;
+    m_nStrips = 1;
+    m_bPageTooNarrow = false;
+    // Whether the current page holds a row yet: where header and footer
+    // leave no room, each row takes a page of its own.
+    bool pageUsed = false;
+    const auto newPage = [&](int top) {
+        ++m_nPages;
+        y = top;
+        pageUsed = false;
+    };
+
+    for (const auto &owned : m_tables) {
+        CPrintTable &table = *owned;
+        for (const auto &column : table.m_columns)
+            column->m_horizontalPage = 1;
+        LayOutTable(table, progress.get());
+        SplitIntoStrips(table);
+        // The split reads and sets widths only: one measuring in the final
+        // widths gives every cell its height.
+        table.MeasureCells(dc, true, false, progress.get());
+
+        if (table.m_keepTogether && y + table.GetHeight(dc.DpiY()) + footerH > pageHeight)
+            newPage(headerH);
+
+        int repeatH = 0;
+        const int rows = table.GetRowCount();
+        std::vector<int> heights(static_cast<size_t>(rows));
+        for (int i = 0; i < rows; ++i)
+            heights[size_t(i)] = table.GetRow(i)->GetHeight(dc.DpiY());
+        for (int i = 0; i < rows; ++i) {
+            progress->StepIt();
+            CPrintTableRow *row = table.GetRow(i);
+            const int h = heights[size_t(i)];
+            if (row->m_pageBreakBefore)
+                newPage(headerH);
+            int group = 0;
+            if (row->m_keepWithNext)
+                for (int r = i + 1; r < rows; ++r) {
+                    group += heights[size_t(r)];
+                    if (!table.GetRow(r)->m_keepWithNext)
+                        break;
+                }
+            const int usable = pageHeight - repeatH - headerH - footerH;
+            if (usable <= 0) {
+                if (pageUsed)
+                    newPage(headerH + repeatH);
+            } else if (y + footerH + (h + group) % usable > pageHeight) {
+                // A group taller than a page counts with the part that
+                // spills onto its last page.
+                newPage(headerH + repeatH);
+            }
+            row->m_page = m_nPages;
+            pageUsed = true;
+            y += h;
+            if (row->m_isHeader)
+                repeatH += h;
+        }
+        if (table.m_pageBreakAfter)
+            newPage(headerH);
+        else
+            y += ScaleFrom600(12, dc.DpiY());
+    }
+    IndexPages();
+}
+
+void CPrintJob::IndexPages()
+{
+    m_pageIndex.assign(m_tables.size(), CPageIndex());
+    for (size_t t = 0; t < m_tables.size(); ++t) {
+        const CPrintTable &table = *m_tables[t];
+        CPageIndex &index = m_pageIndex[t];
+        for (int i = 0; i < table.GetRowCount(); ++i) {
+            const CPrintTableRow *row = table.GetRow(i);
+            if (row->m_isHeader)
+                index.headerRows.push_back(i);
+            if (row->m_page < 1)
+                continue;
+            if (index.ranges.empty())
+                index.firstPage = row->m_page;
+            const size_t slot = size_t(row->m_page - index.firstPage);
+            if (slot >= index.ranges.size())
+                index.ranges.resize(slot + 1, {-1, -1});
+            if (index.ranges[slot].first < 0)
+                index.ranges[slot].first = i;
+            index.ranges[slot].second = i + 1;
+        }
+    }
+}
