@@ -100,6 +100,20 @@ inline constexpr unsigned kIdsMenuSummaryParts = 1021300;        // menu 213
 inline constexpr unsigned kIdsMenuOverheadLines = 1029900;       // menu 299
 inline constexpr unsigned kIdsMenuSignatures = 1030100;          // menu 301
 
+// The shell's dialogs and small windows: the standard buttons, the
+// progress popup's Cancel, the choice dialogs (their captions at 2000000 +
+// the dialog's id x 100), the naming orders of the favourite documents.
+inline constexpr unsigned kIdsOk = 244;
+inline constexpr unsigned kIdsCancel = 10507;
+inline constexpr unsigned kIdsChoiceListCaption = 2030600;  // dialog 306
+inline constexpr unsigned kIdsChoiceRadioCaption = 2026300; // dialog 263
+inline constexpr unsigned kIdsChoiceOptions = 321;          // message and options, "/"-separated
+inline constexpr unsigned kIdsColumnEstimateItem = 2194;
+inline constexpr unsigned kIdsColumnEstimateSection = 2197;
+inline constexpr unsigned kIdsOrderByNumber = 145;
+inline constexpr unsigned kIdsOrderByDate = 146;
+inline constexpr unsigned kIdsOrderByClient = 147;
+
 inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsProgramTitle,
     kIdsVersionText,
@@ -156,6 +170,16 @@ inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsRedo,
     kIdsListEmptyHint,
     kIdsNoTemplate,
+    kIdsOk,
+    kIdsCancel,
+    kIdsChoiceListCaption,
+    kIdsChoiceRadioCaption,
+    kIdsChoiceOptions,
+    kIdsColumnEstimateItem,
+    kIdsColumnEstimateSection,
+    kIdsOrderByNumber,
+    kIdsOrderByDate,
+    kIdsOrderByClient,
 });
 
 // Ranges of ids, one text each, that the table holds in full.
@@ -165,13 +189,9 @@ struct StringIdRange
     unsigned count;
 };
 inline constexpr StringIdRange kNamedStringIdRanges[] = {
-    {kIdsMonthNamesJanuary, 12},
-    {kIdsOtherCostGroups, kOtherCostGroupCount},
-    {kIdsMenuCostRecords + 1, 7},
-    {kIdsMenuCostRecordsExtended + 1, 11},
-    {kIdsMenuPriceList + 1, 2},
-    {kIdsMenuRecords + 1, 2},
-    {kIdsMenuSummaryParts + 1, 4},
-    {kIdsMenuOverheadLines + 1, 4},
+    {kIdsMonthNamesJanuary, 12},   {kIdsOtherCostGroups, kOtherCostGroupCount},
+    {kIdsMenuCostRecords + 1, 7},  {kIdsMenuCostRecordsExtended + 1, 11},
+    {kIdsMenuPriceList + 1, 2},    {kIdsMenuRecords + 1, 2},
+    {kIdsMenuSummaryParts + 1, 4}, {kIdsMenuOverheadLines + 1, 4},
     {kIdsMenuSignatures + 1, 5},
 };
