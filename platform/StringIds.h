@@ -189,9 +189,13 @@ struct StringIdRange
     unsigned count;
 };
 inline constexpr StringIdRange kNamedStringIdRanges[] = {
-    {kIdsMonthNamesJanuary, 12},   {kIdsOtherCostGroups, kOtherCostGroupCount},
-    {kIdsMenuCostRecords + 1, 7},  {kIdsMenuCostRecordsExtended + 1, 11},
-    {kIdsMenuPriceList + 1, 2},    {kIdsMenuRecords + 1, 2},
-    {kIdsMenuSummaryParts + 1, 4}, {kIdsMenuOverheadLines + 1, 4},
+    {kIdsMonthNamesJanuary, 12},
+    {kIdsOtherCostGroups, kOtherCostGroupCount},
+    {kIdsMenuCostRecords + 1, 7},
+    {kIdsMenuCostRecordsExtended + 1, 11},
+    {kIdsMenuPriceList + 1, 2},
+    {kIdsMenuRecords + 1, 2},
+    {kIdsMenuSummaryParts + 1, 4},
+    {kIdsMenuOverheadLines + 1, 4},
     {kIdsMenuSignatures + 1, 5},
 };

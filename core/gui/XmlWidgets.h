@@ -28,8 +28,8 @@ struct InPlaceEditNotify
 
 // Selects the combo entry whose item data is the data attribute (or the
 // default); failing that, shows the text attribute in the edit field.
-void XmlLoadCombo(pugi::xml_node node, const char *textAttr, const char *dataAttr, QComboBox *combo, int defaultValue,
-                  bool noDefault);
+void XmlLoadCombo(pugi::xml_node node, const char *textAttr, const char *dataAttr, QComboBox *combo,
+                  int defaultValue, bool noDefault);
 // Writes the selected entry's item data (or removes the attribute when
 // nothing is selected) and the combo's text.
 void XmlStoreCombo(pugi::xml_node node, const char *textAttr, const char *dataAttr, QComboBox *combo);
