@@ -46,11 +46,13 @@ CChoiceRadioDlg::CChoiceRadioDlg(QWidget *parent) : QDialog(parent), m_textId(kI
     auto *layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(m_messageLabel);
-    const int lineHeight = fontMetrics().lineSpacing();
     for (int i = 0; i < kOptionCount; ++i) {
         m_options[size_t(i)] = new QRadioButton(this);
         m_options[size_t(i)]->setObjectName(QString::number(1357 + i));
-        m_options[size_t(i)]->setMinimumHeight(2 * lineHeight + 2);
+        // Every option is two text lines high, whatever its text.
+        m_options[size_t(i)]->setText(QStringLiteral("M\nM"));
+        m_options[size_t(i)]->setFixedHeight(m_options[size_t(i)]->sizeHint().height());
+        m_options[size_t(i)]->setText(QString());
         m_group->addButton(m_options[size_t(i)], i);
         layout->addWidget(m_options[size_t(i)]);
     }

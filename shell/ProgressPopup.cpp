@@ -53,8 +53,8 @@ CProgressPopup::CProgressPopup(QWidget *owner, const QString &caption, bool)
     m_bar = new QProgressBar(this);
     m_bar->setObjectName(QStringLiteral("12"));
     m_bar->setTextVisible(false);
-    m_bar->setRange(m_lower, m_upper);
-    m_bar->setValue(m_lower);
+    m_bar->setRange(0, 100);
+    m_bar->setValue(0);
 
     m_cancel = new QPushButton(LoadString(kIdsCancel), this);
     m_cancel->setObjectName(QStringLiteral("10"));
@@ -155,8 +155,6 @@ void CProgressPopup::SetRange(int lower, int upper, int step)
 {
     if (m_closed)
         return;
-    // Equal bounds would make the bar a busy indicator: it stays empty.
-    m_bar->setRange(lower, qMax(upper, lower + 1));
     m_lower = lower;
     m_upper = upper;
     m_step = step;
@@ -172,11 +170,13 @@ int CProgressPopup::SetPos(int pos)
     int percent = 0;
     if (m_lower < m_upper)
         percent = int(double(pos - m_lower) * 100.0 / double(m_upper - m_lower) + 0.5);
+    // The bar moves with the percentage, as the caption: painting it for
+    // every step would cost the work more than its own pumping.
     if (percent != m_shownPercent) {
         m_shownPercent = percent;
         setWindowTitle(QStringLiteral("%1 [%2%]").arg(m_baseCaption).arg(percent));
+        m_bar->setValue(qBound(0, percent, 100));
     }
-    m_bar->setValue(qBound(m_bar->minimum(), pos, m_bar->maximum()));
     return old;
 }
 

@@ -11,7 +11,8 @@ class QProgressBar;
 class QPushButton;
 
 // The small window on top that long work shows: a status text, a bar, a
-// Cancel button and the percentage in its caption. The work runs on the
+// Cancel button and the percentage in its caption (the bar moves by whole
+// percents). The work runs on the
 // user-interface thread and lets the program breathe with PeekAndPump,
 // where Esc (when asked) and a click on Cancel (when modal) cancel it; the
 // work tests IsCancelled where it can stop. Made modal, it disables its
