@@ -94,8 +94,9 @@ TEST(ChoiceRadioDlg, OptionsComeFromOneStringAndHiddenOnesCloseTheGap)
         EXPECT_EQ(shown.height, full.height - c.steps * optionStep);
         for (int option : c.disabled)
             EXPECT_EQ(shown.optionTop[option], -1);
-        if (c.disabled == std::vector<int>{2})
+        if (c.disabled == std::vector<int>{2}) {
             EXPECT_EQ(shown.optionTop[3], full.optionTop[2]);
+        }
         dialog.reject();
     }
 
