@@ -53,17 +53,8 @@ CInPlaceList::CInPlaceList(QWidget *parent, const QRect &rect, unsigned style, i
         connect(lineEdit(), &QLineEdit::textEdited, this, &CInPlaceList::OnTextEdited);
     }
     setGeometry(rect);
-
-    int found = -1;
-    for (int i = 0; i < count() && !initText.isEmpty(); ++i) {
-        if (itemText(i).startsWith(initText, Qt::CaseInsensitive)) {
-            found = i;
-            break;
-        }
-    }
-    if (found >= 0)
-        setCurrentIndex(found);
-    else if (editable)
+    // The host adds the entries afterwards and chooses one itself.
+    if (editable)
         setEditText(initText);
     show();
     setFocus(Qt::OtherFocusReason);
