@@ -69,8 +69,9 @@ TEST_F(ComboControls, CheckListComboKeepsChecksInTheItemData)
         SCOPED_TRACE(c.index);
         const int result = combo->SetCheck(c.index, c.state);
         EXPECT_EQ(result >= 0, c.accepted);
-        if (c.accepted)
+        if (c.accepted) {
             EXPECT_EQ(combo->itemData(c.index).toInt(), c.state);
+        }
     }
     EXPECT_EQ(combo->count(), 3);
     EXPECT_EQ(combo->GetDisplayText(), QStringLiteral("Darbs"));
