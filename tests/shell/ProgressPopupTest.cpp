@@ -190,10 +190,11 @@ TEST(ProgressPopup, PlacedFromTheProfileOrCentredOnTheOwner)
         ScopedProfileValue x(QStringLiteral("X"), c.x, QStringLiteral("Settings"));
         ScopedProfileValue y(QStringLiteral("Y"), c.y, QStringLiteral("Settings"));
         CProgressPopup popup(&owner, kCaption);
-        if (c.centred)
+        if (c.centred) {
             EXPECT_LE((popup.geometry().center() - owner.geometry().center()).manhattanLength(), 2);
-        else
+        } else {
             EXPECT_EQ(popup.pos(), QPoint(c.x, c.y));
+        }
     }
     // Without values it is centred as well.
     CProgressPopup popup(&owner, kCaption);
