@@ -11,9 +11,9 @@ CInPlaceEdit::CInPlaceEdit(QWidget *parent, const QRect &rect, unsigned style, i
 {
     setObjectName(QString::number(id));
     setFrame(true);
-    if ((style & 0x3) == ES_RIGHT)
+    if ((style & ES_ALIGNMASK) == ES_RIGHT)
         setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    else if ((style & 0x3) == ES_CENTER)
+    else if ((style & ES_ALIGNMASK) == ES_CENTER)
         setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     setGeometry(rect);
     setText(initText);

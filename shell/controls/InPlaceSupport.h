@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/gui/XmlWidgets.h"
-
 class QKeyEvent;
 class QLineEdit;
 class QWidget;
@@ -11,6 +9,7 @@ class QWidget;
 inline constexpr unsigned ES_LEFT = 0x0000;
 inline constexpr unsigned ES_CENTER = 0x0001;
 inline constexpr unsigned ES_RIGHT = 0x0002;
+inline constexpr unsigned ES_ALIGNMASK = 0x0003;
 inline constexpr unsigned CBS_DROPDOWN = 0x0002;     // editable field
 inline constexpr unsigned CBS_DROPDOWNLIST = 0x0003; // pick only
 inline constexpr unsigned CBS_TYPEMASK = 0x0003;
