@@ -108,6 +108,19 @@ inline constexpr unsigned kIdsPrintTitleOfKind = 11101;   // "%s Nr. %s": the ki
 inline constexpr unsigned kIdsPrintTitleEstimate = 11102; // the number
 inline constexpr unsigned kIdsPageOfPages = 11103;
 inline constexpr unsigned kIdsPrintIdentification = 11104; // the program and its version
+// The shell's dialogs and small windows: the standard buttons, the
+// progress popup's Cancel, the choice dialogs (their captions at 2000000 +
+// the dialog's id x 100), the naming orders of the favourite documents.
+inline constexpr unsigned kIdsOk = 244;
+inline constexpr unsigned kIdsCancel = 10507;
+inline constexpr unsigned kIdsChoiceListCaption = 2030600;  // dialog 306
+inline constexpr unsigned kIdsChoiceRadioCaption = 2026300; // dialog 263
+inline constexpr unsigned kIdsChoiceOptions = 321;          // message and options, "/"-separated
+inline constexpr unsigned kIdsColumnEstimateItem = 2194;
+inline constexpr unsigned kIdsColumnEstimateSection = 2197;
+inline constexpr unsigned kIdsOrderByNumber = 145;
+inline constexpr unsigned kIdsOrderByDate = 146;
+inline constexpr unsigned kIdsOrderByClient = 147;
 
 inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsProgramTitle,
@@ -172,6 +185,16 @@ inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsPrintTitleEstimate,
     kIdsPageOfPages,
     kIdsPrintIdentification,
+    kIdsOk,
+    kIdsCancel,
+    kIdsChoiceListCaption,
+    kIdsChoiceRadioCaption,
+    kIdsChoiceOptions,
+    kIdsColumnEstimateItem,
+    kIdsColumnEstimateSection,
+    kIdsOrderByNumber,
+    kIdsOrderByDate,
+    kIdsOrderByClient,
 });
 
 // Ranges of ids, one text each, that the table holds in full.

@@ -1,20 +1,29 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <pugixml.hpp>
 
 class QComboBox;
 
-// What a list control's in-place editor reports to its parent when an edit
-// ends: the row and column, the text, and the item data of the chosen entry
-// when mask has MaskParam.
-struct InPlaceEditNotify {
+// What a list control's in-place editor reports to its host when an edit
+// ends: the editor's control id, the row and column, the text, the item
+// data of the chosen entry when mask has MaskParam, the key that ended the
+// edit and, from a date editor, the date.
+struct InPlaceEditNotify
+{
+    static constexpr unsigned MaskText = 1;
     static constexpr unsigned MaskParam = 4;
+    int idFrom = 0;
     unsigned mask = 0;
     int item = -1;
     int subItem = -1;
     int param = 0;
+    // 9 Tab, 13 Enter, 27 Esc (the host discards the value), 33 and 34 the
+    // page keys, 37 to 40 the arrows; 0 when the focus simply went elsewhere.
+    int endKey = 0;
     QString text;
+    QDate date;
 };
 
 // Selects the combo entry whose item data is the data attribute (or the
