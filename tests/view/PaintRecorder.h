@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QPaintDevice>
 #include <QPaintEngine>
+#include <QPainterPath>
 #include <QPointF>
 #include <QString>
 #include <QTransform>
@@ -80,6 +81,8 @@ private:
                 m_font = state.font();
         }
         void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawPath(const QPainterPath &) override {}
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
         void drawTextItem(const QPointF &p, const QTextItem &item) override
         {
             m_owner->m_runs.push_back({item.text(), m_transform.map(p), m_pen, item.font()});

@@ -7,6 +7,7 @@
 #include "view/treelist/TreeListItemsCtrl.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QVBoxLayout>
 #include <string>
 
@@ -25,6 +26,8 @@ struct CGridHost
         qRegisterMetaType<QTreeWidgetItem *>();
         auto *layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
+        other = new QLineEdit(&window);
+        layout->addWidget(other);
         grid = new CTreeListCtrl(&window);
         layout->addWidget(grid);
         tree = grid->GetTree();
@@ -48,6 +51,8 @@ struct CGridHost
     QTreeWidgetItem *Row(int id) const { return tree->FindItem(id); }
 
     QWidget window;
+    // Somewhere else for the focus to go.
+    QLineEdit *other = nullptr;
     CTreeListCtrl *grid = nullptr;
     CTreeListItemsCtrl *tree = nullptr;
 };

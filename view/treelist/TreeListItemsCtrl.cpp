@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QProxyStyle>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <cstring>
@@ -134,6 +135,23 @@ std::vector<QTreeWidgetItem *> ChildrenOf(const QTreeWidgetItem *parent)
 
 } // namespace
 
+namespace {
+// The tree's style, except that a selected row is not filled left of its
+// image: the row's painting starts at its label.
+class CTreeListStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == QStyle::SH_ItemView_ShowDecorationSelected)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+} // namespace
+
 // The estimate tree over the grid's rows; a handle is the row's address.
 class CTreeListItemsCtrl::CEstimateRows : public IEstimateTree
 {
@@ -238,6 +256,9 @@ CTreeListItemsCtrl::CTreeListItemsCtrl(CTreeListCtrl *container)
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(QHeaderView::Fixed);
     setRootIsDecorated(true);
+    auto *style = new CTreeListStyle;
+    style->setParent(this);
+    setStyle(style);
     SetMode(tlmEstimate);
 
     m_images.AddStrip(QImage(QStringLiteral(":/velm/bitmaps/tree_items_160.png")), QColor(255, 0, 255));

@@ -52,7 +52,7 @@ QString CItemNumbering::Next(int itemFmt)
 QString FitCellText(const QFontMetrics &metrics, const QString &text, int cellWidth)
 {
     const int room = cellWidth - 8;
-    if (metrics.horizontalAdvance(text) <= room)
+    if (text.isEmpty() || metrics.horizontalAdvance(text) <= room)
         return text;
     QString fitted = text;
     while (!fitted.isEmpty() && metrics.horizontalAdvance(fitted) > room)
