@@ -1,7 +1,6 @@
 #include "view/treelist/TreeListItemsCtrl.h"
 
 #include "core/Language.h"
-#include "core/SortedIndex.h"
 #include "core/TreeItemKinds.h"
 #include "core/gui/Clipboard.h"
 #include "document/NodeInfo.h"
@@ -82,7 +81,13 @@ public:
     CTreeListItemsCtrl *m_owner;
     qint64 m_data = 0;
     int m_image = 0;
-    int m_siblingHint = 0;
+    // The estimate tree's links (CEstimateRows), valid while it says so.
+    mutable CTreeListRow *m_linkFirstChild = nullptr;
+    mutable CTreeListRow *m_linkNextSibling = nullptr;
+    // The element's item_fmt as loaded, kept in step by the document's
+    // notices; numbering reads it for every row.
+    int m_nFormat = 0;
+    bool m_bFormatKnown = false;
 };
 
 namespace {
@@ -102,27 +107,38 @@ int IntAttribute(pugi::xml_node node, const char *name)
     return ParseIntUtf8(node.attribute(name).value());
 }
 
-// The node's item children in the order of their order attribute, as the
-// sorted index places them; children without one are not shown.
-std::vector<pugi::xml_node> SortedItemChildren(pugi::xml_node node)
+// The attributes a row is made of, found in one pass (each the first of
+// its name), as a load reads them for thousands of items.
+struct CRowAttributes
 {
-    std::vector<pugi::xpath_node> items;
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-        if (IsElement(child, "item"))
-            items.emplace_back(child);
+    explicit CRowAttributes(pugi::xml_node element)
+    {
+        bool seenFormat = false, seenExpanded = false;
+        const auto take = [](bool &seen, int &value, pugi::xml_attribute a) {
+            if (!seen) {
+                seen = true;
+                value = ParseIntUtf8(a.value());
+            }
+        };
+        for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
+            const char *name = a.name();
+            if (name[0] == 'i') {
+                if (std::strcmp(name, "id") == 0)
+                    take(hasId, id, a);
+                else if (std::strcmp(name, "item_fmt") == 0)
+                    take(seenFormat, format, a);
+                else if (std::strcmp(name, "item_expanded") == 0)
+                    take(seenExpanded, expanded, a);
+            } else if (name[0] == 't' && std::strcmp(name, "type") == 0) {
+                take(hasType, type, a);
+            }
+        }
     }
-    std::vector<pugi::xml_node> sorted;
-    if (items.empty())
-        return sorted;
-    const pugi::xpath_node_set set(items.data(), items.data() + items.size());
-    CSortedIndex index;
-    index.SetNodeList(&set, CSortedIndex::SortOrder);
-    index.Build();
-    sorted.reserve(size_t(index.GetCount()));
-    for (int position = 0; position < index.GetCount(); ++position)
-        sorted.push_back(set[size_t(index.GetAt(position)->payload)].node());
-    return sorted;
-}
+    // A row needs an id and a type.
+    bool Complete() const { return hasId && hasType; }
+    int id = 0, type = 0, format = 0, expanded = 0;
+    bool hasId = false, hasType = false;
+};
 
 std::vector<QTreeWidgetItem *> ChildrenOf(const QTreeWidgetItem *parent)
 {
@@ -153,36 +169,40 @@ public:
 } // namespace
 
 // The estimate tree over the grid's rows; a handle is the row's address.
+// The steps follow links that the rows keep: laid once after the tree's
+// shape changed (the model announces every change), then each step is one
+// read, as in the document's own tree. A tree holding items that are not
+// the grid's rows is walked through the tree widget itself.
 class CTreeListItemsCtrl::CEstimateRows : public IEstimateTree
 {
 public:
     explicit CEstimateRows(const CTreeListItemsCtrl &tree) : m_tree(tree) {}
 
+    void Invalidate() { m_linked = false; }
+
     TreeItem GetChildItem(TreeItem item) const override
     {
+        if (Linked()) {
+            if (item == TVI_ROOT)
+                return ToTreeItem(m_firstTop);
+            const CTreeListRow *row = RowOf(item);
+            return row ? ToTreeItem(row->m_linkFirstChild) : kNoTreeItem;
+        }
         const QTreeWidgetItem *parent = item == TVI_ROOT ? m_tree.invisibleRootItem() : FromTreeItem(item);
-        if (!parent || parent->childCount() == 0)
-            return kNoTreeItem;
-        QTreeWidgetItem *child = parent->child(0);
-        Hint(child, 0);
-        return ToTreeItem(child);
+        return parent && parent->childCount() > 0 ? ToTreeItem(parent->child(0)) : kNoTreeItem;
     }
     TreeItem GetNextSiblingItem(TreeItem item) const override
     {
+        if (Linked()) {
+            const CTreeListRow *row = RowOf(item);
+            return row ? ToTreeItem(row->m_linkNextSibling) : kNoTreeItem;
+        }
         QTreeWidgetItem *row = FromTreeItem(item);
         if (!row)
             return kNoTreeItem;
         const QTreeWidgetItem *parent = row->parent() ? row->parent() : m_tree.invisibleRootItem();
-        int index = row->type() == CTreeListRow::kType ? static_cast<CTreeListRow *>(row)->m_siblingHint : -1;
-        if (index < 0 || parent->child(index) != row)
-            index = parent->indexOfChild(row);
-        if (index < 0)
-            return kNoTreeItem;
-        QTreeWidgetItem *next = parent->child(index + 1);
-        if (!next)
-            return kNoTreeItem;
-        Hint(next, index + 1);
-        return ToTreeItem(next);
+        const int index = parent->indexOfChild(row);
+        return index < 0 ? kNoTreeItem : ToTreeItem(parent->child(index + 1));
     }
     TreeItem GetParentItem(TreeItem item) const override
     {
@@ -209,13 +229,50 @@ public:
     }
 
 private:
-    static void Hint(QTreeWidgetItem *row, int index)
+    static const CTreeListRow *RowOf(TreeItem item) { return static_cast<const CTreeListRow *>(FromTreeItem(item)); }
+    // Lays the links when the shape changed; false when some item is not
+    // one of the grid's rows.
+    bool Linked() const
     {
-        if (row->type() == CTreeListRow::kType)
-            static_cast<CTreeListRow *>(row)->m_siblingHint = index;
+        if (!m_linked) {
+            m_linked = true;
+            m_rowsOnly = Link();
+        }
+        return m_rowsOnly;
+    }
+    bool Link() const
+    {
+        m_firstTop = nullptr;
+        std::vector<const QTreeWidgetItem *> parents{m_tree.invisibleRootItem()};
+        while (!parents.empty()) {
+            const QTreeWidgetItem *parent = parents.back();
+            parents.pop_back();
+            CTreeListRow *previous = nullptr;
+            for (int i = 0; i < parent->childCount(); ++i) {
+                QTreeWidgetItem *child = parent->child(i);
+                if (child->type() != CTreeListRow::kType)
+                    return false;
+                auto *row = static_cast<CTreeListRow *>(child);
+                row->m_linkFirstChild = nullptr;
+                row->m_linkNextSibling = nullptr;
+                if (previous)
+                    previous->m_linkNextSibling = row;
+                else if (parent == m_tree.invisibleRootItem())
+                    m_firstTop = row;
+                else
+                    static_cast<const CTreeListRow *>(parent)->m_linkFirstChild = row;
+                previous = row;
+                if (row->childCount() > 0)
+                    parents.push_back(row);
+            }
+        }
+        return true;
     }
 
     const CTreeListItemsCtrl &m_tree;
+    mutable bool m_linked = false;
+    mutable bool m_rowsOnly = false;
+    mutable CTreeListRow *m_firstTop = nullptr;
 };
 
 // Rows loaded outside the tree that are to be expanded once they are in it.
@@ -277,6 +334,13 @@ CTreeListItemsCtrl::CTreeListItemsCtrl(CTreeListCtrl *container)
         if (IsMultiSelect())
             OnContextMenu(m_lastRightRelease);
     });
+    // Any change of the tree's shape lays the estimate tree's links anew.
+    const auto reshaped = [this] { m_estimateTree->Invalidate(); };
+    connect(model(), &QAbstractItemModel::rowsInserted, this, reshaped);
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, reshaped);
+    connect(model(), &QAbstractItemModel::rowsMoved, this, reshaped);
+    connect(model(), &QAbstractItemModel::layoutChanged, this, reshaped);
+    connect(model(), &QAbstractItemModel::modelReset, this, reshaped);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
         if (-value != m_nScrollOffset)
             SetScrollOffset(-value);
@@ -452,45 +516,57 @@ int CTreeListItemsCtrl::InsertPosition(QTreeWidgetItem *parent, QTreeWidgetItem 
     return index < 0 ? count : index + 1;
 }
 
+CTreeListRow *CTreeListItemsCtrl::MakeRow(pugi::xml_node element, Loaded &loaded)
+{
+    const CRowAttributes attributes(element);
+    if (!attributes.Complete())
+        return nullptr;
+    CTreeListRow *row = NewRow();
+    row->SetItemData(attributes.id);
+    row->m_nFormat = attributes.format;
+    row->m_bFormatKnown = true;
+    SetRowImage(row, ItemImageIndex(attributes.type, attributes.format));
+    if (attributes.expanded == 1)
+        loaded.expand.push_back(row);
+    return row;
+}
+
 QTreeWidgetItem *CTreeListItemsCtrl::BuildSubtree(pugi::xml_node node, Loaded &loaded)
 {
-    if (!HasRowAttributes(node))
-        return nullptr;
     const size_t expandedBefore = loaded.expand.size();
-    const auto makeRow = [&](pugi::xml_node element) {
-        CTreeListRow *row = NewRow();
-        row->SetItemData(IntAttribute(element, "id"));
-        SetRowImage(row, ItemImageIndex(IntAttribute(element, "type"), IntAttribute(element, "item_fmt")));
-        if (IntAttribute(element, "item_expanded") == 1)
-            loaded.expand.push_back(row);
-        return row;
-    };
     try {
-        std::unique_ptr<QTreeWidgetItem> top(makeRow(node));
+        std::unique_ptr<QTreeWidgetItem> top(MakeRow(node, loaded));
+        if (!top)
+            return nullptr;
         // Depth first with a stack of our own: an estimate may nest deeper
-        // than the call stack reaches. Children go under parents that are
-        // not in the tree yet, which costs the view nothing.
+        // than the call stack reaches. The children of every open level
+        // lie in one buffer, each level's after its parent's; they go under
+        // parents that are not in the tree yet, which costs the view nothing.
         struct Level
         {
-            std::vector<pugi::xml_node> children;
-            size_t next;
+            size_t begin, end, next;
             QTreeWidgetItem *row;
         };
+        std::vector<COrderedItem> children;
         std::vector<Level> levels;
-        levels.push_back({SortedItemChildren(node), 0, top.get()});
+        AppendOrderedItems(node, children);
+        levels.push_back({0, children.size(), 0, top.get()});
         while (!levels.empty()) {
-            if (levels.back().next == levels.back().children.size()) {
+            Level &level = levels.back();
+            if (level.next == level.end) {
+                children.resize(level.begin);
                 levels.pop_back();
                 continue;
             }
-            const pugi::xml_node child = levels.back().children[levels.back().next++];
-            if (!HasRowAttributes(child))
+            const pugi::xml_node child = children[level.next++].node;
+            CTreeListRow *row = MakeRow(child, loaded);
+            if (!row)
                 continue;
-            CTreeListRow *row = makeRow(child);
-            levels.back().row->addChild(row);
-            std::vector<pugi::xml_node> grandChildren = SortedItemChildren(child);
-            if (!grandChildren.empty())
-                levels.push_back({std::move(grandChildren), 0, row});
+            level.row->addChild(row);
+            const size_t begin = children.size();
+            AppendOrderedItems(child, children);
+            if (children.size() > begin)
+                levels.push_back({begin, children.size(), begin, row});
         }
         return top.release();
     } catch (const std::exception &) {
@@ -504,8 +580,10 @@ std::vector<QTreeWidgetItem *> CTreeListItemsCtrl::BuildRows(pugi::xml_node node
 {
     std::vector<QTreeWidgetItem *> rows;
     try {
-        for (const pugi::xml_node child : SortedItemChildren(node)) {
-            if (QTreeWidgetItem *row = BuildSubtree(child, loaded))
+        std::vector<COrderedItem> children;
+        AppendOrderedItems(node, children);
+        for (const COrderedItem &child : children) {
+            if (QTreeWidgetItem *row = BuildSubtree(child.node, loaded))
                 rows.push_back(row);
         }
     } catch (const std::exception &) {
@@ -603,6 +681,8 @@ QTreeWidgetItem *CTreeListItemsCtrl::InsertItemNode(pugi::xml_node node, QTreeWi
 
 int CTreeListItemsCtrl::ItemFormat(const QTreeWidgetItem *item) const
 {
+    if (item && item->type() == CTreeListRow::kType && static_cast<const CTreeListRow *>(item)->m_bFormatKnown)
+        return static_cast<const CTreeListRow *>(item)->m_nFormat;
     const CNodeInfo *info = GetNodeInfo(item);
     return info ? IntAttribute(info->m_node, "item_fmt") : 0;
 }
@@ -818,6 +898,10 @@ void CTreeListItemsCtrl::OnElementChanged(pugi::xml_node element, int id, const 
         return;
     }
     const bool format = attribute && std::strcmp(attribute, "item_fmt") == 0;
+    if (format) {
+        row->m_nFormat = IntAttribute(element, "item_fmt");
+        row->m_bFormatKnown = true;
+    }
     if (format || (attribute && std::strcmp(attribute, "type") == 0))
         SetRowImage(row, ItemImageIndex(IntAttribute(element, "type"), IntAttribute(element, "item_fmt")));
     if (format)

@@ -184,6 +184,9 @@ private:
 
     CTreeListCtrl *Container() const { return m_container; }
     CTreeListRow *NewRow();
+    // The row of an item element, not yet in the tree; null without an id
+    // or a type.
+    CTreeListRow *MakeRow(pugi::xml_node element, Loaded &loaded);
     void SetRowImage(QTreeWidgetItem *item, int image);
     // The rows of the node's item children in their order, each with its
     // subtree, not yet in the tree; rows to expand once they are.
