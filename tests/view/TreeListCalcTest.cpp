@@ -144,7 +144,8 @@ TEST(TreeListCalc, SameTreeAndTotalsAsTheDocumentsOwn)
   <item id="13" order="2" name="Bez tipa" amount="7"><subitem id="131" order="0" type="64" count="1" price="99"/></item>
   <item id="14" type="0" name="Bez kārtas" amount="7"><subitem id="141" order="0" type="64" count="1" price="99"/></item>
 </item>
-<item id="2" order="0" type="0" name="Pirmā" amount="1"><subitem id="21" order="0" type="128" count="2" price="8"/></item>)");
+<item id="2" order="0" type="0" name="Pirmā" amount="1"><subitem id="21" order="0" type="128" count="2" price="8"/></item>
+<item id="3" order="1" type="0" name="Arī otrā" amount="3"><subitem id="31" order="0" type="32" count="1" price="6"/></item>)");
     struct Sample
     {
         const char *name;

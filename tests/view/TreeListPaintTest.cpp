@@ -177,6 +177,24 @@ TEST(TreeListPaint, SelectionAndItemColours)
     }
 }
 
+// A drop target is drawn as a selected row.
+TEST(TreeListPaint, DropTarget)
+{
+    CPaintedGrid host;
+    ASSERT_TRUE(host.doc);
+    ASSERT_TRUE(ShowActive(&host.window));
+    host.other->setFocus();
+    const QRect band = host.tree->visualItemRect(host.Row(2));
+    const QPoint end(host.tree->GetTotalWidth() + host.tree->GetScrollOffset() - 3, band.center().y());
+    const QPalette &palette = host.tree->palette();
+    EXPECT_EQ(PixelOf(host.tree->viewport(), end), palette.color(QPalette::Base));
+    host.tree->SelectDropTarget(host.Row(2));
+    EXPECT_EQ(host.tree->GetDropHilightItem(), host.Row(2));
+    EXPECT_EQ(PixelOf(host.tree->viewport(), end), palette.color(QPalette::Button));
+    host.tree->SelectDropTarget(nullptr);
+    EXPECT_EQ(PixelOf(host.tree->viewport(), end), palette.color(QPalette::Base));
+}
+
 TEST(TreeListPaint, GridLines)
 {
     for (bool lines : {false, true}) {

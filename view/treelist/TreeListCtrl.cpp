@@ -146,12 +146,20 @@ void CTreeListCtrl::RecalcLayout()
     const int barHeight = m_scrollBar->sizeHint().height();
     const int total = m_tree->GetTotalWidth();
 
-    // First as tall as it can be, to learn whether the columns fit.
-    m_tree->setGeometry(0, headerHeight, width, qMax(0, height - headerHeight));
+    // The tree under the header, down to the bottom or to the scroll bar.
+    // Whether the columns fit is seen at the height the tree has (a re-check
+    // after every click and key must not move it back and forth).
+    const QRect full(0, headerHeight, width, qMax(0, height - headerHeight));
+    const QRect aboveBar(0, headerHeight, width, qMax(0, height - headerHeight - barHeight));
+    if (m_tree->geometry() != full && m_tree->geometry() != aboveBar)
+        m_tree->setGeometry(full);
     m_tree->UpdateLayoutNow();
-    if (m_tree->HasColumns() && m_tree->ClientWidth() < total) {
-        m_tree->setGeometry(0, headerHeight, width, qMax(0, height - headerHeight - barHeight));
+    const bool needBar = m_tree->HasColumns() && m_tree->ClientWidth() < total;
+    if (m_tree->geometry() != (needBar ? aboveBar : full)) {
+        m_tree->setGeometry(needBar ? aboveBar : full);
         m_tree->UpdateLayoutNow();
+    }
+    if (needBar) {
         const int client = m_tree->ClientWidth();
         const QScrollBar *vertical = m_tree->verticalScrollBar();
         const bool verticalShown = vertical->maximum() > vertical->minimum();

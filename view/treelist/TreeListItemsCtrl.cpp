@@ -1082,7 +1082,7 @@ void CTreeListItemsCtrl::scrollTo(const QModelIndex &index, ScrollHint hint)
 
 void CTreeListItemsCtrl::UpdateLayoutNow()
 {
-    doItemsLayout();
+    executeDelayedItemsLayout();
     updateGeometries();
     // The client width is known now; the column follows it, and the
     // horizontal range the column.

@@ -33,7 +33,8 @@ class QStandardItemModel;
 // its row with its subtree, one that goes loses its row, a changed format
 // renumbers and redraws, and a replaced DOM reloads the whole tree, after
 // which Reloaded tells the host that every row handle it held is void.
-// Rows are never removed by the host for an element it deleted.
+// A host that removes an element from the document leaves its row alone:
+// the notice takes it away.
 //
 // The rows are also the handles of the estimate tree that the calculators
 // walk (GetEstimateTree).
