@@ -23,40 +23,30 @@ bool IsElement(pugi::xml_node node, const char *name)
     return node.type() == pugi::node_element && std::strcmp(node.name(), name) == 0;
 }
 
-// An item child with an order attribute, by its order value.
-struct OrderedChild
-{
-    int order;
-    pugi::xml_node node;
-};
-
 // Where CSortedIndex would place the key among the children placed so far
 // (first..end, sorted): the grid loads its rows through that index, and
 // children with equal order values come out in its order, not the
 // document's. Children that come in order are appended at once.
-size_t InsertPosition(const OrderedChild *first, size_t n, int key)
+size_t InsertPosition(const COrderedItem *first, size_t n, int key)
 {
     return SortedInsertPosition(n,
                                 [&](size_t i) { return key < first[i].order ? -1 : (key > first[i].order ? 1 : 0); });
 }
 
-// Appends the element's item children that have an order attribute, in
-// the order the grid shows them.
-void AppendOrderedChildren(pugi::xml_node element, std::vector<OrderedChild> &out)
+} // namespace
+
+void AppendOrderedItems(pugi::xml_node element, std::vector<COrderedItem> &out)
 {
     const size_t begin = out.size();
-    for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling()) {
-        if (!IsElement(c, "item"))
-            continue;
+    for (pugi::xml_node c = element.child("item"); c; c = c.next_sibling("item")) {
         const pugi::xml_attribute order = c.attribute("order");
         if (!order)
             continue;
         const int key = LeadingInt(order.value());
         const size_t at = begin + InsertPosition(out.data() + begin, out.size() - begin, key);
-        out.insert(out.begin() + std::ptrdiff_t(at), OrderedChild{key, c});
+        out.insert(out.begin() + std::ptrdiff_t(at), COrderedItem{key, c});
     }
 }
-} // namespace
 
 void CDomEstimateTree::Reload()
 {
@@ -87,9 +77,9 @@ void CDomEstimateTree::Load(pugi::xml_node dataFile)
         TreeItem parent;
         TreeItem previous = kNoTreeItem;
     };
-    std::vector<OrderedChild> children;
+    std::vector<COrderedItem> children;
     std::vector<Level> levels;
-    AppendOrderedChildren(dataFile, children);
+    AppendOrderedItems(dataFile, children);
     levels.push_back({0, children.size(), 0, kNoTreeItem});
     while (!levels.empty()) {
         Level &level = levels.back();
@@ -120,7 +110,7 @@ void CDomEstimateTree::Load(pugi::xml_node dataFile)
             m_firstTop = item;
         level.previous = item;
         const size_t begin = children.size();
-        AppendOrderedChildren(node, children);
+        AppendOrderedItems(node, children);
         if (children.size() > begin)
             levels.push_back({begin, children.size(), begin, item});
     }

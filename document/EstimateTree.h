@@ -92,6 +92,17 @@ template <typename Visit> void WalkTreeBelow(const IEstimateTree &tree, TreeItem
     WalkTreeBelow(tree, root, None{}, [&](TreeItem t, None &) { return visit(t); });
 }
 
+// An item child that the estimate tree shows, with its order value.
+struct COrderedItem
+{
+    int order;
+    pugi::xml_node node;
+};
+// Appends the element's item children that have an order attribute, in
+// the order the grid shows them (equal values as CSortedIndex places
+// them); the grid and CDomEstimateTree load their rows through it.
+void AppendOrderedItems(pugi::xml_node element, std::vector<COrderedItem> &out);
+
 // The tree the grid would show for a document: the item elements that have
 // an id and a type, each parent's children in the order of their order
 // attribute (an item without one is not shown), as the grid loads them.

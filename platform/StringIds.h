@@ -99,6 +99,8 @@ inline constexpr unsigned kIdsMenuRecords = 1021100;             // menu 211
 inline constexpr unsigned kIdsMenuSummaryParts = 1021300;        // menu 213
 inline constexpr unsigned kIdsMenuOverheadLines = 1029900;       // menu 299
 inline constexpr unsigned kIdsMenuSignatures = 1030100;          // menu 301
+// The tree-list grid's context menu, numbered alike.
+inline constexpr unsigned kIdsMenuTreeList = 1021600; // menu 216
 
 // Printing: the page titles, the page footer and the progress of pagination.
 inline constexpr unsigned kIdsPreparingPrint = 220;
@@ -213,4 +215,5 @@ inline constexpr StringIdRange kNamedStringIdRanges[] = {
     {kIdsMenuSummaryParts + 1, 4},
     {kIdsMenuOverheadLines + 1, 4},
     {kIdsMenuSignatures + 1, 5},
+    {kIdsMenuTreeList + 1, 24},
 };

@@ -1,0 +1,190 @@
+#include "document/NodeInfo.h"
+#include "view/treelist/ChangeActRow.h"
+#include "view/treelist/DeFactoObjectRow.h"
+#include "view/treelist/DeFactoTreeItem.h"
+#include "view/treelist/TreeListRules.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <gtest/gtest.h>
+#include <string>
+
+TEST(TreeListCells, NumberingWithLetters)
+{
+    struct Case
+    {
+        const char *prefix;
+        std::vector<int> formats;
+        const char *numbers;
+    } cases[] = {
+        {"4.", {0, 64, 64, 0}, "4.1. 4.1A. 4.1B. 4.2."},
+        {"", {64, 0, 64}, "0A. 1. 1A."},
+        // A plain item starts the letters again; other bits do not count.
+        {"2.3.", {0, 64, 0, 64, 64, 0x10}, "2.3.1. 2.3.1A. 2.3.2. 2.3.2A. 2.3.2B. 2.3.3."},
+    };
+    for (const Case &c : cases) {
+        CItemNumbering numbering(QString::fromLatin1(c.prefix));
+        std::string numbers;
+        for (int format : c.formats)
+            numbers += (numbers.empty() ? "" : " ") + numbering.Next(format).toStdString();
+        EXPECT_EQ(numbers, c.numbers) << c.prefix;
+    }
+}
+
+TEST(TreeListCells, ItemImages)
+{
+    struct Case
+    {
+        int type, format, image;
+    } cases[] = {
+        {0, 0, 0},  {0, 0x40, 1},  {0, 0x10, 2}, {0, 0x20, 2}, {0, 0x31, 3}, {2, 0, 8},     {2, 0x100, 9},
+        {1, 0, 16}, {1, 0x22, 19}, {101, 0, 24}, {202, 0, 32}, {7, 0, 0},    {1, 0x30, 18}, {2, 0x12, 11},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ItemImageIndex(c.type, c.format), c.image) << c.type << " " << c.format;
+}
+
+TEST(TreeListCells, FittingAndColours)
+{
+    const QFontMetrics metrics(QApplication::font());
+    const QString caption = QStringLiteral("1.2. Metāla jumta seguma ieklāšana");
+    const int width = metrics.horizontalAdvance(caption);
+    // Fits with 8 pixels to spare: whole.
+    EXPECT_EQ(FitCellText(metrics, caption, width + 8), caption);
+    // One pixel less: the longest start that fits the room, less a
+    // character, and the dots.
+    const QString fitted = FitCellText(metrics, caption, width + 7);
+    ASSERT_TRUE(fitted.endsWith(QStringLiteral("...")));
+    const qsizetype kept = fitted.size() - 3;
+    EXPECT_TRUE(caption.startsWith(fitted.left(kept)));
+    EXPECT_LE(metrics.horizontalAdvance(caption.left(kept + 1)), width + 7 - 8);
+    EXPECT_GT(metrics.horizontalAdvance(caption.left(kept + 2)), width + 7 - 8);
+    // Room for one character or none: only the dots.
+    for (int cell : {metrics.horizontalAdvance(QStringLiteral("1")) + 8, 8, 0, -5})
+        EXPECT_EQ(FitCellText(metrics, caption, cell).toStdString(), "...") << cell;
+    EXPECT_EQ(FitCellText(metrics, QString(), 0), QString());
+
+    EXPECT_EQ(ColorFromColorRef(255), QColor(255, 0, 0));
+    EXPECT_EQ(ColorFromColorRef(0xFF0000), QColor(0, 0, 255));
+    EXPECT_EQ(ColorFromColorRef(0x00804020), QColor(0x20, 0x40, 0x80));
+}
+
+TEST(TreeListCells, EstimateModesShowQuantityAndUnitOfWorks)
+{
+    CNodeInfo info(1, pugi::xml_node(), false);
+    info.m_dQuantity = 12.34567890123456;
+    info.m_strUnit = QStringLiteral("m2");
+    struct Case
+    {
+        int column, group;
+        double quantity;
+        const char *text;
+    } cases[] = {
+        {1, 0, 12.34567890123456, "12.3456789012"},
+        {1, 0, 240, "240"},
+        {1, 0, 0.5, "0.5"},
+        {1, 0, -3.25, "-3.25"},
+        {2, 0, 1, "m2"},
+        {0, 0, 1, ""},
+        {3, 0, 1, ""},
+        {1, 1, 7, ""},
+        {2, 1, 7, ""},
+        {1, 2, 7, ""},
+        {2, 2, 7, ""},
+    };
+    for (const Case &c : cases) {
+        info.m_dQuantity = c.quantity;
+        EXPECT_EQ(EstimateCellText(c.column, c.group, info).toStdString(), c.text)
+            << c.column << " " << c.group << " " << c.quantity;
+    }
+}
+
+TEST(TreeListCells, ChangeActsAndObjects)
+{
+    CChangeActRow act;
+    act.m_strText1 = QStringLiteral("Nosaukums");
+    act.m_strText2 = QStringLiteral("Otrais");
+    act.m_strText3 = QStringLiteral("Trešais");
+    act.m_strText4 = QStringLiteral("Ceturtais");
+    const char *actCells[] = {"", "Otrais", "Trešais", "Ceturtais", ""};
+    for (int column = 0; column < 5; ++column)
+        EXPECT_EQ(ChangeActCellText(column, act).toStdString(), actCells[column]) << column;
+
+    CDeFactoObjectRow object;
+    object.m_mapCells = {{1, QStringLiteral("Rīga")}, {4, QStringLiteral("2024")}};
+    const char *objectCells[] = {"", "Rīga", "", "", "2024", ""};
+    for (int column = 0; column < 6; ++column)
+        EXPECT_EQ(ObjectRowCellText(column, object).toStdString(), objectCells[column]) << column;
+}
+
+// The actual-cost screens, by the record's kind: every column 1 to 7 of a
+// record whose amounts and texts are all set, and the cells that stay
+// empty for zero.
+TEST(TreeListCells, ActualCostRecordsByKindAndMode)
+{
+    CDeFactoTreeItem r;
+    r.m_dAmount1 = 1.5;
+    r.m_dAmount2 = 2.5;
+    r.m_dAmount3 = 3.4;
+    r.m_dAmount4 = 4.25;
+    r.m_dAmount5 = 5.125;
+    r.m_dAmount6 = 6;
+    r.m_dAmount7 = 7.5;
+    r.m_dAmount8 = 8.75;
+    for (int n = 1; n <= 9; ++n) {
+        QString *texts[] = {&r.m_strText1, &r.m_strText2, &r.m_strText3, &r.m_strText4, &r.m_strText5,
+                            &r.m_strText6, &r.m_strText7, &r.m_strText8, &r.m_strText9};
+        *texts[n - 1] = QStringLiteral("t%1").arg(n);
+    }
+    struct Case
+    {
+        int kind, mode;
+        const char *columns; // columns 1 to 7, separated by '|'
+    } cases[] = {
+        {2, tlmAccounting, "|||5.13|||"},
+        {3, tlmTimeSheet, "1.5|t2|4.2500|5.13|t6|t7|t8"},
+        {3, tlmProcurement, "1.5|t2|4.2500|5.13|t6|t7|t8"},
+        {4, tlmTimeSheet, "1.5||t2||||"},
+        {4, tlmMatching, "7.50|t2|||||"},
+        {5, tlmTimeSheet, "1.50|8.75|t2||||"},
+        {6, tlmChartOfAccounts, "7.50|t2|6.00|||4.25|31.88"},
+        {7, tlmAccounting, "7.50|t2|6.00|||4.25|31.88"},
+        {9, tlmTimeSheet, "t5||||||"},
+        {10, tlmAccounting, "||||||"},
+        {11, tlmProcurement, "5.13|6.00|-0.88|2|2|3|"},
+        {12, tlmTimeSheet, "|8.75|t2|4.25|37.19||"},
+        {13, tlmAccounting, "||||||"},
+        {-1, tlmAccounting, "||||||"},
+    };
+    for (const Case &c : cases) {
+        r.m_nKind = c.kind;
+        std::string columns;
+        for (int column = 1; column <= 7; ++column)
+            columns += (column > 1 ? "|" : "") + DeFactoCellText(c.mode, column, r).toStdString();
+        EXPECT_EQ(columns, c.columns) << "kind " << c.kind << " mode " << c.mode;
+        EXPECT_EQ(DeFactoCellText(c.mode, 0, r), QString()) << c.kind;
+    }
+
+    // Zero amounts leave the "if not 0" cells empty.
+    CDeFactoTreeItem zero;
+    zero.m_strText2 = QStringLiteral("t2");
+    zero.m_nKind = 4;
+    EXPECT_EQ(DeFactoCellText(tlmTimeSheet, 1, zero), QString());
+    EXPECT_EQ(DeFactoCellText(tlmAccounting, 1, zero), QString());
+    zero.m_nKind = 5;
+    zero.m_dAmount7 = 3;
+    EXPECT_EQ(DeFactoCellText(tlmAccounting, 6, zero), QString());
+    EXPECT_EQ(DeFactoCellText(tlmAccounting, 7, zero), QString());
+    EXPECT_EQ(DeFactoCellText(tlmAccounting, 1, zero).toStdString(), "3.00");
+    zero.m_nKind = 11;
+    EXPECT_EQ(DeFactoCellText(tlmAccounting, 1, zero).toStdString(), "0.00");
+
+    // Bold rows: kinds 2 and 4 on those screens only.
+    for (int kind = -1; kind <= 12; ++kind) {
+        r.m_nKind = kind;
+        EXPECT_EQ(IsBoldRow(tlmTimeSheet, &r), kind == 2 || kind == 4) << kind;
+        EXPECT_FALSE(IsBoldRow(tlmEstimate, &r)) << kind;
+        EXPECT_FALSE(IsBoldRow(tlmChangeActs, &r)) << kind;
+    }
+    EXPECT_FALSE(IsBoldRow(tlmAccounting, nullptr));
+}

@@ -1,0 +1,1091 @@
+#include "view/treelist/TreeListItemsCtrl.h"
+
+#include "core/Language.h"
+#include "core/TreeItemKinds.h"
+#include "core/gui/Clipboard.h"
+#include "document/NodeInfo.h"
+#include "document/VelmDoc.h"
+#include "platform/AppServices.h"
+#include "platform/Profile.h"
+#include "shell/TemplatesMenu.h"
+#include "shell/controls/ContextMenus.h"
+#include "view/ViewResourceIds.h"
+#include "view/treelist/CatalogDrag.h"
+#include "view/treelist/ChangeActRow.h"
+#include "view/treelist/DeFactoObjectRow.h"
+#include "view/treelist/DeFactoTreeItem.h"
+#include "view/treelist/TreeListCtrl.h"
+#include "view/treelist/TreeListDelegate.h"
+#include "view/treelist/TreeListMenu.h"
+
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QProxyStyle>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <cstring>
+
+// A row of the grid: item data and image kept as plain members, since the
+// calculators read them for every row of every calculation, and a guess of
+// the row's place among its siblings, so that a walk along them is one
+// step each.
+class CTreeListRow : public QTreeWidgetItem
+{
+public:
+    static constexpr int kType = QTreeWidgetItem::UserType + 1426;
+
+    explicit CTreeListRow(CTreeListItemsCtrl *owner) : QTreeWidgetItem(kType), m_owner(owner) {}
+    ~CTreeListRow() override
+    {
+        if (m_owner)
+            m_owner->ForgetRow(this);
+    }
+
+    QVariant data(int column, int role) const override
+    {
+        if (column == 0) {
+            if (role == kTreeItemDataRole)
+                return m_data;
+            if (role == kTreeImageRole || role == kTreeSelectedImageRole)
+                return m_image;
+        }
+        return QTreeWidgetItem::data(column, role);
+    }
+    void setData(int column, int role, const QVariant &value) override
+    {
+        if (column == 0 && role == kTreeItemDataRole) {
+            SetItemData(value.toLongLong());
+            return;
+        }
+        if (column == 0 && role == kTreeImageRole) {
+            m_image = value.toInt();
+            return;
+        }
+        // The grid shows a row's own image when it is selected.
+        if (column == 0 && role == kTreeSelectedImageRole)
+            return;
+        QTreeWidgetItem::setData(column, role, value);
+    }
+    void SetItemData(qint64 data)
+    {
+        const qint64 old = m_data;
+        m_data = data;
+        if (m_owner && old != data)
+            m_owner->IndexRow(this, old);
+    }
+
+    CTreeListItemsCtrl *m_owner;
+    qint64 m_data = 0;
+    int m_image = 0;
+    // The estimate tree's links (CEstimateRows), valid while it says so.
+    mutable CTreeListRow *m_linkFirstChild = nullptr;
+    mutable CTreeListRow *m_linkNextSibling = nullptr;
+    // The element's item_fmt as loaded, kept in step by the document's
+    // notices; numbering reads it for every row.
+    int m_nFormat = 0;
+    bool m_bFormatKnown = false;
+};
+
+namespace {
+
+bool IsElement(pugi::xml_node node, const char *name)
+{
+    return node.type() == pugi::node_element && std::strcmp(node.name(), name) == 0;
+}
+
+bool HasRowAttributes(pugi::xml_node node)
+{
+    return node.attribute("id") && node.attribute("type");
+}
+
+int IntAttribute(pugi::xml_node node, const char *name)
+{
+    return ParseIntUtf8(node.attribute(name).value());
+}
+
+// The attributes a row is made of, found in one pass (each the first of
+// its name), as a load reads them for thousands of items.
+struct CRowAttributes
+{
+    explicit CRowAttributes(pugi::xml_node element)
+    {
+        bool seenFormat = false, seenExpanded = false;
+        const auto take = [](bool &seen, int &value, pugi::xml_attribute a) {
+            if (!seen) {
+                seen = true;
+                value = ParseIntUtf8(a.value());
+            }
+        };
+        for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
+            const char *name = a.name();
+            if (name[0] == 'i') {
+                if (std::strcmp(name, "id") == 0)
+                    take(hasId, id, a);
+                else if (std::strcmp(name, "item_fmt") == 0)
+                    take(seenFormat, format, a);
+                else if (std::strcmp(name, "item_expanded") == 0)
+                    take(seenExpanded, expanded, a);
+            } else if (name[0] == 't' && std::strcmp(name, "type") == 0) {
+                take(hasType, type, a);
+            }
+        }
+    }
+    // A row needs an id and a type.
+    bool Complete() const { return hasId && hasType; }
+    int id = 0, type = 0, format = 0, expanded = 0;
+    bool hasId = false, hasType = false;
+};
+
+std::vector<QTreeWidgetItem *> ChildrenOf(const QTreeWidgetItem *parent)
+{
+    std::vector<QTreeWidgetItem *> children;
+    children.reserve(size_t(parent->childCount()));
+    for (int i = 0; i < parent->childCount(); ++i)
+        children.push_back(parent->child(i));
+    return children;
+}
+
+} // namespace
+
+namespace {
+// The tree's style, except that a selected row is not filled left of its
+// image: the row's painting starts at its label.
+class CTreeListStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == QStyle::SH_ItemView_ShowDecorationSelected)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+} // namespace
+
+// The estimate tree over the grid's rows; a handle is the row's address.
+// The steps follow links that the rows keep: laid once after the tree's
+// shape changed (the model announces every change), then each step is one
+// read, as in the document's own tree. A tree holding items that are not
+// the grid's rows is walked through the tree widget itself.
+class CTreeListItemsCtrl::CEstimateRows : public IEstimateTree
+{
+public:
+    explicit CEstimateRows(const CTreeListItemsCtrl &tree) : m_tree(tree) {}
+
+    void Invalidate() { m_linked = false; }
+
+    TreeItem GetChildItem(TreeItem item) const override
+    {
+        if (Linked()) {
+            if (item == TVI_ROOT)
+                return ToTreeItem(m_firstTop);
+            const CTreeListRow *row = RowOf(item);
+            return row ? ToTreeItem(row->m_linkFirstChild) : kNoTreeItem;
+        }
+        const QTreeWidgetItem *parent = item == TVI_ROOT ? m_tree.invisibleRootItem() : FromTreeItem(item);
+        return parent && parent->childCount() > 0 ? ToTreeItem(parent->child(0)) : kNoTreeItem;
+    }
+    TreeItem GetNextSiblingItem(TreeItem item) const override
+    {
+        if (Linked()) {
+            const CTreeListRow *row = RowOf(item);
+            return row ? ToTreeItem(row->m_linkNextSibling) : kNoTreeItem;
+        }
+        QTreeWidgetItem *row = FromTreeItem(item);
+        if (!row)
+            return kNoTreeItem;
+        const QTreeWidgetItem *parent = row->parent() ? row->parent() : m_tree.invisibleRootItem();
+        const int index = parent->indexOfChild(row);
+        return index < 0 ? kNoTreeItem : ToTreeItem(parent->child(index + 1));
+    }
+    TreeItem GetParentItem(TreeItem item) const override
+    {
+        const QTreeWidgetItem *row = FromTreeItem(item);
+        return row ? ToTreeItem(row->parent()) : kNoTreeItem;
+    }
+    int GetItemData(TreeItem item) const override
+    {
+        const QTreeWidgetItem *row = FromTreeItem(item);
+        if (!row)
+            return 0;
+        if (row->type() == CTreeListRow::kType)
+            return int(static_cast<const CTreeListRow *>(row)->m_data);
+        return row->data(0, kTreeItemDataRole).toInt();
+    }
+    int GetItemKind(TreeItem item) const override
+    {
+        const QTreeWidgetItem *row = FromTreeItem(item);
+        if (!row)
+            return tikNone;
+        if (row->type() == CTreeListRow::kType)
+            return TreeImageToGroup(static_cast<const CTreeListRow *>(row)->m_image);
+        return TreeImageToGroup(row->data(0, kTreeImageRole).toInt());
+    }
+
+private:
+    static const CTreeListRow *RowOf(TreeItem item) { return static_cast<const CTreeListRow *>(FromTreeItem(item)); }
+    // Lays the links when the shape changed; false when some item is not
+    // one of the grid's rows.
+    bool Linked() const
+    {
+        if (!m_linked) {
+            m_linked = true;
+            m_rowsOnly = Link();
+        }
+        return m_rowsOnly;
+    }
+    bool Link() const
+    {
+        m_firstTop = nullptr;
+        std::vector<const QTreeWidgetItem *> parents{m_tree.invisibleRootItem()};
+        while (!parents.empty()) {
+            const QTreeWidgetItem *parent = parents.back();
+            parents.pop_back();
+            CTreeListRow *previous = nullptr;
+            for (int i = 0; i < parent->childCount(); ++i) {
+                QTreeWidgetItem *child = parent->child(i);
+                if (child->type() != CTreeListRow::kType)
+                    return false;
+                auto *row = static_cast<CTreeListRow *>(child);
+                row->m_linkFirstChild = nullptr;
+                row->m_linkNextSibling = nullptr;
+                if (previous)
+                    previous->m_linkNextSibling = row;
+                else if (parent == m_tree.invisibleRootItem())
+                    m_firstTop = row;
+                else
+                    static_cast<const CTreeListRow *>(parent)->m_linkFirstChild = row;
+                previous = row;
+                if (row->childCount() > 0)
+                    parents.push_back(row);
+            }
+        }
+        return true;
+    }
+
+    const CTreeListItemsCtrl &m_tree;
+    mutable bool m_linked = false;
+    mutable bool m_rowsOnly = false;
+    mutable CTreeListRow *m_firstTop = nullptr;
+};
+
+// Rows loaded outside the tree that are to be expanded once they are in it.
+struct CTreeListItemsCtrl::Loaded
+{
+    std::vector<QTreeWidgetItem *> expand;
+};
+
+CTreeListItemsCtrl::CTreeListItemsCtrl(CTreeListCtrl *container)
+    : CMultiTree(container), m_container(container), m_estimateTree(std::make_unique<CEstimateRows>(*this))
+{
+    setObjectName(QString::number(kIdcTreeListItems));
+    m_bUseItemColors =
+        GetProfileInt(QString::fromLatin1(kLocalSettings), QStringLiteral("opt_use_tree_items_color"), 0) != 0;
+
+    // The header belongs to the container, above the tree.
+    m_headerModel = new QStandardItemModel(0, 0, this);
+    m_header = new QHeaderView(Qt::Horizontal, container);
+    m_header->setObjectName(QString::number(kIdcTreeListHeader));
+    m_header->setModel(m_headerModel);
+    m_header->setSectionsMovable(true);
+    m_header->setSectionsClickable(true);
+    m_header->setStretchLastSection(false);
+    m_header->setHighlightSections(false);
+
+    // The input font when the input language needs its own, else the
+    // host's; the header and the tree share it.
+    QFont font = container->font();
+    int specialFont = 0;
+    CreateInputFont(font, specialFont);
+    m_header->setFont(font);
+    setFont(font);
+
+    // The tree scrolls by pixels under the container's scroll bar; its own
+    // column spans all the grid's columns.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(QHeaderView::Fixed);
+    setRootIsDecorated(true);
+    auto *style = new CTreeListStyle;
+    style->setParent(this);
+    setStyle(style);
+    SetMode(tlmEstimate);
+
+    m_images.AddStrip(QImage(QStringLiteral(":/velm/bitmaps/tree_items_160.png")), QColor(255, 0, 255));
+    SetImageList(&m_images);
+    m_icons.reserve(size_t(m_images.GetImageCount()));
+    for (int image = 0; image < m_images.GetImageCount(); ++image)
+        m_icons.push_back(m_images.GetIcon(image));
+
+    m_delegate = new CTreeListDelegate(this);
+    setItemDelegate(m_delegate);
+
+    connect(this, &CMultiTree::BeginDrag, this, [this](QTreeWidgetItem *item, const QPoint &) { OnBeginDrag(item); });
+    // With several rows selectable the menu follows the right button's
+    // release (the tree's own handling of the press comes first).
+    connect(this, &CMultiTree::RClick, this, [this](QTreeWidgetItem *) {
+        if (IsMultiSelect())
+            OnContextMenu(m_lastRightRelease);
+    });
+    // Any change of the tree's shape lays the estimate tree's links anew.
+    const auto reshaped = [this] { m_estimateTree->Invalidate(); };
+    connect(model(), &QAbstractItemModel::rowsInserted, this, reshaped);
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, reshaped);
+    connect(model(), &QAbstractItemModel::rowsMoved, this, reshaped);
+    connect(model(), &QAbstractItemModel::layoutChanged, this, reshaped);
+    connect(model(), &QAbstractItemModel::modelReset, this, reshaped);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (-value != m_nScrollOffset)
+            SetScrollOffset(-value);
+    });
+}
+
+CTreeListItemsCtrl::~CTreeListItemsCtrl()
+{
+    disconnect(horizontalScrollBar(), nullptr, this, nullptr);
+    for (const QMetaObject::Connection &connection : m_docConnections)
+        disconnect(connection);
+    DeleteAllRows();
+}
+
+// --- what the host sets ---------------------------------------------------------
+
+void CTreeListItemsCtrl::SetMode(int mode)
+{
+    m_nMode = mode;
+    setEditTriggers(HasLabelEditing(mode) ? QAbstractItemView::EditKeyPressed : QAbstractItemView::NoEditTriggers);
+}
+
+void CTreeListItemsCtrl::SetDocument(CVelmDoc *doc)
+{
+    for (const QMetaObject::Connection &connection : m_docConnections)
+        disconnect(connection);
+    m_docConnections.clear();
+    m_pDoc = doc;
+    if (!doc)
+        return;
+    CDocumentNotifier *notifier = &doc->Notifier();
+    m_docConnections.push_back(
+        connect(notifier, &CDocumentNotifier::elementInserted, this, &CTreeListItemsCtrl::OnElementInserted));
+    m_docConnections.push_back(connect(notifier, &CDocumentNotifier::elementAboutToBeRemoved, this,
+                                       &CTreeListItemsCtrl::OnElementAboutToBeRemoved));
+    m_docConnections.push_back(
+        connect(notifier, &CDocumentNotifier::elementChanged, this, &CTreeListItemsCtrl::OnElementChanged));
+    m_docConnections.push_back(
+        connect(notifier, &CDocumentNotifier::domReplaced, this, &CTreeListItemsCtrl::OnDomReplaced));
+    m_docConnections.push_back(connect(notifier, &QObject::destroyed, this, [this] {
+        m_pDoc = nullptr;
+        m_docConnections.clear();
+    }));
+}
+
+void CTreeListItemsCtrl::SetColumns(bool on)
+{
+    m_bColumns = on;
+    UpdateContentWidth();
+    viewport()->update();
+}
+
+void CTreeListItemsCtrl::SetGridLines(bool on)
+{
+    m_bGridLines = on;
+    viewport()->update();
+}
+
+// --- columns --------------------------------------------------------------
+
+int CTreeListItemsCtrl::InsertColumn(int column, const QString &text, int format, int width)
+{
+    if (column < 0)
+        return -1;
+    column = qMin(column, m_headerModel->columnCount());
+    if (!m_headerModel->insertColumn(column))
+        return -1;
+    const Qt::Alignment alignment = format == 1 ? Qt::AlignRight : (format == 2 ? Qt::AlignHCenter : Qt::AlignLeft);
+    m_headerModel->setHeaderData(column, Qt::Horizontal, text);
+    m_headerModel->setHeaderData(column, Qt::Horizontal, int(alignment | Qt::AlignVCenter), Qt::TextAlignmentRole);
+    if (width >= 0)
+        m_header->resizeSection(column, width);
+    ++m_nColumns;
+    RecalcTotalWidth();
+    viewport()->update();
+    return column;
+}
+
+int CTreeListItemsCtrl::GetColumnWidth(int column) const
+{
+    if (!m_bColumns || !m_header || column < 0 || column >= m_header->count())
+        return 0;
+    return m_header->sectionSize(column);
+}
+
+int CTreeListItemsCtrl::GetColumnFormat(int column) const
+{
+    if (!m_header || column < 0 || column >= m_header->count())
+        return 0;
+    const int alignment = m_headerModel->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).toInt();
+    if (alignment & Qt::AlignRight)
+        return 1;
+    if (alignment & Qt::AlignHCenter)
+        return 2;
+    return 0;
+}
+
+void CTreeListItemsCtrl::RecalcTotalWidth()
+{
+    int total = 0;
+    for (int column = 0; column < m_header->count(); ++column)
+        total += m_header->sectionSize(column);
+    m_nTotalWidth = total;
+    UpdateContentWidth();
+}
+
+void CTreeListItemsCtrl::UpdateContentWidth()
+{
+    const int width = m_bColumns ? qMax(m_nTotalWidth, viewport()->width()) : viewport()->width();
+    if (header()->count() > 0 && header()->sectionSize(0) != width)
+        header()->resizeSection(0, width);
+}
+
+int CTreeListItemsCtrl::ClientWidth() const
+{
+    return viewport()->width();
+}
+
+void CTreeListItemsCtrl::SetScrollOffset(int offset)
+{
+    if (m_bSyncing)
+        return;
+    m_bSyncing = true;
+    QScrollBar *bar = horizontalScrollBar();
+    if (bar->value() != -offset)
+        bar->setValue(-offset);
+    // The tree keeps its offset within its columns.
+    m_nScrollOffset = -bar->value();
+    m_container->PlaceHeader();
+    m_container->ShowScrollPosition();
+    viewport()->update();
+    m_bSyncing = false;
+}
+
+// --- rows -----------------------------------------------------------------
+
+CTreeListRow *CTreeListItemsCtrl::NewRow()
+{
+    auto *row = new CTreeListRow(this);
+    row->setFlags(row->flags() | Qt::ItemIsEditable);
+    return row;
+}
+
+void CTreeListItemsCtrl::SetRowImage(QTreeWidgetItem *item, int image)
+{
+    item->setData(0, kTreeImageRole, image);
+    if (image >= 0 && size_t(image) < m_icons.size())
+        item->setIcon(0, m_icons[size_t(image)]);
+}
+
+QTreeWidgetItem *CTreeListItemsCtrl::InsertItem(const QString &text, int image, int selectedImage,
+                                                QTreeWidgetItem *parent, QTreeWidgetItem *insertAfter)
+{
+    CTreeListRow *row = NewRow();
+    row->setText(0, text);
+    SetItemImage(row, image, selectedImage);
+    const int position = InsertPosition(parent, insertAfter);
+    if (parent)
+        parent->insertChild(position, row);
+    else
+        insertTopLevelItem(position, row);
+    return row;
+}
+
+int CTreeListItemsCtrl::InsertPosition(QTreeWidgetItem *parent, QTreeWidgetItem *insertAfter) const
+{
+    const int count = GetChildCount(parent);
+    if (insertAfter == TVI_FIRST)
+        return 0;
+    if (!insertAfter || insertAfter == TVI_LAST || insertAfter->parent() != parent)
+        return count;
+    const int index = GetItemIndex(insertAfter);
+    return index < 0 ? count : index + 1;
+}
+
+CTreeListRow *CTreeListItemsCtrl::MakeRow(pugi::xml_node element, Loaded &loaded)
+{
+    const CRowAttributes attributes(element);
+    if (!attributes.Complete())
+        return nullptr;
+    CTreeListRow *row = NewRow();
+    row->SetItemData(attributes.id);
+    row->m_nFormat = attributes.format;
+    row->m_bFormatKnown = true;
+    SetRowImage(row, ItemImageIndex(attributes.type, attributes.format));
+    if (attributes.expanded == 1)
+        loaded.expand.push_back(row);
+    return row;
+}
+
+QTreeWidgetItem *CTreeListItemsCtrl::BuildSubtree(pugi::xml_node node, Loaded &loaded)
+{
+    const size_t expandedBefore = loaded.expand.size();
+    try {
+        std::unique_ptr<QTreeWidgetItem> top(MakeRow(node, loaded));
+        if (!top)
+            return nullptr;
+        // Depth first with a stack of our own: an estimate may nest deeper
+        // than the call stack reaches. The children of every open level
+        // lie in one buffer, each level's after its parent's; they go under
+        // parents that are not in the tree yet, which costs the view nothing.
+        struct Level
+        {
+            size_t begin, end, next;
+            QTreeWidgetItem *row;
+        };
+        std::vector<COrderedItem> children;
+        std::vector<Level> levels;
+        AppendOrderedItems(node, children);
+        levels.push_back({0, children.size(), 0, top.get()});
+        while (!levels.empty()) {
+            Level &level = levels.back();
+            if (level.next == level.end) {
+                children.resize(level.begin);
+                levels.pop_back();
+                continue;
+            }
+            const pugi::xml_node child = children[level.next++].node;
+            CTreeListRow *row = MakeRow(child, loaded);
+            if (!row)
+                continue;
+            level.row->addChild(row);
+            const size_t begin = children.size();
+            AppendOrderedItems(child, children);
+            if (children.size() > begin)
+                levels.push_back({begin, children.size(), begin, row});
+        }
+        return top.release();
+    } catch (const std::exception &) {
+        // The subtree is left out.
+        loaded.expand.resize(expandedBefore);
+        return nullptr;
+    }
+}
+
+std::vector<QTreeWidgetItem *> CTreeListItemsCtrl::BuildRows(pugi::xml_node node, Loaded &loaded)
+{
+    std::vector<QTreeWidgetItem *> rows;
+    try {
+        std::vector<COrderedItem> children;
+        AppendOrderedItems(node, children);
+        for (const COrderedItem &child : children) {
+            if (QTreeWidgetItem *row = BuildSubtree(child.node, loaded))
+                rows.push_back(row);
+        }
+    } catch (const std::exception &) {
+        for (QTreeWidgetItem *row : rows)
+            delete row;
+        rows.clear();
+        loaded.expand.clear();
+    }
+    return rows;
+}
+
+void CTreeListItemsCtrl::Attach(QTreeWidgetItem *parent, QTreeWidgetItem *insertAfter,
+                                const std::vector<QTreeWidgetItem *> &rows, const Loaded &loaded)
+{
+    QTreeWidgetItem *holder = parent ? parent : invisibleRootItem();
+    const int position = InsertPosition(parent, insertAfter);
+    // Numbered while the new rows are outside the tree: setting their
+    // texts costs the view nothing then.
+    std::vector<QTreeWidgetItem *> children = ChildrenOf(holder);
+    children.insert(children.begin() + position, rows.begin(), rows.end());
+    NumberRows(children, parent ? GetItemCaption(parent, false) : QString(), true);
+    const QList<QTreeWidgetItem *> list(rows.begin(), rows.end());
+    if (parent)
+        parent->insertChildren(position, list);
+    else
+        insertTopLevelItems(position, list);
+    for (QTreeWidgetItem *row : loaded.expand)
+        row->setExpanded(true);
+}
+
+void CTreeListItemsCtrl::LoadFromDocument()
+{
+    if (!m_pDoc || !m_pDoc->GetDom())
+        return;
+    CWaitCursor wait(m_nBusy);
+    const pugi::xml_node dataFile = m_pDoc->GetDom()->child("data_file");
+    if (dataFile)
+        LoadChildren(dataFile, nullptr, TVI_LAST);
+}
+
+void CTreeListItemsCtrl::Reload()
+{
+    DeleteAllRows();
+    LoadFromDocument();
+    m_container->RecalcLayout();
+    emit Reloaded();
+}
+
+QTreeWidgetItem *CTreeListItemsCtrl::LoadChildren(pugi::xml_node node, QTreeWidgetItem *parent,
+                                                  QTreeWidgetItem *insertAfter)
+{
+    Loaded loaded;
+    const std::vector<QTreeWidgetItem *> rows = BuildRows(node, loaded);
+    if (rows.empty()) {
+        RenumberChildren(parent, nullptr, true);
+        return nullptr;
+    }
+    Attach(parent, insertAfter, rows, loaded);
+    return rows.back();
+}
+
+QTreeWidgetItem *CTreeListItemsCtrl::InsertItemNode(pugi::xml_node node, QTreeWidgetItem *parent,
+                                                    QTreeWidgetItem *insertAfter)
+{
+    if (!HasRowAttributes(node))
+        return nullptr;
+    const int id = IntAttribute(node, "id");
+    if (CTreeListRow *existing = m_rowById.value(id)) {
+        const CNodeInfo *info = m_pDoc ? m_pDoc->FindCachedNode(id) : nullptr;
+        if (info && info->m_node == node) {
+            // The document announced it: the row stays, at the caller's place.
+            const int at = GetItemIndex(existing);
+            const bool inPlace =
+                existing->parent() == parent && (insertAfter == existing || InsertPosition(parent, insertAfter) == at ||
+                                                 InsertPosition(parent, insertAfter) == at + 1);
+            if (!inPlace)
+                MoveItem(parent, existing, insertAfter, false);
+            return existing;
+        }
+    }
+    Loaded loaded;
+    QTreeWidgetItem *row = BuildSubtree(node, loaded);
+    if (!row)
+        return nullptr;
+    NumberRows(ChildrenOf(row), QString(), true);
+    const int position = InsertPosition(parent, insertAfter);
+    if (parent)
+        parent->insertChild(position, row);
+    else
+        insertTopLevelItem(position, row);
+    for (QTreeWidgetItem *expanded : loaded.expand)
+        expanded->setExpanded(true);
+    return row;
+}
+
+int CTreeListItemsCtrl::ItemFormat(const QTreeWidgetItem *item) const
+{
+    if (item && item->type() == CTreeListRow::kType && static_cast<const CTreeListRow *>(item)->m_bFormatKnown)
+        return static_cast<const CTreeListRow *>(item)->m_nFormat;
+    const CNodeInfo *info = GetNodeInfo(item);
+    return info ? IntAttribute(info->m_node, "item_fmt") : 0;
+}
+
+void CTreeListItemsCtrl::NumberRows(const std::vector<QTreeWidgetItem *> &children, const QString &prefix,
+                                    bool recursive)
+{
+    struct Job
+    {
+        std::vector<QTreeWidgetItem *> children;
+        QString prefix;
+    };
+    std::vector<Job> jobs;
+    jobs.push_back({children, prefix});
+    while (!jobs.empty()) {
+        Job job = std::move(jobs.back());
+        jobs.pop_back();
+        CItemNumbering numbering(job.prefix);
+        for (QTreeWidgetItem *child : job.children) {
+            const QString text = numbering.Next(ItemFormat(child));
+            if (child->text(0) != text)
+                child->setText(0, text);
+            if (recursive && child->childCount() > 0)
+                jobs.push_back({ChildrenOf(child), text});
+        }
+    }
+}
+
+void CTreeListItemsCtrl::RenumberChildren(QTreeWidgetItem *parent, const QString *prefix, bool recursive)
+{
+    const QTreeWidgetItem *holder = parent ? parent : invisibleRootItem();
+    if (holder->childCount() == 0)
+        return;
+    NumberRows(ChildrenOf(holder), prefix ? *prefix : (parent ? GetItemCaption(parent, false) : QString()), recursive);
+}
+
+QString CTreeListItemsCtrl::GetItemCaption(const QTreeWidgetItem *item, bool withName) const
+{
+    if (!item)
+        return {};
+    QString caption = item->text(0);
+    if (!withName)
+        return caption;
+    const auto append = [&](const QString &text) {
+        if (!caption.isEmpty())
+            caption += QLatin1Char(' ');
+        caption += text;
+    };
+    if (IsDeFactoMode(m_nMode)) {
+        if (const CDeFactoTreeItem *record = GetDeFactoItem(item))
+            append(record->m_strText3);
+    } else if (m_nMode == tlmChangeActs) {
+        if (const CChangeActRow *row = GetChangeActRow(item))
+            append(row->m_strText1);
+    } else if (m_nMode == tlmObjects) {
+        if (const CDeFactoObjectRow *row = GetObjectRow(item))
+            caption = row->m_strCaption;
+    } else if (const CNodeInfo *info = GetNodeInfo(item)) {
+        QString name;
+        if (XmlGetLocalizedName(info->m_node, name, false))
+            caption += QLatin1Char(' ') + name;
+    }
+    return caption;
+}
+
+QTreeWidgetItem *CTreeListItemsCtrl::FindItem(int id) const
+{
+    return m_rowById.value(id);
+}
+
+CNodeInfo *CTreeListItemsCtrl::GetNodeInfo(const QTreeWidgetItem *item) const
+{
+    if (!item || !m_pDoc || !IsDocumentMode(m_nMode))
+        return nullptr;
+    return m_pDoc->FindCachedNode(int(GetItemData(item)));
+}
+
+const CDeFactoTreeItem *CTreeListItemsCtrl::GetDeFactoItem(const QTreeWidgetItem *item) const
+{
+    if (!item || !IsDeFactoMode(m_nMode))
+        return nullptr;
+    return reinterpret_cast<const CDeFactoTreeItem *>(quintptr(GetItemData(item)));
+}
+
+const CChangeActRow *CTreeListItemsCtrl::GetChangeActRow(const QTreeWidgetItem *item) const
+{
+    if (!item || m_nMode != tlmChangeActs)
+        return nullptr;
+    return reinterpret_cast<const CChangeActRow *>(quintptr(GetItemData(item)));
+}
+
+const CDeFactoObjectRow *CTreeListItemsCtrl::GetObjectRow(const QTreeWidgetItem *item) const
+{
+    if (!item || m_nMode != tlmObjects)
+        return nullptr;
+    return reinterpret_cast<const CDeFactoObjectRow *>(quintptr(GetItemData(item)));
+}
+
+IEstimateTree *CTreeListItemsCtrl::GetEstimateTree() const
+{
+    return m_estimateTree.get();
+}
+
+TreeItem CTreeListItemsCtrl::ToTreeItem(const QTreeWidgetItem *item)
+{
+    return reinterpret_cast<TreeItem>(item);
+}
+
+QTreeWidgetItem *CTreeListItemsCtrl::FromTreeItem(TreeItem item)
+{
+    if (item == kNoTreeItem || item == TVI_ROOT)
+        return nullptr;
+    return reinterpret_cast<QTreeWidgetItem *>(item);
+}
+
+void CTreeListItemsCtrl::DeleteAllRows()
+{
+    m_bClearing = true;
+    m_rowById.clear();
+    clear();
+    m_bClearing = false;
+    m_dropTarget = QPersistentModelIndex();
+}
+
+void CTreeListItemsCtrl::ForgetRow(CTreeListRow *row)
+{
+    if (m_bClearing)
+        return;
+    const auto found = m_rowById.find(int(row->m_data));
+    if (found != m_rowById.end() && found.value() == row)
+        m_rowById.erase(found);
+}
+
+void CTreeListItemsCtrl::IndexRow(CTreeListRow *row, qint64 oldData)
+{
+    if (!IsDocumentMode(m_nMode))
+        return;
+    const auto found = m_rowById.find(int(oldData));
+    if (found != m_rowById.end() && found.value() == row)
+        m_rowById.erase(found);
+    // With an id twice in a damaged document the first row keeps it.
+    if (!m_rowById.contains(int(row->m_data)))
+        m_rowById.insert(int(row->m_data), row);
+}
+
+// --- the document's notices ---------------------------------------------
+
+void CTreeListItemsCtrl::FollowInsertedItem(pugi::xml_node element)
+{
+    if (!IsElement(element, "item") || !HasRowAttributes(element) || !element.attribute("order"))
+        return;
+    if (m_rowById.contains(IntAttribute(element, "id")))
+        return;
+    const pugi::xml_node parentNode = element.parent();
+    QTreeWidgetItem *parent = nullptr;
+    if (IsElement(parentNode, "item")) {
+        parent = m_rowById.value(IntAttribute(parentNode, "id"));
+        if (!parent)
+            return;
+    } else if (!IsElement(parentNode, "data_file") || parentNode.parent() != parentNode.root()) {
+        return;
+    }
+    // Before the first sibling that comes later by its order.
+    const int order = IntAttribute(element, "order");
+    const QTreeWidgetItem *holder = parent ? parent : invisibleRootItem();
+    int position = holder->childCount();
+    for (int i = 0; i < holder->childCount(); ++i) {
+        const CNodeInfo *info = GetNodeInfo(holder->child(i));
+        if (info && IntAttribute(info->m_node, "order") > order) {
+            position = i;
+            break;
+        }
+    }
+    Loaded loaded;
+    QTreeWidgetItem *row = BuildSubtree(element, loaded);
+    if (!row)
+        return;
+    Attach(parent, position == 0 ? TVI_FIRST : holder->child(position - 1), {row}, loaded);
+}
+
+void CTreeListItemsCtrl::OnElementInserted(pugi::xml_node element, int)
+{
+    if (IsDocumentMode(m_nMode) && m_pDoc)
+        FollowInsertedItem(element);
+}
+
+void CTreeListItemsCtrl::OnElementAboutToBeRemoved(pugi::xml_node element, int id)
+{
+    if (!IsDocumentMode(m_nMode) || !m_pDoc || !IsElement(element, "item"))
+        return;
+    CTreeListRow *row = m_rowById.value(id);
+    if (!row)
+        return;
+    // A row of another element with the same id stays.
+    const CNodeInfo *info = m_pDoc->FindCachedNode(id);
+    if (info && info->m_node != element)
+        return;
+    QTreeWidgetItem *parent = row->parent();
+    delete row;
+    RenumberChildren(parent, nullptr, true);
+}
+
+void CTreeListItemsCtrl::OnElementChanged(pugi::xml_node element, int id, const char *attribute)
+{
+    if (!IsDocumentMode(m_nMode) || !m_pDoc || !IsElement(element, "item"))
+        return;
+    CTreeListRow *row = m_rowById.value(id);
+    const bool placing = attribute && (std::strcmp(attribute, "type") == 0 || std::strcmp(attribute, "order") == 0);
+    if (!row) {
+        // An item made bare gets its row once it has what a loaded one has.
+        if (placing)
+            FollowInsertedItem(element);
+        return;
+    }
+    const bool format = attribute && std::strcmp(attribute, "item_fmt") == 0;
+    if (format) {
+        row->m_nFormat = IntAttribute(element, "item_fmt");
+        row->m_bFormatKnown = true;
+    }
+    if (format || (attribute && std::strcmp(attribute, "type") == 0))
+        SetRowImage(row, ItemImageIndex(IntAttribute(element, "type"), IntAttribute(element, "item_fmt")));
+    if (format)
+        RenumberChildren(row->parent(), nullptr, true);
+    viewport()->update(visualItemRect(row));
+}
+
+void CTreeListItemsCtrl::OnDomReplaced()
+{
+    if (IsDocumentMode(m_nMode))
+        Reload();
+}
+
+// --- selection, editing, menu and drag -------------------------------------
+
+void CTreeListItemsCtrl::SelectDropTarget(QTreeWidgetItem *item)
+{
+    const QTreeWidgetItem *before = GetDropHilightItem();
+    m_dropTarget = item ? QPersistentModelIndex(IndexOf(item)) : QPersistentModelIndex();
+    if (before)
+        viewport()->update(visualItemRect(before));
+    if (item)
+        viewport()->update(visualItemRect(item));
+}
+
+QTreeWidgetItem *CTreeListItemsCtrl::GetDropHilightItem() const
+{
+    return m_dropTarget.isValid() ? ItemOf(m_dropTarget) : nullptr;
+}
+
+bool CTreeListItemsCtrl::EditLabel(QTreeWidgetItem *item)
+{
+    if (!item || !HasLabelEditing(m_nMode))
+        return false;
+    editItem(item, 0);
+    return state() == QAbstractItemView::EditingState;
+}
+
+QLineEdit *CTreeListItemsCtrl::GetEditControl() const
+{
+    if (state() != QAbstractItemView::EditingState || !m_labelEditIndex.isValid())
+        return nullptr;
+    return qobject_cast<QLineEdit *>(indexWidget(m_labelEditIndex));
+}
+
+bool CTreeListItemsCtrl::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    if (!HasLabelEditing(m_nMode))
+        return false;
+    return CMultiTree::edit(index, trigger, event);
+}
+
+void CTreeListItemsCtrl::FinishLabelEdit(QTreeWidgetItem *item, const QString &text)
+{
+    bool accept = false;
+    emit EndLabelEdit(item, text, &accept);
+    if (accept && item)
+        item->setText(0, text);
+}
+
+void CTreeListItemsCtrl::OnContextMenu(QPoint point)
+{
+    if (!HasContextMenu(m_nMode))
+        return;
+    QTreeWidgetItem *first = GetFirstSelectedItem();
+    const int count = GetSelectedCount();
+    const int group = first ? GetTreeItemGroup(IndexOf(first)) : -1;
+
+    QPoint screen;
+    if (point == QPoint(-1, -1)) {
+        // From the keyboard: beside the first selected row's label.
+        QPoint at(0, 0);
+        if (first) {
+            const QRect cell = visualItemRect(first);
+            const int left = m_delegate->LabelLeft(cell);
+            at = QPoint(qMax(0, left + cell.height() / 2), qMax(0, cell.center().y()));
+        }
+        screen = viewport()->mapToGlobal(at);
+    } else {
+        screen = viewport()->mapToGlobal(point);
+    }
+
+    m_pContextMenu = LoadTreeListMenu(this);
+    BuildTemplatesMenu(m_pContextMenu.get(), true);
+    for (const int command : TreeListMenuDisabledCommands(count, group, GetClipboardItemId())) {
+        if (QAction *action = FindMenuCommand(m_pContextMenu.get(), command))
+            action->setEnabled(false);
+    }
+    connect(m_pContextMenu.get(), &QMenu::triggered, this, [this](QAction *action) {
+        if (const int command = action->data().toInt())
+            emit ContextCommand(command);
+    });
+    m_pContextMenu->popup(screen);
+}
+
+bool CTreeListItemsCtrl::OnBeginDrag(QTreeWidgetItem *item)
+{
+    bool committed = true;
+    emit CommitFields(&committed);
+    if (!committed || !item || GetSelectedCount() > 1)
+        return false;
+    return BeginCatalogDrag(kDragSourceEstimateTree, kDragDropItemFormat, this, item);
+}
+
+void CTreeListItemsCtrl::SyncScrollBar()
+{
+    if (m_bColumns)
+        m_container->RecalcLayout();
+}
+
+// --- events ----------------------------------------------------------------
+
+void CTreeListItemsCtrl::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && !IsMultiSelect()) {
+        unsigned flags = 0;
+        QTreeWidgetItem *item = HitTest(event->position().toPoint(), &flags);
+        if (item && (flags & TVHT_ONITEM))
+            setCurrentItem(item);
+    }
+    CMultiTree::mousePressEvent(event);
+    SyncScrollBar();
+}
+
+void CTreeListItemsCtrl::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton)
+        m_lastRightRelease = event->position().toPoint();
+    CMultiTree::mouseReleaseEvent(event);
+}
+
+void CTreeListItemsCtrl::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    CMultiTree::mouseDoubleClickEvent(event);
+    SyncScrollBar();
+}
+
+void CTreeListItemsCtrl::keyPressEvent(QKeyEvent *event)
+{
+    emit KeyDown(event->key(), event->modifiers());
+    CMultiTree::keyPressEvent(event);
+    SyncScrollBar();
+}
+
+void CTreeListItemsCtrl::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (!HasContextMenu(m_nMode)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        OnContextMenu(QPoint(-1, -1));
+    else if (!IsMultiSelect())
+        OnContextMenu(event->pos());
+}
+
+void CTreeListItemsCtrl::focusInEvent(QFocusEvent *event)
+{
+    CMultiTree::focusInEvent(event);
+    emit FocusIn();
+}
+
+void CTreeListItemsCtrl::resizeEvent(QResizeEvent *event)
+{
+    CMultiTree::resizeEvent(event);
+    UpdateContentWidth();
+}
+
+void CTreeListItemsCtrl::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    // Bringing a row into view scrolls vertically only: the columns stay
+    // where the user scrolled them.
+    const int horizontal = horizontalScrollBar()->value();
+    CMultiTree::scrollTo(index, hint);
+    horizontalScrollBar()->setValue(horizontal);
+}
+
+void CTreeListItemsCtrl::UpdateLayoutNow()
+{
+    executeDelayedItemsLayout();
+    updateGeometries();
+    // The client width is known now; the column follows it, and the
+    // horizontal range the column.
+    UpdateContentWidth();
+    updateGeometries();
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QtGlobal>
+
+class CNodeInfo;
+class QFontMetrics;
+struct CChangeActRow;
+struct CDeFactoObjectRow;
+struct CDeFactoTreeItem;
+
+// The rules of the tree-list grid that need no window: its host modes, the
+// numbering of the rows, their images and the texts of their cells.
+
+// The grid's hosts. The mode decides what the rows carry as item data, how
+// captions are built, whether labels can be edited and whether the context
+// menu exists, and what the columns show.
+enum TreeListMode : int {
+    tlmEstimate = 0,        // the estimate view: element ids
+    tlmSchedule = 3,        // the time schedule: element ids
+    tlmAccounting = 4,      // the accounting page's first grid: CDeFactoTreeItem
+    tlmProcurement = 5,     // procurement and procurement orders: CDeFactoTreeItem
+    tlmChartOfAccounts = 6, // CDeFactoTreeItem
+    tlmMatching = 7,        // the accounting page's second grid, import matching: CDeFactoTreeItem
+    tlmChangeActs = 8,      // construction change acts: CChangeActRow
+    tlmTimeSheet = 9,       // CDeFactoTreeItem
+    tlmOffers = 10,         // the price offer comparison: element ids
+    tlmObjects = 11,        // the objects page: CDeFactoObjectRow
+};
+
+// Rows stand for elements of the document (their item data is the id).
+bool IsDocumentMode(int mode);
+// Rows carry a CDeFactoTreeItem.
+bool IsDeFactoMode(int mode);
+bool HasLabelEditing(int mode);
+bool HasContextMenu(int mode);
+
+// Bits of an item's item_fmt that the grid reads.
+inline constexpr int kItemFmtDateLimited = 0x30; // included only within dates
+inline constexpr int kItemFmtLettered = 0x40;    // numbered with a letter after the previous item
+
+// Image of an item element: 8 x the block of its type (NodeKindIndex)
+// plus 2 when it is limited by date and 1 when it has any other format bit.
+int ItemImageIndex(int type, int itemFmt);
+
+// Numbers the children of one parent in their order: "1.", "2.", and a
+// lettered item after the one before it ("2A.", "2B."; "0A." first).
+class CItemNumbering
+{
+public:
+    explicit CItemNumbering(const QString &prefix) : m_prefix(prefix) {}
+    // The number of the next child with these format bits.
+    QString Next(int itemFmt);
+
+private:
+    QString m_prefix;
+    int m_n = 1;
+    int m_letter = 0;
+};
+
+// The text that a cell of that width shows: the whole text while it is no
+// wider than the width less 8 pixels; otherwise characters go from its end
+// until it is, one more goes, and "..." follows.
+QString FitCellText(const QFontMetrics &metrics, const QString &text, int cellWidth);
+
+// A colour stored as 0x00BBGGRR.
+QColor ColorFromColorRef(quint32 value);
+
+// Texts of the cells right of the caption, by the column's logical index;
+// empty where nothing is shown.
+// Modes 0, 3 and 10: quantity (1) and unit (2) of works (group 0) only.
+QString EstimateCellText(int column, int group, const CNodeInfo &info);
+// Change acts: the row's second, third and fourth text in columns 1 to 3.
+QString ChangeActCellText(int column, const CChangeActRow &row);
+// Objects: the row's text for the column.
+QString ObjectRowCellText(int column, const CDeFactoObjectRow &row);
+// The actual-cost screens, by the record's kind and the mode.
+QString DeFactoCellText(int mode, int column, const CDeFactoTreeItem &record);
+// Bold rows: records of kind 2 or 4 on the actual-cost screens.
+bool IsBoldRow(int mode, const CDeFactoTreeItem *record);
