@@ -29,27 +29,15 @@ struct CCustomTextBlock
     int order = 0;
 };
 
-void CollectTexts(pugi::xml_node node, int position, int documentType, std::vector<CCustomTextBlock> &out)
+// Every print_custom_string of the document, in document order.
+void CollectTexts(pugi::xml_node node, std::vector<pugi::xml_node> &out)
 {
-    // Every print_custom_string of the document, in document order.
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element)
             continue;
-        if (std::strcmp(child.name(), "print_custom_string") == 0) {
-            const int type = ParseIntUtf8(child.attribute("type_id").value());
-            if (ParseIntUtf8(child.attribute("position_id").value()) == position &&
-                (type == documentType || type == kEveryDocument) && child.attribute("id") && child.attribute("text")) {
-                CCustomTextBlock block;
-                block.id = ParseIntUtf8(child.attribute("id").value());
-                block.text = QString::fromUtf8(child.attribute("text").value());
-                if (const pugi::xml_attribute order = child.attribute("order"))
-                    block.order = ParseIntUtf8(order.value());
-                if (const pugi::xml_attribute style = child.attribute("style_id"))
-                    block.styleId = quint16(ParseIntUtf8(style.value()));
-                out.push_back(block);
-            }
-        }
-        CollectTexts(child, position, documentType, out);
+        if (std::strcmp(child.name(), "print_custom_string") == 0)
+            out.push_back(child);
+        CollectTexts(child, out);
     }
 }
 } // namespace
@@ -61,11 +49,31 @@ int CEstimateTableReport::AddCustomTextBlocks(int position)
     CVelmDoc *doc = Document();
     if (!doc || !doc->GetDom())
         return 1;
-    const pugi::xml_node dom = *doc->GetDom();
-    const DocumentKind kind = GetDocumentKind(dom);
-    const int documentType = kind == dkMulti ? kSummaryEstimates : kind == dkObject ? kObjectEstimates : kEstimates;
+    if (!m_customTextDocumentType) {
+        // One walk over the document serves the five places.
+        const pugi::xml_node dom = *doc->GetDom();
+        const DocumentKind kind = GetDocumentKind(dom);
+        m_customTextDocumentType = kind == dkMulti    ? kSummaryEstimates
+                                   : kind == dkObject ? kObjectEstimates
+                                                      : kEstimates;
+        CollectTexts(dom, m_customTexts);
+    }
     std::vector<CCustomTextBlock> blocks;
-    CollectTexts(dom, position, documentType, blocks);
+    for (const pugi::xml_node element : m_customTexts) {
+        const int type = ParseIntUtf8(element.attribute("type_id").value());
+        if (ParseIntUtf8(element.attribute("position_id").value()) != position ||
+            (type != m_customTextDocumentType && type != kEveryDocument) || !element.attribute("id") ||
+            !element.attribute("text"))
+            continue;
+        CCustomTextBlock block;
+        block.id = ParseIntUtf8(element.attribute("id").value());
+        block.text = QString::fromUtf8(element.attribute("text").value());
+        if (const pugi::xml_attribute order = element.attribute("order"))
+            block.order = ParseIntUtf8(order.value());
+        if (const pugi::xml_attribute style = element.attribute("style_id"))
+            block.styleId = quint16(ParseIntUtf8(style.value()));
+        blocks.push_back(block);
+    }
     // The smallest order first; equal orders in document order.
     std::stable_sort(blocks.begin(), blocks.end(),
                      [](const CCustomTextBlock &a, const CCustomTextBlock &b) { return a.order < b.order; });

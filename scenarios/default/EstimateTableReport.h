@@ -135,6 +135,10 @@ private:
     std::unordered_map<const CSubitemInfo *, CRecordValues> m_records;
     // Character sets by language id.
     QHash<int, int> m_charsets;
+    // The document's custom text elements, in document order, and its type
+    // for them: found once per report, read at every place.
+    std::vector<pugi::xml_node> m_customTexts;
+    int m_customTextDocumentType = 0;
     // The calculator's settings while the table is built, and before.
     bool m_useOnDate = false;
     QDate m_onDate;

@@ -355,10 +355,11 @@ void CEstimateTableReport::AddItemLayoutCells(CPrintTableRow *row, int cell, con
             rateShown = false;
         }
     }
-    // A block without values is framed by empty cells, or left unwritten.
-    const auto put = [&](bool values, int index, const QString &text, bool money) {
+    // A block without values is framed by empty cells, or left unwritten;
+    // its numbers are formatted only when they print.
+    const auto put = [&](bool values, int index, auto &&text, bool money) {
         if (values)
-            SetCell(row, index, money && noMoney ? QString() : text);
+            SetCell(row, index, money && noMoney ? QString() : QString(text()));
         else if (frames)
             SetCell(row, index, QString());
     };
@@ -366,34 +367,46 @@ void CEstimateTableReport::AddItemLayoutCells(CPrintTableRow *row, int cell, con
     int column = firstCostColumn - (m_resourcePriceOmitted ? 1 : 0) - (m_basisOmitted ? 1 : 0) -
                  (m_codeOmitted ? 1 : 0) + (noNumberColumn ? 0 : 1);
     if (layoutFlags & kFlagSummed) {
-        put(unitValues, column, FormatAmountTotal(unitAmounts, currencyDecimals), true);
-        put(totalValues, column + 1, FormatAmountTotal(data.totalAmounts, 2), true);
+        put(
+            unitValues, column, [&] { return FormatAmountTotal(unitAmounts, currencyDecimals); }, true);
+        put(
+            totalValues, column + 1, [&] { return FormatAmountTotal(data.totalAmounts, 2); }, true);
         return;
     }
     if (lbn) {
-        put(unitValues, column++, FormatHours(unitHours, kHoursDecimals), false);
+        put(
+            unitValues, column++, [&] { return FormatHours(unitHours, kHoursDecimals); }, false);
         if (!noHourCost) {
-            QString rate = rateShown ? FormatNumber(data.hourlyRate, kRateDecimals) : QString();
-            const int zeroMode = printSettings.opt_currency_zero_mode;
-            if (rate == QLatin1String("0") && zeroMode >= 2 && zeroMode <= 4)
-                rate.clear();
+            const auto rate = [&] {
+                QString text = rateShown ? FormatNumber(data.hourlyRate, kRateDecimals) : QString();
+                const int zeroMode = printSettings.opt_currency_zero_mode;
+                if (text == QLatin1String("0") && zeroMode >= 2 && zeroMode <= 4)
+                    text.clear();
+                return text;
+            };
             put(unitValues, column++, rate, true);
         }
     }
     for (int k = 0; k < 4; ++k)
         if (detailColumnPos[k] >= 0)
-            put(unitValues, column + detailColumnPos[k],
-                FormatAmount(unitAmounts[kKindComponents[k]], currencyDecimals), true);
+            put(
+                unitValues, column + detailColumnPos[k],
+                [&] { return FormatAmount(unitAmounts[kKindComponents[k]], currencyDecimals); }, true);
     column += shownCostKinds;
-    put(unitValues, column++, FormatAmountTotal(unitAmounts, currencyDecimals), true);
+    put(
+        unitValues, column++, [&] { return FormatAmountTotal(unitAmounts, currencyDecimals); }, true);
 
     if (lbn)
-        put(totalValues, column++, FormatHours(data.totalHours, kHoursDecimals), false);
+        put(
+            totalValues, column++, [&] { return FormatHours(data.totalHours, kHoursDecimals); }, false);
     for (int k = 0; k < 4; ++k)
         if (detailColumnPos[k] >= 0)
-            put(totalValues, column + detailColumnPos[k], FormatAmount(data.totalAmounts[kKindComponents[k]], 2), true);
+            put(
+                totalValues, column + detailColumnPos[k],
+                [&] { return FormatAmount(data.totalAmounts[kKindComponents[k]], 2); }, true);
     column += shownCostKinds;
-    put(totalValues, column, FormatAmountTotal(data.totalAmounts, 2), true);
+    put(
+        totalValues, column, [&] { return FormatAmountTotal(data.totalAmounts, 2); }, true);
 }
 
 void CEstimateTableReport::AddAmountLayoutCells(CPrintTableRow *row, int cell, const CItemInfo *item,
