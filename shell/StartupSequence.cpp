@@ -39,7 +39,6 @@ bool RunStartup(IStartupSteps &steps, CStartupState &state)
     steps.LoadLanguageModules();
     steps.LoadLaunchState();
     steps.CreateSplash();
-    steps.LoadRecentFiles();
     if (!steps.ProbeXml())
         return Abort(state, ComponentFailure("XML"));
     if (!steps.CreateReportEngine())
@@ -80,6 +79,9 @@ bool RunStartup(IStartupSteps &steps, CStartupState &state)
     }
 
     steps.HideSplash();
+    // Shown first, so that the document windows take the final size of
+    // the frame's area.
+    steps.ShowMainFrame();
     if (!state.files.isEmpty()) {
         int opened = 0;
         for (const QString &file : std::as_const(state.files))
@@ -90,7 +92,6 @@ bool RunStartup(IStartupSteps &steps, CStartupState &state)
         steps.NewDocument();
     }
     // Without files and with the welcome dialog to come, it decides what opens.
-    steps.ShowMainFrame();
     steps.RecoverAutosaved();
     steps.DestroySplash();
     if (state.noWhatsNew == 0)

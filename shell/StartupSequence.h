@@ -41,7 +41,6 @@ public:
     virtual void LoadLaunchState() = 0;
     virtual void CreateSplash() = 0;
     virtual void SetSplashText(unsigned stringId) = 0;
-    virtual void LoadRecentFiles() = 0;
     // The XML layer can make a document.
     virtual bool ProbeXml() = 0;
     virtual bool CreateReportEngine() = 0;

@@ -42,7 +42,6 @@ public:
     void LoadLaunchState() override { Step(QStringLiteral("launch")); }
     void CreateSplash() override { Step(QStringLiteral("splash")); }
     void SetSplashText(unsigned id) override { log << QStringLiteral("text %1").arg(id); }
-    void LoadRecentFiles() override { Step(QStringLiteral("recent")); }
     bool ProbeXml() override { return Step(QStringLiteral("xml")); }
     bool CreateReportEngine() override { return Step(QStringLiteral("report")); }
     void LoadGroupSeparator() override { Step(QStringLiteral("separator")); }
@@ -123,23 +122,16 @@ protected:
 TEST_F(StartupSequence, RunsEveryStepInItsOrder)
 {
     ASSERT_TRUE(RunStartup(steps, state));
-    const QStringList expected = {"claim",       "font",
-                                  "languages",   "launch",
-                                  "splash",      "recent",
-                                  "xml",         "report",
-                                  "separator",   "backup",
-                                  "global",      QStringLiteral("text %1").arg(kIdsSplashLoadingNorms),
-                                  "classifiers", QStringLiteral("text %1").arg(kIdsSplashLoadingSettings),
-                                  "settings",    "overrides",
-                                  "styles",      QStringLiteral("text %1").arg(kIdsSplashPreparing),
-                                  "import",      QStringLiteral("text %1").arg(kIdsSplashConnecting),
-                                  "web",         "printer",
-                                  "templates",   "frame",
-                                  "receiver",    "register",
-                                  "hide splash", "show",
-                                  "recover",     "destroy splash",
-                                  "whats new 0", "welcome",
-                                  "new",         "updater 1"};
+    // clang-format off
+    const QStringList expected = {
+        "claim", "font", "languages", "launch", "splash", "xml", "report", "separator", "backup", "global",
+        QStringLiteral("text %1").arg(kIdsSplashLoadingNorms), "classifiers",
+        QStringLiteral("text %1").arg(kIdsSplashLoadingSettings), "settings", "overrides", "styles",
+        QStringLiteral("text %1").arg(kIdsSplashPreparing), "import",
+        QStringLiteral("text %1").arg(kIdsSplashConnecting), "web", "printer", "templates", "frame", "receiver",
+        "register", "hide splash", "show", "recover", "destroy splash", "whats new 0", "welcome", "new",
+        "updater 1"};
+    // clang-format on
     EXPECT_EQ(steps.log, expected);
     EXPECT_FALSE(state.aborted);
     EXPECT_EQ(messages.Count(), 0);
@@ -270,12 +262,12 @@ TEST_F(StartupSequence, TheWelcomeDialogDecidesWhatOpens)
 TEST_F(StartupSequence, SwitchesAndRightsChooseTheScreens)
 {
     {
-        // Without the welcome dialog an empty estimate opens before the window shows.
+        // Without the welcome dialog an empty estimate opens at once.
         ScopedProfileValue off(QStringLiteral("no_welcome"), 1);
         CRecordingSteps run;
         CStartupState runState;
         ASSERT_TRUE(RunStartup(run, runState));
-        EXPECT_LT(run.log.indexOf("new"), run.log.indexOf("show"));
+        EXPECT_EQ(run.log.indexOf("new"), run.log.indexOf("show") + 1);
         EXPECT_FALSE(run.log.contains("welcome"));
     }
     {
