@@ -1,9 +1,10 @@
 #pragma once
 
+#include "shell/DocView.h"
+
 #include <QMdiSubWindow>
 #include <QPointer>
 
-class CDocView;
 class CMultiDocTemplate;
 class CVelmDoc;
 
