@@ -96,10 +96,10 @@ struct DocumentType
     unsigned templateStrings;
 };
 constexpr DocumentType kDocumentTypes[] = {
-    {"application/x-velm-estimate", "vrv", 129},
-    {"application/x-velm-summary", "vrk", 207},
-    {"application/x-velm-report", "vrr", 282},
-    {"application/x-velm-order", "vro", 426},
+    {"application/x-velm-estimate", "vrv", kIdsTemplateEstimate},
+    {"application/x-velm-summary", "vrk", kIdsTemplateSummary},
+    {"application/x-velm-report", "vrr", kIdsTemplateReport},
+    {"application/x-velm-order", "vro", kIdsTemplateOrder},
 };
 
 // The template's file type name; the document name where it has none.
