@@ -1,7 +1,8 @@
 #pragma once
 
-class QWidget;
+class CPropertyPageVelm;
 class CVelmDoc;
+class QWidget;
 
 // The dialogs of later subsystems that the main frame's commands open, and
 // the report output services, behind one interface those subsystems
@@ -29,7 +30,7 @@ public:
 
     // The actual-cost sheet's pages by their place; null when absent.
     enum DeFactoPage { Procurement, Accounting, Accounts, TimeSheet, Reports, Objects };
-    virtual QWidget *CreateDeFactoPage(DeFactoPage page) { return nullptr; }
+    virtual CPropertyPageVelm *CreateDeFactoPage(DeFactoPage page) { return nullptr; }
 
     // Report output with the print kind the caller chose; the owner (may
     // be null) gets its command back where the output says so.

@@ -473,7 +473,7 @@ bool CMainFrame::OnFrameCmdMsg(int command, CCmdUI *ui)
             close();
         return true;
     default:
-        return false;
+        return OnMainCommand(command, ui);
     }
 }
 
@@ -670,12 +670,6 @@ void CMainFrame::changeEvent(QEvent *event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && isVisible())
         OnSize();
-}
-
-void CMainFrame::OnTimer()
-{
-    // The autosave of the estimates rides on these ticks.
-    ++m_nTicks;
 }
 
 void CMainFrame::closeEvent(QCloseEvent *event)

@@ -77,6 +77,13 @@ bool RunStartup(IStartupSteps &steps, CStartupState &state)
         state.noWhatsNew = 1;
         state.providersAutoCheck = 0;
     }
+    if (state.unattended) {
+        // Nobody could answer a screen, and nothing opens but the files.
+        state.noWelcome = 1;
+        state.noWhatsNew = 1;
+        state.noInfoMessage = 1;
+        state.providersAutoCheck = 0;
+    }
 
     steps.HideSplash();
     // Shown first, so that the document windows take the final size of
@@ -88,7 +95,7 @@ bool RunStartup(IStartupSteps &steps, CStartupState &state)
             opened += steps.OpenFile(file) ? 1 : 0;
         if (opened == 0)
             return false;
-    } else if (state.noWelcome != 0) {
+    } else if (state.noWelcome != 0 && !state.unattended) {
         steps.NewDocument();
     }
     // Without files and with the welcome dialog to come, it decides what opens.

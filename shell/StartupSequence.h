@@ -15,6 +15,7 @@
 struct CStartupState
 {
     QStringList files;       // named on the command line, opened in turn
+    bool unattended = false; // nobody at the screen: no start-up screens
     bool aborted = false;    // start-up ended early: nothing is saved at exit
     bool handedOver = false; // a running instance took the request
     bool importComponent = false;

@@ -299,3 +299,22 @@ TEST_F(StartupSequence, SwitchesAndRightsChooseTheScreens)
         EXPECT_EQ(steps.log.mid(wizard + 1), QStringList({"refresh 64 1", "refresh 32 0", "updater 0"}));
     }
 }
+
+TEST_F(StartupSequence, UnattendedNoScreenShowsAndOnlyTheFilesOpen)
+{
+    steps.webReachable = true;
+    steps.infoMessage = true;
+    steps.providerData = true;
+    state.unattended = true;
+    ASSERT_TRUE(RunStartup(steps, state));
+    for (const char *screen : {"whats new 0", "whats new 1", "welcome", "new", "info?", "providers?", "wizard"})
+        EXPECT_FALSE(steps.log.contains(screen)) << screen;
+    EXPECT_EQ(steps.log.constLast(), "updater 1");
+
+    CRecordingSteps withFile;
+    CStartupState fileState;
+    fileState.unattended = true;
+    fileState.files = QStringList{"x.vrv"};
+    ASSERT_TRUE(RunStartup(withFile, fileState));
+    EXPECT_EQ(withFile.log.indexOf("open x.vrv"), withFile.log.indexOf("show") + 1);
+}
