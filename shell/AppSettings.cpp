@@ -12,6 +12,8 @@
 #include "platform/StringTable.h"
 #include "platform/Text.h"
 
+#include <iterator>
+
 namespace {
 
 UnitsTable g_units;
@@ -55,9 +57,12 @@ bool LoadSettings(CGlobalSettings &settings)
     if (!LoadUnits(*program))
         return false;
     const XmlDocPtr user = settings.GetSettingsDom();
-    if (!user || !UpgradeUserSettings(*user, *program))
+    bool added = false;
+    if (!user || !UpgradeUserSettings(*user, *program, &added))
         return false;
-    return SaveUserSettings(settings);
+    // Written at once when a section was added; an unchanged file is not
+    // written again (the exit writes what the run changed).
+    return !added || SaveUserSettings(settings);
 }
 
 bool LoadUnits(pugi::xml_node programSettings)
@@ -84,11 +89,13 @@ bool LoadUnits(pugi::xml_node programSettings)
     return true;
 }
 
-bool UpgradeUserSettings(pugi::xml_node userSettings, pugi::xml_node programSettings)
+bool UpgradeUserSettings(pugi::xml_node userSettings, pugi::xml_node programSettings, bool *added)
 {
     pugi::xml_node settings = XmlSelectNode(userSettings, "//settings");
     if (!settings)
         return false;
+    const auto childCount = [&settings] { return std::distance(settings.begin(), settings.end()); };
+    const auto before = childCount();
     for (const char *section : kCopiedSections) {
         if (settings.child(section))
             continue;
@@ -116,7 +123,10 @@ bool UpgradeUserSettings(pugi::xml_node userSettings, pugi::xml_node programSett
     for (const char *section : {"general", "print_custom_strings"})
         if (!settings.child(section))
             settings.append_child(section);
-    XmlNoteChange(settings);
+    if (added)
+        *added = childCount() != before;
+    if (childCount() != before)
+        XmlNoteChange(settings);
     return true;
 }
 

@@ -20,7 +20,8 @@ void ClearUnitsTable();
 XmlDocPtr GetProgramSettingsDom();
 
 // Loads settings.bin, builds the units table, adds the sections the user
-// settings of the global settings lack and writes the user files at once.
+// settings of the global settings lack and, when it added one, writes the
+// user files at once.
 // False when settings.bin cannot be read, the user settings are missing or
 // a write fails.
 bool LoadSettings(CGlobalSettings &settings);
@@ -28,8 +29,9 @@ bool LoadSettings(CGlobalSettings &settings);
 // their ids (or a unit without a name) are skipped.
 bool LoadUnits(pugi::xml_node programSettings);
 // Adds every missing section of the ten to the user's "settings" element;
-// present sections stay as they are. False without a "settings" element.
-bool UpgradeUserSettings(pugi::xml_node userSettings, pugi::xml_node programSettings);
+// present sections stay as they are. False without a "settings" element;
+// added tells whether any section was added.
+bool UpgradeUserSettings(pugi::xml_node userSettings, pugi::xml_node programSettings, bool *added = nullptr);
 
 // Writes the user files by the network user mode: none read only, the user
 // settings for a user, those and the private catalogue for an administrator

@@ -73,7 +73,9 @@ TEST(AppSettings, AnEmptyUserSettingsGainsAllTenSectionsOnce)
 {
     const XmlDocPtr shared = Parse(kShared);
     const XmlDocPtr user = Parse("<settings/>");
-    ASSERT_TRUE(UpgradeUserSettings(*user, *shared));
+    bool added = false;
+    ASSERT_TRUE(UpgradeUserSettings(*user, *shared, &added));
+    EXPECT_TRUE(added);
     const pugi::xml_node settings = user->child("settings");
     QStringList names;
     for (const pugi::xml_node child : settings.children())
@@ -100,7 +102,8 @@ TEST(AppSettings, AnEmptyUserSettingsGainsAllTenSectionsOnce)
 
     // A second start changes nothing.
     const QByteArray once = XmlToUtf8(*user);
-    ASSERT_TRUE(UpgradeUserSettings(*user, *shared));
+    ASSERT_TRUE(UpgradeUserSettings(*user, *shared, &added));
+    EXPECT_FALSE(added);
     EXPECT_EQ(XmlToUtf8(*user), once);
 
     // Present sections stay as they are, even empty ones.
@@ -198,6 +201,11 @@ TEST(AppSettings, LoadSettingsUpgradesAndWritesAtOnce)
     const QByteArray written = FileBytes(env.UserSettingsFile());
     EXPECT_TRUE(written.contains("<print_custom_strings"));
     EXPECT_TRUE(written.contains("name=\"A\""));
+
+    // A complete file is not written again at start.
+    XmlSetAttrStr(settings.GetSettingsDom()->document_element(), "velm_unsaved", "1", false);
+    ASSERT_TRUE(LoadSettings(settings));
+    EXPECT_EQ(FileBytes(env.UserSettingsFile()), written);
 
     // Without settings.bin the load fails.
     QFile::remove(sharedFile);
