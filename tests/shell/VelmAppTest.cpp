@@ -313,7 +313,9 @@ TEST_F(VelmAppTest, TheRecentListHoldsNineInTheProfile)
     };
     EXPECT_EQ(names(app->GetRecentFiles()), expected);
 
-    // The profile holds them in the same order.
+    // At exit the profile gets them in the same order.
+    EXPECT_TRUE(GetProfileString(QString::fromLatin1(kRecentSection), QStringLiteral("File1")).isEmpty());
+    app->ExitInstance();
     QStringList stored;
     for (int i = 1; i <= 10; ++i) {
         const QString path = GetProfileString(QString::fromLatin1(kRecentSection), QStringLiteral("File%1").arg(i));
