@@ -6,16 +6,22 @@
 #include "document/VelmDoc.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
+#include "shell/AppHelpers.h"
 #include "shell/ChildFrame.h"
 #include "shell/DocTemplate.h"
 #include "shell/DocumentInfoView.h"
 #include "shell/MainFrame.h"
+#include "shell/NewDocumentDlg.h"
 #include "shell/ResourceIds.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
+#include <QToolBar>
 #include <deque>
 #include <gtest/gtest.h>
 #include <memory>
@@ -324,3 +330,47 @@ TEST_F(VelmAppTest, TheRecentListHoldsNineInTheProfile)
     }
     EXPECT_EQ(names(stored), expected);
 }
+
+// A view whose edit takes the focus the program gives back to documents.
+class CEditingTestView : public CDocView
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit CEditingTestView(QWidget *parent = nullptr) : CDocView(parent), edit(new QLineEdit(this)) {}
+    QWidget *GetFocusControl() override { return edit; }
+    QLineEdit *edit;
+};
+
+TEST_F(VelmAppTest, FocusGoesToTheControlTheViewNames)
+{
+    app->SetViewClass(kIdrEstimate, &CEditingTestView::staticMetaObject);
+    CVelmDoc *doc = app->OpenDocumentFile(CopySample("sample_estimate.vrv", folder, QStringLiteral("f.vrv")));
+    ASSERT_NE(doc, nullptr);
+    auto *view = qobject_cast<CEditingTestView *>(GetActiveView());
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(ShowActive(Frame()));
+    Frame()->GetToolBar()->setFocus();
+    FocusActiveView();
+    EXPECT_EQ(QApplication::focusWidget(), view->edit);
+    // The other kinds keep the stand-in view.
+    ASSERT_NE(app->OpenDocumentFile(CopySample("sample_object.vrk", folder, QStringLiteral("f.vrk"))), nullptr);
+    EXPECT_NE(qobject_cast<CDocumentInfoView *>(GetActiveView()), nullptr);
+}
+
+TEST_F(VelmAppTest, TheNewDocumentChooserMakesAnEstimate)
+{
+    QTimer::singleShot(0, [] {
+        auto *dialog = qobject_cast<CNewDocumentDlg *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->OnOK();
+    });
+    app->OnCmdMsg(kCmdFileNewChoose, nullptr);
+    ASSERT_EQ(app->GetOpenDocuments().size(), 1u);
+    CVelmDoc *doc = app->GetOpenDocuments().front();
+    EXPECT_EQ(GetDocumentKind(*doc->GetDom()), dkEstimate);
+    EXPECT_TRUE(doc->GetPathName().isEmpty());
+    EXPECT_FALSE(doc->GetTitle().isEmpty());
+    EXPECT_EQ(TemplateOf(doc), kIdrEstimate);
+}
+
+#include "VelmAppTest.moc"
