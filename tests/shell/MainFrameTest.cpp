@@ -160,6 +160,12 @@ TEST(MainFrame, BarsAndTheRecentFilesOfTheMenus)
     EXPECT_EQ(QApplication::focusWidget(), frame->GetActiveChildView()->GetFocusControl());
     frame->OnCommand(kCmdToggleFindBar);
     EXPECT_TRUE(frame->IsFindBarVisible());
+    // So does coming back to the program from another window.
+    QWidget other;
+    ASSERT_TRUE(ShowActive(&other));
+    frame->GetToolBar()->setFocus();
+    ASSERT_TRUE(ShowActive(frame));
+    EXPECT_EQ(QApplication::focusWidget(), frame->GetActiveChildView()->GetFocusControl());
 
     // The stand-in panes share a class: the first tab is the first of it.
     frame->GetNormsPanel()->SetActivePage(2);
