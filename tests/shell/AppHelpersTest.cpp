@@ -7,6 +7,7 @@
 #include "document/VelmDoc.h"
 #include "platform/Profile.h"
 #include "records/PageSetup.h"
+#include "records/RecordsTestSupport.h"
 #include "shell/PageSetupDlg.h"
 #include "shell/VelmApp.h"
 #include "shell/controls/ListCtrlEx.h"
@@ -178,6 +179,8 @@ TEST(AppHelpers, LaunchStateRoundTripsThroughTheProfile)
 
 TEST(AppHelpers, ActiveDocumentAndItsMarks)
 {
+    const ScopedMainSource source("<settings><general/></settings>");
+    ASSERT_TRUE(source.Loaded());
     CVelmApp app;
     ASSERT_TRUE(app.InitInstance({}, true));
     EXPECT_EQ(GetActiveDoc(), nullptr);

@@ -143,6 +143,7 @@ TEST(MainFrame, BarsToolbarAndMenusFollowTheActiveTemplate)
 
 TEST(MainFrame, BarsAndTheRecentFilesOfTheMenus)
 {
+    ClearBarState();
     CVelmApp app;
     ASSERT_TRUE(app.InitInstance({}, true));
     CMainFrame *frame = app.GetMainFrame();
@@ -239,6 +240,9 @@ TEST(MainFrame, WithoutNormsRightThePanelHasNoTabsAndIsHidden)
     CCmdUI ui;
     ASSERT_TRUE(frame->OnCmdMsg(kCmdToggleNormsPanel, &ui));
     EXPECT_FALSE(ui.enabled);
+    // Closing saves the layout with the panel hidden; later tests start from none.
+    EXPECT_TRUE(frame->close());
+    ClearBarState();
 }
 
 TEST(MainFrame, TheDockLayoutSurvivesClosingAndReopening)
