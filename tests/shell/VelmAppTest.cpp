@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -371,6 +372,28 @@ TEST_F(VelmAppTest, TheNewDocumentChooserMakesAnEstimate)
     EXPECT_TRUE(doc->GetPathName().isEmpty());
     EXPECT_FALSE(doc->GetTitle().isEmpty());
     EXPECT_EQ(TemplateOf(doc), kIdrEstimate);
+}
+
+TEST_F(VelmAppTest, FileOpenOffersEachTemplatesFilter)
+{
+    const QString path = CopySample("sample_object.vrk", folder, QStringLiteral("chosen.vrk"));
+    QStringList filters;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        filters = dialog->nameFilters();
+        dialog->setDirectory(folder);
+        dialog->selectFile(path);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    app->OnCmdMsg(kCmdFileOpen, nullptr);
+    EXPECT_EQ(
+        filters,
+        (QStringList{QStringLiteral("Tāmes faili (*.vrv)"), QStringLiteral("Koptāmes (objekta tāmes) faili (*.vrk)"),
+                     QStringLiteral("Pārskata faili (*.vrr)"),
+                     QStringLiteral("Zidezarir (objektu vadība) faili (*.vro)"), QStringLiteral("Visi faili (*)")}));
+    ASSERT_EQ(app->GetOpenDocuments().size(), 1u);
+    EXPECT_EQ(TemplateOf(app->GetOpenDocuments().front()), kIdrSummary);
 }
 
 #include "VelmAppTest.moc"
