@@ -98,6 +98,8 @@ int CVelmApp::ExitInstance()
     // Unattended, nobody placed the windows.
     if (!m_services->IsUnattended())
         SaveLaunchState();
+    else if (m_pMainFrame)
+        m_pMainFrame->ForgetBarState();
     // Kept in memory while the program runs: opening a file writes nothing.
     SaveRecentFileList();
     ProfileFlush();

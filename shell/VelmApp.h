@@ -37,6 +37,7 @@ public:
     // How many of the named files could not be opened.
     int GetFailedFileCount() const { return m_nFailedFiles; }
     // Saves the launch state and the recent files; the program's status.
+    // Unattended, the placement of the windows and bars is not saved.
     int ExitInstance();
 
     CShellServices *GetServices() const { return m_services.get(); }

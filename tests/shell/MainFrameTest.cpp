@@ -271,6 +271,14 @@ TEST(MainFrame, TheDockLayoutSurvivesClosingAndReopening)
         EXPECT_EQ(GetProfileInt(QStringLiteral("VR_Velm.BarState-SCBar-%1").arg(kIdNormsPanel),
                                 QStringLiteral("sizeVertCX"), -1),
                   333);
+        // An unattended run ends without saving what nobody arranged.
+        frame->addDockWidget(Qt::TopDockWidgetArea, frame->GetFindBar());
+        app.ExitInstance();
+    }
+    {
+        CVelmApp app;
+        ASSERT_TRUE(app.InitInstance({}, true));
+        EXPECT_EQ(app.GetMainFrame()->dockWidgetArea(app.GetMainFrame()->GetFindBar()), Qt::BottomDockWidgetArea);
     }
     ClearBarState();
 }
