@@ -69,7 +69,7 @@ TEST(AppHelpers, IsFormulaText)
         bool formula;
     } cases[] = {
         {"= 12,5", false}, {"3.25", false}, {"2*3", true},  {"x", true},   {"=1+1", true},
-        {"", false},       {"= ", false},   {" 7 ", false}, {"1 2", true},
+        {"", false},       {"= ", false},   {" 7 ", false}, {"1 2", true}, {"\u0663", true},
     };
     for (const auto &c : cases)
         EXPECT_EQ(IsFormulaText(QString::fromUtf8(c.text)), c.formula) << c.text;
