@@ -306,27 +306,27 @@ void CEstimateTableReport::AddTotalLines(CPrintTable *table)
             if (lbn_summary)
                 row->SetCellText(g++, total);
             if (!summed) {
-                // The hours and the kinds keep their columns on every line,
-                // so that a line without a split still puts its total under
-                // the total column.
+                // Every line writes the cells of the hours and of the kinds,
+                // empty where it has no value, so that its caption never
+                // spans into the totals block: a horizontal page may then
+                // begin there when the table is wider than the page.
                 if (lbn) {
-                    if (first)
-                        row->SetCellText(g, FormatHours(rootItem.totalHours, 2));
+                    row->SetCellText(g, first ? FormatHours(rootItem.totalHours, 2) : QString());
                     ++g;
                 }
-                if (split)
-                    for (int k = 0; k < 4; ++k) {
-                        if (detailColumnPos[k] < 0)
-                            continue;
-                        const bool has = line.m_bShow[k] && !noMoney;
-                        row->SetCellText(g + detailColumnPos[k],
-                                         has ? FormatAmount(line.m_a[kKindComponents[k]], 2) : QStringLiteral(" "));
-                    }
+                for (int k = 0; k < 4; ++k) {
+                    if (detailColumnPos[k] < 0)
+                        continue;
+                    QString text;
+                    if (split)
+                        text = line.m_bShow[k] && !noMoney ? FormatAmount(line.m_a[kKindComponents[k]], 2)
+                                                           : QStringLiteral(" ");
+                    row->SetCellText(g + detailColumnPos[k], text);
+                }
                 g += shownCostKinds;
             }
             if (lbn_summary) {
-                if (first)
-                    row->SetCellText(g, FormatHours(rootItem.totalHours, 2));
+                row->SetCellText(g, first ? FormatHours(rootItem.totalHours, 2) : QString());
             } else {
                 row->SetCellText(g, total);
             }

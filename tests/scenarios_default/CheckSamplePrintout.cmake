@@ -1,10 +1,10 @@
 # cmake -DVELM=<program> -DPRINTOUT=<scenario>:<profile> -DSAMPLE=<estimate> -DOUT=<folder>
-#       [-DPAGE1=<text>|<text>...] [-DLAST=<text>|<text>...] [-DCLOSING=1] -P CheckSamplePrintout.cmake
+#       [-DPAGE1=<text>|<text>...] [-DLATER=<text>|<text>...] [-DCLOSING=1] -P CheckSamplePrintout.cmake
 # The program prints the sample estimate through the default scenarios into
 # a PDF. Without PAGE1, page 1 shows the report table's column captions and
 # the sample's categories and works with their Latvian letters; with it,
 # page 1 shows those texts and the page number line "Lappuse 1 no N", and
-# the last page the texts of LAST. A PNG of page 1 is left for the eye.
+# the pages after it the texts of LATER. A PNG of page 1 is left for the eye.
 string(REPLACE ":" "_" name "${PRINTOUT}")
 file(MAKE_DIRECTORY ${OUT})
 set(pdf ${OUT}/${name}.pdf)
@@ -56,10 +56,10 @@ if(DEFINED PAGE1)
             message(FATAL_ERROR "The closing sentence of ${PRINTOUT} does not name ${pages} pages:\n${page}")
         endif()
     endif()
-    if(DEFINED LAST)
-        execute_process(COMMAND pdftotext -enc UTF-8 -f ${pages} -l ${pages} ${pdf} - OUTPUT_VARIABLE last)
-        string(REGEX REPLACE "[ \t\r\n]+" " " last "${last}")
-        expect_texts("${last}" "The last page" "${LAST}")
+    if(DEFINED LATER)
+        execute_process(COMMAND pdftotext -enc UTF-8 -f 2 -l ${pages} ${pdf} - OUTPUT_VARIABLE later)
+        string(REGEX REPLACE "[ \t\r\n]+" " " later "${later}")
+        expect_texts("${later}" "The pages after page 1" "${LATER}")
     endif()
     return()
 endif()

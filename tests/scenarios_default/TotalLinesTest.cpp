@@ -66,9 +66,13 @@ TEST(TotalLinesTest, LinesTakeTheirStylesAndOnlySplitLinesShowTheKinds)
     EXPECT_EQ(Cell(rows[0], 11), QStringLiteral("20.00"));
     EXPECT_EQ(Cell(rows[0], 12), QStringLiteral("0.00"));
     EXPECT_EQ(Cell(rows[0], 15), QStringLiteral("20.00"));
+    // VAT and the grand total: empty kind cells, so that the caption ends
+    // before the totals block.
     for (int i : {1, 2}) {
-        for (int c = 11; c < 15; ++c)
-            EXPECT_EQ(rows[i]->GetCell(c), nullptr) << i << ' ' << c;
+        for (int c = 11; c < 15; ++c) {
+            ASSERT_NE(rows[i]->GetCell(c), nullptr) << i << ' ' << c;
+            EXPECT_EQ(Cell(rows[i], c), QString()) << i << ' ' << c;
+        }
     }
     EXPECT_EQ(Cell(rows[1], 0), QStringLiteral("PVN (21%)"));
     EXPECT_EQ(Cell(rows[1], 15), QStringLiteral("4.20"));
@@ -118,8 +122,8 @@ TEST(TotalLinesTest, LbnHoursOnTheFirstLineAndTheLbnSentences)
     EXPECT_EQ(Cell(rows[0], 13), QStringLiteral("2"));
     EXPECT_EQ(Cell(rows[0], 14), QStringLiteral("20.00"));
     EXPECT_EQ(Cell(rows[0], 18), QStringLiteral("20.00"));
-    EXPECT_EQ(rows[1]->GetCell(13), nullptr);
-    EXPECT_EQ(rows[2]->GetCell(13), nullptr);
+    EXPECT_EQ(Cell(rows[1], 13), QString());
+    EXPECT_EQ(Cell(rows[2], 13), QString());
     EXPECT_EQ(Cell(rows[2], 18), QStringLiteral("24.20"));
     EXPECT_EQ(FindText(fixture.tables, QStringLiteral("Tāmes izmaksas")), QStringLiteral("Tāmes izmaksas 24.20 EUR"));
 
