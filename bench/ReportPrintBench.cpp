@@ -203,8 +203,8 @@ void BM_WholePdf(benchmark::State &state)
     }
 }
 
-// The cell texts of the built job at their places, with one painter and
-// the style fonts made beforehand.
+// The cell texts of the built job at their places, strip by strip, with
+// one painter and the style fonts made beforehand.
 void BM_BareLoop(benchmark::State &state)
 {
     PrintBench &b = Bench();
@@ -221,31 +221,38 @@ void BM_BareLoop(benchmark::State &state)
         QPdfWriter pdf(&buffer);
         StartPdf(pdf);
         QPainter painter(&pdf);
-        int current = 1;
-        int y = page.top;
-        for (const auto &owned : job->GetTables()) {
-            const CPrintTable &table = *owned;
-            for (int r = 0; r < table.GetRowCount(); ++r) {
-                const CPrintTableRow *row = table.GetRow(r);
-                if (row->m_page > current) {
-                    pdf.newPage();
-                    current = row->m_page;
-                    y = page.top;
-                }
-                const int height = row->GetHeight(kDpi);
-                int x = page.left;
-                for (int j = 0; j < table.GetColumnCount(); ++j) {
-                    const CPrintTableCell *cell = row->GetCell(j);
-                    const int width = table.GetColumn(j)->m_width;
-                    if (cell) {
-                        const quint16 style = table.GetCellStyle(r, j);
-                        painter.setFont(dc.GetFont(style, cell->m_charset));
-                        painter.drawText(QRect(x, y, width, height), dc.GetTextFlags(style, cell->m_charset),
-                                         cell->m_text);
+        // Strip by strip, as the job prints a table wider than the page.
+        bool first = true;
+        for (int strip = 1; strip <= job->GetStrips(); ++strip) {
+            int current = 0;
+            int y = page.top;
+            for (const auto &owned : job->GetTables()) {
+                const CPrintTable &table = *owned;
+                for (int r = 0; r < table.GetRowCount(); ++r) {
+                    const CPrintTableRow *row = table.GetRow(r);
+                    if (row->m_page != current) {
+                        if (!first)
+                            pdf.newPage();
+                        first = false;
+                        current = row->m_page;
+                        y = page.top;
                     }
-                    x += width;
+                    const int height = row->GetHeight(kDpi);
+                    int x = page.left;
+                    for (int j = 0; j < table.GetColumnCount(); ++j) {
+                        const CPrintTableColumn *column = table.GetColumn(j);
+                        if (column->m_horizontalPage != strip && table.GetColumnCount() > 1)
+                            continue;
+                        if (const CPrintTableCell *cell = row->GetCell(j)) {
+                            const quint16 style = table.GetCellStyle(r, j);
+                            painter.setFont(dc.GetFont(style, cell->m_charset));
+                            painter.drawText(QRect(x, y, column->m_width, height),
+                                             dc.GetTextFlags(style, cell->m_charset), cell->m_text);
+                        }
+                        x += column->m_width;
+                    }
+                    y += height;
                 }
-                y += height;
             }
         }
         painter.end();
