@@ -95,6 +95,11 @@ int CVelmApp::ExitInstance()
     if (m_startupSteps)
         RunShutdown(*m_startupSteps, m_startupState);
     m_startupSteps.reset();
+    // Unattended, nobody placed the bars.
+    if (m_services->IsUnattended() && m_pMainFrame)
+        m_pMainFrame->ForgetBarState();
+    // Kept in memory while the program runs: opening a file writes nothing.
+    SaveRecentFileList();
     ProfileFlush();
     return 0;
 }
@@ -418,10 +423,8 @@ void CVelmApp::OnOpenRecentFile(int index)
     if (index < 0 || index >= m_recentFiles.size())
         return;
     const QString path = m_recentFiles[index];
-    if (!OpenDocumentFile(path)) {
+    if (!OpenDocumentFile(path))
         m_recentFiles.removeAll(path);
-        SaveRecentFileList();
-    }
 }
 
 // The recent-file list.
@@ -456,7 +459,6 @@ void CVelmApp::AddToRecentFileList(const QString &path)
     m_recentFiles.prepend(absolute);
     while (m_recentFiles.size() > kRecentFileCount)
         m_recentFiles.removeLast();
-    SaveRecentFileList();
 }
 
 // Launch placement.

@@ -43,7 +43,8 @@ public:
     // How many of the named files could not be opened.
     int GetFailedFileCount() const { return m_nFailedFiles; }
     // Shutdown in its order (after an aborted start-up the user files are
-    // not written); the program's status.
+    // not written), then the recent files; unattended, the placement of the
+    // windows and bars is not saved. The program's status.
     int ExitInstance();
     const CStartupState &GetStartupState() const { return m_startupState; }
     // The single-instance guard of a first instance; none unattended.
@@ -99,7 +100,8 @@ public:
     // The file dialogs' filter: each template's, then all files.
     QString GetFileFilter() const;
 
-    // The recent files, the latest first; nine at most, kept in the profile.
+    // The recent files, the latest first; nine at most, read from the
+    // profile at construction and written back by ExitInstance.
     QStringList GetRecentFiles() const { return m_recentFiles; }
     void AddToRecentFileList(const QString &path);
 
