@@ -11,6 +11,8 @@
 #include "shell/DocTemplate.h"
 #include "shell/FrameServices.h"
 #include "shell/MainFrame.h"
+#include "shell/PropertyPageVelm.h"
+#include "shell/PropertySheetVelm.h"
 #include "shell/ResourceIds.h"
 #include "shell/TemplatesMenu.h"
 #include "shell/VelmApp.h"
@@ -318,6 +320,50 @@ TEST(ApplyViewSettings, PassesTheDisplayOptionsInOrder)
     ApplyViewSettings(settings, nullptr);
     ApplyViewSettings(settings, &view);
     EXPECT_EQ(view.log, QStringList({"currency 1", "amount 3", "profit 2", "no amount 1", "info 4", "records"}));
+}
+
+// On the database, the actual-cost sheet opens with the pages the user's
+// rights allow, once; closed, it is made afresh.
+TEST(FrameCommandsDeFacto, TheSheetHoldsThePagesTheRightsAllow)
+{
+    struct CPageMaker : CFrameServices
+    {
+        QStringList made;
+        CPropertyPageVelm *CreateDeFactoPage(DeFactoPage page) override
+        {
+            made << QString::number(page);
+            return new CPropertyPageVelm(QStringLiteral("page %1").arg(page));
+        }
+    } pages;
+    InstallFrameServices(&pages);
+    {
+        const ScopedProfileValue sql(QStringLiteral("use_sql_server"), 1);
+        const ScopedRights rights({{UR_DEFACTO_SAGADE, 2}, {UR_DEFACTO_REPORTS, 2}});
+        CVelmApp app;
+        ASSERT_TRUE(app.InitInstance({}, true));
+        CMainFrame *frame = app.GetMainFrame();
+        CCmdUI ui;
+        ASSERT_TRUE(frame->OnCmdMsg(kCmdDeFactoSheet, &ui));
+        EXPECT_TRUE(ui.enabled);
+        frame->OnCommand(kCmdDeFactoSheet);
+        CPropertySheetVelm *sheet = frame->GetDeFactoSheet();
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_TRUE(sheet->isVisible());
+        EXPECT_EQ(sheet->GetPageCount(), 4);
+        EXPECT_EQ(pages.made, QStringList({"1", "2", "3", "5"}));
+        frame->ShowDeFactoSheet();
+        EXPECT_EQ(frame->GetDeFactoSheet(), sheet);
+        EXPECT_EQ(pages.made.size(), 4);
+        sheet->close();
+        frame->ShowDeFactoSheet();
+        EXPECT_EQ(pages.made.size(), 8);
+        EXPECT_TRUE(frame->GetDeFactoSheet()->isVisible());
+        app.ExitInstance();
+    }
+    InstallFrameServices(nullptr);
+    // The main source back on the local files for the tests that follow.
+    g_Settings.SetVariant(CGlobalSettings::Variant::Program);
+    g_Settings.Load(SourceLoadMain, false, true);
 }
 
 #include "FrameCommandsTest.moc"

@@ -152,6 +152,9 @@ TEST(ShellRegistration, WritesTheDesktopFilesOnceAndTheTemplatesWhereTheFolderIs
         EXPECT_TRUE(package.contains(QStringLiteral("<glob pattern=\"*.%1\"/>").arg(ext))) << ext;
     EXPECT_EQ(package.count("<sub-class-of type=\"application/xml\"/>"), 4);
     EXPECT_TRUE(package.contains("application/x-velm-estimate"));
+    // The comments are the templates' file type names; the report's is its document name.
+    EXPECT_TRUE(package.contains(QStringLiteral("<comment>Tāmes dokuments</comment>")));
+    EXPECT_TRUE(package.contains(QStringLiteral("<comment>Pārskats</comment>")));
 
     const QString desktop = QString::fromUtf8(FileBytes(entry));
     EXPECT_TRUE(desktop.contains("Exec=\"/opt/velm dir/Velm\" %F\n"));
