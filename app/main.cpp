@@ -11,7 +11,6 @@
 // showed (milliseconds since the epoch), for the start-up benchmark.
 
 #include "app/CommandLine.h"
-#include "core/GlobalSettings.h"
 #include "core/Startup.h"
 #include "shell/MainFrame.h"
 #include "shell/VelmApp.h"

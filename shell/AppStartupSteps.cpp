@@ -95,7 +95,8 @@ void CAppStartupSteps::BackupUserSettings()
 
 bool CAppStartupSteps::LoadGlobalSettings()
 {
-    return g_Settings.Load(SourceLoadAll, true, false);
+    // What is loaded stays, unless it has lost its main source.
+    return g_Settings.Load(SourceLoadAll, true, g_Settings.GetSource(DataSourceMain) == nullptr);
 }
 
 void CAppStartupSteps::ReloadClassifierCache()

@@ -13,6 +13,8 @@
 
 TEST(SplashWnd, ShowsEachStartUpTextAtOnce)
 {
+    // The built-in Latvian texts, whatever a start-up before chose.
+    SetResourceStrings(nullptr);
     CSplashWnd splash;
     ASSERT_TRUE(splash.Create());
     EXPECT_TRUE(splash.isVisible());
@@ -44,6 +46,7 @@ TEST(AboutDlg, ShowsTheMultilingualNoteOnlyWithTheEnglishModule)
             ASSERT_TRUE(QFile::copy(QStringLiteral(VELM_SOURCE_DIR "/resources/program/Velm_1033.lng"),
                                     folder + "/Velm_1033.lng"));
         SetLanguageModuleLocation(folder, "Velm");
+        SetResourceStrings(nullptr);
         CAboutDlg about;
         ASSERT_TRUE(ShowActive(&about));
         EXPECT_EQ(about.windowTitle(), QStringLiteral("Par..."));
