@@ -3,9 +3,11 @@
 #include "core/Files.h"
 #include "core/GlobalSettings.h"
 #include "core/XmlHelpers.h"
+#include "document/VelmDoc.h"
 #include "platform/MessageBox.h"
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
+#include "shell/AppStartupSteps.h"
 #include "shell/MainFrame.h"
 #include "shell/SplashWnd.h"
 #include "shell/VelmApp.h"
@@ -116,4 +118,27 @@ TEST(AppStartup, ASecondProgramHandsItsFileToTheFirst)
     EXPECT_EQ(first.state(), QProcess::Running);
     first.kill();
     first.waitForFinished();
+}
+
+// With someone at the screen, start-up offers the autosaved copies; Yes
+// opens each as a recovered estimate.
+TEST(AppStartup, RecoveredCopiesOpenAsRecoveredEstimates)
+{
+    CVelmApp app;
+    ASSERT_TRUE(app.InitInstance({}, true));
+    const QString copy = GetAutosaveFolder() + QStringLiteral("/Tāme 1.VQX");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELM_PROGRAM_DIR "/samples/sample_estimate.vrv"), copy));
+    CAppStartupSteps attended(app, false);
+    {
+        CScriptedMessages messages;
+        messages.Answer(IDYES);
+        attended.RecoverAutosaved();
+        EXPECT_EQ(messages.Count(), 1);
+    }
+    ASSERT_EQ(app.GetOpenDocuments().size(), 1u);
+    EXPECT_TRUE(app.GetOpenDocuments().front()->GetTitle().endsWith(QStringLiteral("(recovered)")))
+        << app.GetOpenDocuments().front()->GetTitle().toStdString();
+    for (CVelmDoc *doc : app.GetOpenDocuments())
+        doc->SetModifiedFlag(false);
+    app.ExitInstance();
 }
