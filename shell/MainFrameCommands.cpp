@@ -269,7 +269,10 @@ void CMainFrame::ShowDeFactoSheet()
         sheet->Create(this);
 }
 
-CPropertySheetVelm *CMainFrame::GetDeFactoSheet() const { return m_pDeFactoSheet; }
+CPropertySheetVelm *CMainFrame::GetDeFactoSheet() const
+{
+    return m_pDeFactoSheet;
+}
 
 void CMainFrame::OnInternetData()
 {
