@@ -1,19 +1,22 @@
-// Velm's entry point: the program's windows on the estimates named (the
-// sample estimate when none is), or a report printed into a PDF file.
+// Velm's entry point: the program's windows on the documents named, or a
+// report printed into a PDF file. One program runs per user: a later start
+// hands its files to it and ends with 0.
 //
 // Without a display (neither DISPLAY nor WAYLAND_DISPLAY), or when
-// VELM_SNAPSHOT names a PNG file, the program runs offscreen: it opens the
-// documents, writes a picture of its main window into that file (a file in
-// the temporary folder when none is named), prints the file's path and
-// ends; its status tells whether every document opened.
+// VELM_SNAPSHOT names a PNG file, the program runs offscreen and on its
+// own: it opens the documents, writes a picture of its main window into
+// that file (a file in the temporary folder when none is named), prints the
+// file's path and ends; its status tells whether every document opened.
+// With VELM_STARTUP_TIMING set it reports on stderr when its main window
+// showed (milliseconds since the epoch), for the start-up benchmark.
 
 #include "app/CommandLine.h"
-#include "core/GlobalSettings.h"
 #include "core/Startup.h"
 #include "shell/MainFrame.h"
 #include "shell/VelmApp.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QGuiApplication>
 #include <QTextStream>
@@ -76,16 +79,16 @@ int main(int argc, char **argv)
         UseOffscreenPlatform();
 
     QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("VRolm"));
     QCoreApplication::setApplicationName(QStringLiteral("Velm"));
-    VelmStartup();
-    // The settings document and the catalogue; a start without them still
-    // opens documents.
-    g_Settings.Load(SourceLoadAll, true, false);
 
     CVelmApp velm;
-    const QStringList files = arguments.isEmpty() ? QStringList{SampleEstimatePath()} : arguments;
-    if (!velm.InitInstance(files, unattended))
-        return 1;
+    if (!velm.InitInstance(arguments, unattended)) {
+        velm.ExitInstance();
+        return velm.GetStartupState().handedOver ? 0 : 1;
+    }
+    if (qEnvironmentVariableIsSet("VELM_STARTUP_TIMING"))
+        err << "velm: main window shown at " << QDateTime::currentMSecsSinceEpoch() << Qt::endl;
     int status = 0;
     if (unattended) {
         const QString path = snapshot.isEmpty() ? QDir::temp().filePath(QStringLiteral("velm-main-window.png"))

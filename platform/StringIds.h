@@ -110,6 +110,28 @@ inline constexpr unsigned kIdsPrintTitleOfKind = 11101;   // "%s Nr. %s": the ki
 inline constexpr unsigned kIdsPrintTitleEstimate = 11102; // the number
 inline constexpr unsigned kIdsPageOfPages = 11103;
 inline constexpr unsigned kIdsPrintIdentification = 11104; // the program and its version
+// Start-up, shutdown and the frame's commands: the splash texts, the
+// failures that end start-up, the recovery question, the About box (dialog
+// 100) and the splash (dialog 351) texts, the settings sheets' captions.
+inline constexpr unsigned kIdsSplashLoadingSettings = 136;
+inline constexpr unsigned kIdsSplashPreparing = 137;
+inline constexpr unsigned kIdsProgramSettingsCaption = 150;
+inline constexpr unsigned kIdsSplashLoadingNorms = 171;
+inline constexpr unsigned kIdsMyNorms = 172;
+inline constexpr unsigned kIdsDeFactoSheetCaption = 181;
+inline constexpr unsigned kIdsRecoverAutosaved = 209;
+inline constexpr unsigned kIdsSplashConnecting = 485;
+inline constexpr unsigned kIdsSettingsLoadFailed = 4201;
+inline constexpr unsigned kIdsComponentInitFailed = 4216; // the component's name
+inline constexpr unsigned kIdsUserResourcesFailed = 4221;
+inline constexpr unsigned kIdsNetworkInitFailed = 4227;
+inline constexpr unsigned kIdsUpdatePackageWaiting = 10600; // the folder
+inline constexpr unsigned kIdsUserSettingsNotSaved = 10601; // the file
+inline constexpr unsigned kIdsAboutCaption = 2010000;
+inline constexpr unsigned kIdsAboutVersion = 2010001;
+inline constexpr unsigned kIdsAboutMultilingual = 2010002;
+inline constexpr unsigned kIdsAboutFullName = 2010003;
+inline constexpr unsigned kIdsSplashFullName = 2035102;
 // The shell's dialogs and small windows: the standard buttons, the
 // progress popup's Cancel, the choice dialogs (their captions at 2000000 +
 // the dialog's id x 100), the naming orders of the favourite documents.
@@ -166,6 +188,25 @@ inline constexpr unsigned kMenuSummaryTextCount = 46;
 
 inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsProgramTitle,
+    kIdsSplashLoadingSettings,
+    kIdsSplashPreparing,
+    kIdsProgramSettingsCaption,
+    kIdsSplashLoadingNorms,
+    kIdsMyNorms,
+    kIdsDeFactoSheetCaption,
+    kIdsRecoverAutosaved,
+    kIdsSplashConnecting,
+    kIdsSettingsLoadFailed,
+    kIdsComponentInitFailed,
+    kIdsUserResourcesFailed,
+    kIdsNetworkInitFailed,
+    kIdsUpdatePackageWaiting,
+    kIdsUserSettingsNotSaved,
+    kIdsAboutCaption,
+    kIdsAboutVersion,
+    kIdsAboutMultilingual,
+    kIdsAboutFullName,
+    kIdsSplashFullName,
     kIdsVersionText,
     kIdsUnnamed,
     kIdsDigitGroupSeparator,

@@ -473,7 +473,7 @@ bool CMainFrame::OnFrameCmdMsg(int command, CCmdUI *ui)
             close();
         return true;
     default:
-        return false;
+        return OnMainCommand(command, ui);
     }
 }
 
@@ -673,12 +673,6 @@ void CMainFrame::changeEvent(QEvent *event)
     // Coming back to the program, the keyboard goes to the document.
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         FocusActiveView();
-}
-
-void CMainFrame::OnTimer()
-{
-    // The autosave of the estimates rides on these ticks.
-    ++m_nTicks;
 }
 
 void CMainFrame::closeEvent(QCloseEvent *event)

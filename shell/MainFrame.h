@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/AutosaveTicker.h"
+
 #include <QMainWindow>
 #include <QPointer>
 #include <QRect>
@@ -10,6 +12,7 @@ class CCatalogCursor;
 class CChildFrame;
 class CDocView;
 class CMultiDocTemplate;
+class CPropertySheetVelm;
 class CTabControlBar;
 class CVelmApp;
 class CVelmDoc;
@@ -108,7 +111,39 @@ public:
     void OnToolbarDropDown(int command);
 
     void UpdateFrameTitle();
-    int GetTickCount() const { return m_nTicks; }
+    // The autosave ticks counted so far.
+    int GetTickCount() const { return m_autosave.GetTickCount(); }
+    CAutosaveTicker &GetAutosaveTicker() { return m_autosave; }
+
+    // The commands not tied to a document.
+    void OnFocusFindEdit();
+    void OnEstimators();
+    void OnCustomers();
+    void OnReports();
+    void OnSettings();
+    void OnAdminSettings();
+    void OnDeFactoSheet();
+    void OnInternetData();
+    void OnPrintFromPreview();
+    void OnUpdateTemplateRange(int command, CCmdUI *ui);
+    // The price database of a resource kind (32, 64, 128, 256), main or
+    // auxiliary, with the print or export it asked for.
+    void OpenPricesDlg(int kind, int aux);
+    // Opens the actual-cost sheet, or brings it to the front; only with the
+    // main data source on the database.
+    void ShowDeFactoSheet();
+    CPropertySheetVelm *GetDeFactoSheet() const;
+    // The print preview in front: who opened it, with which command and
+    // print kind, for its print button.
+    void SetPrintViewOwner(QWidget *owner, int command, int printKind);
+
+    // What a later start of the program hands over: a file to open (then
+    // the frame comes to the front; nothing for an empty name), or a
+    // request to come to the front.
+    void OnOpenFileFromInstance(const QString &path);
+    void OnActivateFromInstance();
+    // Restores, shows and raises the main window.
+    void ActivateFrame();
     QTimer *GetTimer() const { return m_pTimer; }
 
     static void SetCatalogPaneClasses(const CCatalogPaneClasses &classes);
@@ -140,6 +175,9 @@ private:
     void ScheduleCommandUpdate();
     void RefreshRecentFiles(QMenu *popup);
     bool OnFrameCmdMsg(int command, CCmdUI *ui);
+    bool OnMainCommand(int command, CCmdUI *ui);
+    void RunRecordsEditor(int kind, int printKind, int command);
+    void AutosaveEstimates();
     void ToggleDock(QWidget *bar);
 
     CVelmApp *m_pApp;
@@ -157,7 +195,11 @@ private:
     QMenu *m_pCurrentMenu = nullptr;
     QTimer *m_pTimer = nullptr;
     QTimer *m_pCommandUpdate = nullptr;
-    int m_nTicks = 0;
+    CAutosaveTicker m_autosave{[this] { AutosaveEstimates(); }};
+    QPointer<CPropertySheetVelm> m_pDeFactoSheet;
+    QPointer<QWidget> m_pPrintOwner;
+    int m_nPrintOwnerCommand = 0;
+    int m_nPrintKind = 0;
     bool m_bBarStateSaved = false;
     // The bars' last sizes by bar id: docked across (top or bottom),
     // docked along a side, floating.

@@ -134,6 +134,10 @@ inline constexpr int kCmdPricesAuxOther = 32962;
 inline constexpr int kCmdDeFactoSheet = 32975;
 inline constexpr int kCmdInternetData = 32983;
 inline constexpr int kCmdAdminSettings = 33049;
+// The search edit of the find bar gets the keyboard (Ctrl+F); the print
+// button of the print preview.
+inline constexpr int kCmdFocusFindEdit = 32943;
+inline constexpr int kCmdPrintFromPreview = 32881;
 
 // The catalogue tab bar's controls.
 inline constexpr int kIdcTabBarTabs = 3000;

@@ -7,6 +7,8 @@
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
 #include "printer/AppPrinter.h"
+#include "shell/AboutDlg.h"
+#include "shell/AppStartupSteps.h"
 #include "shell/ChildFrame.h"
 #include "shell/CmdUI.h"
 #include "shell/DocTemplate.h"
@@ -79,31 +81,38 @@ CMainFrame *CVelmApp::GetMainFrame() const
 bool CVelmApp::InitInstance(const QStringList &files, bool unattended)
 {
     m_services->SetUnattended(unattended);
-    LoadLaunchState();
-    SelectDefaultPrinter();
-    AddDocTemplates();
-    if (!CreateMainFrame())
-        return false;
-    // Shown first, so that the document windows are placed in an MDI area of its final size.
-    ShowMainFrame();
-    m_nFailedFiles = 0;
-    for (const QString &file : files)
-        if (!OpenDocumentFile(file))
-            ++m_nFailedFiles;
-    return true;
+    m_startupState = CStartupState();
+    m_startupState.files = files;
+    m_startupState.unattended = unattended;
+    m_startupSteps = std::make_unique<CAppStartupSteps>(*this, unattended);
+    const bool started = RunStartup(*m_startupSteps, m_startupState);
+    m_nFailedFiles = m_startupSteps->GetFailedFileCount();
+    return started;
 }
 
 int CVelmApp::ExitInstance()
 {
-    // Unattended, nobody placed the windows.
-    if (!m_services->IsUnattended())
-        SaveLaunchState();
-    else if (m_pMainFrame)
+    if (m_startupSteps)
+        RunShutdown(*m_startupSteps, m_startupState);
+    m_startupSteps.reset();
+    // Unattended, nobody placed the bars.
+    if (m_services->IsUnattended() && m_pMainFrame)
         m_pMainFrame->ForgetBarState();
     // Kept in memory while the program runs: opening a file writes nothing.
     SaveRecentFileList();
     ProfileFlush();
     return 0;
+}
+
+CSingleInstance *CVelmApp::GetInstanceGuard() const
+{
+    return m_startupSteps ? m_startupSteps->GetInstanceGuard() : nullptr;
+}
+
+void CVelmApp::OnAppAbout()
+{
+    CAboutDlg about(m_pMainFrame);
+    about.exec();
 }
 
 // Templates.
@@ -333,6 +342,10 @@ bool CVelmApp::OnCmdMsg(int command, CCmdUI *ui)
     case kCmdFilePageSetup:
         if (!ui)
             OnFilePageSetup();
+        return true;
+    case kCmdAppAbout:
+        if (!ui)
+            OnAppAbout();
         return true;
     default:
         return false;

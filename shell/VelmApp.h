@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/StartupSequence.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -7,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+class CAppStartupSteps;
 class CMainFrame;
 class CMultiDocTemplate;
 class CShellServices;
@@ -29,16 +32,24 @@ public:
 
     static CVelmApp *GetApp();
 
-    // Start-up as far as it goes yet: the launch state, the printer, the
-    // document templates, the main frame with its menus and bars, then the
-    // named files opened (none: nothing). False when the main frame could
-    // not be made. Messages go to stderr, unanswered, when unattended.
+    // Start-up in its order: the single-instance guard, the settings and
+    // data sources, the main frame, the named files (opened one after the
+    // other), the start-up screens. False when it ended early: the files
+    // went to a running instance, a failure ended it (its message shown,
+    // GetStartupState().aborted set), the main frame could not be made or
+    // no named file opened. Unattended, messages go to stderr unanswered,
+    // no start-up screen shows and nothing opens but the named files.
     bool InitInstance(const QStringList &files, bool unattended = false);
     // How many of the named files could not be opened.
     int GetFailedFileCount() const { return m_nFailedFiles; }
-    // Saves the launch state and the recent files; the program's status.
-    // Unattended, the placement of the windows and bars is not saved.
+    // Shutdown in its order (after an aborted start-up the user files are
+    // not written), then the recent files; unattended, the placement of the
+    // windows and bars is not saved. The program's status.
     int ExitInstance();
+    const CStartupState &GetStartupState() const { return m_startupState; }
+    // The single-instance guard of a first instance; none unattended.
+    CSingleInstance *GetInstanceGuard() const;
+    void OnAppAbout();
 
     CShellServices *GetServices() const { return m_services.get(); }
 
@@ -119,6 +130,8 @@ private:
     void RefreshDocumentWindows(CVelmDoc *doc) const;
 
     std::unique_ptr<CShellServices> m_services;
+    std::unique_ptr<CAppStartupSteps> m_startupSteps;
+    CStartupState m_startupState;
     std::vector<std::unique_ptr<CMultiDocTemplate>> m_templates;
     std::vector<std::pair<int, const QMetaObject *>> m_viewClasses;
     QPointer<CMainFrame> m_pMainFrame;

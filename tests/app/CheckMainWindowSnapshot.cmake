@@ -1,5 +1,5 @@
-# cmake -DVELM=<program> -DPNG=<picture> -P CheckMainWindowSnapshot.cmake
-# Without a display the program opens its sample estimate offscreen, writes
+# cmake -DVELM=<program> -DSAMPLE=<estimate> -DPNG=<picture> -P CheckMainWindowSnapshot.cmake
+# Without a display the program opens the sample estimate offscreen, writes
 # a picture of its main window into the file VELM_SNAPSHOT names, prints
 # that file's path and ends with status 0.
 get_filename_component(folder ${PNG} DIRECTORY)
@@ -8,7 +8,7 @@ file(REMOVE ${PNG})
 set(ENV{DISPLAY} "")
 set(ENV{WAYLAND_DISPLAY} "")
 set(ENV{VELM_SNAPSHOT} ${PNG})
-execute_process(COMMAND ${VELM} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
+execute_process(COMMAND ${VELM} ${SAMPLE} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "Velm ended with ${status}: ${err}")
 endif()

@@ -67,10 +67,11 @@ public:
     }
 
 private:
+    // With the main source: start-up keeps what is loaded.
     static void Reload()
     {
         g_Settings.SetVariant(CGlobalSettings::Variant::ReportServer);
-        g_Settings.Load(SourceLoadNone, false, true);
+        g_Settings.Load(SourceLoadMain, false, true);
     }
     QString m_name;
 };

@@ -1,0 +1,43 @@
+#pragma once
+
+class CPropertyPageVelm;
+class CVelmDoc;
+class QWidget;
+
+// The dialogs of later subsystems that the main frame's commands open, and
+// the report output services, behind one interface those subsystems
+// implement. Absent, a dialog shows nothing and asks for nothing.
+class CFrameServices
+{
+public:
+    virtual ~CFrameServices() = default;
+
+    // What a dialog asked for when it closed.
+    struct Requests
+    {
+        bool print = false;
+        bool preview = false;
+        bool exportHtml = false;
+    };
+
+    // The records editor of estimators (kind 1) or customers (kind 2).
+    virtual Requests RunRecordsBrowser(QWidget *parent, int kind) { return {}; }
+    virtual Requests RunReports(QWidget *parent) { return {}; }
+    // The price database browser of a resource kind (32, 64, 128, 256).
+    virtual Requests RunPrices(int kind, bool aux) { return {}; }
+    virtual void RunSettingsSheet(unsigned captionId, CVelmDoc *document, int flags) {}
+    virtual void RunAdminSettings() {}
+
+    // The actual-cost sheet's pages by their place; null when absent.
+    enum DeFactoPage { Procurement, Accounting, Accounts, TimeSheet, Reports, Objects };
+    virtual CPropertyPageVelm *CreateDeFactoPage(DeFactoPage page) { return nullptr; }
+
+    // Report output with the print kind the caller chose; the owner (may
+    // be null) gets its command back where the output says so.
+    virtual void PrintReportView(int printKind, QWidget *owner, int command) {}
+    virtual void PreviewReportView(int printKind, QWidget *owner, int command) {}
+    virtual void ExportReportHtml(int printKind, QWidget *owner, int command) {}
+};
+
+CFrameServices &FrameServices();
+void InstallFrameServices(CFrameServices *services);
