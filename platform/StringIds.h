@@ -124,6 +124,59 @@ inline constexpr unsigned kIdsOrderByNumber = 145;
 inline constexpr unsigned kIdsOrderByDate = 146;
 inline constexpr unsigned kIdsOrderByClient = 147;
 
+// The estimate view: its tab, information list, questions, the grid's and
+// the cost-record list's column headings, the cells' choice lists and the
+// texts of form 101 (from 2010100 + 1, in form order).
+inline constexpr unsigned kIdsItemDataTab = 138;
+inline constexpr unsigned kIdsDeleteCurrentEntry = 139;
+inline constexpr unsigned kIdsDeleteSelectedEntries = 140;
+inline constexpr unsigned kIdsSpecialMarks = 148; // value/text pairs of `special`
+inline constexpr unsigned kIdsProgramSettings = 150;
+inline constexpr unsigned kIdsInfoDocumentLine = 165;
+inline constexpr unsigned kIdsInfoComponentsLine = 166;
+inline constexpr unsigned kIdsSubtotalName = 177;
+inline constexpr unsigned kIdsInfoTotalLine = 187;
+inline constexpr unsigned kIdsInfoEstimate = 188;
+inline constexpr unsigned kIdsInfoTotal = 189;
+inline constexpr unsigned kIdsInfoIncluding = 190;
+inline constexpr unsigned kIdsGridEmpty = 232;
+inline constexpr unsigned kIdsCostRecordsEmpty = 233;
+inline constexpr unsigned kIdsSubcontractorSummaryEmpty = 301;
+inline constexpr unsigned kIdsColName = 2000;
+inline constexpr unsigned kIdsColCount = 2001;
+inline constexpr unsigned kIdsColUnit = 2002;
+inline constexpr unsigned kIdsColUnitPrice = 2003;
+inline constexpr unsigned kIdsColTotal = 2004;
+inline constexpr unsigned kIdsColKind = 2005;
+inline constexpr unsigned kIdsColSpecial = 2006;
+inline constexpr unsigned kIdsColPriceGroup = 2008;
+inline constexpr unsigned kIdsColSubcontractor = 2009;
+inline constexpr unsigned kIdsColKindOfWork = 2010;
+inline constexpr unsigned kIdsColTotalCount = 2011;
+inline constexpr unsigned kIdsColTotalPrice = 2012;
+inline constexpr unsigned kIdsColProfilePrice = 2013;
+inline constexpr unsigned kIdsColItemName = 2015;
+inline constexpr unsigned kIdsColSection = 2019;
+inline constexpr unsigned kIdsColRowNumber = 2036;
+inline constexpr unsigned kIdsColMaterialsShort = 2070;
+inline constexpr unsigned kIdsColLabourShort = 2071;
+inline constexpr unsigned kIdsColMachineryShort = 2072;
+inline constexpr unsigned kIdsColOtherShort = 2073;
+inline constexpr unsigned kIdsGridColumnItem = 2150;
+inline constexpr unsigned kIdsGridColumnAmount = 2151;
+inline constexpr unsigned kIdsGridColumnUnit = 2152;
+inline constexpr unsigned kIdsColClassifierCategory = 2310;
+inline constexpr unsigned kIdsColClassifierType = 2311;
+inline constexpr unsigned kIdsColNorm = 2312;
+inline constexpr unsigned kIdsColNormUnit = 2313;
+inline constexpr unsigned kIdsPriceGroups = 10510; // value/text pairs of `price_group`
+inline constexpr unsigned kIdsEnterNumber = 61700;
+inline constexpr unsigned kIdsEnterAtMostChars = 61701; // %1 the limit
+inline constexpr unsigned kIdsAutomaticColour = 61702;
+inline constexpr unsigned kIdsMoreColours = 61703;
+inline constexpr unsigned kIdsFormEstimateView = 2010100;
+inline constexpr unsigned kFormEstimateViewTexts = 12;
+
 inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsProgramTitle,
     kIdsVersionText,
@@ -197,6 +250,53 @@ inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsOrderByNumber,
     kIdsOrderByDate,
     kIdsOrderByClient,
+    kIdsItemDataTab,
+    kIdsDeleteCurrentEntry,
+    kIdsDeleteSelectedEntries,
+    kIdsSpecialMarks,
+    kIdsProgramSettings,
+    kIdsInfoDocumentLine,
+    kIdsInfoComponentsLine,
+    kIdsSubtotalName,
+    kIdsInfoTotalLine,
+    kIdsInfoEstimate,
+    kIdsInfoTotal,
+    kIdsInfoIncluding,
+    kIdsGridEmpty,
+    kIdsCostRecordsEmpty,
+    kIdsSubcontractorSummaryEmpty,
+    kIdsColName,
+    kIdsColCount,
+    kIdsColUnit,
+    kIdsColUnitPrice,
+    kIdsColTotal,
+    kIdsColKind,
+    kIdsColSpecial,
+    kIdsColPriceGroup,
+    kIdsColSubcontractor,
+    kIdsColKindOfWork,
+    kIdsColTotalCount,
+    kIdsColTotalPrice,
+    kIdsColProfilePrice,
+    kIdsColItemName,
+    kIdsColSection,
+    kIdsColRowNumber,
+    kIdsColMaterialsShort,
+    kIdsColLabourShort,
+    kIdsColMachineryShort,
+    kIdsColOtherShort,
+    kIdsGridColumnItem,
+    kIdsGridColumnAmount,
+    kIdsGridColumnUnit,
+    kIdsColClassifierCategory,
+    kIdsColClassifierType,
+    kIdsColNorm,
+    kIdsColNormUnit,
+    kIdsPriceGroups,
+    kIdsEnterNumber,
+    kIdsEnterAtMostChars,
+    kIdsAutomaticColour,
+    kIdsMoreColours,
 });
 
 // Ranges of ids, one text each, that the table holds in full.
@@ -216,4 +316,5 @@ inline constexpr StringIdRange kNamedStringIdRanges[] = {
     {kIdsMenuOverheadLines + 1, 4},
     {kIdsMenuSignatures + 1, 5},
     {kIdsMenuTreeList + 1, 24},
+    {kIdsFormEstimateView + 1, kFormEstimateViewTexts},
 };
