@@ -56,8 +56,12 @@ struct CViewSetup
     }
     void Select(int id)
     {
+        // Only rows that show can be selected.
         CTreeListItemsCtrl *tree = view.GetTree();
-        tree->SelectItem(tree->FindItem(id));
+        QTreeWidgetItem *row = tree->FindItem(id);
+        for (QTreeWidgetItem *up = row ? row->parent() : nullptr; up; up = up->parent())
+            up->setExpanded(true);
+        tree->SelectItem(row);
     }
     std::unique_ptr<CVelmDoc> doc;
     CVelmView view;
