@@ -23,7 +23,9 @@ bool IsPrintCommand(const QStringList &arguments);
 // on paper:
 //   --print <scenario>[:<profile>] [--kind <print kind>] --pdf <out.pdf> <file>
 //   --print list [--kind <print kind>] <file>
-// The scenario by its listing number, its class id or its name. Errors of
+// The scenario by its listing number, its class id, its name or its class
+// name (the program id it is registered under, with or without the
+// plug-in's prefix: ReportLBN or VelmReport_Default.ReportLBN). Errors of
 // the report and of the output file go to err with a non-zero status.
 // Needs a QGuiApplication.
 int RunPrintCommand(const QStringList &arguments, QTextStream &out, QTextStream &err);

@@ -10,6 +10,7 @@
 #include "document/VelmDoc.h"
 #include "platform/AppServices.h"
 #include "platform/ErrorInfo.h"
+#include "platform/PluginLoader.h"
 #include "print/PrintJob.h"
 #include "print/ProgramReportEngine.h"
 #include "print/ReportInParam.h"
@@ -18,6 +19,7 @@
 
 #include <QPainter>
 #include <QPrinter>
+#include <QSettings>
 #include <QTextStream>
 #include <pugixml.hpp>
 
@@ -133,6 +135,18 @@ bool ListScenarios(int type, std::vector<ListedScenario> &listed, QString &error
     return true;
 }
 
+// The class id registered under a program id ("VelmReport_Default.ReportLBN"),
+// or under the class name it ends with ("ReportLBN"); empty when none.
+QString ClassIdOfName(const QString &name)
+{
+    QSettings registry(CPluginLoader::Instance().RegistryFile(), QSettings::IniFormat);
+    registry.beginGroup(QStringLiteral("ProgID"));
+    for (const QString &key : registry.childKeys())
+        if (key == name || key.section(QLatin1Char('.'), -1) == name)
+            return registry.value(key).toString();
+    return {};
+}
+
 const ListedScenario *FindScenario(const std::vector<ListedScenario> &listed, const QString &wanted)
 {
     const QString bare = wanted.trimmed();
@@ -141,6 +155,10 @@ const ListedScenario *FindScenario(const std::vector<ListedScenario> &listed, co
     const long number = bare.toLong(&numeric);
     for (const ListedScenario &item : listed)
         if ((numeric && item.id == number) || item.clsid.compare(braced, Qt::CaseInsensitive) == 0 || item.name == bare)
+            return &item;
+    const QString named = ClassIdOfName(bare);
+    for (const ListedScenario &item : listed)
+        if (!named.isEmpty() && item.clsid.compare(named, Qt::CaseInsensitive) == 0)
             return &item;
     return nullptr;
 }

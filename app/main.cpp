@@ -1,33 +1,109 @@
-// Velm's entry point. Until the windows exist, the program opens an
-// estimate and prints its total lines, or prints a report into a PDF file.
+// Velm's entry point: the program's windows on the estimates named (the
+// sample estimate when none is), or a report printed into a PDF file.
+//
+// Without a display (neither DISPLAY nor WAYLAND_DISPLAY), or when
+// VELM_SNAPSHOT names a PNG file, the program runs offscreen: it opens the
+// documents, writes a picture of its main window into that file (a file in
+// the temporary folder when none is named), prints the file's path and
+// ends; its status tells whether every document opened.
 
 #include "app/CommandLine.h"
+#include "core/GlobalSettings.h"
 #include "core/Startup.h"
+#include "shell/MainFrame.h"
+#include "shell/ResourceIds.h"
+#include "shell/VelmApp.h"
+#include "view/VelmView.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QTextStream>
-#include <memory>
+
+namespace {
+
+bool HasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+void UseOffscreenPlatform()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+int Usage(QTextStream &err)
+{
+    err << "usage: Velm [document file...]\n"
+           "       Velm --print <scenario>[:<profile>] [--kind <print kind>] --pdf <out.pdf> [estimate file]\n"
+           "       Velm --print list [--kind <print kind>] [estimate file]\n";
+    return 2;
+}
+
+// The main window as it shows once the documents are open.
+bool SaveSnapshot(QWidget *window, const QString &path)
+{
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    return window->grab().save(path, "PNG");
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const bool printing = IsPrintCommand(arguments);
-    // Printing needs fonts, not a screen.
-    if (printing && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::unique_ptr<QCoreApplication> app;
-    if (printing)
-        app = std::make_unique<QGuiApplication>(argc, argv);
-    else
-        app = std::make_unique<QCoreApplication>(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Velm"));
-    VelmStartup();
-
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return printing ? RunPrintCommand(arguments, out, err) : PrintTotalLines(arguments, out, err);
+
+    if (IsPrintCommand(arguments)) {
+        // Printing needs fonts, not a screen.
+        if (!HasDisplay())
+            UseOffscreenPlatform();
+        QGuiApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("Velm"));
+        VelmStartup();
+        return RunPrintCommand(arguments, out, err);
+    }
+
+    for (const QString &argument : std::as_const(arguments))
+        if (argument.startsWith(QLatin1Char('-')))
+            return Usage(err);
+    const QString snapshot = qEnvironmentVariable("VELM_SNAPSHOT");
+    const bool unattended = !HasDisplay() || !snapshot.isEmpty();
+    if (unattended)
+        UseOffscreenPlatform();
+
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Velm"));
+    VelmStartup();
+    // The settings document and the catalogue; a start without them still
+    // opens documents.
+    g_Settings.Load(SourceLoadAll, true, false);
+
+    CVelmApp velm;
+    velm.SetViewClass(kIdrEstimate, &CVelmView::staticMetaObject);
+    const QStringList files = arguments.isEmpty() ? QStringList{SampleEstimatePath()} : arguments;
+    if (!velm.InitInstance(files, unattended))
+        return 1;
+    int status = 0;
+    if (unattended) {
+        const QString path = snapshot.isEmpty() ? QDir::temp().filePath(QStringLiteral("velm-main-window.png"))
+                                                : QDir::current().absoluteFilePath(snapshot);
+        if (!SaveSnapshot(velm.GetMainFrame(), path)) {
+            err << "cannot write " << path << '\n';
+            status = 1;
+        } else {
+            out << path << '\n';
+        }
+        if (velm.GetFailedFileCount() > 0)
+            status = 1;
+    } else {
+        status = QApplication::exec();
+    }
+    velm.ExitInstance();
+    return status;
 }

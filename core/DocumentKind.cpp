@@ -51,7 +51,9 @@ DocumentKind GetDocumentKind(pugi::xml_node document)
     document = XmlResolveNode(document);
     if (!document)
         return dkUnknown;
-    const QString type = XmlAttr(XmlSelectFirst(document.root(), "data_file"), "type");
+    // The root element by name: a report asks this once per printout, and
+    // compiling a query costs more than the look-up.
+    const QString type = XmlAttr(document.root().child("data_file"), "type");
     static const struct
     {
         const char *name;

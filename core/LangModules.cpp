@@ -132,7 +132,9 @@ bool LoadPrintLanguageModule(const QString &moduleFile)
     g_hPrintLangModule.reset();
     g_hPrintLangModule = LoadPrintModule(folder, baseName, printLcid);
     SetPrintLanguage(printLcid);
-    return true;
+    // The language is switched all the same; texts fall back on the
+    // interface module, but the caller learns that the module is missing.
+    return g_hPrintLangModule != nullptr;
 }
 
 bool LoadResourceOverrides()

@@ -52,7 +52,8 @@ bool HasLanguageModules();
 // the caller installs with SetResourceStrings; none for Latvian.
 LangModule LoadLanguageModules(bool askUser);
 // After the print language setting changed. The module file's folder and
-// title locate the modules; empty means this program.
+// title locate the modules; empty means this program. False when the
+// module of the new print language does not load.
 bool LoadPrintLanguageModule(const QString &moduleFile = QString());
 // FALSE only when an existing override file cannot be read.
 bool LoadResourceOverrides();

@@ -37,6 +37,14 @@ using CSubcontractorTotalsArray = std::vector<std::unique_ptr<CSubcontractorTota
 // A percentage of a base: on top, or included in it (line type 5).
 double PercentOf(bool included, double base, double percentage);
 
+// The labour hours of a work or category, as the printouts show them.
+struct CLabourHours
+{
+    double hourlyRate = 0;
+    double unitHours = 0;
+    double totalHours = 0;
+};
+
 // The values of one cost record.
 struct CSubitemAmounts
 {
@@ -107,6 +115,15 @@ public:
     void FreeItemCache(CItemInfo *item, int mode);
     void FreeSubitemCache(CSubitemInfo *subitem, int mode);
 
+    // Hours are the counts of the labour records (kind 32) in an hour unit,
+    // those paid by the customer (special 1) left out; a fixed sum
+    // (special 2) counts its hours once for the whole quantity. The rate is
+    // their unit prices in the price set (1 plain, 2 raised, 3 budget)
+    // weighted by their hours, 0 without hours. A category sums the hours
+    // and rates of its children, unless it has priced cost records of its
+    // own, which alone then count; true in that case.
+    bool GetLabourHours(TreeItem item, int priceSet, CLabourHours &out);
+
     // Sums the items below the row (TVI_ROOT: the whole tree) by their
     // subcontractor keys into the array.
     void CollectSubcontractorTotals(TreeItem item, CSubcontractorTotalsArray *array, bool excluded, bool inRange);
@@ -167,6 +184,8 @@ private:
     // Component of a cost record, -1 for a record without a kind.
     static int ComponentOf(const CSubitemInfo *subitem);
     void ComputeWork(CItemInfo *record, int mode, const CKindTotalsArray *entries);
+    // Hours of the item's own hour records; the rate's numerator in value.
+    void OwnLabourHours(CItemInfo *record, int priceSet, CLabourHours &out, double &value);
     struct OpenCategory;
     void FinishCategory(OpenCategory &category, int mode);
     // One row of a collection; true to go on with its children.

@@ -124,6 +124,45 @@ inline constexpr unsigned kIdsOrderByNumber = 145;
 inline constexpr unsigned kIdsOrderByDate = 146;
 inline constexpr unsigned kIdsOrderByClient = 147;
 
+// The application, its documents and windows: the template strings of the
+// four document kinds ("\n"-separated: window title, document name, the
+// name a new document takes, the file filter, the extension, the file type
+// id and its name), the save questions and file dialogs, the main frame's
+// bars and catalogue tabs, the new-document dialog, the language bar, the
+// wizard buttons and the names of new rows.
+inline constexpr unsigned kIdsTemplateEstimate = 129;
+inline constexpr unsigned kIdsTemplateSummary = 207;
+inline constexpr unsigned kIdsTemplateReport = 282;
+inline constexpr unsigned kIdsTemplateOrder = 426;
+inline constexpr unsigned kIdsAskSaveChanges = 10508; // the document's title
+inline constexpr unsigned kIdsAllFilesFilter = 10509;
+inline constexpr unsigned kIdsOpenFileCaption = 10512;
+inline constexpr unsigned kIdsSaveFileCaption = 10511;
+inline constexpr unsigned kIdsNormsPanel = 285;
+inline constexpr unsigned kIdsLanguageBar = 284;
+inline constexpr unsigned kIdsFindBar = 222;
+inline constexpr unsigned kIdsNormsTab = 163;
+inline constexpr unsigned kIdsPricesTab = 270;
+inline constexpr unsigned kIdsTemplatesTab = 164;
+inline constexpr unsigned kIdsSortBy = 162;
+inline constexpr unsigned kIdsNewDocumentCaption = 2017200; // dialog 172
+inline constexpr unsigned kIdsBasicDocuments = 490;
+inline constexpr unsigned kIdsLocalEstimate = 10051;
+inline constexpr unsigned kIdsNormsRecord = 286;
+inline constexpr unsigned kIdsEstimateItem = 287;
+inline constexpr unsigned kIdsCostRecord = 288;
+inline constexpr unsigned kIdsWizardNext = 245;
+inline constexpr unsigned kIdsWizardBack = 246;
+inline constexpr unsigned kIdsWizardFinish = 247;
+inline constexpr unsigned kIdsSubtotal = 177;
+// The main menus, numbered as the context menus: the default menu (no
+// document open), the estimate's and the summary estimate's.
+inline constexpr unsigned kIdsMenuMain = 1012800;     // menu 128
+inline constexpr unsigned kIdsMenuEstimate = 1012900; // menu 129
+inline constexpr unsigned kIdsMenuSummary = 1020700;  // menu 207
+inline constexpr unsigned kMenuMainTextCount = 32;
+inline constexpr unsigned kMenuEstimateTextCount = 48;
+inline constexpr unsigned kMenuSummaryTextCount = 46;
 // The estimate view: its tab, information list, questions, the grid's and
 // the cost-record list's column headings, the cells' choice lists and the
 // texts of form 101 (from 2010100 + 1, in form order).
@@ -134,7 +173,6 @@ inline constexpr unsigned kIdsSpecialMarks = 148; // value/text pairs of `specia
 inline constexpr unsigned kIdsProgramSettings = 150;
 inline constexpr unsigned kIdsInfoDocumentLine = 165;
 inline constexpr unsigned kIdsInfoComponentsLine = 166;
-inline constexpr unsigned kIdsSubtotalName = 177;
 inline constexpr unsigned kIdsInfoTotalLine = 187;
 inline constexpr unsigned kIdsInfoEstimate = 188;
 inline constexpr unsigned kIdsInfoTotal = 189;
@@ -250,6 +288,31 @@ inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsOrderByNumber,
     kIdsOrderByDate,
     kIdsOrderByClient,
+    kIdsTemplateEstimate,
+    kIdsTemplateSummary,
+    kIdsTemplateReport,
+    kIdsTemplateOrder,
+    kIdsAskSaveChanges,
+    kIdsAllFilesFilter,
+    kIdsOpenFileCaption,
+    kIdsSaveFileCaption,
+    kIdsNormsPanel,
+    kIdsLanguageBar,
+    kIdsFindBar,
+    kIdsNormsTab,
+    kIdsPricesTab,
+    kIdsTemplatesTab,
+    kIdsSortBy,
+    kIdsNewDocumentCaption,
+    kIdsBasicDocuments,
+    kIdsLocalEstimate,
+    kIdsNormsRecord,
+    kIdsEstimateItem,
+    kIdsCostRecord,
+    kIdsWizardNext,
+    kIdsWizardBack,
+    kIdsWizardFinish,
+    kIdsSubtotal,
     kIdsItemDataTab,
     kIdsDeleteCurrentEntry,
     kIdsDeleteSelectedEntries,
@@ -257,7 +320,6 @@ inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsProgramSettings,
     kIdsInfoDocumentLine,
     kIdsInfoComponentsLine,
-    kIdsSubtotalName,
     kIdsInfoTotalLine,
     kIdsInfoEstimate,
     kIdsInfoTotal,
@@ -316,5 +378,8 @@ inline constexpr StringIdRange kNamedStringIdRanges[] = {
     {kIdsMenuOverheadLines + 1, 4},
     {kIdsMenuSignatures + 1, 5},
     {kIdsMenuTreeList + 1, 24},
+    {kIdsMenuMain + 1, kMenuMainTextCount},
+    {kIdsMenuEstimate + 1, kMenuEstimateTextCount},
+    {kIdsMenuSummary + 1, kMenuSummaryTextCount},
     {kIdsFormEstimateView + 1, kFormEstimateViewTexts},
 };

@@ -42,6 +42,10 @@ QString Unescape(QStringView s, bool *ok)
 
 QMutex g_moduleMutex;
 std::shared_ptr<const CStringTable> g_module;
+
+QMutex g_builtinMutex;
+QString g_builtinFile = QStringLiteral(":/velm/strings/strings_1062.txt");
+const CStringTable *g_builtin = nullptr;
 } // namespace
 
 bool CStringTable::LoadFile(const QString &path, QString *error)
@@ -83,14 +87,25 @@ bool CStringTable::LoadText(const QByteArray &utf8, QString *error)
 
 const CStringTable &BuiltinStrings()
 {
-    static const CStringTable table = [] {
-        CStringTable t;
-        const bool ok = t.LoadFile(QStringLiteral(":/velm/strings/strings_1062.txt"));
+    QMutexLocker lock(&g_builtinMutex);
+    if (!g_builtin) {
+        // Never freed: modules and callers keep references to it.
+        auto *table = new CStringTable;
+        const bool ok = table->LoadFile(g_builtinFile);
         Q_ASSERT(ok);
         Q_UNUSED(ok);
-        return t;
-    }();
-    return table;
+        g_builtin = table;
+    }
+    return *g_builtin;
+}
+
+void SetBuiltinStringsFile(const QString &path)
+{
+    QMutexLocker lock(&g_builtinMutex);
+    if (path == g_builtinFile)
+        return;
+    g_builtinFile = path;
+    g_builtin = nullptr;
 }
 
 void SetResourceStrings(std::shared_ptr<const CStringTable> module)

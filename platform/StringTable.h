@@ -28,6 +28,11 @@ private:
 
 // The built-in Latvian table.
 const CStringTable &BuiltinStrings();
+// Where the built-in table is read from: the program's own resource unless
+// a module that carries a table of its own (a report plug-in, whose copy of
+// this code would otherwise serve the program's) names its file before the
+// first text is read. Tables read earlier stay valid.
+void SetBuiltinStringsFile(const QString &path);
 
 // The current resource module (a language table); null restores the built-in one.
 void SetResourceStrings(std::shared_ptr<const CStringTable> module);

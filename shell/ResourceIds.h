@@ -68,3 +68,103 @@ inline constexpr int kCmdDeleteSignatures = 33039;
 
 inline constexpr int kCmdEditCopy = 57634;
 inline constexpr int kCmdEditPaste = 57637;
+
+// The application and its documents: the template resources (menu,
+// template strings and icon of each document kind) and the main frame's
+// menu, toolbar and bars.
+inline constexpr int kIdrMainFrame = 128; // the default menu and the main toolbar
+inline constexpr int kIdrEstimate = 129;
+inline constexpr int kIdrSummary = 207;
+inline constexpr int kIdrReport = 282;
+inline constexpr int kIdrOrder = 426;
+inline constexpr int kIdToolbarMain = 128;
+inline constexpr int kIdToolbarWindow = 59392;
+inline constexpr int kIdStatusBar = 59393;
+inline constexpr int kIdNormsPanel = 127;
+inline constexpr int kIdLanguageBar = 128;
+inline constexpr int kIdFindBar = 129;
+
+// Bitmaps and icons: the catalogue tab images (16 x 16, magenta
+// transparent), the new-document dialog's picture and its five 32 x 32
+// document icons (magenta transparent), the find button's icon.
+inline constexpr int kIdbCatalogTabs = 142;
+inline constexpr int kIdbNewDocument = 173;
+inline constexpr int kIdbNewDocumentIcons = 175;
+inline constexpr int kIdiFindButton = 250;
+
+// Standard commands of files, editing, bars and windows.
+inline constexpr int kCmdFileNew = 57600;
+inline constexpr int kCmdFileOpen = 57601;
+inline constexpr int kCmdFileClose = 57602;
+inline constexpr int kCmdFileSave = 57603;
+inline constexpr int kCmdFileSaveAs = 57604;
+inline constexpr int kCmdFilePageSetup = 57605;
+inline constexpr int kCmdFilePrint = 57607;
+inline constexpr int kCmdFilePrintPreview = 57609;
+// The recent files, one command each from the first.
+inline constexpr int kCmdFileMruFirst = 57616;
+inline constexpr int kRecentFileCount = 9;
+inline constexpr int kCmdAppAbout = 57664;
+inline constexpr int kCmdAppExit = 57665;
+inline constexpr int kCmdEditCut = 57635;
+inline constexpr int kCmdEditUndo = 57643;
+inline constexpr int kCmdEditRedo = 57644;
+inline constexpr int kCmdWindowCascade = 57650;
+inline constexpr int kCmdWindowTile = 57651;
+inline constexpr int kCmdViewToolbar = 59392;
+inline constexpr int kCmdViewStatusBar = 59393;
+
+// The program's own commands of the main menus.
+inline constexpr int kCmdFileNewChoose = 32824;
+inline constexpr int kCmdToggleNormsPanel = 32770;
+inline constexpr int kCmdToggleLanguageBar = 32921;
+inline constexpr int kCmdToggleFindBar = 32942;
+inline constexpr int kCmdEstimators = 32810;
+inline constexpr int kCmdCustomers = 32811;
+inline constexpr int kCmdSettings = 32812;
+inline constexpr int kCmdPricesMaterials = 32814;
+inline constexpr int kCmdPricesLabour = 32868;
+inline constexpr int kCmdPricesMachinery = 32869;
+inline constexpr int kCmdPricesOther = 32870;
+inline constexpr int kCmdReports = 32871;
+inline constexpr int kCmdPricesAuxLabour = 32959;
+inline constexpr int kCmdPricesAuxMaterials = 32960;
+inline constexpr int kCmdPricesAuxMachinery = 32961;
+inline constexpr int kCmdPricesAuxOther = 32962;
+inline constexpr int kCmdDeFactoSheet = 32975;
+inline constexpr int kCmdInternetData = 32983;
+inline constexpr int kCmdAdminSettings = 33049;
+
+// The catalogue tab bar's controls.
+inline constexpr int kIdcTabBarTabs = 3000;
+inline constexpr int kIdcTabBarFilter = 3001;
+inline constexpr int kIdcTabBarLabel = 3002;
+inline constexpr int kIdcTabBarSearchEdit = 3003;
+inline constexpr int kIdcTabBarFindButton = 3004;
+inline constexpr int kIdcTabBarSplitter = 3005;
+
+// The new-document dialog and its controls.
+inline constexpr int kIddNewDocument = 172;
+inline constexpr int kIdcNewDocumentTabs = 1092;
+inline constexpr int kIdcNewDocumentPicture = 1093;
+inline constexpr int kIdcNewDocumentList = 1041;
+
+// The language bar's form and its controls.
+inline constexpr int kIddLanguageBar = 254;
+inline constexpr int kIdcLanguageKind = 1177;
+inline constexpr int kIdcLanguageLabelLv = 1293;
+inline constexpr int kIdcLanguageLabelEn = 1294;
+inline constexpr int kIdcLanguageLabelRu = 1295;
+inline constexpr int kIdcLanguageNameLv = 1290;
+inline constexpr int kIdcLanguageNameEn = 1291;
+inline constexpr int kIdcLanguageNameRu = 1292;
+
+// The find bar form's search edit.
+inline constexpr int kIdcFindBarEdit = 1327;
+
+// Buttons of the property sheets besides OK (1) and Cancel (2).
+inline constexpr int kIdHelp = 9;
+inline constexpr int kIdApplyNow = 12321;
+inline constexpr int kIdWizBack = 12323;
+inline constexpr int kIdWizNext = 12324;
+inline constexpr int kIdWizFinish = 12325;

@@ -105,7 +105,7 @@ const std::vector<CLayoutShare> &CVelmView::GetLayoutMap()
     return map;
 }
 
-CVelmView::CVelmView(QWidget *parent) : QWidget(parent)
+CVelmView::CVelmView(QWidget *parent) : CDocView(parent)
 {
     setObjectName(Id(kIdFormView));
     m_bCurrencyGrouping =
@@ -120,22 +120,9 @@ CVelmView::~CVelmView()
     // The label editor goes first: it reports to the view.
     if (CTreeListItemsCtrl *tree = GetTree(); tree && tree->GetEditControl())
         tree->GetEditControl()->deleteLater();
-    if (m_pDoc)
-        m_pDoc->RemoveView(this);
-    if (m_pDoc && m_pDoc->GetCalculator() == &m_calc)
-        m_pDoc->SetCalculator(nullptr);
+    if (GetDocument() && GetDocument()->GetCalculator() == &m_calc)
+        GetDocument()->SetCalculator(nullptr);
     m_pCostRecords.reset();
-}
-
-void CVelmView::SetDocument(CVelmDoc *doc)
-{
-    if (m_pDoc == doc)
-        return;
-    if (m_pDoc)
-        m_pDoc->RemoveView(this);
-    m_pDoc = doc;
-    if (m_pDoc)
-        m_pDoc->AddView(this);
 }
 
 CTreeListItemsCtrl *CVelmView::GetTree() const
@@ -234,6 +221,7 @@ void CVelmView::BuildForm()
 
     m_listInfo = new CStyledListCtrl(this);
     m_listInfo->ModifyStyle(0, LVS_SINGLESEL | LVS_NOCOLUMNHEADER);
+    m_listInfo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     place(m_listInfo, kIdcInfoList, du(3, 3, 329, 32));
     m_listSummary = new CStyledListCtrl(this);
     m_listSummary->ModifyStyle(0, LVS_SINGLESEL | LVS_NOCOLUMNHEADER);
@@ -342,8 +330,8 @@ void CVelmView::ConnectSignals()
         // Every row handle is void: the calculator walks the new rows.
         m_hCurrentItem = nullptr;
         m_pCurrentNode = pugi::xml_node();
-        if (m_pDoc && GetTree())
-            m_calc.Attach(m_pDoc, GetTree()->GetEstimateTree());
+        if (GetDocument() && GetTree())
+            m_calc.Attach(GetDocument(), GetTree()->GetEstimateTree());
         m_calc.UpdateAllSubcontractors();
         if (m_pCostRecords)
             m_pCostRecords->SetCurrentItem(nullptr);
@@ -365,10 +353,10 @@ void CVelmView::ConnectSignals()
     connect(m_comboUnits, &QComboBox::editTextChanged, this, &CVelmView::OnFieldChanged);
     connect(m_editAmountFormula, &QLineEdit::editingFinished, this, &CVelmView::OnAmountFormulaDone);
     connect(m_listCostRecords->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        if (m_nCurrentType != 0 || m_listCostRecords->GetSelectedCount() != 1 || !m_pDoc)
+        if (m_nCurrentType != 0 || m_listCostRecords->GetSelectedCount() != 1 || !GetDocument())
             return;
-        const CNodeInfo *record =
-            m_pDoc->FindCachedNode(int(m_listCostRecords->GetItemData(m_listCostRecords->GetFirstSelectedItem())));
+        const CNodeInfo *record = GetDocument()->FindCachedNode(
+            int(m_listCostRecords->GetItemData(m_listCostRecords->GetFirstSelectedItem())));
         if (record)
             ShowInLanguageBar(record->m_node, 3);
     });
@@ -383,7 +371,7 @@ void CVelmView::ConnectSignals()
 
 void CVelmView::OnInitialUpdate()
 {
-    if (!m_pDoc || m_bInitialised)
+    if (!GetDocument() || m_bInitialised)
         return;
     m_bInitialised = true;
     // A recovered document is the document's business: it already carries
@@ -395,7 +383,7 @@ void CVelmView::OnInitialUpdate()
 
     // The grid.
     CTreeListItemsCtrl *tree = GetTree();
-    tree->SetDocument(m_pDoc);
+    tree->SetDocument(GetDocument());
     tree->SetColumns(true);
     tree->SetGridLines(m_bGridLines);
     tree->SetMode(tlmEstimate);
@@ -410,7 +398,8 @@ void CVelmView::OnInitialUpdate()
     m_imgCostRecords->AddStrip(QImage(QStringLiteral(":/velm/bitmaps/cost_records_159.png")), QColor(255, 0, 255));
     m_listCostRecords->SetImageList(m_imgCostRecords.get(), LVSIL_SMALL);
     m_listCostRecords->EnableOwnerDraw(true);
-    m_pCostRecords = std::make_unique<CCostRecordList>(CCostRecordList::kModeView, m_pDoc, this, m_listCostRecords);
+    m_pCostRecords =
+        std::make_unique<CCostRecordList>(CCostRecordList::kModeView, GetDocument(), this, m_listCostRecords);
 
     FillUnitsCombo(1, m_comboUnits, 0, 0, true);
     ApplyCostListColumns();
@@ -446,8 +435,8 @@ void CVelmView::OnInitialUpdate()
 
     // The document's print options that the calculator follows.
     CPrintSettings print;
-    if (m_pDoc->GetDom())
-        print.Load(*m_pDoc->GetDom());
+    if (GetDocument()->GetDom())
+        print.Load(*GetDocument()->GetDom());
     m_nProfitType = print.profit_type;
     m_nCurrencyDecPlaces = print.currency_dec_places;
     m_nEntriesDecPlaces = print.entries_dec_places;
@@ -459,11 +448,11 @@ void CVelmView::OnInitialUpdate()
             m_dropTarget->Register(this);
     }
 
-    m_calc.Attach(m_pDoc, tree->GetEstimateTree());
+    m_calc.Attach(GetDocument(), tree->GetEstimateTree());
     m_calc.Reset(nullptr, static_cast<CalcMode>(m_nProfitType), m_nNoAmount);
     m_calc.SetPrecisionMode(m_nCurrencyDecPlaces);
     m_calc.UpdateAllSubcontractors();
-    m_pDoc->SetCalculator(&m_calc);
+    GetDocument()->SetCalculator(&m_calc);
 
     SetCostContext();
     tree->SetEmptyText(kIdsGridEmpty);
@@ -519,7 +508,7 @@ void CVelmView::ApplyGridColumns()
         const int id = l->objectName().toInt();
         l->setVisible(id != kIdcCodeLabel && id != kIdcCodeNormsLabel);
     }
-    if (m_pDoc && m_bInitialised) {
+    if (GetDocument() && m_bInitialised) {
         FillCostRecordList();
         EnableItemFields();
     }
@@ -552,8 +541,9 @@ void CVelmView::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     UpdateSplitterRange();
     if (m_listInfo && m_listInfo->GetColumnCount() > 1) {
+        // The list's own width: the document line never needs a scroll bar.
         const int scrollWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-        m_listInfo->SetColumnWidth(1, std::max(0, width() - scrollWidth - 50));
+        m_listInfo->SetColumnWidth(1, std::max(50, m_listInfo->width() - scrollWidth - 50));
     }
 }
 

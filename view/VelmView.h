@@ -2,6 +2,7 @@
 
 #include "document/EstimateCalc.h"
 #include "platform/DocumentBase.h"
+#include "shell/DocView.h"
 #include "shell/controls/ImageList.h"
 #include "view/CostRecordList.h"
 #include "view/ViewLayoutMap.h"
@@ -79,18 +80,18 @@ void FillUnitsCombo(int selectId, QComboBox *combo, int category, int flags, boo
 // records and the summary of its costs; the document line and the grand
 // total at the top. Every edit is one undo step, and the fields are stored
 // before the selection moves.
-class CVelmView : public QWidget, public IVelmDocView, public ICostRecordHost
+class CVelmView : public CDocView, public ICostRecordHost
 {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit CVelmView(QWidget *parent = nullptr);
     ~CVelmView() override;
 
-    // The document (set once, before the initial update).
-    void SetDocument(CVelmDoc *doc);
-    CVelmDoc *GetDocument() const { return m_pDoc; }
-    virtual void OnInitialUpdate();
+    void OnInitialUpdate() override;
     bool UpdateData(bool saveAndValidate) override;
+    QWidget *GetFocusControl() override;
+    // The view's commands and their states (ui set).
+    bool OnCmdMsg(int command, CCmdUI *ui) override;
 
     // The edges' shares of the view's growth.
     static const std::vector<CLayoutShare> &GetLayoutMap();
@@ -201,8 +202,6 @@ private:
     QWidget *FirstField() const;
     QWidget *LastField() const;
     int CurrentId() const;
-
-    CVelmDoc *m_pDoc = nullptr;
 
     // Form 101.
     CViewLayoutMap *m_layout = nullptr;

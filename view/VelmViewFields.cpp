@@ -140,7 +140,7 @@ int CVelmView::CurrentId() const
 void CVelmView::OnItemSelChanged(QTreeWidgetItem *newItem, QTreeWidgetItem *)
 {
     CTreeListItemsCtrl *tree = GetTree();
-    if (!tree || !m_pDoc)
+    if (!tree || !GetDocument())
         return;
     if (tree->GetSelectedCount() == 1 && !m_bLockSelection) {
         QTreeWidgetItem *item = newItem && tree->IsItemSelected(newItem) ? newItem : nullptr;
@@ -152,7 +152,7 @@ void CVelmView::OnItemSelChanged(QTreeWidgetItem *newItem, QTreeWidgetItem *)
             return;
         }
         m_hCurrentItem = item;
-        m_pCurrentNode = m_pDoc->GetItemById(int(tree->GetItemData(item)));
+        m_pCurrentNode = GetDocument()->GetItemById(int(tree->GetItemData(item)));
     } else {
         m_pCurrentNode = pugi::xml_node();
         m_hCurrentItem = nullptr;
@@ -167,7 +167,7 @@ void CVelmView::OnItemSelChanged(QTreeWidgetItem *newItem, QTreeWidgetItem *)
     }
     if (m_pCurrentNode) {
         if (!m_bKeepUndoItem)
-            m_pDoc->SetUndoCurrentData(CurrentId());
+            GetDocument()->SetUndoCurrentData(CurrentId());
         if (const pugi::xml_attribute type = m_pCurrentNode.attribute("type"))
             m_nCurrentType = LeadingInt(type.value());
         XmlGetLocalizedName(m_pCurrentNode, m_strName, false);
@@ -298,14 +298,14 @@ bool CVelmView::DoDataExchange(bool save)
     m_nCostListDisplay = std::max(0, m_radioDisplay->checkedId());
     m_strAmountFormula = m_editAmountFormula->text();
 
-    if (m_pCurrentNode && m_bFieldsDirty && m_pDoc)
+    if (m_pCurrentNode && m_bFieldsDirty && GetDocument())
         return WriteBackFields();
     return true;
 }
 
 bool CVelmView::WriteBackFields()
 {
-    CEditScope scope(*m_pDoc, uaItemEdit, CurrentId());
+    CEditScope scope(*GetDocument(), uaItemEdit, CurrentId());
     const pugi::xml_node node = m_pCurrentNode;
     bool ok = XmlSetLcid(node, true);
     ok = ok && XmlSetLocalizedName(node, m_strName, true);
@@ -498,23 +498,23 @@ bool CVelmView::StoreItemFields(int flags, bool redraw, QTreeWidgetItem *item)
     if (!item)
         item = m_hCurrentItem;
     CTreeListItemsCtrl *tree = GetTree();
-    if (!item || !tree || !m_pDoc)
+    if (!item || !tree || !GetDocument())
         return false;
     const int id = int(tree->GetItemData(item));
-    const pugi::xml_node node = m_pDoc->GetItemById(id);
+    const pugi::xml_node node = GetDocument()->GetItemById(id);
     bool changed = false;
     if (flags & 0x01) {
-        if (m_pDoc->CacheSetQuantity(id, m_dAmount)) {
+        if (GetDocument()->CacheSetQuantity(id, m_dAmount)) {
             changed = true;
             m_calc.InvalidateItem(CTreeListItemsCtrl::ToTreeItem(item), true, false, CEstimateCalc::kPlainMode);
         }
     }
     if (flags & 0x04)
-        changed = m_pDoc->CacheSetUnit(id, m_comboUnits->currentText()) || changed;
+        changed = GetDocument()->CacheSetUnit(id, m_comboUnits->currentText()) || changed;
     if (flags & 0x02)
-        changed = m_pDoc->CacheSetUnit(id, XmlAttr(node, "unit")) || changed;
+        changed = GetDocument()->CacheSetUnit(id, XmlAttr(node, "unit")) || changed;
     if (flags & 0x10) {
-        if (m_pDoc->CacheSetSubcontractor(id, XmlAttr(node, "subcontractor"))) {
+        if (GetDocument()->CacheSetSubcontractor(id, XmlAttr(node, "subcontractor"))) {
             changed = true;
             const TreeItem t = CTreeListItemsCtrl::ToTreeItem(item);
             CResourceKey key;
@@ -526,9 +526,9 @@ bool CVelmView::StoreItemFields(int flags, bool redraw, QTreeWidgetItem *item)
         }
     }
     if (flags & 0x20)
-        changed = m_pDoc->CacheReloadLinked(id) || changed;
+        changed = GetDocument()->CacheReloadLinked(id) || changed;
     if (flags & 0x40)
-        changed = m_pDoc->CacheSetItemValue(id, m_nCurrentType) || changed;
+        changed = GetDocument()->CacheSetItemValue(id, m_nCurrentType) || changed;
     if (changed && redraw)
         tree->viewport()->update();
     return changed;
@@ -567,7 +567,7 @@ void CVelmView::SetNoAmount(int value)
 void CVelmView::OnOverheads()
 {
     EndInPlaceEdits();
-    if (!UpdateData(true) || !m_pDoc)
+    if (!UpdateData(true) || !GetDocument())
         return;
     std::unique_ptr<IOverheadsPage> page = OverheadsFactory() ? OverheadsFactory()(m_calc) : nullptr;
     if (!page)
@@ -575,8 +575,8 @@ void CVelmView::OnOverheads()
     const bool ok = page->DoModal(this);
     std::optional<CEditScope> scope;
     if (ok) {
-        scope.emplace(*m_pDoc, uaOverheads, CurrentId());
-        page->SaveToDocument(m_pDoc->GetDom());
+        scope.emplace(*GetDocument(), uaOverheads, CurrentId());
+        page->SaveToDocument(GetDocument()->GetDom());
     }
     m_calc.InvalidateAll(CEstimateCalc::kPlainMode);
     m_calc.InvalidateAll(CEstimateCalc::kBudgetMode);

@@ -90,9 +90,9 @@ void CVelmView::OnColourPickerSelEndOk(unsigned colour, int bit)
 
 void CVelmView::SetItemFormat(int bit, unsigned value)
 {
-    if (!m_pCurrentNode || !m_hCurrentItem || !m_pDoc)
+    if (!m_pCurrentNode || !m_hCurrentItem || !GetDocument())
         return;
-    CEditScope scope(*m_pDoc, uaItemEdit, LeadingInt(m_pCurrentNode.attribute("id").value()));
+    CEditScope scope(*GetDocument(), uaItemEdit, LeadingInt(m_pCurrentNode.attribute("id").value()));
     const pugi::xml_node node = m_pCurrentNode;
     unsigned format = unsigned(LeadingInt(node.attribute("item_fmt").value()));
     bool ok = true;
@@ -137,9 +137,9 @@ void CVelmView::SetItemFormat(int bit, unsigned value)
 void CVelmView::OnItemExpanded(QTreeWidgetItem *item, bool expanded)
 {
     CTreeListItemsCtrl *tree = GetTree();
-    if (!item || !tree || !m_pDoc)
+    if (!item || !tree || !GetDocument())
         return;
-    const CNodeInfo *info = m_pDoc->FindCachedNode(int(tree->GetItemData(item)));
+    const CNodeInfo *info = GetDocument()->FindCachedNode(int(tree->GetItemData(item)));
     if (!info)
         return;
     // The expansion is the window's state, not an edit of the estimate.

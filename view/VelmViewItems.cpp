@@ -21,6 +21,7 @@
 #include "platform/StringTable.h"
 #include "platform/Text.h"
 #include "records/DocumentHeader.h"
+#include "shell/CmdUI.h"
 #include "shell/ResourceIds.h"
 #include "shell/TemplatesMenu.h"
 #include "shell/controls/StyledListCtrl.h"
@@ -72,11 +73,11 @@ std::vector<QTreeWidgetItem *> Children(QTreeWidget *tree, QTreeWidgetItem *pare
 
 void CVelmView::UpdateInfoList(int flags)
 {
-    if (!m_pDoc || !m_pDoc->GetDom() || m_listInfo->GetItemCount() < 3)
+    if (!GetDocument() || !GetDocument()->GetDom() || m_listInfo->GetItemCount() < 3)
         return;
     if (flags & 1) {
         CDocumentHeader header;
-        header.Load(*m_pDoc->GetDom());
+        header.Load(*GetDocument()->GetDom());
         const QString date = header.date_unknown || !header.date.isValid() ? QString() : FormatDate(header.date, -1);
         const QString customer = header.customer_is_text ? header.customer_text : header.customer_record.name;
         m_listInfo->SetItemText(0, 1,
@@ -112,7 +113,7 @@ void CVelmView::UpdateInfoList(int flags)
 void CVelmView::NewItem(int type, bool child)
 {
     CTreeListItemsCtrl *tree = GetTree();
-    if (!tree || !m_pDoc || !m_pDoc->GetDom())
+    if (!tree || !GetDocument() || !GetDocument()->GetDom())
         return;
     EndInPlaceEdits();
     // A multiple selection comes down to its last item.
@@ -123,7 +124,7 @@ void CVelmView::NewItem(int type, bool child)
         tree->SelectItem(last);
     }
     QTreeWidgetItem *sel = tree->GetCaretItem();
-    const pugi::xml_node selected = sel ? m_pDoc->GetItemById(int(tree->GetItemData(sel))) : pugi::xml_node();
+    const pugi::xml_node selected = sel ? GetDocument()->GetItemById(int(tree->GetItemData(sel))) : pugi::xml_node();
     if (!selected)
         sel = nullptr;
     if (child && !m_pCurrentNode)
@@ -131,7 +132,7 @@ void CVelmView::NewItem(int type, bool child)
 
     pugi::xml_node parent;
     if (!selected)
-        parent = m_pDoc->GetDom()->document_element();
+        parent = GetDocument()->GetDom()->document_element();
     else if (child)
         parent = m_pCurrentNode;
     else
@@ -150,8 +151,8 @@ void CVelmView::NewItem(int type, bool child)
         later.assign(siblings.begin() + position + 1, siblings.end());
     }
 
-    CEditScope scope(*m_pDoc, uaAddWork + type);
-    const pugi::xml_node node = m_pDoc->CreateNode(parent, "item");
+    CEditScope scope(*GetDocument(), uaAddWork + type);
+    const pugi::xml_node node = GetDocument()->CreateNode(parent, "item");
     if (!node)
         return;
     const int newId = LeadingInt(node.attribute("id").value());
@@ -161,11 +162,11 @@ void CVelmView::NewItem(int type, bool child)
     if (ok && type == 0)
         ok = XmlSetAttr(node, "amount", QStringLiteral("1"), true);
     for (size_t i = 0; ok && i < later.size(); ++i) {
-        const pugi::xml_node sibling = m_pDoc->GetItemById(int(tree->GetItemData(later[i])));
+        const pugi::xml_node sibling = GetDocument()->GetItemById(int(tree->GetItemData(later[i])));
         ok = sibling && XmlSetAttr(sibling, "order", QString::number(position + 2 + int(i)), true);
     }
     if (ok && type == 2)
-        ok = XmlSetLocalizedName(node, LoadString(kIdsSubtotalName), true);
+        ok = XmlSetLocalizedName(node, LoadString(kIdsSubtotal), true);
     if (ok && type == 0) {
         const QString motive = GetProfileString(QStringLiteral("LocalSettings"), QStringLiteral("opt_default_motive"));
         if (!motive.isEmpty())
@@ -174,7 +175,7 @@ void CVelmView::NewItem(int type, bool child)
     if (!ok) {
         // No element stays without its row: the new one goes again, and
         // the scope takes back what was written.
-        m_pDoc->DeleteNode(newId);
+        GetDocument()->DeleteNode(newId);
         m_bKeepUndoItem = false;
         return;
     }
@@ -194,7 +195,7 @@ void CVelmView::NewItem(int type, bool child)
         }
         if (templateItem) {
             for (pugi::xml_node s : templateItem.children("subitem"))
-                m_pDoc->InsertNodeCopy(s, node, true);
+                GetDocument()->InsertNodeCopy(s, node, true);
             for (const char *name : {"amount_ex", "code", "code_norms", "motive", "comment", "comment_private"}) {
                 if (templateItem.attribute(name))
                     XmlSetAttr(node, name, XmlAttr(templateItem, name), true);
@@ -237,7 +238,7 @@ void CVelmView::OnDeleteItem()
 {
     CTreeListItemsCtrl *tree = GetTree();
     EndInPlaceEdits();
-    if (!tree || !m_pDoc || tree->GetSelectedCount() == 0)
+    if (!tree || !GetDocument() || tree->GetSelectedCount() == 0)
         return;
     const int count = tree->GetSelectedCount();
     if (VelmMessageBox(count == 1 ? kIdsDeleteCurrentEntry : kIdsDeleteSelectedEntries, MB_YESNO | MB_ICONQUESTION) !=
@@ -267,7 +268,7 @@ void CVelmView::OnDeleteItem()
     if (next && tree->IsMultiSelect())
         tree->SelectItem(next);
 
-    CEditScope scope(*m_pDoc, uaDeleteItem, nextId);
+    CEditScope scope(*GetDocument(), uaDeleteItem, nextId);
     m_pCurrentNode = pugi::xml_node();
     m_hCurrentItem = nullptr;
     m_bLockSelection = true;
@@ -278,14 +279,14 @@ void CVelmView::OnDeleteItem()
     }
     // The rows go with their elements (the document announces it).
     for (int id : ids)
-        m_pDoc->DeleteNode(id);
+        GetDocument()->DeleteNode(id);
     m_bLockSelection = false;
 
     // The parent is no descendant of a deleted item: its row stays.
     QTreeWidgetItem *parentRow = parent;
     const std::vector<QTreeWidgetItem *> remaining = Children(tree, parentRow);
     for (size_t i = 0; i < remaining.size(); ++i) {
-        if (const pugi::xml_node element = m_pDoc->GetItemById(int(tree->GetItemData(remaining[i]))))
+        if (const pugi::xml_node element = GetDocument()->GetItemById(int(tree->GetItemData(remaining[i]))))
             XmlSetAttr(element, "order", QString::number(i), true);
     }
 
@@ -402,6 +403,22 @@ bool CVelmView::RunCommand(int command)
     default:
         return false;
     }
+}
+
+bool CVelmView::OnCmdMsg(int command, CCmdUI *ui)
+{
+    if (!ui)
+        return RunCommand(command);
+    const std::optional<bool> enabled = CommandEnabled(command);
+    if (!enabled)
+        return false;
+    ui->Enable(*enabled);
+    return true;
+}
+
+QWidget *CVelmView::GetFocusControl()
+{
+    return GetTree() ? static_cast<QWidget *>(GetTree()) : this;
 }
 
 std::optional<bool> CVelmView::CommandEnabled(int command) const

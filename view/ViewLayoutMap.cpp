@@ -116,9 +116,10 @@ QSize CViewLayoutMap::sizeHint() const
     return m_base;
 }
 
+// The form is never smaller than its base: its frame grows to show it.
 QSize CViewLayoutMap::minimumSize() const
 {
-    return QSize(0, 0);
+    return m_base;
 }
 
 void CViewLayoutMap::setGeometry(const QRect &rect)

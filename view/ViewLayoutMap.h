@@ -14,8 +14,9 @@ struct CLayoutShare
 };
 
 // A layout that places each widget at its base rectangle moved by its
-// edges' shares of how much the window grew beyond its base size (never
-// less than the base size). Widgets without shares keep their place.
+// edges' shares of how much the window grew beyond its base size, which
+// is also the window's smallest size. Widgets without shares keep their
+// place.
 class CViewLayoutMap : public QLayout
 {
     Q_OBJECT

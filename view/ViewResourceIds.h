@@ -2,7 +2,7 @@
 
 // Ids of the estimate view's controls, menus, bitmaps and commands, as the
 // program's resources number them. Commands the shell's lists share (the
-// cost-record commands, copy, paste, the templates) are in
+// cost-record commands, cut, copy, paste, the templates) are in
 // shell/ResourceIds.h.
 
 // The tree-list grid: the container, its header, its tree and its
@@ -33,7 +33,6 @@ inline constexpr int kCmdRenameItem = 32843;
 inline constexpr int kCmdNewSubSubtotal = 32844;
 inline constexpr int kCmdItemPriceGroups = 32922;
 inline constexpr int kCmdPriceSynchronisation = 32944;
-inline constexpr int kCmdEditCut = 57635;
 inline constexpr int kCmdEditPasteSpecial = 57639;
 
 // The estimate view's form (101) and its controls.

@@ -97,6 +97,9 @@ const std::vector<ToolbarResource> &Toolbars()
         {kIdToolbarSignatures,
          {kCmdNewCustomerSignature, kCmdNewCompanySignature, 0, kCmdDeleteSignatures, 0, kCmdSignatureUp,
           kCmdSignatureDown}},
+        {kIdToolbarMain,
+         {kCmdFileNew, kCmdFileOpen, kCmdFileSave, 0, kCmdEditCut, kCmdEditCopy, kCmdEditPaste, 0, kCmdEditUndo,
+          kCmdEditRedo, 0, kCmdFilePrint, 0, kCmdToggleNormsPanel, kCmdToggleFindBar}},
     };
     return kToolbars;
 }
@@ -171,6 +174,14 @@ QIcon ToolbarCommandImage(int toolbarId, int command)
         if (button != 0)
             ++image;
     }
+    return {};
+}
+
+std::vector<int> ToolbarButtons(int toolbarId)
+{
+    for (const ToolbarResource &bar : Toolbars())
+        if (bar.id == toolbarId)
+            return bar.buttons;
     return {};
 }
 

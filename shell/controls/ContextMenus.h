@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -19,3 +20,6 @@ QAction *FindMenuCommand(const QMenu *menu, int command);
 void SetMenuImagesFromToolbar(QMenu *menu, int toolbarId);
 // The image of a command's button on a toolbar; null when it has none.
 QIcon ToolbarCommandImage(int toolbarId, int command);
+// The commands of a toolbar's buttons in order, 0 for a separator; empty
+// for an unknown toolbar.
+std::vector<int> ToolbarButtons(int toolbarId);

@@ -389,6 +389,12 @@ TEST_F(LanguageTest, ChangingThePrintLanguageLoadsItsModule)
     EXPECT_TRUE(LoadPrintLanguageModule(other + QStringLiteral("/Report_NT.so")));
     EXPECT_EQ(g_nPrintLcid, kLcidRussian);
     EXPECT_EQ(LoadLangString(10072), QStringLiteral("1033/0/1252/Английский/"));
+
+    // A print language whose module is missing there: switched, but reported.
+    WriteProfileInt(kLocalSettings, QStringLiteral("opt_lcid_prn"), kLcidEnglish);
+    EXPECT_FALSE(LoadPrintLanguageModule(other + QStringLiteral("/Report_NT.so")));
+    EXPECT_EQ(g_nPrintLcid, kLcidEnglish);
+    EXPECT_EQ(g_hPrintLangModule, nullptr);
 }
 
 TEST_F(LanguageTest, LanguageTableComesFromTheCurrentModule)

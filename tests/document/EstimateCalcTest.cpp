@@ -608,3 +608,55 @@ TEST(EstimateCalc, HundredThousandNestedCategoriesOpenAndCalculate)
     EXPECT_TRUE(CheckIntegrity(doc.get(), false, false, false));
     EXPECT_TRUE(doc->SaveToFile(dir + "/saglabāta.vrv", false));
 }
+
+TEST(EstimateCalc, LabourHoursOfWorksAndCategories)
+{
+    const auto labour = [](int id, const char *unit, const char *count, const char *price,
+                           int special = 0) -> QByteArray {
+        QByteArray r = "<subitem id=\"" + QByteArray::number(id) + "\" order=\"" + QByteArray::number(id % 10) +
+                       "\" type=\"32\" unit=\"" + unit + "\" count=\"" + count + "\" price=\"" + price + "\"";
+        if (special)
+            r += " special=\"" + QByteArray::number(special) + "\"";
+        return r + "/>";
+    };
+    // Work 11: two hour records, a lump labour record and materials, which
+    // bring no hours, one paid by the customer and a fixed sum of 3 hours.
+    CalcFixture f(EstimateXml(
+        {}, R"(<item id="1" order="0" type="1" amount="2">
+                 <item id="11" order="0" type="0" amount="10">)" +
+                labour(111, "c/h", "2", "10") + labour(112, " C/H ", "1", "16") + labour(113, "kompl.", "1", "100") +
+                R"(<subitem id="114" order="3" type="64" unit="m3" count="1" price="5"/>)" +
+                labour(115, "c/h", "5", "30", 1) + labour(116, "h", "3", "20", 2) +
+                R"(</item><item id="12" order="1" type="0" amount="4">)" + labour(121, "h", "0.5", "12") +
+                R"(</item></item>
+                 <item id="2" order="1" type="1" amount="1">)" +
+                labour(201, "c/h", "4", "9") + R"(<item id="21" order="0" type="0" amount="1">)" +
+                labour(211, "c/h", "100", "1") + R"(</item></item>
+                 <item id="3" order="2" type="0" amount="1">)" +
+                labour(301, "kompl.", "1", "50") + "</item>"));
+    ASSERT_TRUE(f.doc);
+    f.calc.Calculate();
+    struct Case
+    {
+        int id;
+        bool own;
+        double rate, unit, total;
+    };
+    const Case cases[] = {
+        {11, false, 42 / 3.3, 3.3, 33},
+        {12, false, 12, 0.5, 2},
+        {1, false, 444.0 / 35, 17.5, 35},
+        // Valued by its own record, not its work's 100 hours.
+        {2, true, 9, 4, 4},
+        {3, false, 0, 0, 0},
+    };
+    for (const Case &c : cases) {
+        for (int priceSet : {1, 2}) {
+            CLabourHours hours;
+            EXPECT_EQ(f.calc.GetLabourHours(f.Item(c.id), priceSet, hours), c.own) << c.id;
+            EXPECT_NEAR(hours.hourlyRate, c.rate, 1e-9) << c.id;
+            EXPECT_NEAR(hours.unitHours, c.unit, 1e-9) << c.id;
+            EXPECT_NEAR(hours.totalHours, c.total, 1e-9) << c.id;
+        }
+    }
+}

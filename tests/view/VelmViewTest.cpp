@@ -288,7 +288,7 @@ TEST(VelmView, NewItemsTakeTheirPlaceAndRenumberTheirSiblings)
     f.view->EndInPlaceEdits();
     f.view->RunCommand(kCmdNewSubtotal);
     const pugi::xml_node subtotal = f.view->GetCurrentNode();
-    EXPECT_EQ(XmlAttr(subtotal, "name"), LoadString(kIdsSubtotalName));
+    EXPECT_EQ(XmlAttr(subtotal, "name"), LoadString(kIdsSubtotal));
     EXPECT_FALSE(subtotal.attribute("amount"));
     EXPECT_EQ(XmlAttr(subtotal, "type"), QStringLiteral("2"));
 

@@ -1,0 +1,266 @@
+// The report run: the records, the options of the scenario, the selected
+// act and price profiles, then the report's tables in their fixed order.
+#include "scenarios/default/EstimateTableReport.h"
+
+#include "core/DocumentKind.h"
+#include "core/Language.h"
+#include "core/Numbers.h"
+#include "core/ResourceStrings.h"
+#include "core/XmlHelpers.h"
+#include "document/EstimateCalc.h"
+#include "document/NodeInfo.h"
+#include "document/VelmDoc.h"
+#include "print/PrintStrings.h"
+#include "print/PrintTable.h"
+#include "print/ReportInParam.h"
+#include "records/PrintStyles.h"
+#include "scenarios/default/ReportDefaultStrings.h"
+
+namespace {
+constexpr int kCustomTextsBeforeTitle = 1;
+constexpr int kCustomTextsAtEnd = 40;
+constexpr int kUserSignatures = 1;
+// Report ids of the option records.
+constexpr int kStandardReport = 0;
+constexpr int kPriceProfilesReport = 2;
+constexpr int kAmountReport = 8;
+constexpr int kConsumptionReport = 9;
+constexpr int kLbnReport = 10;
+constexpr int kDocChangesReport = 11;
+constexpr int kLbnSummaryReport = 12;
+constexpr int kLbnMultipleReport = 13;
+constexpr int kPeriodTableKind = 3;
+
+// The child of the document's `holder` element that its last_selected names.
+pugi::xml_node SelectedChild(pugi::xml_node document, const char *holderName, const char *childName)
+{
+    const pugi::xml_node holder =
+        XmlSelectNode(document, QStringLiteral("//%1").arg(QLatin1String(holderName)).toUtf8().constData());
+    if (!holder || !holder.attribute("last_selected"))
+        return {};
+    const int selected = ParseIntUtf8(holder.attribute("last_selected").value());
+    for (pugi::xml_node child : holder.children(childName))
+        if (child.attribute("id") && ParseIntUtf8(child.attribute("id").value()) == selected)
+            return child;
+    return {};
+}
+} // namespace
+
+void CItemFormat::Read(pugi::xml_node node)
+{
+    itemFmt = ParseIntUtf8(node.attribute("item_fmt").value());
+}
+
+void CItemFormat::ReadElement(pugi::xml_node node)
+{
+    Read(node);
+    const struct
+    {
+        const char *name;
+        int CItemFormat::*member;
+    } switches[] = {{"item_fmt_prn_exp", &CItemFormat::prnExp},
+                    {"item_fmt_prn_sal", &CItemFormat::prnSal},
+                    {"item_fmt_prn_mat", &CItemFormat::prnMat},
+                    {"item_fmt_prn_amo", &CItemFormat::prnAmo},
+                    {"item_fmt_prn_oth", &CItemFormat::prnOth}};
+    for (const auto &s : switches)
+        if (const pugi::xml_attribute a = node.attribute(s.name))
+            this->*s.member = ParseIntUtf8(a.value());
+}
+
+CEstimateTableReport::CEstimateTableReport() = default;
+CEstimateTableReport::~CEstimateTableReport() = default;
+
+CVelmDoc *CEstimateTableReport::Document() const
+{
+    return pInParam ? pInParam->pDoc : nullptr;
+}
+
+CEstimateCalc *CEstimateTableReport::Calculator() const
+{
+    return pInParam ? pInParam->pCalc : nullptr;
+}
+
+const CPrintOptionsExStandard &CEstimateTableReport::ItemOptions() const
+{
+    if (lbn || lbn_summary || lbn_multiple)
+        return printSettings.ex_lbn501;
+    return printSettings.ex_standard;
+}
+
+QString CEstimateTableReport::Currency() const
+{
+    return GetCurrencyName(printSettings.currency_code);
+}
+
+int CEstimateTableReport::Prepare()
+{
+    if (!pInParam)
+        return 0;
+    pugi::xml_node dom;
+    if (CVelmDoc *doc = Document(); doc && doc->GetDom())
+        dom = *doc->GetDom();
+    printSettings.Load(dom);
+    header.Load(dom);
+    company.LoadFromDom(dom);
+    titlePage = printSettings.title_page;
+    hideEmptyColumns = printSettings.no_nulls;
+    mulSubitems = printSettings.mul_subitems;
+    profitType = printSettings.profit_type;
+    currencyDecPlaces = printSettings.currency_dec_places;
+    noAmount = printSettings.no_amount;
+    return 1;
+}
+
+unsigned CEstimateTableReport::GetLayoutStringId() const
+{
+    const auto pick = [this](std::initializer_list<unsigned> byProfile) {
+        if (profileId < 0 || size_t(profileId) >= byProfile.size())
+            return kLayoutNone;
+        return *(byProfile.begin() + profileId);
+    };
+    if (price_profiles)
+        return pick({kLayoutPriceProfiles});
+    if (amount && consumption)
+        return pick({kLayoutConsumption, kLayoutConsumptionDetailed});
+    if (amount)
+        return pick({kLayoutAmount, kLayoutAmountDetailed});
+    if (lbn)
+        return pick(
+            {kLayoutLbn, kLayoutLbnDetailed, kLayoutLbnSummed, kLayoutLbnCategories, kLayoutLbnCategoriesSummed});
+    if (lbn_summary)
+        return pick({kLayoutLbnSummary, kLayoutNone, kLayoutNone, kLayoutLbnSummaryCategories});
+    if (lbn_multiple)
+        return pick({kLayoutNone, kLayoutNone, kLayoutNone, kLayoutNone, kLayoutLbnMultiple});
+    return pick({kLayoutStandard, kLayoutStandardDetailed, kLayoutStandardSummed, kLayoutCategories,
+                 kLayoutCategoriesSummed, kLayoutStandardProfile5});
+}
+
+int CEstimateTableReport::Run()
+{
+    bodyTotal = 0;
+    if (!Prepare())
+        return 0;
+
+    int reportId = kStandardReport;
+    if (doc_changes)
+        reportId = kDocChangesReport;
+    else if (price_profiles)
+        reportId = kPriceProfilesReport;
+    else if (amount && consumption)
+        reportId = kConsumptionReport;
+    else if (amount)
+        reportId = kAmountReport;
+    else if (lbn)
+        reportId = kLbnReport;
+    else if (lbn_summary)
+        reportId = kLbnSummaryReport;
+    else if (lbn_multiple)
+        reportId = kLbnMultipleReport;
+    m_options = printSettings.GetPrintOptionsEx(reportId);
+    m_signatures = m_options && m_options->ccc_settings ? &m_options->signatures : &printSettings.signatures;
+
+    pugi::xml_node dom;
+    if (CVelmDoc *doc = Document(); doc && doc->GetDom())
+        dom = *doc->GetDom();
+    if (pInParam->bActs && dom)
+        selectedAct = SelectedChild(dom, "t_o_certificates", "t_o_certificate");
+    if (doc_changes && dom)
+        selectedAct = SelectedChild(dom, "doc_changes_reports", "doc_changes_report");
+
+    if (price_profiles) {
+        priceProfileIds.clear();
+        const bool visibleOnly = printSettings.ex_price_profiles.price_profiles_include_visible_only != 0;
+        const pugi::xml_node profiles = GeneralElement(dom).child("price_profiles");
+        for (pugi::xml_node profile : profiles.children("price_profile")) {
+            if (visibleOnly && ParseIntUtf8(profile.attribute("display").value()) != 1)
+                continue;
+            if (const pugi::xml_attribute id = profile.attribute("id"))
+                priceProfileIds.push_back(ParseIntUtf8(id.value()));
+        }
+    }
+
+    if (!pInParam->bNoBody)
+        AddCustomTextBlocks(kCustomTextsBeforeTitle);
+
+    if (consumption) {
+        const int width = pInParam->pPageRect ? pInParam->pPageRect->width() : 0;
+        if (CPrintTable *period = AddTable(1, width, kPeriodTableKind)) {
+            period->m_defaultStyle = PrintStyle::GENERAL_FP;
+            period->AddRow()->SetCellText(0, LoadLangString(kIdsConsumptionPeriod));
+        }
+    }
+
+    if (!doc_changes)
+        BuildTable();
+
+    const double total = reportTotals.Total();
+    const bool grouping = printSettings.opt_currency_grouping != 0;
+    if (lbnTotalCell && (lbn || lbn_summary)) {
+        const QString sum = FormatFixed(total, 2, grouping);
+        lbnTotalCell->m_text = lbn_summary ? FillTextArguments(LoadLangString(kIdsLbnSummaryTotal), {Currency(), sum})
+                                           : FillTextArguments(LoadLangString(kIdsLbnEstimateCosts), {sum, Currency()});
+    }
+    if (lbnLabourCell && lbn_summary)
+        lbnLabourCell->m_text =
+            FillTextArguments(LoadLangString(kIdsLbnTotalLabour), {FormatFixed(rootItem.totalHours, 2, false)});
+
+    if (!pInParam->bNoBody && (!consumption || m_signatures->sign_mode == kUserSignatures))
+        AddCustomTextBlocks(kCustomTextsAtEnd);
+    return 1;
+}
+
+int CEstimateTableReport::ItemFormatFlags(pugi::xml_node item) const
+{
+    return GetItemFormatFlags(item, m_useOnDate, m_onDate);
+}
+
+int CEstimateTableReport::Charset(pugi::xml_node element)
+{
+    const int lcid = XmlGetLcid(element, -1);
+    const auto found = m_charsets.constFind(lcid);
+    if (found != m_charsets.constEnd())
+        return *found;
+    const int charset = GetLanguageCharset(lcid);
+    m_charsets.insert(lcid, charset);
+    return charset;
+}
+
+QString CEstimateTableReport::FormatAmount(double value, int decimals) const
+{
+    return FormatFixed(value, decimals, printSettings.opt_currency_grouping != 0, printSettings.opt_currency_zero_mode);
+}
+
+QString CEstimateTableReport::FormatAmountTotal(const CCostAmounts &amounts, int decimals) const
+{
+    return FormatAmount(amounts.Total(), decimals);
+}
+
+QString CEstimateTableReport::FormatQuantity(double value, int decimals) const
+{
+    QString text = FormatNumber(value, decimals);
+    if (printSettings.opt_currency_zero_mode == 4 && text == QLatin1String("0"))
+        text.clear();
+    return text;
+}
+
+QString CEstimateTableReport::FormatHours(double value, int decimals) const
+{
+    QString text = FormatNumber(value, decimals);
+    const int zeroMode = printSettings.opt_currency_zero_mode;
+    if ((zeroMode == 3 || zeroMode == 4) && text == QLatin1String("0"))
+        text.clear();
+    return text;
+}
+
+const CReportItemData *CEstimateTableReport::GetItemData(int elementId) const
+{
+    const auto found = m_items.find(elementId);
+    return found == m_items.end() ? nullptr : found->second.get();
+}
+
+const CRecordValues *CEstimateTableReport::GetRecordValues(const CSubitemInfo *record) const
+{
+    const auto found = m_records.find(record);
+    return found == m_records.end() ? nullptr : &found->second;
+}

@@ -1,0 +1,157 @@
+#pragma once
+
+#include "document/CostAmounts.h"
+#include "document/EstimateTree.h"
+#include "scenarios/default/ReportItemData.h"
+#include "scenarios/default/TableReportBase.h"
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <memory>
+#include <pugixml.hpp>
+#include <unordered_map>
+#include <vector>
+
+class CEstimateCalc;
+class CItemInfo;
+class CPrintOptionsEx;
+class CPrintOptionsExStandard;
+class CPrintTable;
+class CPrintTableRow;
+class CSignatureBlock;
+class CSubitemInfo;
+class CVelmDoc;
+
+// The report builder of the default scenarios: made for one report call,
+// set to its scenario's mode and profile, run once. It walks the
+// calculator's tree (the report records live in maps of its own, never in
+// the document's node cache) and appends the report's tables to the
+// record's table array.
+class CEstimateTableReport : public CTableReportBase
+{
+public:
+    CEstimateTableReport();
+    ~CEstimateTableReport() override;
+
+    // 1 after the report's tables were appended; 0 without a report record.
+    int Run();
+    // Loads the document's records; 0 without a report record.
+    int Prepare();
+    // The layout header's string id for the mode and profile; kLayoutNone
+    // (no string, no table) for a profile the mode has no layout for.
+    unsigned GetLayoutStringId() const;
+
+    // The report table: 1, or 0 without a report record or a layout.
+    int BuildTable();
+    void AddColumnHeaderRows(unsigned layoutId, int columns, int headerRows, int costColumnsRemoved, bool basisOmitted,
+                             bool codeOmitted, bool resourcePriceOmitted, bool numberOmitted, CPrintTable *table);
+    // The footnotes first .. end - 1 (end -1: all) as a table of their
+    // own; returns the count of footnotes, 0 (and no table) without any.
+    int AddFootnotes(bool pageBreakAfter, int first, int end);
+    // Leaves out the empty cost kinds (position -1) and closes up the
+    // positions of the others; returns how many were left out.
+    int HideEmptyCostKinds();
+
+    // The walks over the tree below `parent`: numbering (returns the printed
+    // works), totals, and the release of the records.
+    int NumberItems(const IEstimateTree &tree, TreeItem parent, int level, const QString &prefix);
+    void SumItems(const IEstimateTree &tree, TreeItem parent, CReportItemData *parentRecord, CReportItemData *running,
+                  bool inherited);
+    void FreeItemData(const IEstimateTree &tree, TreeItem parent);
+    // True when a work below the item passes the subcontractor filter.
+    bool HasFilteredWork(const IEstimateTree &tree, TreeItem item) const;
+
+    // The body rows of the children of `parent`, theirs included; returns
+    // the count written.
+    int AddBodyRows(const IEstimateTree &tree, TreeItem parent, CPrintTable *table, const CItemFormat &parentFormat);
+    void ComputeRecordValues(CRecordValues &values, const CSubitemInfo *record, const CItemInfo *work) const;
+
+    // The document's custom texts of the position, each a table of its own
+    // in order; 0 without a report record.
+    int AddCustomTextBlocks(int position);
+
+    // Numbers as the report prints them.
+    QString FormatAmount(double value, int decimals) const;
+    QString FormatAmountTotal(const CCostAmounts &amounts, int decimals) const;
+    QString FormatQuantity(double value, int decimals) const;
+    QString FormatHours(double value, int decimals) const;
+
+    // The record of a tree item's element; null for an item not printed.
+    const CReportItemData *GetItemData(int elementId) const;
+    const CRecordValues *GetRecordValues(const CSubitemInfo *record) const;
+
+    int amount = 0;
+    int consumption = 0;
+    int price_profiles = 0;
+    // The sums of the works the totals walk added.
+    CReportItemData rootItem;
+    std::vector<int> priceProfileIds;
+    QHash<int, int> priceProfileTypes;
+    // Estimate totals of each printed price profile.
+    QHash<int, double> priceProfileTotals;
+    CCostAmounts reportTotals;
+    double bodyTotal = 0;
+    // The act or change act the document has selected, when the report
+    // prints one.
+    pugi::xml_node selectedAct;
+
+    // Styles of a body row, of its number and name cells, and of its code,
+    // basis, unit and quantity cells.
+    struct CRowStyles
+    {
+        quint16 row;
+        quint16 name;
+        quint16 code;
+    };
+
+private:
+    CVelmDoc *Document() const;
+    CEstimateCalc *Calculator() const;
+    // The options record of the item layouts: the LBN one in the LBN forms.
+    const CPrintOptionsExStandard &ItemOptions() const;
+    QString Currency() const;
+    int ItemFormatFlags(pugi::xml_node item) const;
+    int Charset(pugi::xml_node element);
+    bool FilterAccepts(const CItemInfo *item) const;
+    int PriceSet() const;
+    void CopyAmounts(const CItemInfo *item, CReportItemData &data) const;
+    void CleanUpTable();
+
+    void AddPriceProfileCells(CPrintTableRow *row, int &cell, const CItemInfo *item, const CReportItemData &data,
+                              int level);
+    void AddCategoryLayoutCells(CPrintTableRow *row, int cell, const CItemInfo *item, const CReportItemData &data,
+                                const CRowStyles &styles, bool alternative);
+    void AddItemLayoutCells(CPrintTableRow *row, int cell, const CItemInfo *item, const CReportItemData &data,
+                            const CItemFormat &format, bool alternative);
+    void AddAmountLayoutCells(CPrintTableRow *row, int cell, const CItemInfo *item, const CReportItemData &data,
+                              const CItemFormat &format, quint16 notesStyle);
+    void AddCategoryTotalRow(CPrintTable *table, const CItemInfo *item, const CReportItemData &data, bool alternative);
+
+    // The report's options record and signature block, chosen by the run.
+    const CPrintOptionsEx *m_options = nullptr;
+    const CSignatureBlock *m_signatures = nullptr;
+    std::unordered_map<int, std::unique_ptr<CReportItemData>> m_items;
+    std::unordered_map<const CSubitemInfo *, CRecordValues> m_records;
+    // Character sets by language id.
+    QHash<int, int> m_charsets;
+    // The document's custom text elements, in document order, and its type
+    // for them: found once per report, read at every place.
+    std::vector<pugi::xml_node> m_customTexts;
+    int m_customTextDocumentType = 0;
+    // The calculator's settings while the table is built, and before.
+    bool m_useOnDate = false;
+    QDate m_onDate;
+    int m_savedCalcMode = -1;
+    int m_savedFixedSumMode = -1;
+    // What the table builder decided.
+    int m_layoutColumns = 0;
+    bool m_basisOmitted = false;
+    bool m_codeOmitted = false;
+    bool m_resourcePriceOmitted = false;
+    int m_detailPrintModes[4] = {};
+    int m_firstFootnote = -1;
+    int m_endFootnote = -1;
+    double m_includedTotal = 0;
+    double m_excludedTotal = 0;
+};

@@ -1,0 +1,253 @@
+// The walks over the calculator's tree before the body is written:
+// numbering with the report records and footnotes, the sums of categories
+// and subtotals, and the release of the records.
+#include "scenarios/default/EstimateTableReport.h"
+
+#include "core/DocumentKind.h"
+#include "core/Numbers.h"
+#include "document/EstimateCalc.h"
+#include "document/NodeInfo.h"
+#include "document/VelmDoc.h"
+#include "print/ReportInParam.h"
+#include "scenarios/default/ItemPrintName.h"
+
+namespace {
+constexpr int kAlternativeBit = 0x40;
+constexpr int kExcludedFlags = 0xF0;
+constexpr int kHourDecimals = 4;
+
+bool IsWorkOrGroup(int kind)
+{
+    return kind == tikWork || kind == tikCategory || kind == tikSubtotal;
+}
+
+bool HasCodeText(pugi::xml_node element)
+{
+    return !GetItemCodeText(element).isEmpty();
+}
+
+void AddRecord(CReportItemData &to, const CReportItemData &from)
+{
+    to.totalAmounts.Add(from.totalAmounts);
+    to.unitAmounts.Add(from.unitAmounts);
+    to.totalHours += from.totalHours;
+}
+} // namespace
+
+int CEstimateTableReport::PriceSet() const
+{
+    if (pInParam && pInParam->bBudgetPrices)
+        return 3;
+    return profitType == 2 ? 2 : 1;
+}
+
+bool CEstimateTableReport::FilterAccepts(const CItemInfo *item) const
+{
+    const SubcontractorSelection *filter = pInParam ? pInParam->pSubcontractorFilter : nullptr;
+    return !filter || filter->contains(item->m_subcontractorKey.GetKey());
+}
+
+void CEstimateTableReport::CopyAmounts(const CItemInfo *item, CReportItemData &data) const
+{
+    switch (PriceSet()) {
+    case 3:
+        if (item->m_pBudget) {
+            data.totalAmounts = item->m_pBudget->budgetTotal;
+            data.unitAmounts = item->m_pBudget->budgetUnit;
+        }
+        break;
+    case 2:
+        if (item->m_pCalc) {
+            data.totalAmounts = item->m_pCalc->raisedTotal;
+            data.unitAmounts = item->m_pCalc->raisedUnit;
+        }
+        break;
+    default:
+        if (item->m_pCalc) {
+            data.totalAmounts = item->m_pCalc->plainTotal;
+            data.unitAmounts = item->m_pCalc->plainUnit;
+        }
+        break;
+    }
+}
+
+void CEstimateTableReport::ComputeRecordValues(CRecordValues &values, const CSubitemInfo *record,
+                                               const CItemInfo *work) const
+{
+    const CSubitemInfo::CalcValue price = PriceSet() == 3   ? CSubitemInfo::cvBudget
+                                          : PriceSet() == 2 ? CSubitemInfo::cvRaised
+                                                            : CSubitemInfo::cvUnit;
+    values.price = record->HasCalcValue(price) ? record->m_calcValue[price] : 0.0;
+    const int decimals = SumDecimals(currencyDecPlaces);
+    values.unitValue = RoundTo(record->m_dQuantity * values.price, decimals);
+    const int special = record->HasCalcValue(CSubitemInfo::cvSpecial) ? record->m_nCalcSpecial : record->GetSpecial();
+    const double quantity = work->m_dQuantity;
+    values.total = special == 1 ? 0.0 : RoundTo((special == 2 ? 1.0 : quantity) * values.unitValue, 2);
+    // A fixed sum spread over the work's quantity; nothing to spread over 0.
+    if (special == 2 && noAmount == 2)
+        values.unitValue = quantity != 0 ? RoundTo(values.unitValue / quantity, decimals) : 0.0;
+}
+
+int CEstimateTableReport::NumberItems(const IEstimateTree &tree, TreeItem parent, int level, const QString &prefix)
+{
+    CVelmDoc *doc = Document();
+    CEstimateCalc *calc = Calculator();
+    if (!doc)
+        return 0;
+    const bool filtered = pInParam->pSubcontractorFilter != nullptr;
+    int printed = 0;
+    int counter = 0;
+    int letters = 0;
+    for (TreeItem t = tree.GetChildItem(parent); t != kNoTreeItem; t = tree.GetNextSiblingItem(t)) {
+        CNodeInfo *node = doc->FindCachedNode(tree.GetItemData(t));
+        if (!node)
+            continue;
+        const pugi::xml_node element = node->m_node;
+        auto owned = std::make_unique<CReportItemData>();
+        CReportItemData &data = *owned;
+        data.level = level;
+        m_items[node->m_nId] = std::move(owned);
+
+        if (level > 0 || !printSettings.no_numbers_on_first_level) {
+            if (ParseIntUtf8(element.attribute("item_fmt").value()) & kAlternativeBit) {
+                data.number = QStringLiteral("%1%2%3.").arg(prefix).arg(counter).arg(QChar(u'A' + letters));
+                ++letters;
+            } else {
+                if (!(ItemFormatFlags(element) & iffNotOnYet))
+                    ++counter;
+                data.number = QStringLiteral("%1%2.").arg(prefix).arg(counter);
+                letters = 0;
+            }
+        }
+
+        if (const char *comment = element.attribute("comment").value(); *comment) {
+            footnotes << QStringLiteral("%1 (%2)").arg(QString::fromUtf8(comment), data.number);
+            data.noteIndex = int(footnotes.size());
+        }
+
+        const int kind = tree.GetItemKind(t);
+        if (kind == tikWork && !node->m_bSubitem) {
+            auto *work = static_cast<CItemInfo *>(node);
+            const bool printedWork = FilterAccepts(work);
+            for (const CSubitemInfo *record : work->m_linked) {
+                CRecordValues &values = m_records[record];
+                ComputeRecordValues(values, record, work);
+                if (!printedWork || values.total == 0)
+                    continue;
+                switch (record->m_nType) {
+                case 32:
+                    noLabour = 0;
+                    break;
+                case 64:
+                    noMaterials = 0;
+                    break;
+                case 128:
+                    noMachinery = 0;
+                    break;
+                case 256:
+                    noOther = 0;
+                    break;
+                default:
+                    break;
+                }
+            }
+            if (printedWork) {
+                ++printed;
+                CopyAmounts(work, data);
+                if (*element.attribute("motive").value())
+                    noMotive = 0;
+                if (HasCodeText(element))
+                    noCode = 0;
+            }
+            if (calc) {
+                CLabourHours hours;
+                calc->GetLabourHours(t, PriceSet(), hours);
+                data.hourlyRate = hours.hourlyRate;
+                data.unitHours = hours.unitHours;
+                data.totalHours = hours.totalHours;
+            }
+        }
+
+        const int below = NumberItems(tree, t, level + 1, data.number);
+        printed += below;
+        if ((kind == tikCategory || kind == tikSubtotal) && (below > 0 || !filtered) && HasCodeText(element))
+            noCode = 0;
+    }
+    return printed;
+}
+
+void CEstimateTableReport::SumItems(const IEstimateTree &tree, TreeItem parent, CReportItemData *parentRecord,
+                                    CReportItemData *running, bool inherited)
+{
+    CVelmDoc *doc = Document();
+    CEstimateCalc *calc = Calculator();
+    if (!doc)
+        return;
+    for (TreeItem t = tree.GetChildItem(parent); t != kNoTreeItem; t = tree.GetNextSiblingItem(t)) {
+        const int id = tree.GetItemData(t);
+        CNodeInfo *node = doc->FindCachedNode(id);
+        const auto found = m_items.find(id);
+        const int kind = tree.GetItemKind(t);
+        if (!node || node->m_bSubitem || found == m_items.end() || !IsWorkOrGroup(kind))
+            continue;
+        CReportItemData &record = *found->second;
+        const bool excluded = inherited || (ItemFormatFlags(node->m_node) & kExcludedFlags) != 0;
+        const bool added = !excluded || inherited;
+
+        if (kind == tikSubtotal) {
+            record.totalAmounts = running->totalAmounts;
+            record.unitAmounts = running->unitAmounts;
+            record.totalHours = running->totalHours;
+        } else if (kind == tikCategory) {
+            SumItems(tree, t, &record, running, excluded);
+            auto *category = static_cast<CItemInfo *>(node);
+            if (calc && calc->HasPricedSubitem(category)) {
+                // Valued by its own cost records alone, as the calculator
+                // values it.
+                record.totalAmounts.Clear();
+                record.unitAmounts.Clear();
+                if (!excluded) {
+                    CReportItemData own;
+                    CopyAmounts(category, own);
+                    record.totalAmounts = own.totalAmounts;
+                    record.unitAmounts = own.totalAmounts;
+                }
+                const double hourCost = printSettings.ex_lbn501.lbn_hour_cost;
+                record.totalHours =
+                    hourCost > 0 ? RoundTo(record.totalAmounts[ccLabour] / hourCost, kHourDecimals) : 0.0;
+            }
+            if (added && parentRecord)
+                AddRecord(*parentRecord, record);
+        } else if (added) {
+            AddRecord(*running, record);
+            if (parentRecord)
+                AddRecord(*parentRecord, record);
+        }
+    }
+}
+
+void CEstimateTableReport::FreeItemData(const IEstimateTree &tree, TreeItem parent)
+{
+    // The records live in the builder's maps, not on the tree's items: the
+    // whole report's go at once.
+    Q_UNUSED(tree);
+    Q_UNUSED(parent);
+    m_items.clear();
+    m_records.clear();
+}
+
+bool CEstimateTableReport::HasFilteredWork(const IEstimateTree &tree, TreeItem item) const
+{
+    CVelmDoc *doc = Document();
+    if (!doc)
+        return false;
+    for (TreeItem t = tree.GetChildItem(item); t != kNoTreeItem; t = tree.GetNextSiblingItem(t)) {
+        CNodeInfo *node = doc->FindCachedNode(tree.GetItemData(t));
+        if (tree.GetItemKind(t) == tikWork && node && !node->m_bSubitem &&
+            FilterAccepts(static_cast<CItemInfo *>(node)))
+            return true;
+        if (HasFilteredWork(tree, t))
+            return true;
+    }
+    return false;
+}

@@ -1,0 +1,144 @@
+#pragma once
+
+#include "platform/StringIds.h"
+
+#include <array>
+
+// Ids of the default report scenarios' own string table (strings_1062.txt
+// beside this file, built into the plug-in). Every id here that stands for
+// one text is listed in kReportNamedStringIds, which a test checks against
+// the table.
+
+// Scenario names, descriptions and profile names.
+inline constexpr unsigned kIdsAmountName = 31002;
+inline constexpr unsigned kIdsAmountDescription = 31003;
+inline constexpr unsigned kIdsProfileItemsOnly = 31004;
+inline constexpr unsigned kIdsProfileDetailed = 31005;
+inline constexpr unsigned kIdsConsumptionName = 31006;
+inline constexpr unsigned kIdsConsumptionDescription = 31007;
+inline constexpr unsigned kIdsStandardName = 31008;
+inline constexpr unsigned kIdsStandardDescription = 31009;
+inline constexpr unsigned kIdsProfileItemsSummed = 31010;
+inline constexpr unsigned kIdsProfileCategories = 31011;
+inline constexpr unsigned kIdsProfileCategoriesSummed = 31012;
+inline constexpr unsigned kIdsPriceProfilesName = 31014;
+inline constexpr unsigned kIdsPriceProfilesDescription = 31015;
+inline constexpr unsigned kIdsLbnName = 31019;
+inline constexpr unsigned kIdsLbnDescription = 31020;
+inline constexpr unsigned kIdsDocChangesName = 31026;
+inline constexpr unsigned kIdsDocChangesDescription = 31027;
+inline constexpr unsigned kIdsLbnSummaryName = 31029;
+inline constexpr unsigned kIdsLbnSummaryDescription = 31030;
+inline constexpr unsigned kIdsLbnMultipleName = 31031;
+inline constexpr unsigned kIdsLbnMultipleDescription = 31032;
+inline constexpr unsigned kIdsProfileFirstLevelCategories = 31033;
+inline constexpr unsigned kIdsProfileAllItems = 31034;
+
+// The report table.
+inline constexpr unsigned kIdsConsumptionPeriod = 31000; // the period line to fill in by hand
+inline constexpr unsigned kIdsPriceProfileDelta = 31016;
+inline constexpr unsigned kIdsCurrentPrices = 31017;
+// Cost-kind captions of the LBN forms (labour, materials, machinery, other).
+inline constexpr unsigned kIdsLbnLabourCaption = 31022;
+inline constexpr unsigned kIdsLbnMaterialsCaption = 31023;
+inline constexpr unsigned kIdsLbnMachineryCaption = 31024;
+inline constexpr unsigned kIdsLbnOtherCaption = 31025;
+inline constexpr unsigned kIdsCategoryTotal = 31040; // "Kopā" and the category's name in quotes
+// The other reports caption the cost kinds with the program's short texts
+// (kIdsLabourShort ... of platform/StringIds.h), which this table holds too.
+inline constexpr unsigned kIdsNumberCaption = 10042;
+inline constexpr unsigned kIdsLbnNumberCaption = 10044;
+inline constexpr unsigned kIdsTotal = 11001;
+inline constexpr unsigned kIdsFootnoteReference = 20060; // " (sk. %i)"
+// The LBN sentences the run fills in after the body.
+inline constexpr unsigned kIdsLbnEstimateCosts = 20203;
+inline constexpr unsigned kIdsLbnTotalLabour = 20206;
+inline constexpr unsigned kIdsLbnSummaryTotal = 20207;
+
+// The layout templates: a header string per layout, its header rows at the
+// following ids.
+inline constexpr unsigned kLayoutStandard = 30001;
+inline constexpr unsigned kLayoutStandardDetailed = 30010;
+inline constexpr unsigned kLayoutStandardSummed = 30020;
+inline constexpr unsigned kLayoutCategories = 30030;
+inline constexpr unsigned kLayoutCategoriesSummed = 30040;
+inline constexpr unsigned kLayoutAmount = 30050;
+inline constexpr unsigned kLayoutAmountDetailed = 30060;
+inline constexpr unsigned kLayoutStandardProfile5 = 30090;
+inline constexpr unsigned kLayoutConsumption = 30100;
+inline constexpr unsigned kLayoutConsumptionDetailed = 30110;
+inline constexpr unsigned kLayoutPriceProfiles = 30120;
+inline constexpr unsigned kLayoutLbn = 30200;
+inline constexpr unsigned kLayoutLbnDetailed = 30210;
+inline constexpr unsigned kLayoutLbnSummed = 30230;
+inline constexpr unsigned kLayoutLbnCategories = 30240;
+inline constexpr unsigned kLayoutLbnCategoriesSummed = 30250;
+inline constexpr unsigned kLayoutLbnSummary = 30260;
+inline constexpr unsigned kLayoutLbnSummaryCategories = 30270;
+inline constexpr unsigned kLayoutLbnMultiple = 30280;
+// A layout id with no string: the report has no table.
+inline constexpr unsigned kLayoutNone = 1;
+
+inline constexpr std::array kReportNamedStringIds = {
+    kIdsAmountName,
+    kIdsAmountDescription,
+    kIdsProfileItemsOnly,
+    kIdsProfileDetailed,
+    kIdsConsumptionName,
+    kIdsConsumptionDescription,
+    kIdsStandardName,
+    kIdsStandardDescription,
+    kIdsProfileItemsSummed,
+    kIdsProfileCategories,
+    kIdsProfileCategoriesSummed,
+    kIdsPriceProfilesName,
+    kIdsPriceProfilesDescription,
+    kIdsLbnName,
+    kIdsLbnDescription,
+    kIdsDocChangesName,
+    kIdsDocChangesDescription,
+    kIdsLbnSummaryName,
+    kIdsLbnSummaryDescription,
+    kIdsLbnMultipleName,
+    kIdsLbnMultipleDescription,
+    kIdsProfileFirstLevelCategories,
+    kIdsProfileAllItems,
+    kIdsConsumptionPeriod,
+    kIdsPriceProfileDelta,
+    kIdsCurrentPrices,
+    kIdsLbnLabourCaption,
+    kIdsLbnMaterialsCaption,
+    kIdsLbnMachineryCaption,
+    kIdsLbnOtherCaption,
+    kIdsCategoryTotal,
+    kIdsMaterialsShort,
+    kIdsLabourShort,
+    kIdsMachineryShort,
+    kIdsOtherCostsShort,
+    kIdsNumberCaption,
+    kIdsLbnNumberCaption,
+    kIdsTotal,
+    kIdsFootnoteReference,
+    kIdsLbnEstimateCosts,
+    kIdsLbnTotalLabour,
+    kIdsLbnSummaryTotal,
+    kLayoutStandard,
+    kLayoutStandardDetailed,
+    kLayoutStandardSummed,
+    kLayoutCategories,
+    kLayoutCategoriesSummed,
+    kLayoutAmount,
+    kLayoutAmountDetailed,
+    kLayoutStandardProfile5,
+    kLayoutConsumption,
+    kLayoutConsumptionDetailed,
+    kLayoutPriceProfiles,
+    kLayoutLbn,
+    kLayoutLbnDetailed,
+    kLayoutLbnSummed,
+    kLayoutLbnCategories,
+    kLayoutLbnCategoriesSummed,
+    kLayoutLbnSummary,
+    kLayoutLbnSummaryCategories,
+    kLayoutLbnMultiple,
+};

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "document/CostAmounts.h"
+
+#include <QString>
+#include <pugixml.hpp>
+
+// What the walks over the estimate tree leave for one printed item.
+struct CReportItemData
+{
+    // Amounts of the item's whole quantity and per unit, by cost component.
+    CCostAmounts totalAmounts;
+    CCostAmounts unitAmounts;
+    // The printed sequence number, for example "2.3.".
+    QString number;
+    // Depth in the tree, 0 for the top level.
+    int level = 0;
+    // One-based index of the item's footnote, 0 for none.
+    int noteIndex = 0;
+    double unitHours = 0;
+    double totalHours = 0;
+    double hourlyRate = 0;
+};
+
+// The three values of one cost record that the report shows.
+struct CRecordValues
+{
+    double price = 0;
+    // Value per unit of the work.
+    double unitValue = 0;
+    double total = 0;
+};
+
+// The format of a report row. A child starts from its parent's and takes
+// every format attribute its own element has; item_fmt itself is never
+// inherited.
+class CItemFormat
+{
+public:
+    // item_fmt bits.
+    enum : int {
+        kPageBreak = 0x01,
+        kTextColour = 0x04,
+        kBackColour = 0x08,
+        kOnComment = 0x10,
+        kOffComment = 0x20,
+        kAltComment = 0x40,
+        kHeading = 0x80,
+    };
+
+    // The item's format bits from item_fmt, 0 when absent.
+    void Read(pugi::xml_node node);
+    // Read, and the print switches the element has.
+    void ReadElement(pugi::xml_node node);
+
+    int itemFmt = 0;
+    int alternative = 0;
+    // Set by the change-act tables for the rows they hand down.
+    int changeAct = 0;
+    // 1: the children are not printed.
+    int prnExp = 0;
+    // 2: the cost kind's amount is left out of the consumption values.
+    int prnSal = 0;
+    int prnMat = 0;
+    int prnAmo = 0;
+    int prnOth = 0;
+};

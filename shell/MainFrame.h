@@ -1,0 +1,169 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QRect>
+#include <map>
+#include <pugixml.hpp>
+
+class CCatalogCursor;
+class CChildFrame;
+class CDocView;
+class CMultiDocTemplate;
+class CTabControlBar;
+class CVelmApp;
+class CVelmDoc;
+class CViewBar;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QTimer;
+class QToolBar;
+class QToolButton;
+struct CCmdUI;
+
+// The classes of the catalogue panes and of the find bar's form; the
+// catalogue subsystem sets its own, until then empty panes stand in. Each
+// needs an invokable constructor taking the parent widget.
+struct CCatalogPaneClasses
+{
+    const QMetaObject *norms = nullptr;
+    const QMetaObject *prices = nullptr;
+    const QMetaObject *favourites = nullptr;
+    const QMetaObject *findForm = nullptr;
+};
+
+// The one main window: the document windows in an MDI area, toolbar 128
+// (undo and redo with drop-down arrows), the status bar, the norms panel
+// with the catalogue tabs (left), the language bar under it and the find
+// bar (right), the menus of the active document's template, the 60-second
+// timer. It keeps the application's launch rectangle and maximized flag
+// current, and saves its bar layout when it goes.
+//
+// The status bar has no caps, num and scroll lock indicators: on Linux
+// the keyboard shows them, and the window cannot read them reliably.
+class CMainFrame : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit CMainFrame(CVelmApp *app = nullptr);
+    ~CMainFrame() override;
+
+    // Placement, then the bars; false when a bar could not be made.
+    bool LoadFrame();
+    // The saved rectangle is used only when both of its corners lie on the
+    // screen (right and bottom edges outside).
+    static bool IsSavedRectUsable(const QRect &saved, const QRect &screen);
+
+    QMdiArea *GetMdiArea() const { return m_pMdiArea; }
+    QToolBar *GetToolBar() const { return m_pToolBar; }
+    CTabControlBar *GetNormsPanel() const { return m_pNormsPanel; }
+    CViewBar *GetLanguageBar() const { return m_pLanguageBar; }
+    CViewBar *GetFindBar() const { return m_pFindBar; }
+    // The panes of the catalogue tabs 0, 1 and 2; none without them.
+    QWidget *GetNormsTree() const { return m_pNormsTree; }
+    QWidget *GetPricesTree() const { return m_pPricesTree; }
+    QWidget *GetTemplatesTree() const { return m_pTemplatesTree; }
+
+    // Menu 129 (kind 0) or 207 (kind 1), with the toolbar's images; the
+    // frame keeps it, the templates show it.
+    QMenu *BuildDocumentMenu(int kind);
+    // Menu 128, shown while no document window is active.
+    QMenu *BuildDefaultMenu();
+    void SetDefaultMenu(QMenu *menu);
+    // The menu the menu bar shows now.
+    QMenu *GetCurrentMenu() const { return m_pCurrentMenu; }
+    // Before a popup shows: its commands' states, the recent files and the
+    // item templates (unchecked).
+    void OnInitMenuPopup(QMenu *popup);
+
+    // Shows the catalogue tab whose pane is of the class (or derives from it).
+    void ShowCatalogTab(const QMetaObject &paneClass);
+    // Shows or hides the find bar; hiding gives the focus back to the active view.
+    void ToggleFindBar();
+    bool IsFindBarVisible() const;
+    void ShowLanguageRecord(CCatalogCursor &record, int kind);
+    void ShowLanguageNode(pugi::xml_node node, int kind);
+    void HideNormsPanel();
+    void HideLanguageBar();
+    // The bar layout in the profile: the bars' sizes under
+    // "VR_Velm.BarState-SCBar-<id>", the layout under "VR_Velm_Normativi".
+    void SaveBarState();
+    void LoadBarState();
+
+    CChildFrame *GetActiveChildFrame() const;
+    CDocView *GetActiveChildView() const;
+    // The active view when it is an estimate's (template 129).
+    CDocView *GetActiveVelmView() const;
+    CVelmDoc *GetActiveVelmDoc() const;
+
+    // Routes a command: the active view, the frame, the application.
+    bool OnCmdMsg(int command, CCmdUI *ui);
+    void OnCommand(int command);
+    // Brings the toolbar's and the current menu's commands up to date.
+    void UpdateCommandStates();
+    // The arrow of the undo or redo button was pressed.
+    void OnToolbarDropDown(int command);
+
+    void UpdateFrameTitle();
+    int GetTickCount() const { return m_nTicks; }
+    QTimer *GetTimer() const { return m_pTimer; }
+
+    static void SetCatalogPaneClasses(const CCatalogPaneClasses &classes);
+    static CCatalogPaneClasses GetCatalogPaneClasses();
+
+signals:
+    // The history popup of undo or redo is to open under the button.
+    void ToolbarDropDown(int command, QToolButton *button);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void PreCreateWindow();
+    bool OnCreate();
+    bool CreateToolBar();
+    void AddCatalogTabs();
+    void OnSize();
+    void OnMove();
+    void OnTimer();
+    void OnActiveChildChanged(QMdiSubWindow *window);
+    void ShowMenu(QMenu *menu);
+    QMenu *LoadMenu(int menuId);
+    void ReplaceMenu(QMenu *&kept, QMenu *menu);
+    void UpdateAction(QAction *action);
+    void ScheduleCommandUpdate();
+    void RefreshRecentFiles(QMenu *popup);
+    bool OnFrameCmdMsg(int command, CCmdUI *ui);
+    void ToggleDock(QWidget *bar);
+
+    CVelmApp *m_pApp;
+    QMdiArea *m_pMdiArea = nullptr;
+    QToolBar *m_pToolBar = nullptr;
+    CTabControlBar *m_pNormsPanel = nullptr;
+    CViewBar *m_pLanguageBar = nullptr;
+    CViewBar *m_pFindBar = nullptr;
+    QPointer<QWidget> m_pNormsTree;
+    QPointer<QWidget> m_pPricesTree;
+    QPointer<QWidget> m_pTemplatesTree;
+    QMenu *m_pDocumentMenu = nullptr;
+    QMenu *m_pSummaryMenu = nullptr;
+    QMenu *m_pDefaultMenu = nullptr;
+    QMenu *m_pCurrentMenu = nullptr;
+    QTimer *m_pTimer = nullptr;
+    QTimer *m_pCommandUpdate = nullptr;
+    int m_nTicks = 0;
+    bool m_bBarStateSaved = false;
+    // The bars' last sizes by bar id: docked across (top or bottom),
+    // docked along a side, floating.
+    struct BarSizes
+    {
+        QSize horz;
+        QSize vert;
+        QSize floating;
+    };
+    std::map<int, BarSizes> m_barSizes;
+};

@@ -1,0 +1,77 @@
+// Every printout of the default scenarios, through the plug-in, on each
+// fixture: the tables dumped as text against the reviewed references in
+// data/golden. A missing or different reference fails; with
+// VELM_GOLDEN_REWRITE set the references are written afresh for review.
+#include "GoldenDump.h"
+#include "PluginTestSupport.h"
+#include "ReportTestSupport.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+struct Fixture
+{
+    const char *name;
+    QString path;
+};
+
+QString FirstDifference(const QString &expected, const QString &actual)
+{
+    const QStringList a = expected.split(QLatin1Char('\n'));
+    const QStringList b = actual.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i) {
+        const QString left = i < a.size() ? a[i] : QStringLiteral("(end)");
+        const QString right = i < b.size() ? b[i] : QStringLiteral("(end)");
+        if (left != right)
+            return QStringLiteral("line %1:\n  expected %2\n  actual   %3").arg(i + 1).arg(left, right);
+    }
+    return {};
+}
+
+class GoldenTest : public CPluginTest, public ::testing::WithParamInterface<Fixture>
+{
+};
+
+} // namespace
+
+TEST_P(GoldenTest, EveryScenarioAndProfileMatchesItsReference)
+{
+    const Fixture &fixture = GetParam();
+    CReportFixture estimate(fixture.path);
+    ASSERT_TRUE(estimate.loaded) << qPrintable(fixture.path);
+    const bool rewrite = qEnvironmentVariableIsSet("VELM_GOLDEN_REWRITE");
+    for (const CScenarioClass &scenarioClass : ScenarioClasses()) {
+        ComPtr<IReportInterface> scenario = Scenario(scenarioClass.clsid);
+        ASSERT_TRUE(scenario);
+        ASSERT_EQ(scenario->Initialize(QString()), S_OK);
+        QString dump;
+        for (const CScenarioProfile &profile : scenarioClass.profiles) {
+            estimate.tables.clear();
+            ASSERT_EQ(scenario->SetActiveProfile(profile.id), S_OK);
+            ASSERT_EQ(scenario->DoReport(&estimate.param), S_OK) << scenarioClass.className << ' ' << profile.id;
+            dump += QStringLiteral("== %1 profile %2\n").arg(QLatin1String(scenarioClass.className)).arg(profile.id);
+            dump += DumpTables(estimate.tables);
+        }
+        const QString reference = QStringLiteral(VELM_TEST_DATA_DIR "/golden/%1_%2.txt")
+                                      .arg(QLatin1String(fixture.name), QLatin1String(scenarioClass.className));
+        QFile file(reference);
+        if (rewrite) {
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << qPrintable(reference);
+            file.write(dump.toUtf8());
+            continue;
+        }
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "no reference " << qPrintable(reference);
+        const QString expected = QString::fromUtf8(file.readAll());
+        EXPECT_TRUE(expected == dump) << qPrintable(QFileInfo(reference).fileName()) << ", "
+                                      << qPrintable(FirstDifference(expected, dump));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, GoldenTest,
+                         ::testing::Values(Fixture{"sample", QStringLiteral(VELM_SOURCE_DIR
+                                                                            "/resources/samples/sample_estimate.vrv")},
+                                           Fixture{"a", QStringLiteral(VELM_TEST_DATA_DIR "/estimate_a.vrv")},
+                                           Fixture{"b", QStringLiteral(VELM_TEST_DATA_DIR "/estimate_b.vrv")}),
+                         [](const ::testing::TestParamInfo<Fixture> &info) { return std::string(info.param.name); });
