@@ -140,6 +140,30 @@ void BM_ReportLBNProfile0(benchmark::State &state)
 }
 BENCHMARK(BM_ReportLBNProfile0)->Unit(benchmark::kMillisecond);
 
+// The detailed local estimate, profile 1: the same with the resource rows,
+// the total lines, the header blocks and the signatures.
+void BM_ReportLBNProfile1(benchmark::State &state)
+{
+    ReportBench &b = Bench();
+    if (!b.doc || FAILED(b.scenario->SetActiveProfile(1)))
+        return state.SkipWithError("no estimate or no plug-in");
+    size_t rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        b.tables.clear();
+        state.ResumeTiming();
+        b.calc.InvalidateAll(CEstimateCalc::kPlainMode);
+        if (b.scenario->DoReport(&b.param) != S_OK)
+            return state.SkipWithError("DoReport failed");
+        rows = 0;
+        for (const auto &table : b.tables)
+            rows += size_t(table->GetRowCount());
+    }
+    state.counters["rows"] = double(rows);
+    b.scenario->SetActiveProfile(0);
+}
+BENCHMARK(BM_ReportLBNProfile1)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)

@@ -90,10 +90,30 @@ void CPrintDictionary::BuildIndex()
     }
 }
 
+namespace {
+// The interface language of the innermost CInterfaceLanguageScope; -1 outside any.
+int g_scopedInterfaceLcid = -1;
+
+int InterfaceLcidSetting()
+{
+    return GetProfileInt(QString::fromLatin1(kLocalSettings), QStringLiteral("opt_lcid_ui"), 1062);
+}
+} // namespace
+
+CInterfaceLanguageScope::CInterfaceLanguageScope() : m_previous(g_scopedInterfaceLcid)
+{
+    g_scopedInterfaceLcid = InterfaceLcidSetting();
+}
+
+CInterfaceLanguageScope::~CInterfaceLanguageScope()
+{
+    g_scopedInterfaceLcid = m_previous;
+}
+
 QString CPrintDictionary::Translate(const QString &text, int fromLcid, int toLcid, int type) const
 {
     if (fromLcid < 0)
-        fromLcid = GetProfileInt(QString::fromLatin1(kLocalSettings), QStringLiteral("opt_lcid_ui"), 1062);
+        fromLcid = g_scopedInterfaceLcid >= 0 ? g_scopedInterfaceLcid : InterfaceLcidSetting();
     // An empty name has nothing to translate; it would otherwise match the
     // first entry that lacks a text in the source language.
     if (fromLcid == toLcid || text.isEmpty())

@@ -56,3 +56,18 @@ private:
 };
 
 extern CPrintDictionary thePrintDictionary;
+
+// While one lives, a text of no stated language is taken as written in the
+// interface language read when it was made, not read again at every call:
+// a report translates every name of an estimate. Scopes nest.
+class CInterfaceLanguageScope
+{
+public:
+    CInterfaceLanguageScope();
+    ~CInterfaceLanguageScope();
+    CInterfaceLanguageScope(const CInterfaceLanguageScope &) = delete;
+    CInterfaceLanguageScope &operator=(const CInterfaceLanguageScope &) = delete;
+
+private:
+    int m_previous;
+};

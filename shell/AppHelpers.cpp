@@ -94,7 +94,7 @@ bool IsFormulaText(const QString &text)
         --last;
     for (qsizetype i = first; i < last; ++i) {
         const QChar c = text[i];
-        if (!c.isDigit() && c != QLatin1Char(',') && c != QLatin1Char('.'))
+        if ((c < QLatin1Char('0') || c > QLatin1Char('9')) && c != QLatin1Char(',') && c != QLatin1Char('.'))
             return true;
     }
     return false;

@@ -670,6 +670,9 @@ void CMainFrame::changeEvent(QEvent *event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && isVisible())
         OnSize();
+    // Coming back to the program, the keyboard goes to the document.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FocusActiveView();
 }
 
 void CMainFrame::OnTimer()

@@ -89,6 +89,8 @@ public:
     // The bar layout in the profile: the bars' sizes under
     // "VR_Velm.BarState-SCBar-<id>", the layout under "VR_Velm_Normativi".
     void SaveBarState();
+    // The frame goes without saving its layout (nobody arranged it).
+    void ForgetBarState() { m_bBarStateSaved = true; }
     void LoadBarState();
 
     CChildFrame *GetActiveChildFrame() const;

@@ -83,13 +83,14 @@ int CPropertySheetBase::DoModal()
     return exec();
 }
 
-void CPropertySheetBase::showEvent(QShowEvent *event)
+void CPropertySheetBase::setVisible(bool visible)
 {
-    if (!m_bInitialized) {
+    // Before the window shows, so that what OnInitDialog makes shows with it.
+    if (visible && !m_bInitialized) {
         m_bInitialized = true;
         OnInitDialog();
     }
-    QDialog::showEvent(event);
+    QDialog::setVisible(visible);
 }
 
 void CPropertySheetBase::OnInitDialog()

@@ -34,6 +34,8 @@ public:
     // A page changed: Apply is enabled.
     void OnPageModified();
 
+    void setVisible(bool visible) override;
+
 public slots:
     void reject() override;
 
@@ -48,8 +50,6 @@ protected:
     // A page was added after the container exists.
     virtual void OnPageAdded(int index) = 0;
     virtual void OnPageActivated(int index);
-
-    void showEvent(QShowEvent *event) override;
 
     // The button with the id and text in the button box.
     QPushButton *AddButton(int id, const QString &text, int role);

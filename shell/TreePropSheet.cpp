@@ -56,8 +56,9 @@ void CTreePropSheet::OnInitDialog()
     page->addWidget(m_pCaption);
     page->addWidget(m_pStack, 1);
     auto *body = new QHBoxLayout;
-    body->addWidget(m_pTree);
-    body->addLayout(page, 1);
+    // The pages take most of the width.
+    body->addWidget(m_pTree, 1);
+    body->addLayout(page, 3);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(body, 1);
 

@@ -98,6 +98,10 @@ int CVelmApp::ExitInstance()
     // Unattended, nobody placed the windows.
     if (!m_services->IsUnattended())
         SaveLaunchState();
+    else if (m_pMainFrame)
+        m_pMainFrame->ForgetBarState();
+    // Kept in memory while the program runs: opening a file writes nothing.
+    SaveRecentFileList();
     ProfileFlush();
     return 0;
 }
@@ -406,10 +410,8 @@ void CVelmApp::OnOpenRecentFile(int index)
     if (index < 0 || index >= m_recentFiles.size())
         return;
     const QString path = m_recentFiles[index];
-    if (!OpenDocumentFile(path)) {
+    if (!OpenDocumentFile(path))
         m_recentFiles.removeAll(path);
-        SaveRecentFileList();
-    }
 }
 
 // The recent-file list.
@@ -444,7 +446,6 @@ void CVelmApp::AddToRecentFileList(const QString &path)
     m_recentFiles.prepend(absolute);
     while (m_recentFiles.size() > kRecentFileCount)
         m_recentFiles.removeLast();
-    SaveRecentFileList();
 }
 
 // Launch placement.

@@ -36,7 +36,8 @@ public:
     bool InitInstance(const QStringList &files, bool unattended = false);
     // How many of the named files could not be opened.
     int GetFailedFileCount() const { return m_nFailedFiles; }
-    // Saves the launch state; the program's status.
+    // Saves the launch state and the recent files; the program's status.
+    // Unattended, the placement of the windows and bars is not saved.
     int ExitInstance();
 
     CShellServices *GetServices() const { return m_services.get(); }
@@ -88,7 +89,8 @@ public:
     // The file dialogs' filter: each template's, then all files.
     QString GetFileFilter() const;
 
-    // The recent files, the latest first; nine at most, kept in the profile.
+    // The recent files, the latest first; nine at most, read from the
+    // profile at construction and written back by ExitInstance.
     QStringList GetRecentFiles() const { return m_recentFiles; }
     void AddToRecentFileList(const QString &path);
 

@@ -5,6 +5,7 @@
 #include "core/DocumentKind.h"
 #include "core/Language.h"
 #include "core/Numbers.h"
+#include "core/PrintDictionary.h"
 #include "core/ResourceStrings.h"
 #include "core/XmlHelpers.h"
 #include "document/EstimateCalc.h"
@@ -138,6 +139,8 @@ unsigned CEstimateTableReport::GetLayoutStringId() const
 
 int CEstimateTableReport::Run()
 {
+    // Every name and unit of the estimate goes through the print dictionary.
+    const CInterfaceLanguageScope interfaceLanguage;
     bodyTotal = 0;
     if (!Prepare())
         return 0;
@@ -180,8 +183,14 @@ int CEstimateTableReport::Run()
         }
     }
 
-    if (!pInParam->bNoBody)
+    documentKind = dom ? int(GetDocumentKind(dom)) : 0;
+    if (!pInParam->bNoBody) {
         AddCustomTextBlocks(kCustomTextsBeforeTitle);
+        AddTitleBlock(m_signatures, m_options, selectedAct);
+        // The acceptance acts' own header is not built by these scenarios.
+        if (!titlePage && !pInParam->bActs)
+            AddReportHeader(m_options, selectedAct);
+    }
 
     if (consumption) {
         const int width = pInParam->pPageRect ? pInParam->pPageRect->width() : 0;
@@ -205,8 +214,15 @@ int CEstimateTableReport::Run()
         lbnLabourCell->m_text =
             FillTextArguments(LoadLangString(kIdsLbnTotalLabour), {FormatFixed(rootItem.totalHours, 2, false)});
 
-    if (!pInParam->bNoBody && (!consumption || m_signatures->sign_mode == kUserSignatures))
+    if (!pInParam->bNoBody && (!consumption || m_signatures->sign_mode == kUserSignatures)) {
+        if (!titlePage && !pInParam->bActs) {
+            if (doc_changes)
+                AddChangeActSignatures(selectedAct, kDocChangesReport, m_signatures->sign_par != 0);
+            else
+                AddSignatureBlock(m_signatures);
+        }
         AddCustomTextBlocks(kCustomTextsAtEnd);
+    }
     return 1;
 }
 

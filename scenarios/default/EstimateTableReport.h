@@ -20,6 +20,7 @@ class CPrintOptionsExStandard;
 class CPrintTable;
 class CPrintTableRow;
 class CSignatureBlock;
+class CSignatureList;
 class CSubitemInfo;
 class CVelmDoc;
 
@@ -67,9 +68,42 @@ public:
     int AddBodyRows(const IEstimateTree &tree, TreeItem parent, CPrintTable *table, const CItemFormat &parentFormat);
     void ComputeRecordValues(CRecordValues &values, const CSubitemInfo *record, const CItemInfo *work) const;
 
+    // The rows of a work's cost records, right after the work's row.
+    void AddResourceRows(const CItemInfo *work, CPrintTable *table, CPrintTableRow *workRow, const CItemFormat &format);
+    // The calculator's total lines under the body; reportTotals ends at the
+    // amounts of the last line.
+    void AddTotalLines(CPrintTable *table);
+
     // The document's custom texts of the position, each a table of its own
     // in order; 0 without a report record.
     int AddCustomTextBlocks(int position);
+
+    // The title page, or the approval stamp and the parties' requisites; a
+    // null block means the common one of the print settings. 1, or 0
+    // without a report record.
+    int AddTitleBlock(const CSignatureBlock *block, const CPrintOptionsEx *options, pugi::xml_node act);
+    // The heading, the date lines and the information rows.
+    int AddReportHeader(const CPrintOptionsEx *options, pugi::xml_node act);
+    // The information table, which becomes `current`.
+    int AddHeaderInfoRows(const CPrintOptionsEx *options, CPrintTable *&current);
+
+    // The signatures; a null block means the common one. Returns the last
+    // table made, null without a report record.
+    CPrintTable *AddSignatureBlock(const CSignatureBlock *block);
+    // A user-defined list as a table; null for an empty list.
+    CPrintTable *AddSignatureList(const CSignatureList &list, bool sideBySide);
+    // The signatures stored under a change act for the scenario; null
+    // without any.
+    CPrintTable *AddChangeActSignatures(pugi::xml_node act, int scenarioId, bool sideBySide);
+    struct CSignatureEntry
+    {
+        QString name;
+        QString title;
+        // 1 a text line, 2 with the place of the stamp.
+        int kind = 0;
+        int format = 0;
+    };
+    void WriteSignatureEntry(const CSignatureEntry &entry, CPrintTableRow *row, CPrintTableRow *caption, int c);
 
     // Numbers as the report prints them.
     QString FormatAmount(double value, int decimals) const;
@@ -91,6 +125,8 @@ public:
     // Estimate totals of each printed price profile.
     QHash<int, double> priceProfileTotals;
     CCostAmounts reportTotals;
+    // The document kind, read once per run.
+    int documentKind = 0;
     double bodyTotal = 0;
     // The act or change act the document has selected, when the report
     // prints one.
@@ -117,6 +153,25 @@ private:
     int PriceSet() const;
     void CopyAmounts(const CItemInfo *item, CReportItemData &data) const;
     void CleanUpTable();
+    // The report heading (type word and number); empty for none.
+    QString HeadingText(const CPrintOptionsEx *options, pugi::xml_node act, bool titlePageRules) const;
+    // The change act's date line.
+    QString ActDateLine(pugi::xml_node act) const;
+    QString DocumentDate() const;
+    QString ExecutionTime() const;
+    // Columns of the cost blocks of an item layout row.
+    struct CItemColumns
+    {
+        int resourcePrice = -1;
+        int unitHours = -1;
+        int hourlyRate = -1;
+        int unitKinds = 0;
+        int unitTotal = 0;
+        int totalHours = -1;
+        int totalKinds = 0;
+        int total = 0;
+    };
+    CItemColumns ItemColumns() const;
 
     void AddPriceProfileCells(CPrintTableRow *row, int &cell, const CItemInfo *item, const CReportItemData &data,
                               int level);

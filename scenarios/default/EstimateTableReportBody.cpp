@@ -227,6 +227,13 @@ int CEstimateTableReport::AddBodyRows(const IEstimateTree &tree, TreeItem parent
                 }
                 AddItemLayoutCells(row, cell + 2, item, *data, format, alternative);
             }
+            const bool resourceRows =
+                (layoutFlags & kFlagDetailed) || ((layoutFlags & kFlagAmounts) && layoutVariant == 0);
+            if (type == kWork && resourceRows) {
+                const int before = table->GetRowCount();
+                AddResourceRows(item, table, row, format);
+                rows += table->GetRowCount() - before;
+            }
         }
 
         const bool childrenShown = !(layoutVariant == kCategoryVariant && firstLevelOnly) && format.prnExp != 1;

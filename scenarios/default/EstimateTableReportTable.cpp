@@ -253,6 +253,7 @@ int CEstimateTableReport::BuildTable()
                                            printSettings.opt_currency_zero_mode));
             total->SetCellText(columns - noNumberColumn - 2, QStringLiteral(" "));
         } else {
+            AddTotalLines(table);
             m_excludedTotal = reportTotals.Total();
         }
 

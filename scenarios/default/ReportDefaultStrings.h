@@ -55,6 +55,62 @@ inline constexpr unsigned kIdsLbnEstimateCosts = 20203;
 inline constexpr unsigned kIdsLbnTotalLabour = 20206;
 inline constexpr unsigned kIdsLbnSummaryTotal = 20207;
 
+// The calculator's total line captions (kIdsOverheadsTotal, kIdsVat ... of
+// platform/StringIds.h) are read in the plug-in too.
+
+// Title, header and signature blocks.
+inline constexpr unsigned kIdsSummaryEstimateWord = 10053;
+inline constexpr unsigned kIdsObjectEstimateWord = 10054;
+inline constexpr unsigned kIdsHeading = 11200;          // type word, number
+inline constexpr unsigned kIdsChangeActHeading = 11201; // type word, act number, estimate number
+inline constexpr unsigned kIdsHeadingWithoutNumber = 11202;
+inline constexpr unsigned kIdsEstimateWord = 11210;
+inline constexpr unsigned kIdsChangeActWord = 11211;
+inline constexpr unsigned kIdsLbnEstimateWord = 11212;
+inline constexpr unsigned kIdsLbnSummaryWord = 11213;
+inline constexpr unsigned kIdsLbnMultipleWord = 11214;
+inline constexpr unsigned kIdsTitlePageClosing = 14000;
+inline constexpr unsigned kIdsTitlePageClosingSummary = 14001;
+inline constexpr unsigned kIdsCustomer = 20001;
+inline constexpr unsigned kIdsContractor = 20002;
+inline constexpr unsigned kIdsPreparedBy = 20003;
+inline constexpr unsigned kIdsCheckedBy = 20004;
+inline constexpr unsigned kIdsWorkObject = 20010;
+inline constexpr unsigned kIdsObjectAddress = 20011;
+inline constexpr unsigned kIdsWorkTitle = 20012;
+inline constexpr unsigned kIdsRegistrationNumber = 20013;
+inline constexpr unsigned kIdsAddress = 20014;
+inline constexpr unsigned kIdsPhone = 20015;
+inline constexpr unsigned kIdsHead = 20016;
+inline constexpr unsigned kIdsResponsiblePerson = 20017;
+inline constexpr unsigned kIdsCompanyName = 20018;
+inline constexpr unsigned kIdsStampPlace = 20021;
+inline constexpr unsigned kIdsBankDetails = 20022;
+inline constexpr unsigned kIdsComment = 20023;
+inline constexpr unsigned kIdsPreparedOn = 20024;
+inline constexpr unsigned kIdsExecutionTime = 20025;
+inline constexpr unsigned kIdsAgreedLine = 20026;
+inline constexpr unsigned kIdsApprovedLine = 20027;
+inline constexpr unsigned kIdsApprovedDateLine = 20028;
+inline constexpr unsigned kIdsChangeActDateLine = 20029;
+inline constexpr unsigned kIdsSignatureCaption = 20050;
+inline constexpr unsigned kIdsNameCaption = 20051;
+inline constexpr unsigned kIdsLongBlank = 20052;
+inline constexpr unsigned kIdsNameBlank = 20053;
+inline constexpr unsigned kIdsDateCaption = 20054;
+inline constexpr unsigned kIdsShortBlank = 20055;
+inline constexpr unsigned kIdsBuilding = 20057;
+inline constexpr unsigned kIdsOrderNumber = 20058;
+inline constexpr unsigned kIdsPriceLevelLine = 20061;
+inline constexpr unsigned kIdsPriceYear = 20062;
+inline constexpr unsigned kIdsDrawingPart = 20063;
+inline constexpr unsigned kIdsLbnWorkTitleCaption = 20200;
+inline constexpr unsigned kIdsLbnObjectName = 20201;
+inline constexpr unsigned kIdsLbnDateLine = 20204;
+inline constexpr unsigned kIdsLbnBuildingAddress = 20205;
+inline constexpr unsigned kIdsDataFilter = 21000;
+inline constexpr unsigned kIdsBudgetPricesNote = 21001;
+
 // The layout templates: a header string per layout, its header rows at the
 // following ids.
 inline constexpr unsigned kLayoutStandard = 30001;
@@ -122,6 +178,67 @@ inline constexpr std::array kReportNamedStringIds = {
     kIdsLbnEstimateCosts,
     kIdsLbnTotalLabour,
     kIdsLbnSummaryTotal,
+    kIdsOverheadsTotal,
+    kIdsTotalBeforeVat,
+    kIdsVat,
+    kIdsGrandTotal,
+    kIdsMaterials,
+    kIdsLabour,
+    kIdsMachinery,
+    kIdsOtherCosts,
+    kIdsMonthNamesJanuary,
+    kIdsLongDateFormat,
+    kIdsSummaryEstimateWord,
+    kIdsObjectEstimateWord,
+    kIdsHeading,
+    kIdsChangeActHeading,
+    kIdsHeadingWithoutNumber,
+    kIdsEstimateWord,
+    kIdsChangeActWord,
+    kIdsLbnEstimateWord,
+    kIdsLbnSummaryWord,
+    kIdsLbnMultipleWord,
+    kIdsTitlePageClosing,
+    kIdsTitlePageClosingSummary,
+    kIdsCustomer,
+    kIdsContractor,
+    kIdsPreparedBy,
+    kIdsCheckedBy,
+    kIdsWorkObject,
+    kIdsObjectAddress,
+    kIdsWorkTitle,
+    kIdsRegistrationNumber,
+    kIdsAddress,
+    kIdsPhone,
+    kIdsHead,
+    kIdsResponsiblePerson,
+    kIdsCompanyName,
+    kIdsStampPlace,
+    kIdsBankDetails,
+    kIdsComment,
+    kIdsPreparedOn,
+    kIdsExecutionTime,
+    kIdsAgreedLine,
+    kIdsApprovedLine,
+    kIdsApprovedDateLine,
+    kIdsChangeActDateLine,
+    kIdsSignatureCaption,
+    kIdsNameCaption,
+    kIdsLongBlank,
+    kIdsNameBlank,
+    kIdsDateCaption,
+    kIdsShortBlank,
+    kIdsBuilding,
+    kIdsOrderNumber,
+    kIdsPriceLevelLine,
+    kIdsPriceYear,
+    kIdsDrawingPart,
+    kIdsLbnWorkTitleCaption,
+    kIdsLbnObjectName,
+    kIdsLbnDateLine,
+    kIdsLbnBuildingAddress,
+    kIdsDataFilter,
+    kIdsBudgetPricesNote,
     kLayoutStandard,
     kLayoutStandardDetailed,
     kLayoutStandardSummed,

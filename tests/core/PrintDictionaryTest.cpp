@@ -94,6 +94,26 @@ TEST_F(PrintDictionaryTest, NegativeFromLanguageIsTheInterfaceSetting)
     EXPECT_EQ(m_dictionary.Translate("galds", -1, 1033, 1), QString("galds"));
 }
 
+TEST_F(PrintDictionaryTest, AScopeHoldsTheInterfaceLanguageItFound)
+{
+    const QString section = QString::fromLatin1(kLocalSettings);
+    ProfileRemoveValue(section, "opt_lcid_ui");
+    {
+        const CInterfaceLanguageScope latvian;
+        ScopedProfileValue russian("opt_lcid_ui", 1049);
+        // Still Latvian inside the scope; an inner scope reads Russian.
+        EXPECT_EQ(m_dictionary.Translate("galds", -1, 1033, 1), QString("table"));
+        {
+            const CInterfaceLanguageScope inner;
+            EXPECT_EQ(m_dictionary.Translate("стол", -1, 1033, 1), QString("table"));
+        }
+        EXPECT_EQ(m_dictionary.Translate("стол", -1, 1033, 1), QString("стол"));
+    }
+    // Outside every scope the setting is read again.
+    ScopedProfileValue russian("opt_lcid_ui", 1049);
+    EXPECT_EQ(m_dictionary.Translate("стол", -1, 1033, 1), QString("table"));
+}
+
 TEST_F(PrintDictionaryTest, LoadReplacesTheEntries)
 {
     pugi::xml_document other;

@@ -51,8 +51,11 @@ TEST(CustomTextTest, TextsPrintAtTheirPlacesInOrder)
                R"(<print_custom_string id="9" position_id="20" type_id="1"/>)"})));
     ASSERT_EQ(fixture.Run(rmStandard, 0), 1);
     std::vector<quint16> styles;
-    EXPECT_EQ(TextTables(fixture, &styles), (QStringList{"Sākums", "Negatīvs", "Pirmais", "Otrais", "Trešais",
-                                                         "[table 9]", "Pēc tabulas", "Beigas"}));
+    // The parties, the heading and the information rows after position 1,
+    // the signatures before position 40.
+    EXPECT_EQ(TextTables(fixture, &styles),
+              (QStringList{"Sākums", "[table 4]", "[table 0]", "[table 2]", "Negatīvs", "Pirmais", "Otrais", "Trešais",
+                           "[table 9]", "Pēc tabulas", "[table 12]", "Beigas"}));
     EXPECT_EQ(styles, (std::vector<quint16>{20000, 20000, 529, 20000, 20000, 20000, 20000}));
 }
 

@@ -6,6 +6,11 @@
 #include "PluginTestSupport.h"
 #include "ReportTestSupport.h"
 
+#include "core/Dates.h"
+#include "core/Language.h"
+#include "document/NodeInfo.h"
+
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 
@@ -15,6 +20,8 @@ struct Fixture
 {
     const char *name;
     QString path;
+    // The print filter on the works of one subcontractor, and budget prices.
+    int filteredWork = 0;
 };
 
 QString FirstDifference(const QString &expected, const QString &actual)
@@ -30,6 +37,16 @@ QString FirstDifference(const QString &expected, const QString &actual)
     return {};
 }
 
+// A change act without dates, and a document without one, print today's
+// date: the references hold a mark in its place.
+QString WithTodayMarked(QString dump)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int mode : {dsLong, dsDayMonthYear0, dsYearMonthDay0, dsDayMonthYear, dsYearMonthDay})
+        dump.replace(FormatDate(now, mode, 3, g_nPrintLcid), QStringLiteral("(today)"));
+    return dump;
+}
+
 class GoldenTest : public CPluginTest, public ::testing::WithParamInterface<Fixture>
 {
 };
@@ -41,6 +58,14 @@ TEST_P(GoldenTest, EveryScenarioAndProfileMatchesItsReference)
     const Fixture &fixture = GetParam();
     CReportFixture estimate(fixture.path);
     ASSERT_TRUE(estimate.loaded) << qPrintable(fixture.path);
+    SubcontractorSelection filter;
+    if (fixture.filteredWork) {
+        const auto *work = dynamic_cast<const CItemInfo *>(estimate.doc->FindCachedNode(fixture.filteredWork));
+        ASSERT_NE(work, nullptr);
+        filter.insert(work->m_subcontractorKey.GetKey(), work->m_strSubcontractor);
+        estimate.param.pSubcontractorFilter = &filter;
+        estimate.param.bBudgetPrices = 1;
+    }
     const bool rewrite = qEnvironmentVariableIsSet("VELM_GOLDEN_REWRITE");
     for (const CScenarioClass &scenarioClass : ScenarioClasses()) {
         ComPtr<IReportInterface> scenario = Scenario(scenarioClass.clsid);
@@ -52,7 +77,7 @@ TEST_P(GoldenTest, EveryScenarioAndProfileMatchesItsReference)
             ASSERT_EQ(scenario->SetActiveProfile(profile.id), S_OK);
             ASSERT_EQ(scenario->DoReport(&estimate.param), S_OK) << scenarioClass.className << ' ' << profile.id;
             dump += QStringLiteral("== %1 profile %2\n").arg(QLatin1String(scenarioClass.className)).arg(profile.id);
-            dump += DumpTables(estimate.tables);
+            dump += WithTodayMarked(DumpTables(estimate.tables));
         }
         const QString reference = QStringLiteral(VELM_TEST_DATA_DIR "/golden/%1_%2.txt")
                                       .arg(QLatin1String(fixture.name), QLatin1String(scenarioClass.className));
@@ -69,9 +94,15 @@ TEST_P(GoldenTest, EveryScenarioAndProfileMatchesItsReference)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, GoldenTest,
-                         ::testing::Values(Fixture{"sample", QStringLiteral(VELM_SOURCE_DIR
-                                                                            "/resources/samples/sample_estimate.vrv")},
-                                           Fixture{"a", QStringLiteral(VELM_TEST_DATA_DIR "/estimate_a.vrv")},
-                                           Fixture{"b", QStringLiteral(VELM_TEST_DATA_DIR "/estimate_b.vrv")}),
-                         [](const ::testing::TestParamInfo<Fixture> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, GoldenTest,
+    ::testing::Values(Fixture{"sample", QStringLiteral(VELM_SOURCE_DIR "/resources/samples/sample_estimate.vrv")},
+                      Fixture{"a", QStringLiteral(VELM_TEST_DATA_DIR "/estimate_a.vrv")},
+                      Fixture{"b", QStringLiteral(VELM_TEST_DATA_DIR "/estimate_b.vrv")},
+                      Fixture{"title", QStringLiteral(VELM_TEST_DATA_DIR "/estimate_title.vrv")},
+                      Fixture{"empty", QStringLiteral(VELM_TEST_DATA_DIR "/estimate_empty.vrv")},
+                      Fixture{"parties", QStringLiteral(VELM_TEST_DATA_DIR "/estimate_parties.vrv")},
+                      Fixture{"signlist", QStringLiteral(VELM_TEST_DATA_DIR "/estimate_signlist.vrv")},
+                      Fixture{"filtered", QStringLiteral(VELM_SOURCE_DIR "/resources/samples/sample_estimate.vrv"),
+                              1059224789}),
+    [](const ::testing::TestParamInfo<Fixture> &info) { return std::string(info.param.name); });

@@ -131,6 +131,15 @@ inline QStringList RowTexts(const CPrintTableRow *row)
     return texts;
 }
 
+// Texts of a row's cells up to its last occupied slot.
+inline QStringList FilledTexts(const CPrintTableRow *row)
+{
+    QStringList texts = RowTexts(row);
+    while (!texts.isEmpty() && row && !row->GetCell(int(texts.size()) - 1))
+        texts.removeLast();
+    return texts;
+}
+
 // The rows of a kind (2 body rows, 1 header rows ...).
 inline std::vector<const CPrintTableRow *> RowsOfKind(const CPrintTable *table, int kind)
 {

@@ -7,8 +7,12 @@
 #include "document/VelmDoc.h"
 #include "platform/Profile.h"
 #include "records/PageSetup.h"
+#include "records/RecordsTestSupport.h"
 #include "shell/PageSetupDlg.h"
 #include "shell/VelmApp.h"
+#include "shell/controls/ListCtrlEx.h"
+#include "shell/controls/ListStyles.h"
+#include "shell/controls/MultiTree.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -16,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTextEdit>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -64,7 +69,7 @@ TEST(AppHelpers, IsFormulaText)
         bool formula;
     } cases[] = {
         {"= 12,5", false}, {"3.25", false}, {"2*3", true},  {"x", true},   {"=1+1", true},
-        {"", false},       {"= ", false},   {" 7 ", false}, {"1 2", true},
+        {"", false},       {"= ", false},   {" 7 ", false}, {"1 2", true}, {"\u0663", true},
     };
     for (const auto &c : cases)
         EXPECT_EQ(IsFormulaText(QString::fromUtf8(c.text)), c.formula) << c.text;
@@ -174,6 +179,8 @@ TEST(AppHelpers, LaunchStateRoundTripsThroughTheProfile)
 
 TEST(AppHelpers, ActiveDocumentAndItsMarks)
 {
+    const ScopedMainSource source("<settings><general/></settings>");
+    ASSERT_TRUE(source.Loaded());
     CVelmApp app;
     ASSERT_TRUE(app.InitInstance({}, true));
     EXPECT_EQ(GetActiveDoc(), nullptr);
@@ -242,4 +249,115 @@ TEST(AppHelpers, PageSetupWritesTheDocumentsRecordOrTheProfiles)
     profile.Load();
     EXPECT_EQ(QMargins(profile.left, profile.top, profile.right, profile.bottom), QMargins(1417, 567, 567, 567));
     CPageSetup{}.Save();
+}
+
+namespace {
+
+// A report list of three columns, each too narrow for its texts.
+struct FitList
+{
+    FitList()
+    {
+        list.resize(400, 200);
+        for (int c = 0; c < 3; ++c)
+            list.InsertColumn(c, QStringLiteral("C%1").arg(c), LVCFMT_LEFT, 20);
+        const char *rows[][3] = {{"Demontāža", "240", "m2"}, {"Jumta segums no skārda", "12", "gab."}};
+        for (int r = 0; r < 2; ++r) {
+            list.InsertItem(r, QString::fromUtf8(rows[r][0]));
+            for (int c = 1; c < 3; ++c)
+                list.SetItemText(r, c, QString::fromUtf8(rows[r][c]));
+        }
+        list.show();
+    }
+    // The widest text of the column in the italic list font, plus 16.
+    int Need(int column, bool bold) const
+    {
+        QFont font = list.font();
+        font.setItalic(true);
+        if (bold)
+            font.setWeight(QFont::Bold);
+        const QFontMetrics metrics(font);
+        int widest = 0;
+        for (int r = 0; r < list.GetItemCount(); ++r)
+            widest = qMax(widest, metrics.horizontalAdvance(list.GetItemText(r, column)));
+        return widest + 16;
+    }
+    QList<int> Widths() const { return {list.GetColumnWidth(0), list.GetColumnWidth(1), list.GetColumnWidth(2)}; }
+
+    CListCtrlEx list;
+};
+
+} // namespace
+
+TEST(AppHelpers, FitListColumnsGivesTheFirstWhatIsLeft)
+{
+    for (const bool bold : {false, true}) {
+        FitList t;
+        FitListColumns(&t.list, bold);
+        const int client = t.list.viewport()->width();
+        const int left = client - t.Need(1, bold) - t.Need(2, bold);
+        EXPECT_EQ(t.Widths(), (QList<int>{qMin(left, t.Need(0, bold)), t.Need(1, bold), t.Need(2, bold)})) << bold;
+    }
+
+    // Wide enough and within the client width: left alone.
+    FitList t;
+    const QList<int> wide = {t.Need(0, false) + 5, t.Need(1, false) + 5, t.Need(2, false) + 5};
+    for (int c = 0; c < 3; ++c)
+        t.list.SetColumnWidth(c, wide[c]);
+    FitListColumns(&t.list, false);
+    EXPECT_EQ(t.Widths(), wide);
+
+    // Nothing left for the first: it still takes its need.
+    t.list.resize(60, 200);
+    for (int c = 0; c < 3; ++c)
+        t.list.SetColumnWidth(c, 20);
+    FitListColumns(&t.list, false);
+    EXPECT_EQ(t.list.GetColumnWidth(0), t.Need(0, false));
+    FitListColumns(nullptr, false);
+}
+
+TEST(AppHelpers, BeginListCellEditAsksTheHostAsF2Does)
+{
+    FitList t;
+    QSignalSpy edits(&t.list, &CListCtrlExHelper::BeginLabelEdit);
+    BeginListCellEdit(&t.list, -1, 0);
+    EXPECT_EQ(edits.count(), 0);
+    BeginListCellEdit(&t.list, 1, 2);
+    ASSERT_EQ(edits.count(), 1);
+    EXPECT_EQ(edits[0][0].toInt(), 1);
+    EXPECT_EQ(edits[0][1].toInt(), 2);
+    EXPECT_EQ(edits[0][2].toString(), QStringLiteral("gab."));
+    EXPECT_EQ(edits[0][3].toInt(), kEditStartF2);
+}
+
+TEST(AppHelpers, TreeItemsAndTheirElements)
+{
+    const XmlDocPtr dom = MakeXmlDoc();
+    ASSERT_TRUE(XmlLoadFile(SamplePath("sample_estimate.vrv"), dom));
+    const pugi::xml_node first = XmlSelectNode(dom->document_element(), "//item");
+    ASSERT_TRUE(first);
+
+    CMultiTree tree;
+    QTreeWidgetItem *a = tree.InsertItem(QStringLiteral("a"));
+    QTreeWidgetItem *b = tree.InsertItem(QStringLiteral("b"));
+    QTreeWidgetItem *c = tree.InsertItem(QStringLiteral("c"));
+    QTreeWidgetItem *d = tree.InsertItem(QStringLiteral("d"));
+    tree.SetItemData(a, first.attribute("id").as_llong());
+    tree.SetItemData(b, 12345);
+    EXPECT_EQ(GetTreeItemNode(&tree, a, "item", dom), first);
+    EXPECT_FALSE(GetTreeItemNode(&tree, a, "category", dom));
+    EXPECT_FALSE(GetTreeItemNode(&tree, b, "item", dom));
+    EXPECT_FALSE(GetTreeItemNode(nullptr, a, "item", dom));
+
+    tree.SetMultiSelect(true);
+    tree.show();
+    tree.FocusItem(a);
+    for (QTreeWidgetItem *item : {b, d})
+        tree.SetItemState(item, TVIS_SELECTED, TVIS_SELECTED);
+    ASSERT_EQ(tree.GetSelectedCount(), 2);
+    EXPECT_EQ(KeepLastSelectedItem(&tree), a);
+    EXPECT_EQ(tree.GetSelectedCount(), 1);
+    EXPECT_TRUE(tree.IsItemSelected(d));
+    EXPECT_FALSE(tree.IsItemSelected(c));
+    EXPECT_EQ(KeepLastSelectedItem(nullptr), nullptr);
 }

@@ -8,11 +8,13 @@
 #include "shell/ChildFrame.h"
 #include "shell/CmdUI.h"
 #include "shell/DocTemplate.h"
+#include "shell/DocView.h"
 #include "shell/ResourceIds.h"
 #include "shell/TabControlBar.h"
 #include "shell/VelmApp.h"
 #include "shell/ViewBar.h"
 
+#include <QApplication>
 #include <QDockWidget>
 #include <QFile>
 #include <QLabel>
@@ -139,6 +141,60 @@ TEST(MainFrame, BarsToolbarAndMenusFollowTheActiveTemplate)
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Velm"));
 }
 
+TEST(MainFrame, BarsAndTheRecentFilesOfTheMenus)
+{
+    ClearBarState();
+    CVelmApp app;
+    ASSERT_TRUE(app.InitInstance({}, true));
+    CMainFrame *frame = app.GetMainFrame();
+    // The tests run without language modules: no language bar.
+    EXPECT_TRUE(frame->GetLanguageBar()->isHidden());
+    ShowActive(frame);
+
+    const QString folder = MakeTestDir(QStringLiteral("frame-bars"));
+    const QString path = CopySample("sample_estimate.vrv", folder, QStringLiteral("r.vrv"));
+    ASSERT_NE(app.OpenDocumentFile(path), nullptr);
+    EXPECT_TRUE(frame->IsFindBarVisible());
+    frame->ToggleFindBar();
+    EXPECT_FALSE(frame->IsFindBarVisible());
+    // Hiding the find bar gives the focus back to the document.
+    EXPECT_EQ(QApplication::focusWidget(), frame->GetActiveChildView()->GetFocusControl());
+    frame->OnCommand(kCmdToggleFindBar);
+    EXPECT_TRUE(frame->IsFindBarVisible());
+    // So does coming back to the program from another window.
+    QWidget other;
+    ASSERT_TRUE(ShowActive(&other));
+    frame->GetToolBar()->setFocus();
+    ASSERT_TRUE(ShowActive(frame));
+    EXPECT_EQ(QApplication::focusWidget(), frame->GetActiveChildView()->GetFocusControl());
+
+    // The stand-in panes share a class: the first tab is the first of it.
+    frame->GetNormsPanel()->SetActivePage(2);
+    frame->ShowCatalogTab(*frame->GetTemplatesTree()->metaObject());
+    EXPECT_EQ(frame->GetNormsPanel()->GetActivePage(), 0);
+    EXPECT_TRUE(frame->GetNormsTree()->isVisible());
+    EXPECT_FALSE(frame->GetTemplatesTree()->isVisible());
+
+    // The file popup lists the recent files in place of its placeholder.
+    QMenu *file = frame->GetCurrentMenu()->actions().value(0)->menu();
+    ASSERT_NE(file, nullptr);
+    frame->OnInitMenuPopup(file);
+    QAction *first = nullptr;
+    for (QAction *action : file->actions())
+        if (action->data().toInt() == kCmdFileMruFirst && action->isVisible())
+            first = action;
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->text(), QStringLiteral("&1 ") + path);
+    EXPECT_TRUE(first->isEnabled());
+    // Commands of a document are enabled while one is open.
+    CCmdUI save;
+    ASSERT_TRUE(frame->OnCmdMsg(kCmdFileSave, &save));
+    EXPECT_TRUE(save.enabled);
+    app.CloseAllDocuments();
+    ASSERT_TRUE(frame->OnCmdMsg(kCmdFileSave, &save));
+    EXPECT_FALSE(save.enabled);
+}
+
 TEST(MainFrame, UndoAndRedoArrowsAskForTheHistoryPopup)
 {
     CVelmApp app;
@@ -184,6 +240,9 @@ TEST(MainFrame, WithoutNormsRightThePanelHasNoTabsAndIsHidden)
     CCmdUI ui;
     ASSERT_TRUE(frame->OnCmdMsg(kCmdToggleNormsPanel, &ui));
     EXPECT_FALSE(ui.enabled);
+    // Closing saves the layout with the panel hidden; later tests start from none.
+    EXPECT_TRUE(frame->close());
+    ClearBarState();
 }
 
 TEST(MainFrame, TheDockLayoutSurvivesClosingAndReopening)
@@ -212,6 +271,14 @@ TEST(MainFrame, TheDockLayoutSurvivesClosingAndReopening)
         EXPECT_EQ(GetProfileInt(QStringLiteral("VR_Velm.BarState-SCBar-%1").arg(kIdNormsPanel),
                                 QStringLiteral("sizeVertCX"), -1),
                   333);
+        // An unattended run ends without saving what nobody arranged.
+        frame->addDockWidget(Qt::TopDockWidgetArea, frame->GetFindBar());
+        app.ExitInstance();
+    }
+    {
+        CVelmApp app;
+        ASSERT_TRUE(app.InitInstance({}, true));
+        EXPECT_EQ(app.GetMainFrame()->dockWidgetArea(app.GetMainFrame()->GetFindBar()), Qt::BottomDockWidgetArea);
     }
     ClearBarState();
 }

@@ -6,16 +6,23 @@
 #include "document/VelmDoc.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
+#include "shell/AppHelpers.h"
 #include "shell/ChildFrame.h"
 #include "shell/DocTemplate.h"
 #include "shell/DocumentInfoView.h"
 #include "shell/MainFrame.h"
+#include "shell/NewDocumentDlg.h"
 #include "shell/ResourceIds.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
+#include <QToolBar>
 #include <deque>
 #include <gtest/gtest.h>
 #include <memory>
@@ -313,7 +320,9 @@ TEST_F(VelmAppTest, TheRecentListHoldsNineInTheProfile)
     };
     EXPECT_EQ(names(app->GetRecentFiles()), expected);
 
-    // The profile holds them in the same order.
+    // At exit the profile gets them in the same order.
+    EXPECT_TRUE(GetProfileString(QString::fromLatin1(kRecentSection), QStringLiteral("File1")).isEmpty());
+    app->ExitInstance();
     QStringList stored;
     for (int i = 1; i <= 10; ++i) {
         const QString path = GetProfileString(QString::fromLatin1(kRecentSection), QStringLiteral("File%1").arg(i));
@@ -322,3 +331,69 @@ TEST_F(VelmAppTest, TheRecentListHoldsNineInTheProfile)
     }
     EXPECT_EQ(names(stored), expected);
 }
+
+// A view whose edit takes the focus the program gives back to documents.
+class CEditingTestView : public CDocView
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit CEditingTestView(QWidget *parent = nullptr) : CDocView(parent), edit(new QLineEdit(this)) {}
+    QWidget *GetFocusControl() override { return edit; }
+    QLineEdit *edit;
+};
+
+TEST_F(VelmAppTest, FocusGoesToTheControlTheViewNames)
+{
+    app->SetViewClass(kIdrEstimate, &CEditingTestView::staticMetaObject);
+    CVelmDoc *doc = app->OpenDocumentFile(CopySample("sample_estimate.vrv", folder, QStringLiteral("f.vrv")));
+    ASSERT_NE(doc, nullptr);
+    auto *view = qobject_cast<CEditingTestView *>(GetActiveView());
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(ShowActive(Frame()));
+    Frame()->GetToolBar()->setFocus();
+    FocusActiveView();
+    EXPECT_EQ(QApplication::focusWidget(), view->edit);
+    // The other kinds keep the stand-in view.
+    ASSERT_NE(app->OpenDocumentFile(CopySample("sample_object.vrk", folder, QStringLiteral("f.vrk"))), nullptr);
+    EXPECT_NE(qobject_cast<CDocumentInfoView *>(GetActiveView()), nullptr);
+}
+
+TEST_F(VelmAppTest, TheNewDocumentChooserMakesAnEstimate)
+{
+    QTimer::singleShot(0, [] {
+        auto *dialog = qobject_cast<CNewDocumentDlg *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->OnOK();
+    });
+    app->OnCmdMsg(kCmdFileNewChoose, nullptr);
+    ASSERT_EQ(app->GetOpenDocuments().size(), 1u);
+    CVelmDoc *doc = app->GetOpenDocuments().front();
+    EXPECT_EQ(GetDocumentKind(*doc->GetDom()), dkEstimate);
+    EXPECT_TRUE(doc->GetPathName().isEmpty());
+    EXPECT_FALSE(doc->GetTitle().isEmpty());
+    EXPECT_EQ(TemplateOf(doc), kIdrEstimate);
+}
+
+TEST_F(VelmAppTest, FileOpenOffersEachTemplatesFilter)
+{
+    const QString path = CopySample("sample_object.vrk", folder, QStringLiteral("chosen.vrk"));
+    QStringList filters;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        filters = dialog->nameFilters();
+        dialog->setDirectory(folder);
+        dialog->selectFile(path);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    app->OnCmdMsg(kCmdFileOpen, nullptr);
+    EXPECT_EQ(
+        filters,
+        (QStringList{QStringLiteral("Tāmes faili (*.vrv)"), QStringLiteral("Koptāmes (objekta tāmes) faili (*.vrk)"),
+                     QStringLiteral("Pārskata faili (*.vrr)"),
+                     QStringLiteral("Zidezarir (objektu vadība) faili (*.vro)"), QStringLiteral("Visi faili (*)")}));
+    ASSERT_EQ(app->GetOpenDocuments().size(), 1u);
+    EXPECT_EQ(TemplateOf(app->GetOpenDocuments().front()), kIdrSummary);
+}
+
+#include "VelmAppTest.moc"

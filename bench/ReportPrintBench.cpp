@@ -1,0 +1,311 @@
+// The detailed LBN local estimate (profile 1) of a generated estimate
+// (2,000 works, five records each) printed as the program prints it: the
+// print job asks the report engine, the engine the default scenarios
+// plug-in, then the job paginates and draws. Measured in one run, next to
+// the full calculation of the same estimate and a bare loop that draws the
+// same cell texts at the same places.
+// Goals: the first preview page (report build, pagination, page 1 on an
+// image) under 1 s; the whole PDF within 3 x the full calculation plus
+// 1.5 x the bare loop.
+#include "bench/EstimateGenerator.h"
+#include "core/DocumentKind.h"
+#include "core/Numbers.h"
+#include "core/XmlHelpers.h"
+#include "document/EstimateCalc.h"
+#include "document/EstimateTree.h"
+#include "document/VelmDoc.h"
+#include "platform/AppServices.h"
+#include "platform/PluginLoader.h"
+#include "print/MeasureContext.h"
+#include "print/PrintJob.h"
+#include "print/ReportInParam.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr int kDpi = 1200;
+constexpr int kLbnReport = 10;
+constexpr int kDetailedProfile = 1;
+
+// The generated estimate is the active document, with its calculator.
+class CBenchServices : public CAppServicesScope
+{
+public:
+    explicit CBenchServices(CVelmDoc *doc) : m_doc(doc) {}
+    CDocumentBase *GetActiveDocument() override { return m_doc; }
+
+private:
+    CVelmDoc *m_doc;
+};
+
+struct PrintBench
+{
+    EstimateShape shape{80, 2000, 5, 1};
+    std::unique_ptr<CVelmDoc> doc;
+    std::unique_ptr<CDomEstimateTree> tree;
+    CEstimateCalc calc;
+    QTemporaryDir machine;
+    std::unique_ptr<CBenchServices> services;
+    bool ready = false;
+
+    PrintBench()
+    {
+        XmlDocPtr dom = MakeXmlDoc();
+        if (!XmlLoadXml(dom.get(), GenerateEstimate(shape))) {
+            std::fprintf(stderr, "cannot load the generated estimate\n");
+            return;
+        }
+        doc = std::make_unique<CVelmDoc>();
+        doc->SetDom(dom);
+        tree = std::make_unique<CDomEstimateTree>(*doc);
+        calc.Attach(doc.get(), tree.get());
+        calc.UpdateAllSubcontractors();
+        calc.Calculate();
+        doc->SetCalculator(&calc);
+        services = std::make_unique<CBenchServices>(doc.get());
+
+        // The engine and the plug-in registered into a file of the bench's own.
+        CPluginLoader &loader = CPluginLoader::Instance();
+        loader.SetRegistryFile(machine.filePath(QStringLiteral("velm_machine.ini")));
+        if (!loader.RegisterServer(QStringLiteral("libVelmReportEngine.so")) ||
+            !loader.RegisterServer(QStringLiteral("VelmReport_Default.so"))) {
+            std::fprintf(stderr, "cannot register the report plug-ins: %s\n", qPrintable(loader.GetLastError()));
+            return;
+        }
+        SetPrintLayout(*doc->GetDom(), pkDocument, kLbnReport, kDetailedProfile, false);
+        g_nPrintKind = pkDocument;
+        ready = true;
+    }
+};
+
+PrintBench &Bench()
+{
+    static PrintBench bench;
+    return bench;
+}
+
+// A4 landscape at 1200 dpi, all of it printable (a PDF).
+CPrintDeviceInfo Device()
+{
+    CPrintDeviceInfo device;
+    device.dpiX = device.dpiY = kDpi;
+    device.horzRes = device.physicalWidth = 14031;
+    device.vertRes = device.physicalHeight = 9921;
+    return device;
+}
+
+QImage &StandIn()
+{
+    static QImage image = [] {
+        QImage i(8, 8, QImage::Format_RGB32);
+        i.setDotsPerMeterX(qRound(kDpi / 0.0254));
+        i.setDotsPerMeterY(qRound(kDpi / 0.0254));
+        return i;
+    }();
+    return image;
+}
+
+// The job built through the engine and paginated; null when it failed.
+std::unique_ptr<CPrintJob> BuildJob(PrintBench &b)
+{
+    auto job = std::make_unique<CPrintJob>();
+    job->Setup(Device(), &StandIn());
+    if (!job->Build(*b.doc->GetDom()))
+        return nullptr;
+    job->Paginate();
+    job->ReplacePlaceholders(*b.doc->GetDom());
+    return job;
+}
+
+void StartPdf(QPdfWriter &pdf)
+{
+    pdf.setResolution(kDpi);
+    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
+}
+
+// Every item's blocks, every record's unit prices and the total lines,
+// from nothing cached.
+void BM_FullCalculation(benchmark::State &state)
+{
+    PrintBench &b = Bench();
+    if (!b.ready)
+        return state.SkipWithError("no estimate or no plug-ins");
+    for (auto _ : state) {
+        b.calc.InvalidateAll(CEstimateCalc::kPlainMode);
+        b.calc.Calculate();
+        benchmark::DoNotOptimize(b.calc.FindTotalLine(tlkGrandTotal));
+    }
+}
+
+// What the preview waits for: the report built, paginated, and page 1 on
+// an image of the page at 150 dpi.
+void BM_FirstPreviewPage(benchmark::State &state)
+{
+    PrintBench &b = Bench();
+    if (!b.ready)
+        return state.SkipWithError("no estimate or no plug-ins");
+    QImage preview(1754, 1240, QImage::Format_RGB32);
+    int pages = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        preview.fill(Qt::white);
+        state.ResumeTiming();
+        std::unique_ptr<CPrintJob> job = BuildJob(b);
+        if (!job)
+            return state.SkipWithError("the print job built nothing");
+        QPainter painter(&preview);
+        painter.scale(150.0 / kDpi, 150.0 / kDpi);
+        job->PrintPage(painter, 1, true);
+        painter.end();
+        pages = job->GetPageCount();
+        state.PauseTiming();
+        job.reset();
+        state.ResumeTiming();
+    }
+    state.counters["pages"] = pages;
+}
+
+// The report built, paginated and every page drawn into a PDF.
+void BM_WholePdf(benchmark::State &state)
+{
+    PrintBench &b = Bench();
+    if (!b.ready)
+        return state.SkipWithError("no estimate or no plug-ins");
+    for (auto _ : state) {
+        std::unique_ptr<CPrintJob> job = BuildJob(b);
+        if (!job)
+            return state.SkipWithError("the print job built nothing");
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&buffer);
+        StartPdf(pdf);
+        QPainter painter(&pdf);
+        for (int page = 1; page <= job->GetPageCount(); ++page) {
+            if (page > 1)
+                pdf.newPage();
+            job->PrintPage(painter, page);
+        }
+        painter.end();
+        state.counters["MB"] = double(buffer.size()) / 1e6;
+        state.PauseTiming();
+        job.reset();
+        state.ResumeTiming();
+    }
+}
+
+// The cell texts of the built job at their places, strip by strip, with
+// one painter and the style fonts made beforehand.
+void BM_BareLoop(benchmark::State &state)
+{
+    PrintBench &b = Bench();
+    if (!b.ready)
+        return state.SkipWithError("no estimate or no plug-ins");
+    std::unique_ptr<CPrintJob> job = BuildJob(b);
+    if (!job)
+        return state.SkipWithError("the print job built nothing");
+    CMeasureContext &dc = *job->GetMeasureContext();
+    const CPageRect page = job->GetPageRect();
+    for (auto _ : state) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&buffer);
+        StartPdf(pdf);
+        QPainter painter(&pdf);
+        // Strip by strip, as the job prints a table wider than the page.
+        bool first = true;
+        for (int strip = 1; strip <= job->GetStrips(); ++strip) {
+            int current = 0;
+            int y = page.top;
+            for (const auto &owned : job->GetTables()) {
+                const CPrintTable &table = *owned;
+                for (int r = 0; r < table.GetRowCount(); ++r) {
+                    const CPrintTableRow *row = table.GetRow(r);
+                    if (row->m_page != current) {
+                        if (!first)
+                            pdf.newPage();
+                        first = false;
+                        current = row->m_page;
+                        y = page.top;
+                    }
+                    const int height = row->GetHeight(kDpi);
+                    int x = page.left;
+                    for (int j = 0; j < table.GetColumnCount(); ++j) {
+                        const CPrintTableColumn *column = table.GetColumn(j);
+                        if (column->m_horizontalPage != strip && table.GetColumnCount() > 1)
+                            continue;
+                        if (const CPrintTableCell *cell = row->GetCell(j)) {
+                            const quint16 style = table.GetCellStyle(r, j);
+                            painter.setFont(dc.GetFont(style, cell->m_charset));
+                            painter.drawText(QRect(x, y, column->m_width, height),
+                                             dc.GetTextFlags(style, cell->m_charset), cell->m_text);
+                        }
+                        x += column->m_width;
+                    }
+                    y += height;
+                }
+            }
+        }
+        painter.end();
+    }
+}
+
+std::map<std::string, double> g_timeOf;
+
+class CCollect : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs)
+            if (!run.error_occurred && run.iterations > 0 &&
+                (run.run_type != Run::RT_Aggregate || run.aggregate_name == "median"))
+                g_timeOf[run.run_name.str()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+double TimeOf(const char *name)
+{
+    const auto it = g_timeOf.find(name);
+    return it == g_timeOf.end() ? 0 : it->second;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The plug-ins' language modules and settings are found beside the program.
+    QGuiApplication app(argc, argv);
+    LoadGroupSeparator();
+    benchmark::RegisterBenchmark("FullCalculation", BM_FullCalculation)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("FirstPreviewPage", BM_FirstPreviewPage)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("WholePdf", BM_WholePdf)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("BareLoop", BM_BareLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::Initialize(&argc, argv);
+    CCollect reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    const double calculation = TimeOf("FullCalculation/real_time");
+    const double firstPage = TimeOf("FirstPreviewPage/real_time");
+    const double whole = TimeOf("WholePdf/real_time");
+    const double bare = TimeOf("BareLoop/real_time");
+    std::printf("\n");
+    if (firstPage > 0)
+        std::printf("First preview page: %.0f ms (goal: under 1000 ms)\n", firstPage);
+    if (whole > 0 && calculation > 0 && bare > 0)
+        std::printf("Whole PDF: %.0f ms against 3 x calculation + 1.5 x bare loop = %.0f ms (%.2f of the goal)\n",
+                    whole, 3 * calculation + 1.5 * bare, whole / (3 * calculation + 1.5 * bare));
+    return 0;
+}

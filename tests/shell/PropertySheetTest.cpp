@@ -1,0 +1,195 @@
+#include "ShellTestSupport.h"
+#include "platform/MessageBox.h"
+#include "platform/Profile.h"
+#include "platform/StringIds.h"
+#include "shell/PropertyPageVelm.h"
+#include "shell/PropertySheetVelm.h"
+#include "shell/ResourceIds.h"
+#include "shell/TreePropSheet.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A page that logs its hooks and can refuse to be left.
+class CLoggingPage : public CPropertyPageVelm
+{
+public:
+    CLoggingPage(const QString &caption, QStringList &log) : CPropertyPageVelm(caption), m_log(log)
+    {
+        new QLabel(caption, this);
+    }
+    bool OnSetActive() override { return Log("set"), true; }
+    bool OnKillActive() override { return Log("kill"), !keep; }
+    int OnWizardNext() override { return Log("next"), CPropertyPageVelm::OnWizardNext(); }
+    int OnWizardBack() override { return Log("back"), CPropertyPageVelm::OnWizardBack(); }
+    bool OnWizardFinish() override { return Log("finish"), true; }
+    void OnOK() override { Log("ok"); }
+    void OnCancel() override { Log("cancel"); }
+
+    bool keep = false;
+
+private:
+    void Log(const char *hook) { m_log << GetCaption() + QLatin1Char(' ') + QLatin1String(hook); }
+    QStringList &m_log;
+};
+
+bool Shows(QPushButton *button)
+{
+    return button && button->isVisible();
+}
+
+} // namespace
+
+TEST(PropertySheetVelm, AWizardGoesForthAndBackToFinish)
+{
+    QStringList log;
+    CPropertySheetVelm sheet(kIdsProgramTitle);
+    sheet.SetWizardMode();
+    CLoggingPage one(QStringLiteral("1"), log), two(QStringLiteral("2"), log), three(QStringLiteral("3"), log);
+    sheet.AddPage(&one);
+    sheet.AddPage(&two);
+    sheet.AddPage(&three);
+    sheet.show();
+    EXPECT_EQ(sheet.GetButton(kIdWizNext)->text(), QStringLiteral("&Nākamais"));
+    EXPECT_EQ(sheet.GetButton(kIdWizBack)->text(), QStringLiteral("Ie&priekšējais"));
+    EXPECT_EQ(sheet.GetButton(kIdWizFinish)->text(), QStringLiteral("&Gatavs"));
+    EXPECT_EQ(sheet.GetButton(IDCANCEL)->text(), QStringLiteral("&Atcelt"));
+    EXPECT_EQ(sheet.GetButton(IDOK), nullptr);
+    EXPECT_FALSE(sheet.GetButton(kIdWizBack)->isEnabled());
+    EXPECT_TRUE(Shows(sheet.GetButton(kIdWizNext)));
+    EXPECT_FALSE(Shows(sheet.GetButton(kIdWizFinish)));
+    SaveScreenshot(&sheet, QStringLiteral("PropertySheetVelm_wizard"));
+
+    QTest::mouseClick(sheet.GetButton(kIdWizNext), Qt::LeftButton);
+    EXPECT_EQ(sheet.GetActiveIndex(), 1);
+    EXPECT_TRUE(sheet.GetButton(kIdWizBack)->isEnabled());
+    // A page that will not be left keeps the wizard where it is.
+    two.keep = true;
+    QTest::mouseClick(sheet.GetButton(kIdWizNext), Qt::LeftButton);
+    EXPECT_EQ(sheet.GetActiveIndex(), 1);
+    two.keep = false;
+    QTest::mouseClick(sheet.GetButton(kIdWizBack), Qt::LeftButton);
+    EXPECT_EQ(sheet.GetActiveIndex(), 0);
+    QTest::mouseClick(sheet.GetButton(kIdWizNext), Qt::LeftButton);
+    QTest::mouseClick(sheet.GetButton(kIdWizNext), Qt::LeftButton);
+    EXPECT_EQ(sheet.GetActiveIndex(), 2);
+    EXPECT_FALSE(Shows(sheet.GetButton(kIdWizNext)));
+    EXPECT_TRUE(Shows(sheet.GetButton(kIdWizFinish)));
+    QTest::mouseClick(sheet.GetButton(kIdWizFinish), Qt::LeftButton);
+    EXPECT_EQ(sheet.result(), kIdWizFinish);
+    EXPECT_EQ(log, (QStringList{"1 set", "1 next", "1 kill", "2 set", "2 next", "2 kill", "2 back", "2 kill", "1 set",
+                                "1 next", "1 kill", "2 set", "2 next", "2 kill", "3 set", "3 kill", "3 finish"}));
+}
+
+// Layout id 0 keeps nothing; another id keeps the placement under "ID=0x%08lx".
+TEST(PropertySheetVelm, PlainSheetButtonsAndItsPlacement)
+{
+    const QString section = QStringLiteral("ID=0x%1").arg(0x1c3, 8, 16, QLatin1Char('0'));
+    for (const unsigned layoutId : {0u, 0x1c3u}) {
+        QStringList log;
+        CPropertySheetVelm sheet(kIdsProgramTitle, layoutId);
+        CLoggingPage one(QStringLiteral("One"), log), two(QStringLiteral("Two"), log);
+        sheet.AddPage(&one);
+        sheet.AddPage(&two);
+        QTimer::singleShot(0, &sheet, [&] {
+            EXPECT_EQ(sheet.GetButton(IDOK)->text(), QStringLiteral("&Labi"));
+            EXPECT_EQ(sheet.GetButton(IDCANCEL)->text(), QStringLiteral("&Atcelt"));
+            EXPECT_FALSE(sheet.GetButton(kIdApplyNow)->isEnabled());
+            two.SetModified();
+            EXPECT_TRUE(sheet.GetButton(kIdApplyNow)->isEnabled());
+            sheet.findChild<QTabWidget *>()->setCurrentIndex(1);
+            EXPECT_EQ(sheet.GetActiveIndex(), 1);
+            SaveScreenshot(&sheet, QStringLiteral("PropertySheetVelm"));
+            QTest::mouseClick(sheet.GetButton(IDOK), Qt::LeftButton);
+        });
+        EXPECT_EQ(sheet.DoModal(), IDOK);
+        EXPECT_TRUE(log.contains(QStringLiteral("One ok")));
+        EXPECT_TRUE(log.contains(QStringLiteral("Two ok")));
+        EXPECT_EQ(GetProfileValueNames(section).isEmpty(), layoutId == 0) << layoutId;
+    }
+    for (const QString &name : GetProfileValueNames(section))
+        ProfileRemoveValue(section, name);
+}
+
+TEST(PropertySheetVelm, HiddenButtonsAndModeless)
+{
+    QStringList log;
+    CPropertySheetVelm sheet(kIdsProgramTitle);
+    sheet.SetHideButtons();
+    sheet.SetMaximizeBox();
+    CLoggingPage one(QStringLiteral("One"), log);
+    sheet.AddPage(&one);
+    EXPECT_TRUE(sheet.Create());
+    EXPECT_FALSE(sheet.Create());
+    EXPECT_TRUE(sheet.isVisible());
+    EXPECT_FALSE(sheet.isModal());
+    EXPECT_TRUE(sheet.windowFlags() & Qt::WindowMaximizeButtonHint);
+    for (const int id : {int(IDOK), int(IDCANCEL), kIdHelp, kIdApplyNow}) {
+        ASSERT_NE(sheet.GetButton(id), nullptr) << id;
+        EXPECT_FALSE(Shows(sheet.GetButton(id))) << id;
+        EXPECT_FALSE(sheet.GetButton(id)->isEnabled()) << id;
+    }
+}
+
+TEST(TreePropSheet, PagesUnderTheirCaptionsInATree)
+{
+    QStringList log;
+    CTreePropSheet sheet(kIdsProgramTitle);
+    CLoggingPage general(QStringLiteral("Vispārīgi"), log), colours(QStringLiteral("Drukāšana::Krāsas"), log),
+        fonts(QStringLiteral("Drukāšana::Fonti"), log);
+    general.SetIcon(QIcon(QPixmap(16, 16)));
+    sheet.AddPage(&general);
+    sheet.AddPage(&colours);
+    sheet.AddPage(&fonts);
+    sheet.show();
+    QTreeWidget *tree = sheet.GetPageTree();
+    ASSERT_NE(tree, nullptr);
+    EXPECT_TRUE(tree->isVisible());
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    EXPECT_EQ(tree->topLevelItem(1)->text(0), QStringLiteral("Drukāšana"));
+    EXPECT_EQ(tree->topLevelItem(1)->childCount(), 2);
+    EXPECT_FALSE(sheet.GetPageItem(0)->icon(0).isNull());
+    EXPECT_EQ(sheet.GetCaptionLabel()->text(), QStringLiteral("Vispārīgi"));
+    SaveScreenshot(&sheet, QStringLiteral("TreePropSheet"));
+
+    tree->setCurrentItem(sheet.GetPageItem(2));
+    EXPECT_EQ(sheet.GetActiveIndex(), 2);
+    EXPECT_EQ(sheet.GetCaptionLabel()->text(), QStringLiteral("Fonti"));
+    EXPECT_TRUE(fonts.isVisible());
+    EXPECT_FALSE(general.isVisible());
+    // The node without a page of its own shows its first page.
+    tree->setCurrentItem(tree->topLevelItem(1));
+    EXPECT_EQ(sheet.GetActiveIndex(), 1);
+    // A page that will not be left keeps the tree on it.
+    colours.keep = true;
+    tree->setCurrentItem(sheet.GetPageItem(0));
+    EXPECT_EQ(sheet.GetActiveIndex(), 1);
+    EXPECT_EQ(tree->currentItem(), sheet.GetPageItem(1));
+    colours.keep = false;
+
+    QTest::mouseClick(sheet.GetButton(IDCANCEL), Qt::LeftButton);
+    EXPECT_EQ(sheet.result(), IDCANCEL);
+    EXPECT_TRUE(log.contains(QStringLiteral("Vispārīgi cancel")));
+}
+
+TEST(TreePropSheet, SinglePageModeHasNoTree)
+{
+    QStringList log;
+    CTreePropSheet sheet(kIdsProgramTitle);
+    sheet.SetSinglePageMode();
+    CLoggingPage only(QStringLiteral("Vienīgā"), log);
+    sheet.AddPage(&only);
+    QTimer::singleShot(0, &sheet, [&] {
+        EXPECT_FALSE(sheet.GetPageTree()->isVisible());
+        EXPECT_TRUE(only.isVisible());
+        QTest::mouseClick(sheet.GetButton(IDOK), Qt::LeftButton);
+    });
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    EXPECT_EQ(log, (QStringList{"Vienīgā set", "Vienīgā kill", "Vienīgā ok"}));
+}
