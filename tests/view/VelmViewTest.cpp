@@ -8,15 +8,18 @@
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
 #include "shell/controls/ListCtrlEx.h"
+#include "shell/controls/SplitterBar.h"
 #include "shell/controls/StyledListCtrl.h"
 #include "view/ViewResourceIds.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QToolBar>
@@ -546,4 +549,64 @@ TEST(VelmView, UnitCombo)
     FillUnitsCombo(0, &combo, 7, 3, false);
     EXPECT_EQ(combo.count(), 5);
     SetUnitsTableSource(nullptr);
+}
+
+TEST(VelmView, TheVerticalSplitterTradesWidthAndTheSharesStay)
+{
+    CViewFixture f(Items());
+    QWidget *grid = f.view->GetGrid();
+    QWidget *name = f.Control(kIdcItemName);
+    const QRect gridBefore = grid->geometry();
+    const QRect nameBefore = name->geometry();
+    auto *splitter = f.Control<CSplitterBar>(kIdcVertSplitter);
+    ASSERT_NE(splitter, nullptr);
+    emit splitter->Moved(40);
+    EXPECT_EQ(grid->geometry().width(), gridBefore.width() + 40);
+    EXPECT_EQ(name->geometry().left(), nameBefore.left() + 40);
+    EXPECT_EQ(name->geometry().right(), nameBefore.right());
+    // Growing the window afterwards still splits the growth half and half.
+    const QRect gridMoved = grid->geometry();
+    f.view->resize(f.view->size() + QSize(100, 0));
+    QApplication::processEvents();
+    EXPECT_EQ(grid->geometry().right() - gridMoved.right(), 50);
+    EXPECT_EQ(name->geometry().right() - nameBefore.right(), 100);
+}
+
+TEST(VelmView, DisplayRadiosAndCommandsWithoutEffect)
+{
+    CViewFixture f(Items());
+    f.Select(2);
+    auto *list = f.Control<CListCtrlEx>(kIdcCostRecords);
+    EXPECT_EQ(list->GetColumnCount(), 10);
+    QTest::mouseClick(f.Control<QRadioButton>(kIdcDisplayExtended), Qt::LeftButton);
+    EXPECT_EQ(f.view->GetCostListDisplay(), 1);
+    EXPECT_EQ(list->GetColumnCount(), 13);
+    EXPECT_EQ(list->GetItemCount(), 2);
+
+    // Five commands end here and change nothing while the view is active.
+    const QByteArray before = XmlToUtf8(*f.doc->GetDom());
+    for (int command :
+         {kCmdSaveResourcesToDatabase, kCmdPriceProfiles, kCmdContractChanges, kCmdAlternativeItem, kCmdListSettings})
+        EXPECT_TRUE(f.view->RunCommand(command)) << command;
+    EXPECT_EQ(XmlToUtf8(*f.doc->GetDom()), before);
+    EXPECT_FALSE(f.view->RunCommand(1));
+}
+
+// The document keeps its autosave copies: a view that closes leaves them.
+TEST(VelmView, ClosingTheViewKeepsTheAutosaveCopy)
+{
+    auto fixture = std::make_unique<CViewFixture>(Items());
+    CVelmDoc *doc = fixture->doc.get();
+    doc->SetTitle(QStringLiteral("Aizvērtā.vrv"));
+    fixture->Select(1);
+    QTest::keyClicks(fixture->Control<QLineEdit>(kIdcComment), QStringLiteral("a"));
+    ASSERT_TRUE(fixture->view->UpdateData(true));
+    ASSERT_TRUE(doc->AutoSave());
+    ASSERT_EQ(doc->GetAutosaveFiles().size(), 1);
+    const QString copy = doc->GetAutosaveFiles().front();
+    delete fixture->view;
+    fixture->view = nullptr;
+    EXPECT_TRUE(QFile::exists(copy));
+    EXPECT_EQ(doc->GetAutosaveFiles(), QStringList{copy});
+    QFile::remove(copy);
 }
