@@ -74,6 +74,12 @@ struct CUnitEntry
 using UnitsTableSource = std::function<std::vector<CUnitEntry>()>;
 void SetUnitsTableSource(UnitsTableSource source);
 void FillUnitsCombo(int selectId, QComboBox *combo, int category, int flags, bool select);
+// Fills a combo with the catalogue prices of a cost record (item data the
+// price's id); one empty entry when no catalogue resource matches it.
+void FillPriceCombo(pugi::xml_node record, QComboBox *combo);
+// A price entry's text: the amount with 2 decimals, then "|" and the group
+// label (I to X) when the group is one, and "|" and the source when there is one.
+QString PriceComboText(double amount, int priceGroup, const QString &source);
 
 // The estimate window: the grid of categories, works and subtotals on the
 // left; on the right, on a tab page, the current item's fields, its cost

@@ -3,8 +3,11 @@
 
 #include "view/VelmView.h"
 
+#include "core/CatalogCursor.h"
 #include "core/Language.h"
 #include "core/Numbers.h"
+#include "core/ResourceMatching.h"
+#include "core/ResourceStrings.h"
 #include "core/SortedIndex.h"
 #include "core/XmlHelpers.h"
 #include "core/gui/ComboHelpers.h"
@@ -127,6 +130,39 @@ void FillUnitsCombo(int selectId, QComboBox *combo, int category, int flags, boo
             combo->lineEdit()->deselect();
         const int index = combo->findData(selectId);
         combo->setCurrentIndex(index >= 0 ? index : 0);
+    }
+}
+
+QString PriceComboText(double amount, int priceGroup, const QString &source)
+{
+    QString text = FormatFixed(amount, 2, false, 0);
+    QStringList groups;
+    SplitResString(kIdsPriceGroups, groups);
+    if (priceGroup > 0 && 2 * priceGroup + 1 < groups.size())
+        text += QLatin1Char('|') + groups[2 * priceGroup + 1];
+    if (!source.isEmpty())
+        text += QLatin1Char('|') + source;
+    return text;
+}
+
+void FillPriceCombo(pugi::xml_node record, QComboBox *combo)
+{
+    if (!combo)
+        return;
+    CCatalogCursor prices;
+    int first = -1;
+    if (!FindCatalogResources(record, &prices, first) || !prices.IsOpen()) {
+        combo->addItem(QString());
+        return;
+    }
+    // The lookup leaves the prices of the matching resources in the cursor.
+    for (; !prices.IsEof(); prices.MoveNext()) {
+        QString amount, id, group, source;
+        if (!prices.GetField("amount", amount) || !prices.GetField("id", id) || amount.isEmpty() || id.isEmpty())
+            continue;
+        prices.GetField("price_group", group);
+        prices.GetField("source", source);
+        combo->addItem(PriceComboText(ParseNumber(amount), LeadingInt(group), source), LeadingInt(id));
     }
 }
 

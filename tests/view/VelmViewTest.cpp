@@ -610,3 +610,55 @@ TEST(VelmView, ClosingTheViewKeepsTheAutosaveCopy)
     EXPECT_EQ(doc->GetAutosaveFiles(), QStringList{copy});
     QFile::remove(copy);
 }
+
+TEST(VelmView, PriceCombo)
+{
+    const struct
+    {
+        double amount;
+        int group;
+        const char *source;
+        const char *text;
+    } cases[] = {{12.5, 0, "", "12.50"},
+                 {3, 2, "", "3.00|II"},
+                 {3, 10, "Piegādātājs", "3.00|X|Piegādātājs"},
+                 {3, 11, "", "3.00"},
+                 {3, -1, "", "3.00"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(PriceComboText(c.amount, c.group, QString::fromUtf8(c.source)), QString::fromUtf8(c.text)) << c.group;
+    // A record that no catalogue resource matches: one empty entry.
+    const XmlDocPtr dom = MakeXmlDoc();
+    ASSERT_TRUE(XmlLoadXml(dom.get(), "<subitem id='1' type='64' name='Nekas tāds' code='nav-99'/>"));
+    QComboBox combo;
+    FillPriceCombo(dom->child("subitem"), &combo);
+    ASSERT_EQ(combo.count(), 1);
+    EXPECT_EQ(combo.itemText(0), QString());
+}
+
+// A new item whose attributes cannot be written goes again: no element
+// stays without its row, and no step is recorded.
+TEST(VelmView, ANewItemThatCannotBeWrittenGoesAgain)
+{
+    CViewFixture f(Items());
+    f.Select(3);
+    // A motive too large for the document's pages needs an allocation of its own.
+    ScopedProfileValue motive(QStringLiteral("opt_default_motive"), QString(100000, QLatin1Char('m')));
+    // A page with room for the element and its small attributes.
+    XmlSetAttr(f.Node(1), "comment", QStringLiteral("vieta"), true);
+    const QByteArray before = XmlToUtf8(*f.doc->GetDom());
+    const int steps = f.UndoCount();
+    const int rows = f.Tree()->topLevelItemCount();
+    int inserted = 0, removed = 0;
+    QObject::connect(&f.doc->Notifier(), &CDocumentNotifier::elementInserted, [&] { ++inserted; });
+    QObject::connect(&f.doc->Notifier(), &CDocumentNotifier::elementRemoved, [&] { ++removed; });
+    {
+        ScopedFailingXmlAllocations failing;
+        f.view->RunCommand(kCmdNewWork);
+    }
+    EXPECT_EQ(inserted, 1);
+    EXPECT_EQ(removed, 1);
+    EXPECT_EQ(XmlToUtf8(*f.doc->GetDom()), before);
+    EXPECT_EQ(f.UndoCount(), steps);
+    EXPECT_EQ(f.Tree()->topLevelItemCount(), rows);
+    EXPECT_EQ(f.view->GetCurrentNode(), f.Node(3));
+}
