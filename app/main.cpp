@@ -13,7 +13,9 @@
 #include "app/CommandLine.h"
 #include "core/Startup.h"
 #include "shell/MainFrame.h"
+#include "shell/ResourceIds.h"
 #include "shell/VelmApp.h"
+#include "view/VelmView.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -83,6 +85,7 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("Velm"));
 
     CVelmApp velm;
+    velm.SetViewClass(kIdrEstimate, &CVelmView::staticMetaObject);
     if (!velm.InitInstance(arguments, unattended)) {
         velm.ExitInstance();
         return velm.GetStartupState().handedOver ? 0 : 1;

@@ -37,6 +37,11 @@ QString CCostAmounts::FormatOther(bool fixed, int decimals, bool grouping) const
     return FormatComponent(m_amounts[ccOther], fixed, decimals, grouping);
 }
 
+QString CCostAmounts::FormatTotal(bool fixed, int decimals, bool grouping) const
+{
+    return FormatComponent(m_amounts[ccFifth], fixed, decimals, grouping);
+}
+
 QString FormatAmountsTotal(const CCostAmounts &amounts, bool fixed, int decimals, bool grouping)
 {
     return FormatComponent(amounts.Total(), fixed, decimals, grouping);

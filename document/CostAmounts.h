@@ -77,6 +77,8 @@ struct CCostAmounts
     QString FormatLabour(bool fixed, int decimals, bool grouping) const;
     QString FormatMachinery(bool fixed, int decimals, bool grouping) const;
     QString FormatOther(bool fixed, int decimals, bool grouping) const;
+    // The fifth amount, which holds the VAT of a total line.
+    QString FormatTotal(bool fixed, int decimals, bool grouping) const;
 
     bool operator==(const CCostAmounts &other) const = default;
 };

@@ -32,6 +32,9 @@ private:
     int m_data2;
     bool m_outermost;
     bool m_committed = false;
+    // The text before is the undo history's present snapshot, which the
+    // DOM still matches: no serialisation of its own.
+    bool m_fromHistory = false;
     bool m_wasModified = false;
     int m_edited = 0;
     int m_autosavePending = 0;

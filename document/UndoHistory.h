@@ -124,6 +124,8 @@ public:
     int GetLastAction() const { return m_lastAction; }
     // The snapshot text at a position; empty out of range.
     QByteArray GetSnapshotText(int pos) const;
+    // The text of the snapshot at the current position, shared.
+    QByteArray GetPresentText() const { return m_present; }
 
     // The restoring side: makes the position current (0 .. top), clears the
     // last action and data words, and gives the snapshot text to load.

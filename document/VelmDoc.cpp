@@ -317,8 +317,11 @@ void CVelmDoc::MarkModified(int changeCode)
 
 bool CVelmDoc::RecordUndo(int code, int data1, int data2)
 {
-    if (!m_undo.Record(code, data1, data2))
+    if (!m_undo.Record(code, data1, data2)) {
+        m_recordedAt.reset();
         return false;
+    }
+    m_recordedAt = GetChangeCount();
     NotifyUndoHistoryChanged();
     return true;
 }

@@ -157,6 +157,9 @@ private:
     CEstimateCalc *m_pCalculator = nullptr;
     CUndoHistory m_undo;
     QString m_strNewTemplate;
+    // The change count when the undo history's present snapshot was
+    // recorded: while it holds, that snapshot is the DOM's text.
+    std::optional<quint64> m_recordedAt;
     // Edit scopes open on this document, and whether an inner one failed.
     int m_nEditDepth = 0;
     bool m_bEditFailed = false;

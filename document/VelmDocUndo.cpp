@@ -25,6 +25,7 @@ std::optional<int> CVelmDoc::UndoRedo(bool undo, int steps)
 {
     if (!m_pDom)
         return std::nullopt;
+    m_recordedAt.reset();
     const int from = m_undo.GetCurrent();
     const int target = undo ? from - steps : from + steps;
     QByteArray text;
@@ -50,8 +51,13 @@ CEditScope::CEditScope(CVelmDoc &doc, int action, int data1, int data2)
     m_wasModified = m_doc.IsModified();
     m_edited = m_doc.m_nEdited;
     m_autosavePending = m_doc.m_nAutosavePending;
-    if (m_doc.m_pDom)
-        m_before = XmlToUtf8(*m_doc.m_pDom);
+    if (!m_doc.m_pDom)
+        return;
+    // Writes reach the document as change notices: without one since the
+    // last recorded step, the history's present snapshot is the DOM's text.
+    m_fromHistory = m_doc.m_recordedAt && *m_doc.m_recordedAt == m_doc.GetChangeCount() &&
+                    m_doc.m_undo.GetDocument() == m_doc.m_pDom && !m_doc.m_undo.GetPresentText().isEmpty();
+    m_before = m_fromHistory ? m_doc.m_undo.GetPresentText() : XmlToUtf8(*m_doc.m_pDom);
 }
 
 CEditScope::~CEditScope()
@@ -74,6 +80,10 @@ bool CEditScope::Commit()
     m_committed = true;
     if (!m_outermost)
         return true;
+    // The history's present is not held while it records, so that its
+    // buffer serves the next snapshot; a failed record leaves it as it was.
+    if (m_fromHistory && !m_doc.m_bEditFailed)
+        m_before = QByteArray();
     if (!m_doc.m_bEditFailed && m_doc.RecordUndo(m_action, m_data1, m_data2))
         return true;
     Restore();
@@ -83,6 +93,8 @@ bool CEditScope::Commit()
 void CEditScope::Restore()
 {
     m_doc.m_bEditFailed = false;
+    if (m_fromHistory && m_before.isEmpty())
+        m_before = m_doc.m_undo.GetPresentText();
     if (!m_doc.m_pDom || m_before.isEmpty())
         return;
     try {

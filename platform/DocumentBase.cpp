@@ -124,30 +124,35 @@ bool CDocumentBase::DoSave(const QString &path, bool replace)
 
 void CDocumentBase::NotifyInserted(pugi::xml_node element)
 {
+    ++m_nChanges;
     if (!IsQuiet())
         emit m_notifier.elementInserted(element, NoticeId(element));
 }
 
 void CDocumentBase::NotifyAboutToBeRemoved(pugi::xml_node element)
 {
+    ++m_nChanges;
     if (!IsQuiet())
         emit m_notifier.elementAboutToBeRemoved(element, NoticeId(element));
 }
 
 void CDocumentBase::NotifyRemoved(pugi::xml_node parent, int id)
 {
+    ++m_nChanges;
     if (!IsQuiet())
         emit m_notifier.elementRemoved(parent, id);
 }
 
 void CDocumentBase::NotifyChanged(pugi::xml_node element, const char *attribute)
 {
+    ++m_nChanges;
     if (!IsQuiet())
         emit m_notifier.elementChanged(element, NoticeId(element), attribute);
 }
 
 void CDocumentBase::NotifyDomReplaced()
 {
+    ++m_nChanges;
     if (!IsQuiet())
         emit m_notifier.domReplaced();
 }

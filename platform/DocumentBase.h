@@ -75,6 +75,8 @@ public:
 
     // Change notices; silent while the document is quiet.
     bool IsQuiet() const { return m_nQuiet > 0; }
+    // How many changes of the DOM were noted, quiet or not.
+    quint64 GetChangeCount() const { return m_nChanges; }
     void NotifyInserted(pugi::xml_node element);
     void NotifyAboutToBeRemoved(pugi::xml_node element);
     void NotifyRemoved(pugi::xml_node parent, int id);
@@ -123,6 +125,7 @@ private:
     bool m_bModified = false;
     int m_nQuiet = 0;
     int m_nNoMarks = 0;
+    quint64 m_nChanges = 0;
     std::vector<IVelmDocView *> m_views;
     CDocumentNotifier m_notifier;
 };

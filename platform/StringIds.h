@@ -158,7 +158,7 @@ inline constexpr unsigned kIdsTemplateReport = 282;
 inline constexpr unsigned kIdsTemplateOrder = 426;
 inline constexpr unsigned kIdsAskSaveChanges = 10508; // the document's title
 inline constexpr unsigned kIdsAllFilesFilter = 10509;
-inline constexpr unsigned kIdsOpenFileCaption = 10510;
+inline constexpr unsigned kIdsOpenFileCaption = 10512;
 inline constexpr unsigned kIdsSaveFileCaption = 10511;
 inline constexpr unsigned kIdsNormsPanel = 285;
 inline constexpr unsigned kIdsLanguageBar = 284;
@@ -185,6 +185,57 @@ inline constexpr unsigned kIdsMenuSummary = 1020700;  // menu 207
 inline constexpr unsigned kMenuMainTextCount = 32;
 inline constexpr unsigned kMenuEstimateTextCount = 48;
 inline constexpr unsigned kMenuSummaryTextCount = 46;
+// The estimate view: its tab, information list, questions, the grid's and
+// the cost-record list's column headings, the cells' choice lists and the
+// texts of form 101 (from 2010100 + 1, in form order).
+inline constexpr unsigned kIdsItemDataTab = 138;
+inline constexpr unsigned kIdsDeleteCurrentEntry = 139;
+inline constexpr unsigned kIdsDeleteSelectedEntries = 140;
+inline constexpr unsigned kIdsSpecialMarks = 148; // value/text pairs of `special`
+inline constexpr unsigned kIdsProgramSettings = 150;
+inline constexpr unsigned kIdsInfoDocumentLine = 165;
+inline constexpr unsigned kIdsInfoComponentsLine = 166;
+inline constexpr unsigned kIdsInfoTotalLine = 187;
+inline constexpr unsigned kIdsInfoEstimate = 188;
+inline constexpr unsigned kIdsInfoTotal = 189;
+inline constexpr unsigned kIdsInfoIncluding = 190;
+inline constexpr unsigned kIdsGridEmpty = 232;
+inline constexpr unsigned kIdsCostRecordsEmpty = 233;
+inline constexpr unsigned kIdsSubcontractorSummaryEmpty = 301;
+inline constexpr unsigned kIdsColName = 2000;
+inline constexpr unsigned kIdsColCount = 2001;
+inline constexpr unsigned kIdsColUnit = 2002;
+inline constexpr unsigned kIdsColUnitPrice = 2003;
+inline constexpr unsigned kIdsColTotal = 2004;
+inline constexpr unsigned kIdsColKind = 2005;
+inline constexpr unsigned kIdsColSpecial = 2006;
+inline constexpr unsigned kIdsColPriceGroup = 2008;
+inline constexpr unsigned kIdsColSubcontractor = 2009;
+inline constexpr unsigned kIdsColKindOfWork = 2010;
+inline constexpr unsigned kIdsColTotalCount = 2011;
+inline constexpr unsigned kIdsColTotalPrice = 2012;
+inline constexpr unsigned kIdsColProfilePrice = 2013;
+inline constexpr unsigned kIdsColItemName = 2015;
+inline constexpr unsigned kIdsColSection = 2019;
+inline constexpr unsigned kIdsColRowNumber = 2036;
+inline constexpr unsigned kIdsColMaterialsShort = 2070;
+inline constexpr unsigned kIdsColLabourShort = 2071;
+inline constexpr unsigned kIdsColMachineryShort = 2072;
+inline constexpr unsigned kIdsColOtherShort = 2073;
+inline constexpr unsigned kIdsGridColumnItem = 2150;
+inline constexpr unsigned kIdsGridColumnAmount = 2151;
+inline constexpr unsigned kIdsGridColumnUnit = 2152;
+inline constexpr unsigned kIdsColClassifierCategory = 2310;
+inline constexpr unsigned kIdsColClassifierType = 2311;
+inline constexpr unsigned kIdsColNorm = 2312;
+inline constexpr unsigned kIdsColNormUnit = 2313;
+inline constexpr unsigned kIdsPriceGroups = 10510; // value/text pairs of `price_group`
+inline constexpr unsigned kIdsEnterNumber = 61700;
+inline constexpr unsigned kIdsEnterAtMostChars = 61701; // %1 the limit
+inline constexpr unsigned kIdsAutomaticColour = 61702;
+inline constexpr unsigned kIdsMoreColours = 61703;
+inline constexpr unsigned kIdsFormEstimateView = 2010100;
+inline constexpr unsigned kFormEstimateViewTexts = 12;
 
 inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsProgramTitle,
@@ -303,6 +354,52 @@ inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsWizardBack,
     kIdsWizardFinish,
     kIdsSubtotal,
+    kIdsItemDataTab,
+    kIdsDeleteCurrentEntry,
+    kIdsDeleteSelectedEntries,
+    kIdsSpecialMarks,
+    kIdsProgramSettings,
+    kIdsInfoDocumentLine,
+    kIdsInfoComponentsLine,
+    kIdsInfoTotalLine,
+    kIdsInfoEstimate,
+    kIdsInfoTotal,
+    kIdsInfoIncluding,
+    kIdsGridEmpty,
+    kIdsCostRecordsEmpty,
+    kIdsSubcontractorSummaryEmpty,
+    kIdsColName,
+    kIdsColCount,
+    kIdsColUnit,
+    kIdsColUnitPrice,
+    kIdsColTotal,
+    kIdsColKind,
+    kIdsColSpecial,
+    kIdsColPriceGroup,
+    kIdsColSubcontractor,
+    kIdsColKindOfWork,
+    kIdsColTotalCount,
+    kIdsColTotalPrice,
+    kIdsColProfilePrice,
+    kIdsColItemName,
+    kIdsColSection,
+    kIdsColRowNumber,
+    kIdsColMaterialsShort,
+    kIdsColLabourShort,
+    kIdsColMachineryShort,
+    kIdsColOtherShort,
+    kIdsGridColumnItem,
+    kIdsGridColumnAmount,
+    kIdsGridColumnUnit,
+    kIdsColClassifierCategory,
+    kIdsColClassifierType,
+    kIdsColNorm,
+    kIdsColNormUnit,
+    kIdsPriceGroups,
+    kIdsEnterNumber,
+    kIdsEnterAtMostChars,
+    kIdsAutomaticColour,
+    kIdsMoreColours,
 });
 
 // Ranges of ids, one text each, that the table holds in full.
@@ -325,4 +422,5 @@ inline constexpr StringIdRange kNamedStringIdRanges[] = {
     {kIdsMenuMain + 1, kMenuMainTextCount},
     {kIdsMenuEstimate + 1, kMenuEstimateTextCount},
     {kIdsMenuSummary + 1, kMenuSummaryTextCount},
+    {kIdsFormEstimateView + 1, kFormEstimateViewTexts},
 };

@@ -99,7 +99,10 @@ int CVelmApp::ExitInstance()
     if (m_services->IsUnattended() && m_pMainFrame)
         m_pMainFrame->ForgetBarState();
     // Kept in memory while the program runs: opening a file writes nothing.
-    SaveRecentFileList();
+    // An aborted start (a second instance among them) keeps its hands off
+    // the list that the running instance owns.
+    if (!m_startupState.aborted)
+        SaveRecentFileList();
     ProfileFlush();
     return 0;
 }

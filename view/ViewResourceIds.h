@@ -34,3 +34,64 @@ inline constexpr int kCmdNewSubSubtotal = 32844;
 inline constexpr int kCmdItemPriceGroups = 32922;
 inline constexpr int kCmdPriceSynchronisation = 32944;
 inline constexpr int kCmdEditPasteSpecial = 57639;
+
+// The estimate view's form (101) and its controls.
+inline constexpr int kIddEstimateView = 101;
+inline constexpr int kIdcAmountFormula = 1003;
+inline constexpr int kIdcOverheads = 1024;
+inline constexpr int kIdcGeneralSettings = 1025;
+inline constexpr int kIdcAmountLabel = 1035;
+inline constexpr int kIdcAmount = 1036;
+inline constexpr int kIdcComment = 1037;
+inline constexpr int kIdcCommentLabel = 1038;
+inline constexpr int kIdcBasisLabel = 1039;
+inline constexpr int kIdcCostsLabel = 1040;
+inline constexpr int kIdcUnitsLabel = 1041;
+inline constexpr int kIdcBasis = 1042;
+inline constexpr int kIdcUnits = 1055;
+inline constexpr int kIdcCostRecords = 1066;
+inline constexpr int kIdcCostToolbarPlace = 1067;
+inline constexpr int kIdcItemToolbarPlace = 1068;
+inline constexpr int kIdcCostRecordsPlace = 1069;
+inline constexpr int kIdcFormatToolbarPlace = 1070;
+inline constexpr int kIdcInfoList = 1132;
+inline constexpr int kIdcCostSummary = 1133;
+inline constexpr int kIdcVertSplitter = 1151;
+inline constexpr int kIdcGridFrame = 1327;
+inline constexpr int kIdcItemTab = 1433;
+inline constexpr int kIdcCodeLabel = 1437;
+inline constexpr int kIdcCode = 1438;
+inline constexpr int kIdcCodeNormsLabel = 1439;
+inline constexpr int kIdcCodeNorms = 1440;
+inline constexpr int kIdcDisplayStandard = 1525;
+inline constexpr int kIdcDisplayExtended = 1526;
+inline constexpr int kIdcDisplaySimplified = 1527;
+inline constexpr int kIdcHorzSplitter = 1535;
+inline constexpr int kIdcItemName = 1536;
+
+// The view's toolbars: items below the grid, cost records below their
+// list, item formats beside the cost summary; bitmap 159 holds the
+// cost-record list's images (materials 1, labour 2, machinery 3, other 4,
+// the auxiliary ones 4 further).
+inline constexpr int kIdrItemsToolbar = 153;
+inline constexpr int kIdrCostRecordsToolbar = 155;
+inline constexpr int kIdrItemFormatToolbar = 259;
+inline constexpr int kIdbCostRecords = 159;
+
+// Commands of the view.
+inline constexpr int kCmdCostRecordUp = 32802;
+inline constexpr int kCmdCostRecordDown = 32813;
+inline constexpr int kCmdMoveItemUp = 32783;
+inline constexpr int kCmdMoveItemDown = 32784;
+inline constexpr int kCmdWorkPerformance = 32888;
+inline constexpr int kCmdAcceptanceActs = 32894;
+inline constexpr int kCmdFormatNewPage = 32945;
+inline constexpr int kCmdFormatMarker = 32946;
+inline constexpr int kCmdFormatTextColour = 32947;
+inline constexpr int kCmdFormatBackColour = 32948;
+inline constexpr int kCmdFormatDividing = 33079;
+inline constexpr int kCmdSaveResourcesToDatabase = 33001;
+inline constexpr int kCmdPriceProfiles = 32979;
+inline constexpr int kCmdContractChanges = 32980;
+inline constexpr int kCmdAlternativeItem = 33076;
+inline constexpr int kCmdListSettings = 32930;

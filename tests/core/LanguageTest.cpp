@@ -166,9 +166,10 @@ TEST(LanguageModuleTexts, EveryLatvianStringIsTranslatedInTheSameShape)
     ASSERT_FALSE(ids.isEmpty());
 
     // Not language text: the program's name, a version written into
-    // documents, the digit-group separator, the size of the language table.
-    const std::vector<unsigned> verbatim = {kIdsProgramTitle, kIdsVersionText, kIdsDigitGroupSeparator,
-                                            kIdsLanguageCount};
+    // documents, the digit-group separator, the size of the language table,
+    // the estimate view's document line and the Roman price groups.
+    const std::vector<unsigned> verbatim = {kIdsProgramTitle,  kIdsVersionText,      kIdsDigitGroupSeparator,
+                                            kIdsLanguageCount, kIdsInfoDocumentLine, kIdsPriceGroups};
     struct Reordered
     {
         int lcid;
@@ -185,6 +186,7 @@ TEST(LanguageModuleTexts, EveryLatvianStringIsTranslatedInTheSameShape)
     const std::vector<std::pair<int, unsigned>> sameText = {
         {kLcidEnglish, kIdsSwitchToEnglish}, // the Latvian table already holds English here
         {kLcidEnglish, kIdsMaterialsShort},  // "Mat." abbreviates both words
+        {kLcidEnglish, kIdsColMaterialsShort},
     };
 
     for (int lcid : {kLcidEnglish, kLcidRussian}) {

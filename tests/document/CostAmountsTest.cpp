@@ -75,6 +75,13 @@ TEST_F(CostAmountsFormat, FormatsFixedOrTrimmed)
     EXPECT_EQ(a.FormatLabour(false, 0, true), QString("1234,5")) << "no grouping without the fixed flag";
     EXPECT_EQ(FormatAmountsTotal(a, true, 2, false), QString("1247,30"));
     EXPECT_EQ(FormatAmountsTotal(a, false, 2, false), QString("1247,3"));
+    // The fifth amount alone: the VAT of a total line.
+    EXPECT_EQ(a.FormatTotal(true, 2, false), QString("0,00"));
+    a[ccFifth] = 261.95;
+    EXPECT_EQ(a.FormatTotal(true, 2, false), QString("261,95"));
+    EXPECT_EQ(a.FormatTotal(false, 2, false), QString("261,95"));
+    EXPECT_EQ(a.FormatTotal(true, 1, false), QString("262,0"));
+    EXPECT_EQ(FormatAmountsTotal(a, true, 2, false), QString("1509,25"));
 }
 
 // One rule for every rounded amount: what the calculators sum (RoundMoney,

@@ -399,3 +399,36 @@ TEST(EditScope, FailedEditsLeaveNoTraceAndEveryStepComesBack)
     ASSERT_TRUE(doc->UndoRedo(true, undo.GetCurrent()).has_value());
     EXPECT_EQ(Text(*doc), model.front());
 }
+
+// A scope takes its text back from the undo history's present snapshot
+// only while the DOM still matches it: a write that was never recorded,
+// and a step undone, come back as they were.
+TEST(EditScope, FailedEditsRestoreWritesMadeSinceTheLastStep)
+{
+    auto doc = DocFromXml("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<data_file type=\"standart\"><general/>"
+                          "<item id=\"1\" order=\"0\" type=\"0\" name=\"A\" amount=\"1\"/></data_file>\r\n");
+    ASSERT_TRUE(doc);
+    const pugi::xml_node item = Node(*doc, 1);
+    const auto failedEdit = [&] {
+        CEditScope edit(*doc, uaItemEdit, 1);
+        XmlSetAttr(Node(*doc, 1), "amount", QStringLiteral("99"), true);
+    };
+
+    XmlSetAttr(item, "amount", QStringLiteral("2"), true);
+    ASSERT_TRUE(doc->RecordUndo(uaItemEdit, 1));
+    XmlSetAttr(item, "item_expanded", QStringLiteral("1"), false);
+    const QByteArray unrecorded = Text(*doc);
+    failedEdit();
+    EXPECT_EQ(Text(*doc), unrecorded);
+
+    {
+        CEditScope edit(*doc, uaAddWork, 1);
+        XmlSetAttr(Node(*doc, 1), "amount", QStringLiteral("3"), true);
+        ASSERT_TRUE(edit.Commit());
+    }
+    ASSERT_TRUE(doc->UndoRedo(true, 1).has_value());
+    const QByteArray undone = Text(*doc);
+    failedEdit();
+    EXPECT_EQ(Text(*doc), undone);
+    EXPECT_EQ(XmlAttr(Node(*doc, 1), "amount"), QStringLiteral("2"));
+}

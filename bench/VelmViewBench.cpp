@@ -1,0 +1,163 @@
+// The estimate view on the generated estimate of 5,000 works: committing
+// an edited amount (write-back, undo step, invalidation, the information
+// list with its full calculation, the cost summary) against recording the
+// same edit in the undo history alone; selecting another work (its fields,
+// its eight records, the summary) against the 50 ms of an interactive step.
+#include "bench/EstimateGenerator.h"
+#include "core/XmlHelpers.h"
+#include "document/VelmDoc.h"
+#include "platform/Text.h"
+#include "view/VelmView.h"
+#include "view/ViewResourceIds.h"
+#include "view/treelist/TreeListItemsCtrl.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTreeWidgetItemIterator>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+const EstimateShape kLarge{200, 5000, 8, 1};
+
+std::unique_ptr<CVelmDoc> MakeDoc()
+{
+    XmlDocPtr dom = MakeXmlDoc();
+    if (!XmlLoadXml(dom.get(), GenerateEstimate(kLarge)))
+        return nullptr;
+    auto doc = std::make_unique<CVelmDoc>();
+    doc->SetDom(dom);
+    return doc;
+}
+
+// Two works far apart in the tree.
+std::vector<int> SomeWorks(CVelmDoc &doc)
+{
+    std::vector<int> works;
+    for (const pugi::xpath_node &x : XmlSelectNodes(*doc.GetDom(), "//item[@type='0']"))
+        works.push_back(LeadingInt(x.node().attribute("id").value()));
+    return {works[works.size() / 3], works[works.size() * 2 / 3]};
+}
+
+struct CViewSetup
+{
+    CViewSetup() : doc(MakeDoc())
+    {
+        view.resize(1000, 700);
+        view.SetDocument(doc.get());
+        view.show();
+        view.OnInitialUpdate();
+        QApplication::processEvents();
+        works = SomeWorks(*doc);
+    }
+    void Select(int id)
+    {
+        // Only rows that show can be selected.
+        CTreeListItemsCtrl *tree = view.GetTree();
+        QTreeWidgetItem *row = tree->FindItem(id);
+        for (QTreeWidgetItem *up = row ? row->parent() : nullptr; up; up = up->parent())
+            up->setExpanded(true);
+        tree->SelectItem(row);
+    }
+    std::unique_ptr<CVelmDoc> doc;
+    CVelmView view;
+    std::vector<int> works;
+};
+
+std::unique_ptr<CViewSetup> g_setup;
+
+CViewSetup &Setup()
+{
+    if (!g_setup)
+        g_setup = std::make_unique<CViewSetup>();
+    return *g_setup;
+}
+
+void BM_CommitAmountEdit(benchmark::State &state)
+{
+    CViewSetup &s = Setup();
+    s.Select(s.works[0]);
+    auto *formula = s.view.findChild<QLineEdit *>(QString::number(kIdcAmountFormula));
+    int i = 0;
+    for (auto _ : state) {
+        const QString text = QString::number(2 + (i++ % 7));
+        formula->setText(text);
+        emit formula->textEdited(text);
+        emit formula->editingFinished();
+        if (!s.view.UpdateData(true))
+            state.SkipWithError("the edit was not stored");
+    }
+}
+
+void BM_RecordAmountEditAlone(benchmark::State &state)
+{
+    std::unique_ptr<CVelmDoc> doc = MakeDoc();
+    const pugi::xml_node work = doc->GetItemById(SomeWorks(*doc)[0]);
+    int i = 0;
+    for (auto _ : state) {
+        XmlSetAttr(work, "amount", QString::number(2 + (i++ % 7)), true);
+        doc->RecordUndo(uaItemEdit, LeadingInt(work.attribute("id").value()));
+    }
+}
+
+void BM_SelectWork(benchmark::State &state)
+{
+    CViewSetup &s = Setup();
+    int i = 0;
+    for (auto _ : state) {
+        s.Select(s.works[size_t(i++ % 2)]);
+        if (s.view.GetCurrentItemType() != 0)
+            state.SkipWithError("no work selected");
+    }
+}
+
+std::map<std::string, double> g_timeOf;
+
+class CCollect : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            if (run.error_occurred || run.iterations == 0 || run.run_type != Run::RT_Iteration)
+                continue;
+            std::string name = run.benchmark_name();
+            const size_t suffix = name.find("/real_time");
+            if (suffix != std::string::npos)
+                name.erase(suffix);
+            g_timeOf[name] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::RegisterBenchmark("CommitAmountEdit", BM_CommitAmountEdit)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("RecordAmountEditAlone", BM_RecordAmountEditAlone)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("SelectWork", BM_SelectWork)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::Initialize(&argc, argv);
+    CCollect reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    g_setup.reset();
+
+    std::printf("\n");
+    const auto commit = g_timeOf.find("CommitAmountEdit"), record = g_timeOf.find("RecordAmountEditAlone");
+    if (commit != g_timeOf.end() && record != g_timeOf.end())
+        std::printf("%-58s %.2f (goal: at most 2.0)\n",
+                    "Committing an edit, against recording it alone:", commit->second / record->second);
+    if (const auto select = g_timeOf.find("SelectWork"); select != g_timeOf.end())
+        std::printf("%-58s %.1f ms (goal: under 50 ms)\n", "Selecting another work:", select->second);
+    return 0;
+}

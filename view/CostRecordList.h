@@ -1,0 +1,140 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <pugixml.hpp>
+
+class CListCtrlEx;
+class CVelmDoc;
+class QTreeWidgetItem;
+
+// What the cost-record list needs of the estimate view that hosts it. The
+// templates dialog has none.
+class ICostRecordHost
+{
+public:
+    virtual ~ICostRecordHost() = default;
+    // The type of the view's current item: 0 work, 1 category, 2 subtotal,
+    // -1 none yet.
+    virtual int GetCurrentItemType() const = 0;
+    // The display of the cost-record list: 0 standard, 1 extended, 2 simplified.
+    virtual int GetCostListDisplay() const = 0;
+    // A record of the item changed: reload the item's cached records and
+    // drop its totals with its parents'.
+    virtual void OnCostRecordChanged(QTreeWidgetItem *item) = 0;
+    // Records of the item were deleted: recalculate it, drop its totals
+    // and refresh the information list.
+    virtual void OnCostRecordsDeleted(QTreeWidgetItem *item) = 0;
+};
+
+// The cost records (subitem elements) of one estimate item in a report
+// list: the columns by where the list is used, the display and whether a
+// category is shown, every cell of a row from its record, rows kept in the
+// order of their kinds (labour, materials, machinery, other; main records
+// before auxiliary ones) with `order` equal to the row, and the mapping
+// between columns and fields so that callers address cells by meaning.
+class CCostRecordList
+{
+public:
+    // List modes; the column table's mode masks test them bitwise.
+    enum { kModeView = 1, kModePrices = 2, kModeTemplates = 4 };
+    // Field ids.
+    enum Field {
+        fKind = 0,
+        fName = 1,
+        fCount = 2,
+        fUnit = 3,
+        fPrice = 4,
+        fPriceGroup = 5,
+        fUnitTotal = 6,
+        fTotalCount = 7,
+        fTotalPrice = 8,
+        fSpecial = 9,
+        fProfilePrices = 10,
+        fClassifierName = 16,
+        fClassifierCategory = 17,
+        fClassifierType = 18,
+        fNorm = 19,
+        fNormUnit = 20,
+        fItemName = 32,
+        fSection = 33,
+        fRowNumber = 34,
+    };
+    // Layout bits of the column map's keys.
+    enum { kLayoutProfiles = 0x100, kLayoutExtended = 0x200 };
+
+    // One row of the static column table.
+    struct ColumnDef
+    {
+        bool extended;
+        bool profiles;
+        bool category;
+        int modeMask;
+        unsigned heading;
+        int align;
+        int width;
+        unsigned flags;
+    };
+    static const ColumnDef kColumns[38];
+
+    CCostRecordList(int listMode, CVelmDoc *doc, ICostRecordHost *host, CListCtrlEx *list);
+
+    // The context the host hands over before every call.
+    void SetContext(QTreeWidgetItem *item, bool priceProfiles, int displayMode, bool grouping, int precisionMode);
+    void SetCurrentItem(QTreeWidgetItem *item) { m_currentItem = item; }
+    QTreeWidgetItem *GetCurrentItem() const { return m_currentItem; }
+    void SetDisplayMode(int mode) { m_nDisplayMode = mode; }
+    int GetDisplayMode() const { return m_nDisplayMode; }
+    void SetPriceProfiles(bool on) { m_bPriceProfiles = on; }
+    void SetCurrencyGrouping(bool on) { m_bCurrencyGrouping = on; }
+    void SetPrecisionMode(int mode) { m_nPrecisionMode = mode; }
+    int GetListMode() const { return m_nListMode; }
+    CListCtrlEx *GetList() const { return m_pList; }
+    int GetLastLayoutKey() const { return m_nLastLayout; }
+
+    // Whether a column-table row is used in the list mode and layout.
+    static bool IsColumnUsed(const ColumnDef &def, int listMode, bool extended, bool profiles, bool category);
+    // The list's layout id (the third number of its width keys).
+    static int LayoutId(int listMode, bool category, bool profiles, bool extended);
+
+    void SetupColumns(bool category);
+    int ColumnOfField(int field) const;
+    int FieldOfColumn(int column) const;
+
+    int InsertRow(pugi::xml_node node, int row);
+    void SetRow(pugi::xml_node node, int row, bool recalculate);
+    void RefreshRows(bool recalculate);
+    void UpdateRowTotals(int row, bool skipTotal);
+    int GetSelectedKind() const { return GetRowKind(-1, 0); }
+    // Neighbour: 0 the row itself, 256 the row above, 512 the row below.
+    int GetRowKind(int row, int neighbour) const;
+    bool IsRowAuxiliary(int row) const;
+    int FindInsertRow(int type, bool auxiliary) const;
+    pugi::xml_node CreateRecordNode(int type, bool auxiliary, pugi::xml_node item);
+    bool DeleteSelected();
+
+    // In-place editing and adding records: the entry points that the cell
+    // editing fills in.
+    bool BeginCellEdit(int row, int column);
+    bool EndCellEdit(int row, int column, const QString &text);
+    int AddRecord(int type, bool auxiliary);
+
+private:
+    void BuildColumnMap();
+    int LayoutBits() const;
+    bool Extended() const { return m_nDisplayMode == 1; }
+    void SetCell(int row, int field, const QString &text);
+    pugi::xml_node RowNode(int row) const;
+
+    int m_nListMode;
+    CVelmDoc *m_pDoc;
+    ICostRecordHost *m_pHost;
+    CListCtrlEx *m_pList;
+    QHash<int, int> m_columnMap;
+    int m_nLastLayout = -1;
+    QTreeWidgetItem *m_currentItem = nullptr;
+    bool m_bPriceProfiles = false;
+    int m_nDisplayMode = 0;
+    bool m_bCurrencyGrouping = true;
+    int m_nPrecisionMode = 0;
+};

@@ -1,0 +1,272 @@
+#pragma once
+
+#include "document/EstimateCalc.h"
+#include "platform/DocumentBase.h"
+#include "shell/DocView.h"
+#include "shell/controls/ImageList.h"
+#include "view/CostRecordList.h"
+#include "view/ViewLayoutMap.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <pugixml.hpp>
+#include <vector>
+
+class CListCtrlEx;
+class CNoPaintEdit;
+class CSplitterBar;
+class CStyledListCtrl;
+class CThemedStatic;
+class CTreeListCtrl;
+class CTreeListItemsCtrl;
+class CVelmDoc;
+class QButtonGroup;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QToolBar;
+class QTreeWidgetItem;
+
+// The overheads page of the settings pages, as the view shows it alone in
+// a sheet: it edits the calculator's income lines and, on OK, stores them
+// into the document.
+class IOverheadsPage
+{
+public:
+    virtual ~IOverheadsPage() = default;
+    // Shows the page in its sheet; true for OK.
+    virtual bool DoModal(QWidget *parent) = 0;
+    virtual void SaveToDocument(XmlDocPtr document) = 0;
+};
+// Makes the page over the view's calculator in document mode; installed by
+// the settings pages.
+using OverheadsPageFactory = std::function<std::unique_ptr<IOverheadsPage>(CEstimateCalc &calc)>;
+void SetOverheadsPageFactory(OverheadsPageFactory factory);
+
+// Where catalogue entries dropped on the view go; the catalogue panes
+// register theirs.
+class ITreeDropTarget
+{
+public:
+    virtual ~ITreeDropTarget() = default;
+    virtual bool Register(QWidget *view) = 0;
+};
+using TreeDropTargetFactory = std::function<std::unique_ptr<ITreeDropTarget>()>;
+void SetTreeDropTargetFactory(TreeDropTargetFactory factory);
+
+// Fills a unit combo: the units of the category (with flag 1 also those of
+// category 0), then unless flag 2 is set only those, else the settings
+// document's units; with select, selects the unit id, or the first entry.
+// The units of the categories come from the units table when one is
+// installed.
+struct CUnitEntry
+{
+    int category = 0;
+    int id = 0;
+    QString name;
+};
+using UnitsTableSource = std::function<std::vector<CUnitEntry>()>;
+void SetUnitsTableSource(UnitsTableSource source);
+void FillUnitsCombo(int selectId, QComboBox *combo, int category, int flags, bool select);
+// Fills a combo with the catalogue prices of a cost record (item data the
+// price's id); one empty entry when no catalogue resource matches it.
+void FillPriceCombo(pugi::xml_node record, QComboBox *combo);
+// A price entry's text: the amount with 2 decimals, then "|" and the group
+// label (I to X) when the group is one, and "|" and the source when there is one.
+QString PriceComboText(double amount, int priceGroup, const QString &source);
+
+// The estimate window: the grid of categories, works and subtotals on the
+// left; on the right, on a tab page, the current item's fields, its cost
+// records and the summary of its costs; the document line and the grand
+// total at the top. Every edit is one undo step, and the fields are stored
+// before the selection moves.
+class CVelmView : public CDocView, public ICostRecordHost
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit CVelmView(QWidget *parent = nullptr);
+    ~CVelmView() override;
+
+    void OnInitialUpdate() override;
+    bool UpdateData(bool saveAndValidate) override;
+    QWidget *GetFocusControl() override;
+    // The view's commands and their states (ui set).
+    bool OnCmdMsg(int command, CCmdUI *ui) override;
+
+    // The edges' shares of the view's growth.
+    static const std::vector<CLayoutShare> &GetLayoutMap();
+    CViewLayoutMap *GetLayout() const { return m_layout; }
+
+    // Item fields and lists.
+    void OnItemSelChanged(QTreeWidgetItem *newItem, QTreeWidgetItem *oldItem);
+    void OnItemSelChanging(QTreeWidgetItem *newItem, QTreeWidgetItem *oldItem, bool *cancel);
+    void EnableItemFields();
+    void UpdateCostSummary();
+    int FillCostRecordList();
+    // Bit 1 the document line, bit 4 the total lines.
+    void UpdateInfoList(int flags);
+    void OnOverheads();
+    bool OnUpdateDeleteItem() const;
+    bool OnUpdateNewSubItem() const;
+
+    // Items.
+    void NewItem(int type, bool child);
+    void OnDeleteItem();
+    // Whether the item or one of its ancestors is in the list.
+    static bool IsItemOrAncestorInList(QTreeWidgetItem *item, const std::vector<QTreeWidgetItem *> &list);
+    // The item moves of the grid; they do nothing until the moves exist.
+    void OnMoveItemUp();
+    void OnMoveItemDown();
+    bool OnUpdateMoveItem(int direction) const;
+
+    // Grid columns, layout and the view's operations.
+    void ApplyGridColumns();
+    void EndInPlaceEdits();
+    void ShowInLanguageBar(pugi::xml_node node, int kind);
+    // Flags: 0x01 quantity, 0x02 unit from the element, 0x04 unit from the
+    // combo, 0x10 subcontractor, 0x20 reload the records, 0x40 type.
+    bool StoreItemFields(int flags, bool redraw, QTreeWidgetItem *item = nullptr);
+    void UpdateCostRecordTotals();
+    void ApplyCostListColumns();
+    void SetCurrencyDecimals(int value);
+    void SetAmountDecimals(int value);
+    void SetProfitType(int value);
+    void SetNoAmount(int value);
+    int GetCurrencyDecimals() const { return m_nCurrencyDecPlaces; }
+    int GetAmountDecimals() const { return m_nEntriesDecPlaces; }
+    int GetProfitType() const { return m_nProfitType; }
+    int GetNoAmount() const { return m_nNoAmount; }
+
+    // Item formats.
+    void SetItemFormat(int bit, unsigned value);
+    void OnColourPickerSelEndOk(unsigned colour, int bit);
+    void OnColourPickerIgnore() {}
+    void OnItemExpanded(QTreeWidgetItem *item, bool expanded);
+    bool OnUpdateTrackingCommand() const;
+    // The toggled format bits of the three commands.
+    static int FormatBitOfCommand(int command);
+    void OnItemFormatCommand(int command);
+    // Shows the colour picker for the text (4) or background (8) colour.
+    void OnColourCommand(int bit);
+
+    // The cost records of the current item.
+    int InsertCostRecordRow(pugi::xml_node node, int row);
+    int FindCostRecordInsertRow(int type, bool auxiliary);
+    pugi::xml_node CreateCostRecordNode(int type, bool auxiliary, pugi::xml_node item);
+    CCostRecordList *GetCostRecords() const { return m_pCostRecords.get(); }
+
+    // Runs one of the view's commands; false when the view has none by that id.
+    bool RunCommand(int command);
+    // Whether the command is enabled now; nullopt for a command the view does not handle.
+    std::optional<bool> CommandEnabled(int command) const;
+
+    // ICostRecordHost.
+    int GetCurrentItemType() const override { return m_nCurrentType; }
+    int GetCostListDisplay() const override { return m_nCostListDisplay; }
+    void OnCostRecordChanged(QTreeWidgetItem *item) override;
+    void OnCostRecordsDeleted(QTreeWidgetItem *item) override;
+
+    // State, for the view's neighbours and tests.
+    CTreeListCtrl *GetGrid() const { return m_grid; }
+    CTreeListItemsCtrl *GetTree() const;
+    CEstimateCalc &GetCalc() { return m_calc; }
+    QTreeWidgetItem *GetCurrentItem() const { return m_hCurrentItem; }
+    pugi::xml_node GetCurrentNode() const { return m_pCurrentNode; }
+    bool AreFieldsDirty() const { return m_bFieldsDirty; }
+
+signals:
+    // The element the language bar shows: kind 2 an item, 3 a cost record.
+    void LanguageBarElement(pugi::xml_node node, int kind);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void BuildForm();
+    void BuildToolbars();
+    QToolBar *MakeToolbar(int id, const std::vector<int> &commands);
+    void ConnectSignals();
+    // Loads the controls from the members, or checks them and moves them
+    // into the members; false when a value fails its check.
+    bool DoDataExchange(bool save);
+    bool WriteBackFields();
+    void ClearFields();
+    void SetCostContext();
+    void OnFieldChanged();
+    void OnAmountFormulaDone();
+    void OnSplitterMoved(CSplitterBar *bar, int distance);
+    void UpdateSplitterRange();
+    // Tab and Enter: true when the key was taken.
+    bool HandleNavigationKey(QWidget *focus, QKeyEvent *event);
+    QWidget *FirstField() const;
+    QWidget *LastField() const;
+    int CurrentId() const;
+
+    // Form 101.
+    CViewLayoutMap *m_layout = nullptr;
+    CNoPaintEdit *m_wndGridFrame = nullptr;
+    QTabWidget *m_tabItem = nullptr;
+    CStyledListCtrl *m_listSummary = nullptr;
+    CStyledListCtrl *m_listInfo = nullptr;
+    QComboBox *m_comboUnits = nullptr;
+    CListCtrlEx *m_listCostRecords = nullptr;
+    QLabel *m_placeholder = nullptr;
+    QPlainTextEdit *m_editName = nullptr;
+    QLineEdit *m_editAmountFormula = nullptr;
+    QLineEdit *m_editAmount = nullptr;
+    QLineEdit *m_editBasis = nullptr;
+    QLineEdit *m_editCode = nullptr;
+    QLineEdit *m_editCodeNorms = nullptr;
+    QLineEdit *m_editComment = nullptr;
+    QButtonGroup *m_radioDisplay = nullptr;
+    std::vector<CThemedStatic *> m_labels;
+
+    QString m_strComment;
+    double m_dAmount = 0.0;
+    QString m_strBasis;
+    QString m_strAmountFormula;
+    int m_nGridDisplayMode = 0;
+    int m_nCostListDisplay = 0;
+    QString m_strCode;
+    QString m_strCodeNorms;
+    QString m_strName;
+    CTreeListCtrl *m_grid = nullptr;
+    CEstimateCalc m_calc;
+    std::unique_ptr<CCostRecordList> m_pCostRecords;
+    QToolBar *m_barItems = nullptr;
+    QToolBar *m_barCostRecords = nullptr;
+    QToolBar *m_barItemFormat = nullptr;
+    bool m_bCurrencyGrouping = true;
+    bool m_bGridLines = false;
+    bool m_bPrinting = false;
+    std::unique_ptr<ITreeDropTarget> m_dropTarget;
+    int m_nProfitType = 0;
+    int m_nCurrencyDecPlaces = 0;
+    int m_nEntriesDecPlaces = 0;
+    int m_nNoAmount = 0;
+    bool m_bPriceProfiles = false;
+    QTreeWidgetItem *m_hCurrentItem = nullptr;
+    pugi::xml_node m_pCurrentNode;
+    int m_nCurrentType = -1;
+    std::unique_ptr<CImageList> m_imgCostRecords;
+    CSplitterBar *m_splitVert = nullptr;
+    CSplitterBar *m_splitHorz = nullptr;
+    bool m_bLockSelection = false;
+    bool m_bKeepUndoItem = false;
+    bool m_bFieldsDirty = false;
+    // Set while the controls are loaded, so that their change signals do
+    // not count as edits.
+    bool m_bLoading = false;
+    // Set from a refused selection change until the events are handled.
+    bool m_bVetoingSelection = false;
+    bool m_bInitialised = false;
+    // Depth of the view's long operations, for the busy cursor.
+    int m_nBusy = 0;
+};
