@@ -90,6 +90,7 @@ TEST(ChangeActsTest, PositionsOfTheActAndTheTotalsBeforeAndAfterIt)
     EXPECT_FALSE(fixture.calc.IsDateFilterOn());
 
     const QStringList included = LinesUnder(fixture.tables, QString::fromUtf8(kIncluded));
+    ASSERT_FALSE(included.isEmpty());
     for (const char *name : {"Papildu darbi", "Jaunās grīdas ieklāšana", "Grīdlīstes"})
         EXPECT_TRUE(std::any_of(included.begin(), included.end(), [&](const QString &l) {
             return l.contains(QString::fromUtf8(name));
@@ -102,6 +103,7 @@ TEST(ChangeActsTest, PositionsOfTheActAndTheTotalsBeforeAndAfterIt)
     EXPECT_TRUE(included.last().endsWith(QStringLiteral("266.20"))) << qPrintable(included.last());
 
     const QStringList excluded = LinesUnder(fixture.tables, QString::fromUtf8(kExcluded));
+    ASSERT_FALSE(excluded.isEmpty());
     EXPECT_TRUE(std::any_of(excluded.begin(), excluded.end(),
                             [](const QString &l) { return l.contains(QStringLiteral("Vecās grīdas remonts")); }));
     for (const char *name : {"Sienu apmešana", "Jaunās grīdas ieklāšana", "Durvju maiņa"})
@@ -191,7 +193,11 @@ TEST(ChangeActsTest, SummaryCarriesTheCurrencyCodeNotItsName)
 {
     // Without a code the currency's name is the locale's symbol; the
     // summary keeps the (empty) code.
-    const QLocale previous;
+    struct CLocaleScope
+    {
+        QLocale previous;
+        ~CLocaleScope() { QLocale::setDefault(previous); }
+    } locale;
     QLocale::setDefault(QLocale(QLocale::Latvian, QLocale::Latvia));
     CPluginStringsScope strings;
     QFile file(TestFile("estimate_changes.vrv"));
@@ -201,7 +207,6 @@ TEST(ChangeActsTest, SummaryCarriesTheCurrencyCodeNotItsName)
     CReportFixture fixture(xml);
     ASSERT_TRUE(fixture.loaded);
     ASSERT_EQ(fixture.Run(rmDocChanges, 0), 1);
-    QLocale::setDefault(previous);
     const QStringList summary = SummaryLines(fixture.tables);
     ASSERT_EQ(summary.size(), 3);
     EXPECT_TRUE(summary[0].endsWith(QStringLiteral("sastādīja: 423.50 "))) << qPrintable(summary[0]);
