@@ -14,7 +14,9 @@
 #include "print/PrintStrings.h"
 #include "print/PrintTable.h"
 #include "print/ReportInParam.h"
+#include "records/PrintOptionsEx.h"
 #include "records/PrintStyles.h"
+#include "records/Signatures.h"
 #include "scenarios/default/ReportDefaultStrings.h"
 
 namespace {
@@ -166,8 +168,16 @@ int CEstimateTableReport::Run()
     pugi::xml_node dom;
     if (CVelmDoc *doc = Document(); doc && doc->GetDom())
         dom = *doc->GetDom();
-    if (pInParam->bActs && dom)
+    // An acceptance act has options of its own, and their signature block
+    // when they carry their own settings.
+    pugi::xml_node acts;
+    const CPrintOptionsExF2 *actOptions = &printSettings.ex_f2_outer;
+    const CSignatureBlock *actSignatures =
+        actOptions->ccc_settings ? &actOptions->signatures : &printSettings.signatures;
+    if (pInParam->bActs && dom) {
+        acts = XmlSelectNode(dom, "//t_o_certificates");
         selectedAct = SelectedChild(dom, "t_o_certificates", "t_o_certificate");
+    }
     if (doc_changes && dom)
         selectedAct = SelectedChild(dom, "doc_changes_reports", "doc_changes_report");
 
@@ -187,8 +197,9 @@ int CEstimateTableReport::Run()
     if (!pInParam->bNoBody) {
         AddCustomTextBlocks(kCustomTextsBeforeTitle);
         AddTitleBlock(m_signatures, m_options, selectedAct);
-        // The acceptance acts' own header is not built by these scenarios.
-        if (!titlePage && !pInParam->bActs)
+        if (!titlePage && pInParam->bActs)
+            AddActBlock(acts, selectedAct, true, false, m_options, actOptions);
+        else if (!titlePage)
             AddReportHeader(m_options, selectedAct);
     }
 
@@ -200,8 +211,12 @@ int CEstimateTableReport::Run()
         }
     }
 
-    if (!doc_changes)
+    if (doc_changes)
+        AddChangeActTables(selectedAct);
+    else
         BuildTable();
+    if (!pInParam->bNoBody && !titlePage && pInParam->bActs)
+        AddActBlock(acts, selectedAct, false, true, m_options, actOptions);
 
     const double total = reportTotals.Total();
     const bool grouping = printSettings.opt_currency_grouping != 0;
@@ -215,7 +230,9 @@ int CEstimateTableReport::Run()
             FillTextArguments(LoadLangString(kIdsLbnTotalLabour), {FormatFixed(rootItem.totalHours, 2, false)});
 
     if (!pInParam->bNoBody && (!consumption || m_signatures->sign_mode == kUserSignatures)) {
-        if (!titlePage && !pInParam->bActs) {
+        if (!titlePage && pInParam->bActs) {
+            AddActSignatures(acts, selectedAct, actSignatures);
+        } else if (!titlePage) {
             if (doc_changes)
                 AddChangeActSignatures(selectedAct, kDocChangesReport, m_signatures->sign_par != 0);
             else

@@ -16,6 +16,7 @@
 class CEstimateCalc;
 class CItemInfo;
 class CPrintOptionsEx;
+class CPrintOptionsExF2;
 class CPrintOptionsExStandard;
 class CPrintTable;
 class CPrintTableRow;
@@ -104,6 +105,23 @@ public:
         int format = 0;
     };
     void WriteSignatureEntry(const CSignatureEntry &entry, CPrintTableRow *row, CPrintTableRow *caption, int c);
+
+    // A construction change act: the totals before and after it, the
+    // positions it switches on and off, and the summary lines. 1, or 0
+    // without a report record or an act.
+    int AddChangeActTables(pugi::xml_node act);
+    // An acceptance act: the header part (heading, period, contract,
+    // information rows and amounts) in place of the report header, the
+    // closing part (the closing text) after the report table.
+    int AddActBlock(pugi::xml_node acts, pugi::xml_node act, bool headerPart, bool closingPart,
+                    const CPrintOptionsEx *options, const CPrintOptionsExF2 *actOptions);
+    // The handover and acceptance signatures; a null block prints the
+    // persons with no signature mode of its own.
+    CPrintTable *AddActSignatures(pugi::xml_node acts, pugi::xml_node act, const CSignatureBlock *block);
+    // True when the element (or, with orAncestor, an item above it) is
+    // switched on (or off, for the excluded positions) within the change
+    // act's period.
+    bool InChangeAct(pugi::xml_node element, bool orAncestor) const;
 
     // Numbers as the report prints them.
     QString FormatAmount(double value, int decimals) const;
@@ -209,4 +227,11 @@ private:
     int m_endFootnote = -1;
     double m_includedTotal = 0;
     double m_excludedTotal = 0;
+    // The change act's selection (1 the positions switched on, 0 those
+    // switched off), its period in day numbers, and whether the table
+    // builder accepted its layout for each selection.
+    int m_changeActSelection = 0;
+    uint32_t m_changeActFrom = 0;
+    uint32_t m_changeActTo = 0;
+    bool m_changeActBuilt[2] = {};
 };

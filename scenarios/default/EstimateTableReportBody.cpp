@@ -112,6 +112,17 @@ int CEstimateTableReport::AddBodyRows(const IEstimateTree &tree, TreeItem parent
                 continue;
         }
 
+        // A change act lists the items it switches on or off; below such an
+        // item everything belongs to the act, elsewhere only the children
+        // are looked at.
+        if (doc_changes && !parentFormat.changeAct) {
+            if (!InChangeAct(element, false)) {
+                rows += AddBodyRows(tree, t, table, format);
+                continue;
+            }
+            format.changeAct = 1;
+        }
+
         const int charset = Charset(element);
         QString name = ComposeItemPrintName(element, printSettings, true);
         if (printSettings.numbering == 0)

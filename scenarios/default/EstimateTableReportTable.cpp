@@ -85,6 +85,8 @@ int CEstimateTableReport::BuildTable()
     QStringList layout;
     if (SplitResString(layoutId, layout, QLatin1Char('/'), Currency()) < kLayoutPieces)
         return 0;
+    if (doc_changes)
+        m_changeActBuilt[m_changeActSelection ? 1 : 0] = true;
     const int columns = LeadingInt(layout[2]);
     const int headerRows = LeadingInt(layout[3]);
     firstCostColumn = LeadingInt(layout[4]);
@@ -128,10 +130,18 @@ int CEstimateTableReport::BuildTable()
                 calc->InvalidateAll(CEstimateCalc::kBudgetMode);
             }
             calc->SetPrintSelection(pInParam->pSubcontractorFilter);
-            calc->ClearDateFilter();
+            // A change act's positions are those its selection switches on or
+            // off within its period.
+            if (doc_changes)
+                calc->SetDateFilter(m_changeActSelection, m_changeActFrom, m_changeActTo);
+            else
+                calc->ClearDateFilter();
             m_useOnDate = calc->GetIncomeLines().m_bIsOnDate;
             m_onDate = calc->GetIncomeLines().m_onDate;
             calc->Calculate(-1, pInParam->bBudgetPrices != 0);
+            rootItem.totalAmounts.Clear();
+            rootItem.unitAmounts.Clear();
+            rootItem.totalHours = 0;
             if (const IEstimateTree *tree = calc->GetTree()) {
                 NumberItems(*tree, TVI_ROOT, 0, QString());
                 SumItems(*tree, TVI_ROOT, nullptr, &rootItem, false);
@@ -139,6 +149,11 @@ int CEstimateTableReport::BuildTable()
         }
         if (lbn_multiple)
             noCode = 1;
+        // A change act with nothing to list for this selection.
+        if (doc_changes && rootItem.totalAmounts.Total() == 0) {
+            CleanUpTable();
+            return 1;
+        }
 
         for (int k = 0; k < 4; ++k)
             detailColumnPos[k] = GetProfileInt(kLocalSettings, QLatin1String(kDetailPositionKeys[k]), k);
@@ -254,7 +269,7 @@ int CEstimateTableReport::BuildTable()
             total->SetCellText(columns - noNumberColumn - 2, QStringLiteral(" "));
         } else {
             AddTotalLines(table);
-            m_excludedTotal = reportTotals.Total();
+            (doc_changes && m_changeActSelection ? m_includedTotal : m_excludedTotal) = reportTotals.Total();
         }
 
         const int c = costColumnsRemoved;

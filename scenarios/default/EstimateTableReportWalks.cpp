@@ -11,6 +11,8 @@
 #include "print/ReportInParam.h"
 #include "scenarios/default/ItemPrintName.h"
 
+#include <cstring>
+
 namespace {
 constexpr int kAlternativeBit = 0x40;
 constexpr int kExcludedFlags = 0xF0;
@@ -39,6 +41,27 @@ int CEstimateTableReport::PriceSet() const
     if (pInParam && pInParam->bBudgetPrices)
         return 3;
     return profitType == 2 ? 2 : 1;
+}
+
+bool CEstimateTableReport::InChangeAct(pugi::xml_node element, bool orAncestor) const
+{
+    const bool switchedOn = m_changeActSelection != 0;
+    for (pugi::xml_node n = element; n && std::strcmp(n.name(), "item") == 0; n = n.parent()) {
+        const int format = ParseIntUtf8(n.attribute("item_fmt").value());
+        const pugi::xml_attribute isDate =
+            n.attribute(switchedOn ? "item_fmt_tim_on_is_date" : "item_fmt_tim_off_is_date");
+        const pugi::xml_attribute date = n.attribute(switchedOn ? "item_fmt_tim_on_date" : "item_fmt_tim_off_date");
+        if ((format & (switchedOn ? CItemFormat::kOnComment : CItemFormat::kOffComment)) &&
+            ParseIntUtf8(isDate.value()) == 1 && date) {
+            // Day numbers compare unsigned, as the calculator's date filter does.
+            const auto day = uint32_t(ParseIntUtf8(date.value()));
+            if (m_changeActFrom <= day && day <= m_changeActTo)
+                return true;
+        }
+        if (!orAncestor)
+            break;
+    }
+    return false;
 }
 
 bool CEstimateTableReport::FilterAccepts(const CItemInfo *item) const
@@ -191,15 +214,18 @@ void CEstimateTableReport::SumItems(const IEstimateTree &tree, TreeItem parent, 
         if (!node || node->m_bSubitem || found == m_items.end() || !IsWorkOrGroup(kind))
             continue;
         CReportItemData &record = *found->second;
-        const bool excluded = inherited || (ItemFormatFlags(node->m_node) & kExcludedFlags) != 0;
-        const bool added = !excluded || inherited;
+        // A change act sums only its own positions, whatever their state on
+        // the calculation date.
+        const bool excluded = doc_changes ? !InChangeAct(node->m_node, true)
+                                          : inherited || (ItemFormatFlags(node->m_node) & kExcludedFlags) != 0;
+        const bool added = !excluded || (inherited && !doc_changes);
 
         if (kind == tikSubtotal) {
             record.totalAmounts = running->totalAmounts;
             record.unitAmounts = running->unitAmounts;
             record.totalHours = running->totalHours;
         } else if (kind == tikCategory) {
-            SumItems(tree, t, &record, running, excluded);
+            SumItems(tree, t, &record, running, excluded && !doc_changes);
             auto *category = static_cast<CItemInfo *>(node);
             if (calc && calc->HasPricedSubitem(category)) {
                 // Valued by its own cost records alone, as the calculator

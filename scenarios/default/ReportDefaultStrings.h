@@ -111,6 +111,32 @@ inline constexpr unsigned kIdsLbnBuildingAddress = 20205;
 inline constexpr unsigned kIdsDataFilter = 21000;
 inline constexpr unsigned kIdsBudgetPricesNote = 21001;
 
+// Construction change acts.
+inline constexpr unsigned kIdsIncludedPositions = 31035;
+inline constexpr unsigned kIdsExcludedPositions = 31036;
+inline constexpr unsigned kIdsTotalChange = 31037;        // amount, currency code
+inline constexpr unsigned kIdsTotalBeforeChanges = 31038; // date, amount, currency code
+inline constexpr unsigned kIdsTotalWithChangeAct = 31039; // act number, act date, amount, currency code
+
+// Acceptance acts.
+inline constexpr unsigned kIdsHandsOver = 20100;
+inline constexpr unsigned kIdsAccepts = 20101;
+inline constexpr unsigned kIdsContract = 20102;
+inline constexpr unsigned kIdsActPeriodLine = 20104;     // from, to
+inline constexpr unsigned kIdsActEstimateTotal = 20105;  // VAT suffix
+inline constexpr unsigned kIdsActToPayForPeriod = 20106; // VAT suffix
+inline constexpr unsigned kIdsActRemaining = 20107;      // VAT suffix
+inline constexpr unsigned kIdsIncludingVat = 20108;      // rate
+inline constexpr unsigned kIdsActPreviousPeriods = 20109;
+inline constexpr unsigned kIdsWorksOfPeriodLine = 20110; // from, to
+inline constexpr unsigned kIdsAcceptanceActWord = 20112;
+inline constexpr unsigned kIdsAcceptanceActHeading = 20113; // type word, act number
+inline constexpr unsigned kIdsActMonthsLine = 20114;        // year, months
+inline constexpr unsigned kIdsWorksOfMonthsLine = 20115;    // year, months
+inline constexpr unsigned kIdsActAmountToPay = 20117;
+inline constexpr unsigned kIdsActForPeriod = 20118;
+inline constexpr unsigned kIdsActLabour = 20209;
+
 // The layout templates: a header string per layout, its header rows at the
 // following ids.
 inline constexpr unsigned kLayoutStandard = 30001;
@@ -239,6 +265,28 @@ inline constexpr std::array kReportNamedStringIds = {
     kIdsLbnBuildingAddress,
     kIdsDataFilter,
     kIdsBudgetPricesNote,
+    kIdsIncludedPositions,
+    kIdsExcludedPositions,
+    kIdsTotalChange,
+    kIdsTotalBeforeChanges,
+    kIdsTotalWithChangeAct,
+    kIdsHandsOver,
+    kIdsAccepts,
+    kIdsContract,
+    kIdsActPeriodLine,
+    kIdsActEstimateTotal,
+    kIdsActToPayForPeriod,
+    kIdsActRemaining,
+    kIdsIncludingVat,
+    kIdsActPreviousPeriods,
+    kIdsWorksOfPeriodLine,
+    kIdsAcceptanceActWord,
+    kIdsAcceptanceActHeading,
+    kIdsActMonthsLine,
+    kIdsWorksOfMonthsLine,
+    kIdsActAmountToPay,
+    kIdsActForPeriod,
+    kIdsActLabour,
     kLayoutStandard,
     kLayoutStandardDetailed,
     kLayoutStandardSummed,

@@ -1,5 +1,6 @@
 # cmake -DVELM=<program> -DPRINTOUT=<scenario>:<profile> -DSAMPLE=<estimate> -DOUT=<folder>
-#       [-DPAGE1=<text>|<text>...] [-DLATER=<text>|<text>...] [-DCLOSING=1] -P CheckSamplePrintout.cmake
+#       [-DKIND=<print kind>] [-DPAGE1=<text>|<text>...] [-DLATER=<text>|<text>...] [-DCLOSING=1]
+#       -P CheckSamplePrintout.cmake
 # The program prints the sample estimate through the default scenarios into
 # a PDF. Without PAGE1, page 1 shows the report table's column captions and
 # the sample's categories and works with their Latvian letters; with it,
@@ -9,7 +10,11 @@ string(REPLACE ":" "_" name "${PRINTOUT}")
 file(MAKE_DIRECTORY ${OUT})
 set(pdf ${OUT}/${name}.pdf)
 file(REMOVE ${pdf})
-execute_process(COMMAND ${VELM} --print ${PRINTOUT} --pdf ${pdf} ${SAMPLE}
+set(kind_args)
+if(DEFINED KIND)
+    set(kind_args --kind ${KIND})
+endif()
+execute_process(COMMAND ${VELM} --print ${PRINTOUT} ${kind_args} --pdf ${pdf} ${SAMPLE}
                 OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "Velm --print ${PRINTOUT} ended with ${status}: ${err}")

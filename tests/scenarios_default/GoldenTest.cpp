@@ -22,6 +22,10 @@ struct Fixture
     QString path;
     // The print filter on the works of one subcontractor, and budget prices.
     int filteredWork = 0;
+    // Only this scenario class, when given; with `acts` as the acceptance
+    // act the print job asks it for.
+    const char *onlyClass = nullptr;
+    int acts = 0;
 };
 
 QString FirstDifference(const QString &expected, const QString &actual)
@@ -66,8 +70,11 @@ TEST_P(GoldenTest, EveryScenarioAndProfileMatchesItsReference)
         estimate.param.pSubcontractorFilter = &filter;
         estimate.param.bBudgetPrices = 1;
     }
+    estimate.param.bActs = fixture.acts;
     const bool rewrite = qEnvironmentVariableIsSet("VELM_GOLDEN_REWRITE");
     for (const CScenarioClass &scenarioClass : ScenarioClasses()) {
+        if (fixture.onlyClass && qstrcmp(fixture.onlyClass, scenarioClass.className) != 0)
+            continue;
         ComPtr<IReportInterface> scenario = Scenario(scenarioClass.clsid);
         ASSERT_TRUE(scenario);
         ASSERT_EQ(scenario->Initialize(QString()), S_OK);
@@ -96,13 +103,15 @@ TEST_P(GoldenTest, EveryScenarioAndProfileMatchesItsReference)
 
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, GoldenTest,
-    ::testing::Values(Fixture{"sample", QStringLiteral(VELM_SOURCE_DIR "/resources/samples/sample_estimate.vrv")},
-                      Fixture{"a", QStringLiteral(VELM_TEST_DATA_DIR "/estimate_a.vrv")},
-                      Fixture{"b", QStringLiteral(VELM_TEST_DATA_DIR "/estimate_b.vrv")},
-                      Fixture{"title", QStringLiteral(VELM_TEST_DATA_DIR "/estimate_title.vrv")},
-                      Fixture{"empty", QStringLiteral(VELM_TEST_DATA_DIR "/estimate_empty.vrv")},
-                      Fixture{"parties", QStringLiteral(VELM_TEST_DATA_DIR "/estimate_parties.vrv")},
-                      Fixture{"signlist", QStringLiteral(VELM_TEST_DATA_DIR "/estimate_signlist.vrv")},
-                      Fixture{"filtered", QStringLiteral(VELM_SOURCE_DIR "/resources/samples/sample_estimate.vrv"),
-                              1059224789}),
+    ::testing::Values(
+        Fixture{"sample", QStringLiteral(VELM_SOURCE_DIR "/resources/samples/sample_estimate.vrv")},
+        Fixture{"a", QStringLiteral(VELM_TEST_DATA_DIR "/estimate_a.vrv")},
+        Fixture{"b", QStringLiteral(VELM_TEST_DATA_DIR "/estimate_b.vrv")},
+        Fixture{"title", QStringLiteral(VELM_TEST_DATA_DIR "/estimate_title.vrv")},
+        Fixture{"empty", QStringLiteral(VELM_TEST_DATA_DIR "/estimate_empty.vrv")},
+        Fixture{"parties", QStringLiteral(VELM_TEST_DATA_DIR "/estimate_parties.vrv")},
+        Fixture{"signlist", QStringLiteral(VELM_TEST_DATA_DIR "/estimate_signlist.vrv")},
+        Fixture{"filtered", QStringLiteral(VELM_SOURCE_DIR "/resources/samples/sample_estimate.vrv"), 1059224789},
+        Fixture{"changes", QStringLiteral(VELM_TEST_DATA_DIR "/estimate_changes.vrv"), 0, "ReportDocChanges"},
+        Fixture{"acts", QStringLiteral(VELM_TEST_DATA_DIR "/estimate_acts.vrv"), 0, "Report", 1}),
     [](const ::testing::TestParamInfo<Fixture> &info) { return std::string(info.param.name); });
