@@ -156,7 +156,7 @@ void CMainFrame::OnUpdateTemplateRange(int command, CCmdUI *ui)
         ui->SetCheck(command == kCmdTemplateNone);
         return;
     }
-    const XmlDocPtr settings = AppServices().GetSettingsXml();
+    const XmlDocPtr settings = g_Settings.GetSettingsDom();
     const pugi::xml_node item = settings ? XmlSelectNode(*settings, "settings/templates/item[@order=$order]",
                                                          {{"order", QString::number(command - kCmdTemplateFirst)}})
                                          : pugi::xml_node();

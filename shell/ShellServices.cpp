@@ -6,6 +6,7 @@
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
 #include "platform/gui/MessageBoxDialog.h"
+#include "shell/AppSettings.h"
 #include "shell/DocTemplate.h"
 #include "shell/MainFrame.h"
 #include "shell/ProgressPopup.h"
@@ -21,8 +22,12 @@ CDocumentBase *CShellServices::GetActiveDocument()
     return frame ? frame->GetActiveVelmDoc() : nullptr;
 }
 
+// The program settings (settings.bin): the fallback of the active document
+// and where the units are. Before they are loaded, the main source's.
 XmlDocPtr CShellServices::GetSettingsXml()
 {
+    if (XmlDocPtr program = GetProgramSettingsDom())
+        return program;
     return g_Settings.GetSettingsDom();
 }
 

@@ -1,8 +1,8 @@
 #include "shell/TemplatesMenu.h"
 
+#include "core/GlobalSettings.h"
 #include "core/SortedIndex.h"
 #include "core/XmlHelpers.h"
-#include "platform/AppServices.h"
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
 #include "shell/ResourceIds.h"
@@ -40,7 +40,7 @@ void BuildTemplatesMenu(QMenu *menu, bool check)
                 delete action;
             }
         }
-        const XmlDocPtr settings = AppServices().GetSettingsXml();
+        const XmlDocPtr settings = g_Settings.GetSettingsDom();
         const pugi::xml_node templates = settings ? XmlSelectFirst(*settings, "settings/templates") : pugi::xml_node();
         if (!templates)
             continue;

@@ -183,7 +183,7 @@ void CVelmView::NewItem(int type, bool child)
     QTreeWidgetItem *row = child ? tree->InsertItemNode(node, sel, TVI_LAST)
                                  : tree->InsertItemNode(node, sel ? sel->parent() : nullptr, sel ? sel : TVI_LAST);
     if (g_nCurrentTemplateId != 0) {
-        const XmlDocPtr settings = AppServices().GetSettingsXml();
+        const XmlDocPtr settings = g_Settings.GetSettingsDom();
         pugi::xml_node templateItem;
         if (settings) {
             for (const pugi::xpath_node &x : XmlSelectNodes(*settings, "settings/templates/item")) {

@@ -3,11 +3,13 @@
 #include "common/ScopedProfileValue.h"
 #include "common/TestSupport.h"
 #include "core/GlobalSettings.h"
+#include "core/Language.h"
 #include "core/XmlHelpers.h"
 #include "document/VelmDoc.h"
 #include "platform/Profile.h"
 #include "records/PageSetup.h"
 #include "records/RecordsTestSupport.h"
+#include "shell/AppSettings.h"
 #include "shell/PageSetupDlg.h"
 #include "shell/VelmApp.h"
 #include "shell/controls/ListCtrlEx.h"
@@ -185,8 +187,15 @@ TEST(AppHelpers, ActiveDocumentAndItsMarks)
     ASSERT_TRUE(app.InitInstance({}, true));
     EXPECT_EQ(GetActiveDoc(), nullptr);
     EXPECT_EQ(GetActiveView(), nullptr);
-    // No document open: the settings document.
-    EXPECT_EQ(GetActiveXml(), g_Settings.GetSettingsDom());
+    // No document open: the program settings, where the units are.
+    ASSERT_NE(GetProgramSettingsDom(), nullptr);
+    EXPECT_NE(GetProgramSettingsDom(), g_Settings.GetSettingsDom());
+    EXPECT_EQ(GetActiveXml(), GetProgramSettingsDom());
+    const XmlDocPtr unitsOwner = MakeXmlDoc();
+    unitsOwner->load_string(R"(<x unit_id="3"/>)");
+    QString unit;
+    EXPECT_TRUE(XmlGetUnitName(unitsOwner->document_element(), unit, false));
+    EXPECT_FALSE(unit.isEmpty());
     MarkActiveDocModified(1);
 
     const QString folder = MakeTestDir(QStringLiteral("active"));

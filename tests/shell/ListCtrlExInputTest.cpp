@@ -4,6 +4,7 @@
 #include "core/TreeItemKinds.h"
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
+#include "records/RecordsTestSupport.h"
 #include "shell/ResourceIds.h"
 #include "shell/TemplatesMenu.h"
 #include "shell/controls/ContextMenus.h"
@@ -334,15 +335,19 @@ TEST_F(ListInput, MenusDisableTheirRowCommandsWithoutASelection)
 
 TEST_F(ListInput, TemplatesPopupListsTheActiveTemplates)
 {
+    // Templates live in the main source's settings, not in the program's.
     ScopedAppState state;
-    XmlDocPtr settings = MakeXmlDoc();
-    settings->load_string(R"(<settings><templates>
+    XmlDocPtr programSettings = MakeXmlDoc();
+    programSettings->load_string(
+        R"(<settings><templates><item id="3" name="Ne šeit" order="0" active="1"/></templates></settings>)");
+    state.SetSettingsXml(programSettings);
+    const ScopedMainSource source(R"(<settings><templates>
         <item id="7" name="Otrais" order="1" active="1"/>
         <item id="5" name="Pirmais" order="0" active="1"/>
         <item id="9" name="Izslēgts" order="2" active="0"/>
         <item id="11" name="Bez kārtas" active="1"/>
         </templates></settings>)");
-    state.SetSettingsXml(settings);
+    ASSERT_TRUE(source.Loaded());
     m_list->SetContextMenu(kIdMenuCostRecords);
     m_list->setFocus();
     for (const int current : {7, 0}) {
