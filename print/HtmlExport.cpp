@@ -136,6 +136,9 @@ QString EscapeHeaderText(const QString &text)
 
 namespace {
 
+// More than the markup of any one row needs.
+constexpr qsizetype kRowRoom = 64 * 1024;
+
 void AppendColour(QString &style, const char *property, quint32 colour)
 {
     if (colour == kPrintColorNotSet)
@@ -183,7 +186,7 @@ void AppendHtmlRow(QString &body, const CPrintTable &table, int row, const std::
         texts[2] = texts[3] = nullptr;
     }
 
-    body += QLatin1String("<tr>");
+    body += u"<tr>";
     for (int c = 0; c < columns; ++c) {
         if (!texts[size_t(c)])
             continue;
@@ -200,9 +203,14 @@ void AppendHtmlRow(QString &body, const CPrintTable &table, int row, const std::
         if (found == classes.constEnd())
             found = classes.insert(styleId, QLatin1String(" class='xl_") % EscapeHtml(styles.GetStyleName(styleId)) %
                                                 QLatin1Char('\''));
-        body += QLatin1String("<td") % style % *found;
-        if (span > 1)
-            body += QLatin1String(" colspan='") % QString::number(span) % QLatin1Char('\'');
+        body += u"<td";
+        body += style;
+        body += *found;
+        if (span > 1) {
+            body += u" colspan='";
+            body += QString::number(span);
+            body += u'\'';
+        }
         if (mergeKind) {
             const int height = (MarginOf(styles, styleId, PrintStyleAttr::margin_top) +
                                 MarginOf(styles, styleId, PrintStyleAttr::margin_bottom)) /
@@ -213,16 +221,19 @@ void AppendHtmlRow(QString &body, const CPrintTable &table, int row, const std::
         }
         const QString &text = *texts[size_t(c)];
         if (IsNumberText(text)) {
-            body += QLatin1Char('>');
+            body += u'>';
             for (const QChar ch : text)
                 body += ch == QLatin1Char('.') ? QLatin1Char(',') : ch;
         } else {
             const QString escaped = EscapeHtml(text);
-            body += QLatin1String(" x:str='") % escaped % QLatin1String("'>") % escaped;
+            body += u" x:str='";
+            body += escaped;
+            body += u"'>";
+            body += escaped;
         }
-        body += QLatin1String("</td>");
+        body += u"</td>";
     }
-    body += QLatin1String("</tr>");
+    body += u"</tr>";
 }
 
 QString BuildHtmlBody(const CPrintTableArray &tables, const CPrintStyles &styles, IProgress *progress)
@@ -236,14 +247,16 @@ QString BuildHtmlBody(const CPrintTableArray &tables, const CPrintStyles &styles
     if (progress)
         progress->SetRange(0, total, 1);
     QString body = QStringLiteral("<table>");
-    // Room for a typical cell's markup, so the body grows in few steps.
-    body.reserve(qsizetype(total) * 160);
+    body.reserve(qsizetype(total) * 160 + kRowRoom);
     QHash<quint16, QString> classes;
     for (const auto &table : tables) {
         const std::vector<int> spans = HtmlColumnSpans(table->m_kind, table->GetColumnCount(), width);
         for (int row = 0; row < table->GetRowCount(); ++row) {
             if (progress)
                 progress->StepIt();
+            // Grow by doubling: appends alone would reallocate to the exact size.
+            if (body.capacity() - body.size() < kRowRoom)
+                body.reserve(std::max(body.capacity() * 2, body.size() + kRowRoom));
             AppendHtmlRow(body, *table, row, spans, styles, classes);
         }
     }
