@@ -195,6 +195,10 @@ inline constexpr unsigned kMenuPreviewPagesTextCount = 6;
 inline constexpr unsigned kIdsPreviewBar = 2023600;
 inline constexpr unsigned kPreviewBarTextCount = 8;
 
+// Dialog 1546 (page setup) and its controls.
+inline constexpr unsigned kIdsPageSetupCaption = 2154600;
+inline constexpr unsigned kPageSetupTextCount = 19;
+
 inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsSavedAsDefaults,
     kIdsSaveAsDefaultsQuestion,
@@ -214,6 +218,7 @@ inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsCurrencyConverted,
     kIdsTotalCorrected,
     kIdsPrintDialogCaption,
+    kIdsPageSetupCaption,
     kIdsProgramTitle,
     kIdsVersionText,
     kIdsUnnamed,
@@ -336,4 +341,5 @@ inline constexpr StringIdRange kNamedStringIdRanges[] = {
     {kIdsPrintDialogCaption + 1, kPrintDialogTextCount},
     {kIdsMenuPreviewPages + 1, kMenuPreviewPagesTextCount},
     {kIdsPreviewBar + 1, kPreviewBarTextCount},
+    {kIdsPageSetupCaption + 1, kPageSetupTextCount},
 };

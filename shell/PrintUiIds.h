@@ -33,3 +33,16 @@ inline constexpr int kIdPrintView = 1234;
 
 // The preview bar (dialog 236) and the print command it sends.
 inline constexpr int kCmdPrintFromPreview = 32881;
+
+// The page setup dialog (template 1546).
+inline constexpr int kIddPageSetup = 1546;
+inline constexpr int kIdcPageSetupDefaults = 1002;
+inline constexpr int kIdcPageSetupPrinter = 1026;
+inline constexpr int kIdcPageSetupPortrait = 1056;
+inline constexpr int kIdcPageSetupLandscape = 1057;
+inline constexpr int kIdcPageSetupPaper = 1137;
+inline constexpr int kIdcPageSetupSource = 1138;
+inline constexpr int kIdcPageSetupLeft = 1155;
+inline constexpr int kIdcPageSetupTop = 1156;
+inline constexpr int kIdcPageSetupRight = 1157;
+inline constexpr int kIdcPageSetupBottom = 1158;

@@ -9,9 +9,15 @@
 #include "platform/StringTable.h"
 #include "records/PageSetup.h"
 #include "shell/PageSetupDefaults.h"
+#include "shell/PageSetupDlg.h"
+#include "shell/PageSetupForm.h"
 #include "shell/PrintFilterDlg.h"
 #include "shell/PrintUiIds.h"
 
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -78,4 +84,43 @@ TEST(PageSetupDefaults, MarginsRoundToTenthsOfAMillimetreInTwips)
     setup.Load();
     EXPECT_EQ(setup.left, 1417);
     EXPECT_EQ(messages.Count(), 3);
+}
+
+TEST(PageSetupForm, ShowsTheDialogsValuesAndGivesBackWhatWasChosen)
+{
+    CPageSetupDlg dialog;
+    dialog.m_margins = QMargins(3000, 2000, 1500, 2500);
+    dialog.m_printer.devMode = CDevMode{2, 8, 7};
+    CPageSetupForm form(dialog);
+    EXPECT_EQ(form.objectName(), QStringLiteral("1546"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Lapas uzstādījumi"));
+    EXPECT_TRUE(FindControl<QRadioButton>(&form, kIdcPageSetupLandscape)->isChecked());
+    EXPECT_EQ(FindControl<QRadioButton>(&form, kIdcPageSetupPortrait)->text(), QStringLiteral("P&ortreta druka"));
+    EXPECT_EQ(FindControl<QPushButton>(&form, kIdcPageSetupDefaults)->text(),
+              QStringLiteral("Uzstādīt kā &noklusētos"));
+    EXPECT_EQ(FindControl<QComboBox>(&form, kIdcPageSetupPaper)->currentData().toInt(), 8);
+    EXPECT_DOUBLE_EQ(FindControl<QDoubleSpinBox>(&form, kIdcPageSetupLeft)->value(), 30.0);
+    EXPECT_DOUBLE_EQ(FindControl<QDoubleSpinBox>(&form, kIdcPageSetupBottom)->value(), 25.0);
+    form.show();
+    SaveScreenshot(&form, QStringLiteral("PageSetupForm"));
+
+    FindControl<QDoubleSpinBox>(&form, kIdcPageSetupLeft)->setValue(25.05);
+    FindControl<QRadioButton>(&form, kIdcPageSetupPortrait)->setChecked(true);
+    auto *paper = FindControl<QComboBox>(&form, kIdcPageSetupPaper);
+    paper->setCurrentIndex(paper->findData(9));
+
+    // The defaults button stores what is shown, rounded.
+    CScriptedMessages messages;
+    messages.Answer(IDYES);
+    FindControl<QPushButton>(&form, kIdcPageSetupDefaults)->click();
+    CPageSetup defaults;
+    defaults.Load();
+    EXPECT_EQ(defaults.left, 1423); // 25.1 mm
+    EXPECT_EQ(defaults.orientation, 1);
+    EXPECT_EQ(defaults.paperSize, 9);
+
+    form.accept();
+    EXPECT_EQ(dialog.m_margins, QMargins(2505, 2000, 1500, 2500));
+    EXPECT_EQ(dialog.m_printer.devMode.orientation, 1);
+    EXPECT_EQ(dialog.m_printer.devMode.paperSize, 9);
 }
