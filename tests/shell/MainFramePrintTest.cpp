@@ -79,6 +79,7 @@ TEST(MainFramePrint, TheSampleEstimatePreviewsPrintsAndExports)
     ASSERT_NE(view->GetPreviewView()->GetJob(), nullptr);
     EXPECT_GE(view->GetPreviewView()->GetLastPage(), 1);
     frame->show();
+    QCoreApplication::processEvents();
     SaveScreenshot(frame, QStringLiteral("MainFrame_preview_sample"));
     view->ClosePreview();
     EXPECT_EQ(frame->centralWidget(), static_cast<QWidget *>(frame->GetMdiArea()));
