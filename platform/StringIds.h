@@ -116,6 +116,7 @@ inline constexpr unsigned kIdsPrintIdentification = 11104; // the program and it
 inline constexpr unsigned kIdsSplashLoadingSettings = 136;
 inline constexpr unsigned kIdsSplashPreparing = 137;
 inline constexpr unsigned kIdsProgramSettingsCaption = 150;
+inline constexpr unsigned kIdsDocumentSettingsCaption = 167;
 inline constexpr unsigned kIdsSplashLoadingNorms = 171;
 inline constexpr unsigned kIdsMyNorms = 172;
 inline constexpr unsigned kIdsDeFactoSheetCaption = 181;
@@ -237,11 +238,66 @@ inline constexpr unsigned kIdsMoreColours = 61703;
 inline constexpr unsigned kIdsFormEstimateView = 2010100;
 inline constexpr unsigned kFormEstimateViewTexts = 12;
 
+// Printing from the program: print and preview, the HTML export, the
+// print filter and the page setup defaults.
+inline constexpr unsigned kIdsSavedAsDefaults = 152;
+inline constexpr unsigned kIdsSaveAsDefaultsQuestion = 216;
+inline constexpr unsigned kIdsExportingData = 226;
+inline constexpr unsigned kIdsExportWritten = 248; // the path
+inline constexpr unsigned kIdsKindOfWorks = 2170;
+inline constexpr unsigned kIdsSubcontractor = 2171;
+inline constexpr unsigned kIdsPageTooNarrow = 4218;
+inline constexpr unsigned kIdsContinueAfterReportError = 4290; // the error text
+inline constexpr unsigned kIdsExportTemplateMissing = 4291;    // the path
+inline constexpr unsigned kIdsFileNotWritten = 4292;           // the path
+inline constexpr unsigned kIdsPreviewCannotStart = 61705;
+inline constexpr unsigned kIdsPrintFilterCaption = 2026400; // dialog 264, its controls follow
+inline constexpr unsigned kIdsPrintFilterEach = 2026401;
+inline constexpr unsigned kIdsPrintFilterOk = 2026402;
+inline constexpr unsigned kIdsPrintFilterCancel = 2026403;
+
+inline constexpr unsigned kIdsCurrencyConverted = 4110;
+inline constexpr unsigned kIdsTotalCorrected = 4113;
+// Dialog 130 and its controls; the scenario trees of the job's own
+// printouts follow.
+inline constexpr unsigned kIdsPrintDialogCaption = 2013000;
+inline constexpr unsigned kPrintDialogTextCount = 19;
+
+// Menu 130 (the preview's page counts) and the preview bar (dialog 236).
+inline constexpr unsigned kIdsMenuPreviewPages = 1013000;
+inline constexpr unsigned kMenuPreviewPagesTextCount = 6;
+inline constexpr unsigned kIdsPreviewBar = 2023600;
+inline constexpr unsigned kPreviewBarTextCount = 8;
+
+// Dialog 1546 (page setup) and its controls.
+inline constexpr unsigned kIdsPageSetupCaption = 2154600;
+inline constexpr unsigned kPageSetupTextCount = 19;
+
 inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
+    kIdsSavedAsDefaults,
+    kIdsSaveAsDefaultsQuestion,
+    kIdsExportingData,
+    kIdsExportWritten,
+    kIdsKindOfWorks,
+    kIdsSubcontractor,
+    kIdsPageTooNarrow,
+    kIdsContinueAfterReportError,
+    kIdsExportTemplateMissing,
+    kIdsFileNotWritten,
+    kIdsPreviewCannotStart,
+    kIdsPrintFilterCaption,
+    kIdsPrintFilterEach,
+    kIdsPrintFilterOk,
+    kIdsPrintFilterCancel,
+    kIdsCurrencyConverted,
+    kIdsTotalCorrected,
+    kIdsPrintDialogCaption,
+    kIdsPageSetupCaption,
     kIdsProgramTitle,
     kIdsSplashLoadingSettings,
     kIdsSplashPreparing,
     kIdsProgramSettingsCaption,
+    kIdsDocumentSettingsCaption,
     kIdsSplashLoadingNorms,
     kIdsMyNorms,
     kIdsDeFactoSheetCaption,
@@ -423,4 +479,8 @@ inline constexpr StringIdRange kNamedStringIdRanges[] = {
     {kIdsMenuEstimate + 1, kMenuEstimateTextCount},
     {kIdsMenuSummary + 1, kMenuSummaryTextCount},
     {kIdsFormEstimateView + 1, kFormEstimateViewTexts},
+    {kIdsPrintDialogCaption + 1, kPrintDialogTextCount},
+    {kIdsMenuPreviewPages + 1, kMenuPreviewPagesTextCount},
+    {kIdsPreviewBar + 1, kPreviewBarTextCount},
+    {kIdsPageSetupCaption + 1, kPageSetupTextCount},
 };

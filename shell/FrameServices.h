@@ -34,8 +34,9 @@ public:
 
     // Report output with the print kind the caller chose; the owner (may
     // be null) gets its command back where the output says so.
-    virtual void PrintReportView(int printKind, QWidget *owner, int command) {}
-    virtual void PreviewReportView(int printKind, QWidget *owner, int command) {}
+    // Print and preview go to the main frame's print view.
+    virtual void PrintReportView(int printKind, QWidget *owner, int command);
+    virtual void PreviewReportView(int printKind, QWidget *owner, int command);
     virtual void ExportReportHtml(int printKind, QWidget *owner, int command) {}
 };
 

@@ -17,6 +17,7 @@ class CTabControlBar;
 class CVelmApp;
 class CVelmDoc;
 class CViewBar;
+class CViewPRN;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -149,6 +150,14 @@ public:
     static void SetCatalogPaneClasses(const CCatalogPaneClasses &classes);
     static CCatalogPaneClasses GetCatalogPaneClasses();
 
+    // Print and preview of the report of the print kind g_nPrintKind, with
+    // the page setup of the active document (or the user's defaults) on the
+    // application's printer; the owner gets its command back.
+    void PrintReportView(QWidget *owner, int command);
+    void PreviewReportView(QWidget *owner, int command);
+    // The hidden print view, made on first use.
+    CViewPRN *GetPrintView();
+
 signals:
     // The history popup of undo or redo is to open under the button.
     void ToolbarDropDown(int command, QToolButton *button);
@@ -210,4 +219,5 @@ private:
         QSize floating;
     };
     std::map<int, BarSizes> m_barSizes;
+    CViewPRN *m_pPrintView = nullptr;
 };

@@ -4,10 +4,7 @@
 #include "printer/AppPrinter.h"
 #include "records/PageSetup.h"
 #include "shell/AppHelpers.h"
-
-#include <QPageLayout>
-#include <QPageSetupDialog>
-#include <QPrinter>
+#include "shell/PageSetupForm.h"
 
 namespace {
 
@@ -20,24 +17,10 @@ CPageSetupDlg::Runner &InstalledRunner()
     return runner;
 }
 
-bool RunSystemDialog(CPageSetupDlg &dialog)
+bool RunOwnDialog(CPageSetupDlg &dialog)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    if (!dialog.m_printer.printerName.isEmpty())
-        printer.setPrinterName(dialog.m_printer.printerName);
-    ApplyDevModeToPrinter(dialog.m_printer.devMode, printer);
-    const QMargins &m = dialog.m_margins;
-    printer.setPageMargins(QMarginsF(m.left() / 100.0, m.top() / 100.0, m.right() / 100.0, m.bottom() / 100.0),
-                           QPageLayout::Millimeter);
-    QPageSetupDialog setup(&printer, dialog.GetParent());
-    if (setup.exec() != QDialog::Accepted)
-        return false;
-    const QMarginsF chosen = printer.pageLayout().margins(QPageLayout::Millimeter);
-    dialog.m_margins = QMargins(qRound(chosen.left() * 100), qRound(chosen.top() * 100), qRound(chosen.right() * 100),
-                                qRound(chosen.bottom() * 100));
-    dialog.m_printer.devMode = DevModeOfPrinter(printer);
-    dialog.m_printer.printerName = printer.printerName();
-    return true;
+    CPageSetupForm form(dialog, dialog.GetParent());
+    return form.exec() == QDialog::Accepted;
 }
 
 } // namespace
@@ -50,7 +33,7 @@ void CPageSetupDlg::SetRunner(Runner runner)
 int CPageSetupDlg::DoModal()
 {
     const Runner &runner = InstalledRunner();
-    return (runner ? runner(*this) : RunSystemDialog(*this)) ? IDOK : IDCANCEL;
+    return (runner ? runner(*this) : RunOwnDialog(*this)) ? IDOK : IDCANCEL;
 }
 
 void PageSetupForDocument(pugi::xml_node document, QWidget *parent)

@@ -9,8 +9,8 @@
 class QWidget;
 
 // The page setup dialog: the margins in hundredths of a millimetre, the
-// printer and its page layout and paper source. It runs the system's page
-// setup dialog through a runner that tests replace.
+// printer and its page layout and paper source. It runs its window
+// (CPageSetupForm) through a runner that tests replace.
 class CPageSetupDlg
 {
 public:
@@ -23,7 +23,7 @@ public:
     QMargins m_margins;
     CPrinterDefaults m_printer;
 
-    // True for OK. An empty runner restores the system's dialog.
+    // True for OK. An empty runner restores the dialog's window.
     using Runner = std::function<bool(CPageSetupDlg &dialog)>;
     static void SetRunner(Runner runner);
 

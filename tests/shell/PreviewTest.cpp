@@ -1,0 +1,208 @@
+// The multi-page preview: its arithmetic, the grid, zooming, the bar.
+#include "PrintUiTestSupport.h"
+#include "ShellTestSupport.h"
+#include "common/FindControl.h"
+#include "records/PageSetup.h"
+#include "shell/CustomizedPrintDialog.h"
+#include "shell/MultiPagePreviewView.h"
+#include "shell/PreviewDialogBar.h"
+#include "shell/PreviewGeometry.h"
+#include "shell/ViewPRN.h"
+
+#include <QCheckBox>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+
+TEST(PreviewGeometry, ZoomRatiosOfEachState)
+{
+    struct Case
+    {
+        int state;
+        CPreviewRatio fit;
+        CPreviewRatio ratio;
+    };
+    for (const Case &c : {Case{0, {3, 10}, {3, 10}}, Case{1, {3, 10}, {6, 10}}, Case{2, {3, 10}, {1, 1}},
+                          Case{1, {12, 10}, {13, 10}}, Case{2, {12, 10}, {14, 10}}, Case{3, {3, 10}, {12, 10}},
+                          Case{4, {3, 10}, {14, 10}}, Case{5, {3, 10}, {16, 10}}}) {
+        SCOPED_TRACE(c.state);
+        EXPECT_EQ(PreviewZoomRatio(c.state, c.fit), c.ratio);
+    }
+}
+
+TEST(PreviewGeometry, GridsAndCells)
+{
+    struct Case
+    {
+        int pages;
+        QSize grid;
+        int cellHeight;
+        int rowPitch;
+        int columnPitch;
+        QSize fitBox;
+    };
+    // A client of 808 x 616 without a scroll bar.
+    for (const Case &c : {Case{1, {1, 1}, 616, 0, 400, {792, 600}}, Case{2, {2, 1}, 616, 0, 400, {392, 600}},
+                          Case{3, {3, 1}, 616, 0, 266, {258, 600}}, Case{4, {2, 2}, 304, 312, 400, {392, 288}},
+                          Case{6, {3, 2}, 304, 312, 266, {258, 288}}, Case{9, {3, 3}, 200, 208, 266, {258, 184}}}) {
+        SCOPED_TRACE(c.pages);
+        EXPECT_EQ(PreviewGrid(c.pages), c.grid);
+        const CPreviewCells cells = PreviewCellGeometry(QSize(808, 616), c.grid, 0);
+        EXPECT_EQ(cells.cellHeight, c.cellHeight);
+        EXPECT_EQ(cells.rowPitch, c.rowPitch);
+        EXPECT_EQ(cells.columnPitch, c.columnPitch);
+        EXPECT_EQ(cells.fitBox, c.fitBox);
+    }
+    // The scroll bar's width comes off the width only.
+    EXPECT_EQ(PreviewCellGeometry(QSize(808, 616), {1, 1}, 8).fitBox, QSize(784, 600));
+    // A page twice as high as wide fits a square box by its height.
+    EXPECT_EQ(PreviewFitRatio(QSize(100, 200), QSize(300, 300)), (CPreviewRatio{300, 200}));
+    EXPECT_EQ(PreviewFitRatio(QSize(400, 200), QSize(300, 300)), (CPreviewRatio{300, 400}));
+    // Zoomed pages sit at the top left with a 3-pixel border.
+    EXPECT_EQ(PreviewPageRect(0, QSize(100, 200), {2, 1}, true, QSize(808, 616), {1, 1},
+                              PreviewCellGeometry(QSize(808, 616), {1, 1}, 0)),
+              QRect(QPoint(8, 8), QPoint(211, 411)));
+}
+
+namespace {
+
+class PreviewTest : public ::testing::Test, public PrintUiFixture
+{
+protected:
+    PreviewTest() { CMultiPagePreviewView::SetDefaultPageCount(1); }
+    ~PreviewTest() override
+    {
+        m_view.ClosePreview();
+        CMultiPagePreviewView::SetDefaultPageCount(1);
+    }
+
+    CMultiPagePreviewView *Open(int rows)
+    {
+        m_engine->report = [rows](ReportInParam &in) { AppendRows(in, rows); };
+        m_frame.show();
+        m_view.Preview(&m_owner, 1);
+        // The preview takes the document area's place once laid out.
+        QCoreApplication::processEvents();
+        return m_view.GetPreviewView();
+    }
+
+    CViewPRN m_view{&m_frame};
+};
+
+} // namespace
+
+TEST_F(PreviewTest, OnePageWithNinePagesChosenSitsTopLeft)
+{
+    CMultiPagePreviewView *preview = Open(3);
+    ASSERT_NE(preview, nullptr);
+    ASSERT_EQ(preview->GetLastPage(), 1);
+    m_view.GetPreviewBar()->OnPagesChosen(32776);
+    EXPECT_EQ(preview->GetGrid(), QSize(3, 3));
+    const QRect page = preview->GetPageRect(0);
+    EXPECT_LT(page.right(), preview->viewport()->width() / 3);
+    EXPECT_LT(page.bottom(), preview->viewport()->height() / 3);
+    EXPECT_EQ(preview->verticalScrollBar()->minimum(), preview->verticalScrollBar()->maximum());
+    SaveScreenshot(&m_frame, QStringLiteral("PrintPreview_nine"));
+}
+
+TEST_F(PreviewTest, ZoomingRunsThroughSixStatesWithoutBuildingAgain)
+{
+    CMultiPagePreviewView *preview = Open(300);
+    ASSERT_NE(preview, nullptr);
+    const int reports = m_engine->Reports();
+    m_view.GetPreviewBar()->OnPagesChosen(32774);
+    EXPECT_EQ(preview->GetPagesShown(), 4);
+    for (int state = 1; state < 6; ++state)
+        preview->ZoomIn();
+    EXPECT_EQ(preview->GetZoomState(), 5);
+    EXPECT_FALSE(preview->CanZoomIn());
+    EXPECT_FALSE(FindControl(m_view.GetPreviewBar(), 58117)->isEnabled());
+    EXPECT_EQ(preview->GetPagesShown(), 1);
+    // A click on the page at state 5 returns to the grid.
+    QTest::mouseClick(preview->viewport(), Qt::LeftButton, {}, QPoint(60, 60));
+    EXPECT_EQ(preview->GetZoomState(), 0);
+    EXPECT_EQ(preview->GetPagesShown(), 4);
+    EXPECT_EQ(m_engine->Reports(), reports);
+}
+
+TEST_F(PreviewTest, OnePageKeepsTheZoomOtherCountsReturnToTheGrid)
+{
+    CMultiPagePreviewView *preview = Open(300);
+    preview->ZoomIn();
+    preview->ZoomIn();
+    m_view.GetPreviewBar()->OnPagesChosen(32771);
+    EXPECT_EQ(preview->GetZoomState(), 2);
+    m_view.GetPreviewBar()->OnPagesChosen(32772);
+    EXPECT_EQ(preview->GetZoomState(), 0);
+    EXPECT_EQ(preview->GetPagesShown(), 2);
+    // Dismissing the menu returns to the grid too, and keeps the count.
+    preview->ZoomIn();
+    m_view.GetPreviewBar()->OnPagesChosen(0);
+    EXPECT_EQ(preview->GetZoomState(), 0);
+    EXPECT_EQ(preview->GetPagesShown(), 2);
+}
+
+TEST_F(PreviewTest, TheChosenCountIsTheNextPreviewsGrid)
+{
+    Open(300);
+    m_view.GetPreviewBar()->OnPagesChosen(32775);
+    m_view.ClosePreview();
+    CMultiPagePreviewView *again = Open(300);
+    EXPECT_EQ(again->GetPagesShown(), 6);
+    EXPECT_EQ(again->GetGrid(), QSize(3, 2));
+}
+
+TEST_F(PreviewTest, LandscapeTwiceRebuildsTwiceAndLeavesPortrait)
+{
+    Open(40);
+    const int reports = m_engine->Reports();
+    auto *landscape = FindControl<QCheckBox>(m_view.GetPreviewBar(), 1000);
+    ASSERT_NE(landscape, nullptr);
+    EXPECT_EQ(landscape->text(), QStringLiteral("Ainavas druka"));
+    landscape->click();
+    CPageSetup setup;
+    setup.Load(*m_doc.GetDom());
+    EXPECT_EQ(setup.orientation, landscape->isChecked() ? 2 : 1);
+    const QRect wide = m_view.GetPreviewView()->GetPageRect(0);
+    landscape->click();
+    EXPECT_EQ(m_engine->Reports(), reports + 2);
+    setup.Load(*m_doc.GetDom());
+    EXPECT_EQ(setup.orientation, landscape->isChecked() ? 2 : 1);
+    const QRect tall = m_view.GetPreviewView()->GetPageRect(0);
+    EXPECT_NE(wide.width() * tall.height(), wide.height() * tall.width());
+    if (landscape->isChecked())
+        landscape->click();
+    setup.Load(*m_doc.GetDom());
+    EXPECT_EQ(setup.orientation, 1);
+}
+
+TEST_F(PreviewTest, TheWheelOverTheBarTurnsThePages)
+{
+    CMultiPagePreviewView *preview = Open(300);
+    ASSERT_GT(preview->GetLastPage(), 2);
+    EXPECT_EQ(preview->GetCurrentPage(), 1);
+    QWheelEvent down(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(m_view.GetPreviewBar(), &down);
+    EXPECT_EQ(preview->GetCurrentPage(), 2);
+    QWheelEvent up(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                   Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(m_view.GetPreviewBar(), &up);
+    EXPECT_EQ(preview->GetCurrentPage(), 1);
+}
+
+TEST_F(PreviewTest, ThePrintButtonPrintsForTheSameOwnerWithoutNotifyingOnClose)
+{
+    Open(10);
+    int dialogs = 0;
+    CViewPRN::SetDialogRunner([&](CCustomizedPrintDialog &dialog) {
+        ++dialogs;
+        dialog.reject();
+        return int(QDialog::Rejected);
+    });
+    FindControl<QAbstractButton>(m_view.GetPreviewBar(), 58116)->click();
+    EXPECT_FALSE(m_view.IsPreviewOpen());
+    EXPECT_EQ(Posted(), std::vector<int>{1});
+    CViewPRN::SetDialogRunner(nullptr);
+    EXPECT_EQ(dialogs, 1);
+}
