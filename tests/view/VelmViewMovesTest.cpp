@@ -220,6 +220,7 @@ TEST(VelmViewFormulas, AmountFieldOfAWorkAndOfACategory)
     auto *formula = FindControl<QLineEdit>(f.view, kIdcAmountFormula);
     auto *amount = FindControl<QLineEdit>(f.view, kIdcAmount);
     f.Select({2});
+    const int steps = f.doc->GetUndoHistory().GetCurrent();
     formula->setFocus();
     formula->selectAll();
     QTest::keyClicks(formula, QStringLiteral("d*2"));
@@ -228,6 +229,8 @@ TEST(VelmViewFormulas, AmountFieldOfAWorkAndOfACategory)
     EXPECT_EQ(XmlAttr(f.doc->GetItemById(2), "amount"), QStringLiteral("7"));
     EXPECT_EQ(XmlAttr(f.doc->GetItemById(2), "amount_ex"), QStringLiteral("d*2"));
     EXPECT_DOUBLE_EQ(f.doc->FindCachedNode(2)->m_dQuantity, 7.0);
+    // The formula and its value are one step.
+    EXPECT_EQ(f.doc->GetUndoHistory().GetCurrent(), steps + 1);
 
     f.Select({1});
     formula->setText(QStringLiteral("2*3"));
