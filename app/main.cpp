@@ -11,10 +11,12 @@
 // showed (milliseconds since the epoch), for the start-up benchmark.
 
 #include "app/CommandLine.h"
+#include "core/Numbers.h"
 #include "core/Startup.h"
 #include "shell/MainFrame.h"
 #include "shell/ResourceIds.h"
 #include "shell/VelmApp.h"
+#include "view/QuantityFormulas.h"
 #include "view/VelmView.h"
 
 #include <QApplication>
@@ -83,6 +85,11 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("VRolm"));
     QCoreApplication::setApplicationName(QStringLiteral("Velm"));
+
+    // The formula parser's decimal point is process-wide: it follows the
+    // number locale that start-up sets again from the same system locale.
+    SetNumberLocale(QLocale());
+    SetFormulaDecimalSeparator();
 
     CVelmApp velm;
     velm.SetViewClass(kIdrEstimate, &CVelmView::staticMetaObject);

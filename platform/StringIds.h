@@ -235,6 +235,9 @@ inline constexpr unsigned kIdsEnterNumber = 61700;
 inline constexpr unsigned kIdsEnterAtMostChars = 61701; // %1 the limit
 inline constexpr unsigned kIdsAutomaticColour = 61702;
 inline constexpr unsigned kIdsMoreColours = 61703;
+// Quantity formulas.
+inline constexpr unsigned kIdsFormulaError = 4232;    // %s the parser's description
+inline constexpr unsigned kIdsFormulaCircular = 4249; // followed by the names
 inline constexpr unsigned kIdsFormEstimateView = 2010100;
 inline constexpr unsigned kFormEstimateViewTexts = 12;
 
@@ -307,6 +310,8 @@ inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsComponentInitFailed,
     kIdsUserResourcesFailed,
     kIdsNetworkInitFailed,
+    kIdsFormulaError,
+    kIdsFormulaCircular,
     kIdsUpdatePackageWaiting,
     kIdsUserSettingsNotSaved,
     kIdsAboutCaption,

@@ -111,6 +111,7 @@ CVelmView::CVelmView(QWidget *parent) : CDocView(parent)
     m_bCurrencyGrouping =
         GetProfileInt(QString::fromLatin1(kLocalSettings), QStringLiteral("opt_doc_edit_currency_grouping"), 1) != 0;
     m_bGridLines = GetProfileInt(QString::fromLatin1(kLocalSettings), QStringLiteral("opt_doc_edit_gridlines"), 0) != 0;
+    m_formulas = std::make_unique<CQuantityFormulas>();
     BuildForm();
     ConnectSignals();
 }
@@ -324,6 +325,8 @@ void CVelmView::ConnectSignals()
     connect(m_grid, &CTreeListCtrl::ItemCollapsed, this,
             [this](QTreeWidgetItem *item) { OnItemExpanded(item, false); });
     connect(m_grid, &CTreeListCtrl::Command, this, [this](int command) { RunCommand(command); });
+    connect(m_grid, &CTreeListCtrl::BeginLabelEdit, this, &CVelmView::OnBeginLabelEdit);
+    connect(m_grid, &CTreeListCtrl::EndLabelEdit, this, &CVelmView::OnEndLabelEdit);
     connect(m_grid, &CTreeListCtrl::CommitFields, this, [this](bool *committed) { *committed = UpdateData(true); });
     connect(m_grid, &CTreeListCtrl::SetFocus, this, [this] { ShowInLanguageBar(m_pCurrentNode, 2); });
     connect(m_grid, &CTreeListCtrl::Reloaded, this, [this] {
@@ -648,11 +651,20 @@ bool CVelmView::eventFilter(QObject *watched, QEvent *event)
         QWidget *focus = qobject_cast<QWidget *>(watched);
         if (focus == m_comboUnits->lineEdit())
             focus = m_comboUnits;
+        if (focus && focus == GetTree() && OnGridKeyDown(key))
+            return true;
+        // Delete in the cost-record list deletes the work's records.
+        if (watched == m_listCostRecords && key->key() == Qt::Key_Delete && m_nCurrentType == 0 &&
+            RunCommand(kCmdDeleteCostRecords))
+            return true;
         if (focus && HandleNavigationKey(focus, key))
             return true;
     } else if (event->type() == QEvent::FocusOut && watched == m_comboUnits && m_bFieldsDirty) {
         // The unit typed goes into the cache at once.
         StoreItemFields(0x04, true);
+        // The unit may feed the item's formulas.
+        if (m_nCurrentType == 0)
+            RecalcItem();
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -5,6 +5,7 @@
 #include "shell/DocView.h"
 #include "shell/controls/ImageList.h"
 #include "view/CostRecordList.h"
+#include "view/QuantityFormulas.h"
 #include "view/ViewLayoutMap.h"
 
 #include <QPointer>
@@ -120,10 +121,25 @@ public:
     void OnDeleteItem();
     // Whether the item or one of its ancestors is in the list.
     static bool IsItemOrAncestorInList(QTreeWidgetItem *item, const std::vector<QTreeWidgetItem *> &list);
-    // The item moves of the grid; they do nothing until the moves exist.
+    // The item moves of the grid: kind 0 one level out, 1 one level in
+    // (under the category before), 2 up, 3 down.
     void OnMoveItemUp();
     void OnMoveItemDown();
     bool OnUpdateMoveItem(int direction) const;
+    int MoveItems(int kind);
+    bool CanMove(int kind) const;
+    bool SelectionHasCommonParent() const;
+    // Renaming in the grid; true when the name was written.
+    bool SetItemName(const QString &name, QTreeWidgetItem *item);
+    void OnRenameItem();
+
+    // Quantity formulas: the item's formulas evaluated and written (default
+    // the selected item), and the amount field of any item.
+    void RecalcItem(QTreeWidgetItem *item = nullptr);
+    bool RecalcNode(CItemInfo *info, bool silent);
+    double EvaluateAmountText(const QString &text);
+    void EvaluateAmountField();
+    CQuantityFormulas &GetFormulas() { return *m_formulas; }
 
     // Grid columns, layout and the view's operations.
     void ApplyGridColumns();
@@ -201,6 +217,10 @@ private:
     void SetCostContext();
     void OnFieldChanged();
     void OnAmountFormulaDone();
+    void OnBeginLabelEdit(QTreeWidgetItem *item, QString *text, bool *cancel);
+    void OnEndLabelEdit(QTreeWidgetItem *item, const QString &text, bool *accept);
+    // The grid's keys: true when one was taken.
+    bool OnGridKeyDown(QKeyEvent *event);
     void OnSplitterMoved(CSplitterBar *bar, int distance);
     void UpdateSplitterRange();
     // Tab and Enter: true when the key was taken.
@@ -240,6 +260,7 @@ private:
     CTreeListCtrl *m_grid = nullptr;
     CEstimateCalc m_calc;
     std::unique_ptr<CCostRecordList> m_pCostRecords;
+    std::unique_ptr<CQuantityFormulas> m_formulas;
     QToolBar *m_barItems = nullptr;
     QToolBar *m_barCostRecords = nullptr;
     QToolBar *m_barItemFormat = nullptr;

@@ -383,12 +383,7 @@ void CVelmView::OnFieldChanged()
 
 void CVelmView::OnAmountFormulaDone()
 {
-    // A plain number is the amount; formulas are the formula parser's.
-    const QString text = m_editAmountFormula->text();
-    if (IsNumberText(text))
-        m_editAmount->setText(FormatNumber(ParseNumber(text), 10));
-    else if (text.trimmed().isEmpty())
-        m_editAmount->setText(QStringLiteral("0"));
+    EvaluateAmountField();
 }
 
 // --- enabling, lists --------------------------------------------------------

@@ -203,6 +203,7 @@ void CVelmView::NewItem(int type, bool child)
             XmlLoadCombo(templateItem, "unit", "unit_id", m_comboUnits, 0, true);
             XmlStoreCombo(node, "unit", "unit_id", m_comboUnits);
             StoreItemFields(0x20, false, row);
+            RecalcItem(row);
         }
     }
     if (row) {
@@ -335,13 +336,19 @@ bool CVelmView::OnUpdateNewSubItem() const
     return focused && GetTreeItemGroup(tree->IndexOf(focused)) == 1;
 }
 
-void CVelmView::OnMoveItemUp() {}
-
-void CVelmView::OnMoveItemDown() {}
-
-bool CVelmView::OnUpdateMoveItem(int) const
+void CVelmView::OnMoveItemUp()
 {
-    return false;
+    MoveItems(2);
+}
+
+void CVelmView::OnMoveItemDown()
+{
+    MoveItems(3);
+}
+
+bool CVelmView::OnUpdateMoveItem(int direction) const
+{
+    return CanMove(direction);
 }
 
 bool CVelmView::OnUpdateTrackingCommand() const
@@ -378,6 +385,15 @@ bool CVelmView::RunCommand(int command)
         return true;
     case kCmdMoveItemDown:
         OnMoveItemDown();
+        return true;
+    case kCmdMoveItemOut:
+        MoveItems(0);
+        return true;
+    case kCmdMoveItemIn:
+        MoveItems(1);
+        return true;
+    case kCmdRenameItem:
+        OnRenameItem();
         return true;
     case kCmdFormatNewPage:
     case kCmdFormatMarker:
@@ -434,6 +450,12 @@ std::optional<bool> CVelmView::CommandEnabled(int command) const
         return OnUpdateMoveItem(2);
     case kCmdMoveItemDown:
         return OnUpdateMoveItem(3);
+    case kCmdMoveItemOut:
+        return OnUpdateMoveItem(0);
+    case kCmdMoveItemIn:
+        return OnUpdateMoveItem(1);
+    case kCmdRenameItem:
+        return GetTree() && GetTree()->GetCaretItem() != nullptr;
     case kCmdWorkPerformance:
     case kCmdAcceptanceActs:
         return OnUpdateTrackingCommand();

@@ -83,6 +83,9 @@ inline constexpr int kCmdCostRecordUp = 32802;
 inline constexpr int kCmdCostRecordDown = 32813;
 inline constexpr int kCmdMoveItemUp = 32783;
 inline constexpr int kCmdMoveItemDown = 32784;
+// One level in (under the category before) and one level out.
+inline constexpr int kCmdMoveItemIn = 32791;
+inline constexpr int kCmdMoveItemOut = 32792;
 inline constexpr int kCmdWorkPerformance = 32888;
 inline constexpr int kCmdAcceptanceActs = 32894;
 inline constexpr int kCmdFormatNewPage = 32945;

@@ -2,6 +2,7 @@
 
 #include "core/TreeItemKinds.h"
 #include "document/NodeInfo.h"
+#include "shell/controls/LabelEdit.h"
 #include "view/treelist/TreeListItemsCtrl.h"
 #include "view/treelist/TreeListRules.h"
 
@@ -186,7 +187,8 @@ QWidget *CTreeListDelegate::createEditor(QWidget *parent, const QStyleOptionView
         return nullptr;
     m_tree->m_labelEditText = text;
     m_tree->m_labelEditIndex = index;
-    auto *editor = new QLineEdit(parent);
+    // Esc puts the text from before the edit back.
+    auto *editor = new CLabelEdit(text, parent);
     editor->setFont(m_tree->font());
     return editor;
 }
