@@ -11,6 +11,7 @@
 // showed (milliseconds since the epoch), for the start-up benchmark.
 
 #include "app/CommandLine.h"
+#include "catalog/gui/CatalogLibrary.h"
 #include "core/Startup.h"
 #include "shell/MainFrame.h"
 #include "shell/ResourceIds.h"
@@ -84,6 +85,7 @@ int main(int argc, char **argv)
     QCoreApplication::setOrganizationName(QStringLiteral("VRolm"));
     QCoreApplication::setApplicationName(QStringLiteral("Velm"));
 
+    RegisterCatalogLibrary();
     CVelmApp velm;
     velm.SetViewClass(kIdrEstimate, &CVelmView::staticMetaObject);
     if (!velm.InitInstance(arguments, unattended)) {

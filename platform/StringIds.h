@@ -237,6 +237,16 @@ inline constexpr unsigned kIdsMoreColours = 61703;
 inline constexpr unsigned kIdsFormEstimateView = 2010100;
 inline constexpr unsigned kFormEstimateViewTexts = 12;
 
+// The catalogue panes: the placeholder of an unread branch, the norms
+// pane's question and menu 178, the drop refusals.
+inline constexpr unsigned kIdsPleaseWaitReading = 142;
+inline constexpr unsigned kIdsDeleteNormRecord = 173;
+inline constexpr unsigned kIdsDropOntoItself = 4202;
+inline constexpr unsigned kIdsDropMoveOntoParent = 4203;
+inline constexpr unsigned kIdsDropIntoSubtree = 4204;
+inline constexpr unsigned kIdsMenuNorms = 1017800; // menu 178
+inline constexpr unsigned kMenuNormsTextCount = 11;
+
 inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsProgramTitle,
     kIdsSplashLoadingSettings,
@@ -400,6 +410,11 @@ inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsEnterAtMostChars,
     kIdsAutomaticColour,
     kIdsMoreColours,
+    kIdsPleaseWaitReading,
+    kIdsDeleteNormRecord,
+    kIdsDropOntoItself,
+    kIdsDropMoveOntoParent,
+    kIdsDropIntoSubtree,
 });
 
 // Ranges of ids, one text each, that the table holds in full.
@@ -423,4 +438,5 @@ inline constexpr StringIdRange kNamedStringIdRanges[] = {
     {kIdsMenuEstimate + 1, kMenuEstimateTextCount},
     {kIdsMenuSummary + 1, kMenuSummaryTextCount},
     {kIdsFormEstimateView + 1, kFormEstimateViewTexts},
+    {kIdsMenuNorms + 1, kMenuNormsTextCount},
 };
