@@ -11,6 +11,7 @@
 // showed (milliseconds since the epoch), for the start-up benchmark.
 
 #include "app/CommandLine.h"
+#include "catalog/gui/CatalogLibrary.h"
 #include "core/Numbers.h"
 #include "core/Startup.h"
 #include "shell/MainFrame.h"
@@ -91,6 +92,7 @@ int main(int argc, char **argv)
     SetNumberLocale(QLocale());
     SetFormulaDecimalSeparator();
 
+    RegisterCatalogLibrary();
     CVelmApp velm;
     velm.SetViewClass(kIdrEstimate, &CVelmView::staticMetaObject);
     if (!velm.InitInstance(arguments, unattended)) {

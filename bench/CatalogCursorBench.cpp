@@ -3,6 +3,7 @@
 // expenses each), once in the XML documents and once in SQLite tables, in
 // the same run. After the runs the XML lookups are set against the SQLite
 // ones.
+#include "bench/CatalogGenerator.h"
 #include "core/CatalogCursor.h"
 #include "core/CatalogIndex.h"
 #include "core/DataSource.h"
@@ -24,154 +25,11 @@
 
 namespace {
 
-constexpr int kSections = 500;
-constexpr int kResourcesPerSection = 100;
-constexpr int kPricesPerResource = 2;
-constexpr int kNormFolders = 200;
-constexpr int kNormsPerFolder = 100;
-constexpr int kExpensesPerNorm = 8;
-constexpr int kKinds[4] = {32, 64, 128, 256};
-
-int SectionId(int s)
-{
-    return 1 + s;
-}
-int ResourceId(int r)
-{
-    return 100000 + r;
-}
-int PriceId(int r, int p)
-{
-    return 1000000 + r * kPricesPerResource + p;
-}
-int FolderId(int f)
-{
-    return 2000000 + f;
-}
-int NormId(int n)
-{
-    return 3000000 + n;
-}
-int ExpenseId(int n, int e)
-{
-    return 4000000 + n * kExpensesPerNorm + e;
-}
-QString ResourceName(int r)
-{
-    return QStringLiteral("Resurss Nr. %1 ēķ").arg(r);
-}
-QString ResourceCode(int r)
-{
-    return QStringLiteral("R-%1").arg(r);
-}
-
-QByteArray Attr(const char *name, const QString &value)
-{
-    QByteArray v = value.toUtf8();
-    v.replace('&', "&amp;").replace('"', "&quot;").replace('<', "&lt;");
-    return QByteArray(" ") + name + "=\"" + v + '"';
-}
-QByteArray Attr(const char *name, int value)
-{
-    return QByteArray(" ") + name + "=\"" + QByteArray::number(value) + '"';
-}
-
-QByteArray SettingsXml()
-{
-    QByteArray xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<settings><defaults>";
-    int r = 0;
-    for (int s = 0; s < kSections; ++s) {
-        const int kind = kKinds[s % 4];
-        xml += "<item" + Attr("id", SectionId(s)) + Attr("order", s) + Attr("type", kind) +
-               Attr("name", QStringLiteral("Sadaļa %1").arg(s)) + ">";
-        for (int i = 0; i < kResourcesPerSection; ++i, ++r) {
-            xml += "<subitem" + Attr("id", ResourceId(r)) + Attr("order", i) + Attr("type", kind) +
-                   Attr("name", ResourceName(r)) + Attr("code", ResourceCode(r)) + Attr("code_KQN_global", 500000 + r) +
-                   Attr("unit", QStringLiteral("gab.")) + ">";
-            for (int p = 0; p < kPricesPerResource; ++p)
-                xml += "<price" + Attr("id", PriceId(r, p)) + Attr("order", p) + Attr("amount", 10 + p) + "/>";
-            xml += "</subitem>";
-        }
-        xml += "</item>";
-    }
-    xml += "</defaults><standart><item id=\"9\" name=\"Mani\"/></standart><clx_types/></settings>\n";
-    return xml;
-}
-
-QByteArray NormsXml()
-{
-    QByteArray xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<item id=\"1\" name=\"Normatīvi\">";
-    int n = 0;
-    for (int f = 0; f < kNormFolders; ++f) {
-        xml += "<item" + Attr("id", FolderId(f)) + Attr("order", f) + Attr("name", QStringLiteral("Nodaļa %1").arg(f)) +
-               ">";
-        for (int i = 0; i < kNormsPerFolder; ++i, ++n) {
-            xml += "<item" + Attr("id", NormId(n)) + Attr("order", i) +
-                   Attr("name", QStringLiteral("Normatīvs %1").arg(n)) + Attr("code", QStringLiteral("N-%1").arg(n)) +
-                   Attr("unit", QStringLiteral("m3")) + Attr("amount", 1) + ">";
-            for (int e = 0; e < kExpensesPerNorm; ++e)
-                xml += "<subitem" + Attr("id", ExpenseId(n, e)) + Attr("order", e) + Attr("type", kKinds[e % 4]) +
-                       Attr("name", ResourceName(e)) + Attr("count", 1) + Attr("price", 5 + e) + "/>";
-            xml += "</item>";
-        }
-        xml += "</item>";
-    }
-    xml += "</item>\n";
-    return xml;
-}
-
-bool Insert(CADOCommand &command, const QVariantList &values)
-{
-    command.ClearParameters();
-    for (const QVariant &v : values)
-        command.AddParameter(v);
-    return command.Execute();
-}
-
-bool FillTables(CADODatabase &db)
-{
-    if (!db.BeginTransaction())
-        return false;
-    CADOCommand expense(
-        &db, QStringLiteral("INSERT INTO [tblExpenses] ([id], [parent_id], [order], [category], [type], "
-                            "[name], [code], [code_KQN_global], [unit]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    CADOCommand price(&db, QStringLiteral("INSERT INTO [tblExpensesPrices] ([id], [parent_id], [order], [amount]) "
-                                          "VALUES (?, ?, ?, ?)"));
-    CADOCommand norm(&db, QStringLiteral("INSERT INTO [tblNorms] ([id], [parent_id], [order], [name], [code], [unit], "
-                                         "[amount]) VALUES (?, ?, ?, ?, ?, ?, ?)"));
-    CADOCommand normExpense(&db, QStringLiteral("INSERT INTO [tblNormsExpenses] ([id], [parent_id], [order], [type], "
-                                                "[name], [count], [price]) VALUES (?, ?, ?, ?, ?, ?, ?)"));
-    bool ok = true;
-    int r = 0;
-    for (int s = 0; s < kSections && ok; ++s) {
-        const int kind = kKinds[s % 4];
-        ok = Insert(expense, {SectionId(s), QVariant(), s, 1, kind, QStringLiteral("Sadaļa %1").arg(s), QVariant(),
-                              QVariant(), QVariant()});
-        for (int i = 0; i < kResourcesPerSection && ok; ++i, ++r) {
-            ok = Insert(expense, {ResourceId(r), SectionId(s), i, 0, kind, ResourceName(r), ResourceCode(r), 500000 + r,
-                                  QStringLiteral("gab.")});
-            for (int p = 0; p < kPricesPerResource && ok; ++p)
-                ok = Insert(price, {PriceId(r, p), ResourceId(r), p, 10.0 + p});
-        }
-    }
-    int n = 0;
-    for (int f = 0; f < kNormFolders && ok; ++f) {
-        ok = Insert(
-            norm, {FolderId(f), QVariant(), f, QStringLiteral("Nodaļa %1").arg(f), QVariant(), QVariant(), QVariant()});
-        for (int i = 0; i < kNormsPerFolder && ok; ++i, ++n) {
-            ok = Insert(norm, {NormId(n), FolderId(f), i, QStringLiteral("Normatīvs %1").arg(n),
-                               QStringLiteral("N-%1").arg(n), QStringLiteral("m3"), 1.0});
-            for (int e = 0; e < kExpensesPerNorm && ok; ++e)
-                ok = Insert(normExpense, {ExpenseId(n, e), NormId(n), e, kKinds[e % 4], ResourceName(e), 1.0, 5.0 + e});
-        }
-    }
-    if (!ok) {
-        std::fprintf(stderr, "filling the tables failed: %s\n", qPrintable(db.GetLastError()));
-        db.RollbackTransaction();
-        return false;
-    }
-    return db.CommitTransaction();
-}
+constexpr int kSections = CCatalogShape().sections;
+constexpr int kResourcesPerSection = CCatalogShape().resourcesPerSection;
+constexpr int kNormFolders = CCatalogShape().normFolders;
+constexpr int kNormsPerFolder = CCatalogShape().normsPerFolder;
+constexpr const int *kKinds = kCatalogKinds;
 
 CGlobalSettings g_xml;
 CGlobalSettings g_sql;
@@ -330,8 +188,8 @@ int main(int argc, char **argv)
     // The XML source: the main source's documents replaced by the generated ones.
     g_xml.SetVariant(CGlobalSettings::Variant::Program);
     if (!g_xml.Load(SourceLoadMain, false, true) || !SourceOf(false) ||
-        !XmlLoadXml(SourceOf(false)->GetSettingsDom().get(), SettingsXml()) ||
-        !XmlLoadXml(SourceOf(false)->GetCatalogDom().get(), NormsXml())) {
+        !XmlLoadXml(SourceOf(false)->GetSettingsDom().get(), GenerateSettingsXml()) ||
+        !XmlLoadXml(SourceOf(false)->GetCatalogDom().get(), GenerateNormsXml())) {
         std::fprintf(stderr, "the XML source did not open\n");
         return 1;
     }
@@ -341,7 +199,7 @@ int main(int argc, char **argv)
     WriteProfileString(kLocalSettings, QStringLiteral("sql_connection_string"),
                        QStringLiteral("driver=sqlite;database=") + dir.path() + QStringLiteral("/catalog.sqlite"));
     if (!g_sql.Load(SourceLoadMain, false, true) || !g_sql.GetMainConnection() ||
-        !FillTables(*g_sql.GetMainConnection())) {
+        !FillGeneratedTables(*g_sql.GetMainConnection())) {
         std::fprintf(stderr, "the SQLite source did not open\n");
         return 1;
     }

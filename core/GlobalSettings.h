@@ -22,7 +22,8 @@ enum DataSourceId : uint32_t {
 
 enum SourceLoadScope { SourceLoadNone = 0, SourceLoadMain = 1, SourceLoadAll = 2 };
 
-enum NetUserMode { NetUserAdmin = 0, NetUserReadOnly = 1, NetUserUser = 2 };
+// 3: a user who may change only the own norms.
+enum NetUserMode { NetUserAdmin = 0, NetUserReadOnly = 1, NetUserUser = 2, NetUserOwnOnly = 3 };
 
 enum UserRight {
     UR_DOC_EDIT = 0,

@@ -276,6 +276,16 @@ inline constexpr unsigned kPreviewBarTextCount = 8;
 inline constexpr unsigned kIdsPageSetupCaption = 2154600;
 inline constexpr unsigned kPageSetupTextCount = 19;
 
+// The catalogue panes: the placeholder of an unread branch, the norms
+// pane's question and menu 178, the drop refusals.
+inline constexpr unsigned kIdsPleaseWaitReading = 142;
+inline constexpr unsigned kIdsDeleteNormRecord = 173;
+inline constexpr unsigned kIdsDropOntoItself = 4202;
+inline constexpr unsigned kIdsDropMoveOntoParent = 4203;
+inline constexpr unsigned kIdsDropIntoSubtree = 4204;
+inline constexpr unsigned kIdsMenuNorms = 1017800; // menu 178
+inline constexpr unsigned kMenuNormsTextCount = 11;
+
 inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsSavedAsDefaults,
     kIdsSaveAsDefaultsQuestion,
@@ -461,6 +471,11 @@ inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsEnterAtMostChars,
     kIdsAutomaticColour,
     kIdsMoreColours,
+    kIdsPleaseWaitReading,
+    kIdsDeleteNormRecord,
+    kIdsDropOntoItself,
+    kIdsDropMoveOntoParent,
+    kIdsDropIntoSubtree,
 });
 
 // Ranges of ids, one text each, that the table holds in full.
@@ -488,4 +503,5 @@ inline constexpr StringIdRange kNamedStringIdRanges[] = {
     {kIdsMenuPreviewPages + 1, kMenuPreviewPagesTextCount},
     {kIdsPreviewBar + 1, kPreviewBarTextCount},
     {kIdsPageSetupCaption + 1, kPageSetupTextCount},
+    {kIdsMenuNorms + 1, kMenuNormsTextCount},
 };

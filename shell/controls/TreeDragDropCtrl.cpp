@@ -164,6 +164,54 @@ bool CTreeDragDropCtrl::SelectItem(QTreeWidgetItem *item)
     return true;
 }
 
+void CTreeDragDropCtrl::SetDropHighlight(QTreeWidgetItem *item)
+{
+    QTreeWidgetItem *old = GetDropHighlight();
+    if (old == item)
+        return;
+    if (old) {
+        old->setData(0, Qt::BackgroundRole, QVariant());
+        old->setData(0, Qt::ForegroundRole, QVariant());
+    }
+    m_dropHighlight = item ? QPersistentModelIndex(indexFromItem(item)) : QPersistentModelIndex();
+    if (item) {
+        item->setBackground(0, palette().highlight());
+        item->setForeground(0, palette().highlightedText());
+    }
+}
+
+QTreeWidgetItem *CTreeDragDropCtrl::GetDropHighlight() const
+{
+    return m_dropHighlight.isValid() ? itemFromIndex(m_dropHighlight) : nullptr;
+}
+
+QTreeWidgetItem *CTreeDragDropCtrl::CopyItem(QTreeWidgetItem *newParent, QTreeWidgetItem *item,
+                                             QTreeWidgetItem *insertAfter, bool select)
+{
+    if (!item)
+        return nullptr;
+    auto *copy = new QTreeWidgetItem;
+    copy->setText(0, item->text(0));
+    copy->setIcon(0, item->icon(0));
+    for (int role : {kTreeItemDataRole, kTreeImageRole, kTreeSelectedImageRole})
+        copy->setData(0, role, item->data(0, role));
+    const int position = InsertPosition(newParent, insertAfter);
+    if (newParent)
+        newParent->insertChild(position, copy);
+    else
+        insertTopLevelItem(position, copy);
+    // Children are copied in turn, each at the end of the new item.
+    const int count = item->childCount();
+    std::vector<QTreeWidgetItem *> children;
+    for (int child = 0; child < count; ++child)
+        children.push_back(item->child(child));
+    for (QTreeWidgetItem *child : children)
+        CopyItem(copy, child, TVI_LAST, false);
+    if (select)
+        SelectItem(copy);
+    return copy;
+}
+
 QTreeWidgetItem *CTreeDragDropCtrl::HitTest(const QPoint &point, unsigned *flags) const
 {
     QTreeWidgetItem *item = itemAt(point);

@@ -55,6 +55,14 @@ public:
     // Makes the item the caret (and, in a plain tree, the selected item).
     virtual bool SelectItem(QTreeWidgetItem *item);
 
+    // The item a drag hovers over, drawn highlighted; null clears it.
+    void SetDropHighlight(QTreeWidgetItem *item);
+    QTreeWidgetItem *GetDropHighlight() const;
+    // A copy of the item with its subtree (text, images, item data) under
+    // the new parent after the given item; children keep their order.
+    QTreeWidgetItem *CopyItem(QTreeWidgetItem *newParent, QTreeWidgetItem *item, QTreeWidgetItem *insertAfter,
+                              bool select);
+
     // The item under the point and which part of it (TVHT_* flags).
     QTreeWidgetItem *HitTest(const QPoint &point, unsigned *flags) const;
     QModelIndex IndexOf(const QTreeWidgetItem *item) const { return indexFromItem(item); }
@@ -73,4 +81,5 @@ private:
     QString m_emptyText;
     unsigned m_emptyTextId = 0;
     CImageList *m_images = nullptr;
+    QPersistentModelIndex m_dropHighlight;
 };

@@ -238,28 +238,38 @@ public:
     CSettingsTestEnv &Settings() { return *m_env; }
     QString ConnectionString() const { return m_scratch ? m_scratch->ConnectionString() : QString(); }
 
-    // The main source with the test catalogue; empty text on success.
-    QString Load(int scope = SourceLoadMain)
+    // The network user mode of the next Load. The program always runs mode
+    // 2; the others come through the report-server variant, as there.
+    void SetNetUserMode(int mode) { m_netUserMode = mode; }
+
+    // The main source with the test catalogue, or with the settings and
+    // norms documents given; empty text on success.
+    QString Load(int scope = SourceLoadMain, const char *settingsXml = kTestSettingsXml,
+                 const char *normsXml = kTestNormsXml)
     {
         const XmlDocPtr settings = MakeXmlDoc();
         const XmlDocPtr norms = MakeXmlDoc();
-        if (!XmlLoadXml(settings.get(), kTestSettingsXml) || !XmlLoadXml(norms.get(), kTestNormsXml))
+        if (!XmlLoadXml(settings.get(), settingsXml) || !XmlLoadXml(norms.get(), normsXml))
             return QStringLiteral("fixture does not parse");
         if (IsSql()) {
             g_Settings.SetVariant(CGlobalSettings::Variant::ReportServer);
             WriteProfileInt(kLocalSettings, QStringLiteral("use_sql_server"), 1);
             WriteProfileString(kLocalSettings, QStringLiteral("sql_connection_string"), m_scratch->ConnectionString());
+        } else if (m_netUserMode >= 0) {
+            g_Settings.SetVariant(CGlobalSettings::Variant::ReportServer);
+            WriteProfileInt(kLocalSettings, QStringLiteral("use_sql_server"), 0);
         } else {
             g_Settings.SetVariant(CGlobalSettings::Variant::Program);
         }
+        WriteProfileInt(kLocalSettings, QStringLiteral("net_user_mode"), m_netUserMode >= 0 ? m_netUserMode : 2);
         if (!g_Settings.Load(scope, false, true) || !Main())
             return QStringLiteral("the main source does not open");
         if (IsSql()) {
             CADODatabase *db = g_Settings.GetMainConnection();
             if (!db || !FillCatalogTables(*db, *settings, *norms, g_Settings.GetNetUserName()))
                 return QStringLiteral("tables not filled: ") + (db ? db->GetLastError() : QString());
-        } else if (!XmlLoadXml(Main()->GetSettingsDom().get(), kTestSettingsXml) ||
-                   !XmlLoadXml(Main()->GetCatalogDom().get(), kTestNormsXml)) {
+        } else if (!XmlLoadXml(Main()->GetSettingsDom().get(), settingsXml) ||
+                   !XmlLoadXml(Main()->GetCatalogDom().get(), normsXml)) {
             return QStringLiteral("documents not replaced");
         }
         return {};
@@ -269,6 +279,7 @@ public:
 
 private:
     CatalogBackend m_backend;
+    int m_netUserMode = -1;
     std::unique_ptr<CScratchDatabase> m_scratch;
     std::unique_ptr<CSettingsTestEnv> m_env;
 };

@@ -1,0 +1,327 @@
+#include "CatalogTestEnv.h"
+#include "catalog/NormsCatalog.h"
+#include "catalog/gui/TreeNormativi.h"
+#include "core/ResourceStrings.h"
+#include "core/TreeItemKinds.h"
+#include "shell/controls/LabelEdit.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Norms with types, a section without children and three own norms.
+constexpr const char *kPaneNormsXml = R"(<?xml version="1.0" encoding="utf-8"?>
+<item id="1000" name="Normatīvi">
+	<item id="1100" order="0" type="1" name="Zemes darbi">
+		<item id="1110" order="0" type="0" name="Rakšana" code="01-001" unit="m3">
+			<subitem id="1111" order="0" type="32" name="Strādnieks" count="0.25" price="8.5" unit="c/h"/>
+			<subitem id="1112" order="1" type="128" name="Ekskavators" count="0.05"/>
+			<subitem id="1113" order="2" type="64" subitem_aux="1" name="Smiltis"/>
+		</item>
+		<item id="1120" order="1" type="0" name="Aizbēršana" code="01-002" code_norms="A"/>
+	</item>
+	<item id="1200" order="1" type="1" name="Tukša sadaļa"/>
+</item>
+)";
+
+QByteArray PaneSettingsXml()
+{
+    QString xml = QString::fromUtf8(kTestSettingsXml);
+    const qsizetype from = xml.indexOf(QStringLiteral("<standart>"));
+    const qsizetype to = xml.indexOf(QStringLiteral("</standart>")) + int(strlen("</standart>"));
+    xml.replace(from, to - from, QStringLiteral(R"(<standart>
+		<item id="500" name="Mani normatīvi">
+			<item id="510" order="0" type="0" name="Pirmais" code="S-1"/>
+			<item id="520" order="1" type="0" name="Otrais" code="S-2"/>
+			<item id="530" order="2" type="0" name="Trešais" code="S-3"/>
+		</item>
+	</standart>)"));
+    return xml.toUtf8();
+}
+
+class NormsPaneTest : public ::testing::TestWithParam<CatalogBackend>
+{
+protected:
+    void Load(int mode = -1)
+    {
+        m_env = std::make_unique<CCatalogTestEnv>(GetParam());
+        if (!m_env->Available())
+            GTEST_SKIP() << BackendName(GetParam()) << " is not available";
+        m_env->SetNetUserMode(mode);
+        const QByteArray settings = PaneSettingsXml();
+        const QString error = m_env->Load(SourceLoadMain, settings.constData(), kPaneNormsXml);
+        ASSERT_TRUE(error.isEmpty()) << qPrintable(error);
+        m_pane = std::make_unique<CTreeNormativi>();
+        m_pane->resize(300, 400);
+        m_pane->FillTree();
+    }
+    void TearDown() override
+    {
+        m_pane.reset();
+        m_env.reset();
+    }
+
+    static QStringList Texts(QTreeWidgetItem *parent, CTreeNormativi &pane)
+    {
+        QStringList texts;
+        const int count = parent ? parent->childCount() : pane.topLevelItemCount();
+        for (int i = 0; i < count; ++i)
+            texts << (parent ? parent->child(i) : pane.topLevelItem(i))->text(0);
+        return texts;
+    }
+    QTreeWidgetItem *Find(qint64 id) const
+    {
+        for (QTreeWidgetItemIterator it(m_pane.get()); *it; ++it)
+            if (m_pane->GetItemData(*it) == id && m_pane->GroupOf(*it) != 101)
+                return *it;
+        return nullptr;
+    }
+    QString Order(int kind, int id)
+    {
+        CCatalogCursor cursor(m_env->Main());
+        QString value;
+        if (!cursor.Query(kind, QueryById, id) || cursor.IsEof() || !cursor.GetField("order", value))
+            return QStringLiteral("-");
+        return QString::number(LeadingInt(value));
+    }
+
+    std::unique_ptr<CCatalogTestEnv> m_env;
+    std::unique_ptr<CTreeNormativi> m_pane;
+};
+
+TEST_P(NormsPaneTest, FillsLazilyWithLabels)
+{
+    Load();
+    if (IsSkipped())
+        return;
+    CTreeNormativi &pane = *m_pane;
+    EXPECT_EQ(Texts(nullptr, pane), (QStringList{QStringLiteral("Zemes darbi"), QStringLiteral("Tukša sadaļa"),
+                                                 QStringLiteral("Mani normatīvi")}));
+    QTreeWidgetItem *own = pane.topLevelItem(2);
+    EXPECT_FALSE(own->isExpanded()) << "the main catalogue is not empty";
+    EXPECT_EQ(Texts(own, pane), (QStringList{QStringLiteral("S-1 Pirmais"), QStringLiteral("S-2 Otrais"),
+                                             QStringLiteral("S-3 Trešais")}));
+
+    // Unread branches carry one placeholder with item data 0.
+    QTreeWidgetItem *empty = pane.topLevelItem(1);
+    ASSERT_EQ(empty->childCount(), 1);
+    EXPECT_EQ(pane.GetItemData(empty->child(0)), 0);
+    empty->setExpanded(true);
+    EXPECT_EQ(empty->childCount(), 0) << "an empty section loses its placeholder";
+
+    QTreeWidgetItem *section = pane.topLevelItem(0);
+    section->setExpanded(true);
+    EXPECT_EQ(Texts(section, pane),
+              (QStringList{QStringLiteral("01-001 Rakšana (m3)"), QStringLiteral("01-002; A Aizbēršana")}));
+    QTreeWidgetItem *norm = section->child(0);
+    norm->setExpanded(true);
+    const QString currency = GetCurrencyName();
+    ASSERT_EQ(norm->childCount(), 3);
+    const QString first = norm->child(0)->text(0);
+    EXPECT_TRUE(first.startsWith(QStringLiteral("Strādnieks (8")) && first.contains(QStringLiteral(" | 0")) &&
+                first.endsWith(QStringLiteral(" c/h)")))
+        << qPrintable(first);
+    EXPECT_TRUE(first.contains(currency)) << qPrintable(first);
+    EXPECT_EQ(norm->child(2)->text(0), QStringLiteral("Smiltis"));
+    // Resource rows: labour, machinery, auxiliary materials.
+    const int base = pane.GetFirstResourceImage();
+    EXPECT_EQ(pane.GetItemImage(norm->child(0)), base + 2);
+    EXPECT_EQ(pane.GetItemImage(norm->child(1)), base + 3);
+    EXPECT_EQ(pane.GetItemImage(norm->child(2)), base + 1 + 4);
+    EXPECT_EQ(pane.GroupOf(norm->child(0)), -1);
+    EXPECT_EQ(pane.GetItemData(norm->child(1)), 1112);
+}
+
+TEST_P(NormsPaneTest, DeleteClosesTheGapInOneStep)
+{
+    Load();
+    if (IsSkipped())
+        return;
+    m_pane->SelectItem(Find(520));
+    ASSERT_TRUE(m_pane->DeleteSelected(false));
+    EXPECT_EQ(Find(520), nullptr);
+    EXPECT_EQ(Order(CatalogOwnNorms, 510), QStringLiteral("0"));
+    EXPECT_EQ(Order(CatalogOwnNorms, 530), QStringLiteral("1"));
+    EXPECT_EQ(Order(CatalogOwnNorms, 520), QStringLiteral("-"));
+}
+
+// A trigger refuses the delete of one record; the statements go past the
+// connection's one-statement guard.
+bool RefuseDeleteOf520()
+{
+    for (const QString &name : QSqlDatabase::connectionNames()) {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (!db.isOpen() || !db.tables().contains(QStringLiteral("tblNorms"), Qt::CaseInsensitive))
+            continue;
+        QSqlQuery query(db);
+        if (db.driverName() == QStringLiteral("QSQLITE"))
+            return query.exec(QStringLiteral("CREATE TRIGGER keep_520 BEFORE DELETE ON tblNorms WHEN old.id = 520 "
+                                             "BEGIN SELECT RAISE(ABORT, 'kept'); END"));
+        const bool made =
+            query.exec(QStringLiteral("CREATE FUNCTION keep_520() RETURNS trigger AS $$ BEGIN IF OLD.id = 520 "
+                                      "THEN RAISE EXCEPTION 'kept'; END IF; RETURN OLD; END $$ LANGUAGE plpgsql")) &&
+            query.exec(QStringLiteral("CREATE TRIGGER keep_520 BEFORE DELETE ON tblnorms FOR EACH ROW "
+                                      "EXECUTE FUNCTION keep_520()"));
+        if (!made)
+            ADD_FAILURE() << qPrintable(query.lastError().text()) << " tables " << qPrintable(db.tables().join(u','));
+        return made;
+    }
+    return false;
+}
+
+TEST_P(NormsPaneTest, FailedDeleteKeepsEveryOrder)
+{
+    if (GetParam() == CatalogBackend::Xml)
+        GTEST_SKIP() << "an XML delete does not fail";
+    Load();
+    if (IsSkipped())
+        return;
+    ASSERT_TRUE(RefuseDeleteOf520());
+    m_pane->SelectItem(Find(520));
+    EXPECT_FALSE(m_pane->DeleteSelected(false));
+    EXPECT_NE(Find(520), nullptr);
+    EXPECT_EQ(Order(CatalogOwnNorms, 510), QStringLiteral("0"));
+    EXPECT_EQ(Order(CatalogOwnNorms, 520), QStringLiteral("1"));
+    EXPECT_EQ(Order(CatalogOwnNorms, 530), QStringLiteral("2"));
+}
+
+TEST_P(NormsPaneTest, MoveUpAmongOwnNorms)
+{
+    Load();
+    if (IsSkipped())
+        return;
+    m_pane->SelectItem(Find(520));
+    ASSERT_TRUE(m_pane->MoveSelectedUp());
+    QTreeWidgetItem *own = m_pane->OwnNormsRoot();
+    EXPECT_EQ(m_pane->GetItemData(own->child(0)), 520);
+    EXPECT_EQ(m_pane->currentItem(), own->child(0));
+    EXPECT_EQ(Order(CatalogOwnNorms, 520), QStringLiteral("0"));
+    EXPECT_EQ(Order(CatalogOwnNorms, 510), QStringLiteral("1"));
+    EXPECT_EQ(Order(CatalogOwnNorms, 530), QStringLiteral("2"));
+    m_pane->SelectItem(Find(510));
+    ASSERT_TRUE(m_pane->MoveSelectedDown());
+    EXPECT_EQ(Order(CatalogOwnNorms, 530), QStringLiteral("1"));
+    EXPECT_EQ(Order(CatalogOwnNorms, 510), QStringLiteral("2"));
+}
+
+TEST_P(NormsPaneTest, AdministratorsMoveInTheMainCatalogueIsStored)
+{
+    Load(0);
+    if (IsSkipped())
+        return;
+    m_pane->SelectItem(Find(1200));
+    ASSERT_TRUE(m_pane->MoveSelectedUp());
+    EXPECT_EQ(m_pane->GetItemData(m_pane->topLevelItem(0)), 1200);
+    EXPECT_EQ(Order(CatalogNorms, 1200), QStringLiteral("0"));
+    EXPECT_EQ(Order(CatalogNorms, 1100), QStringLiteral("1"));
+}
+
+TEST_P(NormsPaneTest, RefusalsForReadOnlyUsersAndTheMainCatalogue)
+{
+    Load(1);
+    if (IsSkipped())
+        return;
+    m_pane->SelectItem(Find(520));
+    EXPECT_FALSE(m_pane->DeleteSelected(false));
+    EXPECT_FALSE(m_pane->MoveSelectedUp());
+    EXPECT_FALSE(m_pane->BeginRename(Find(520)));
+    EXPECT_FALSE(m_pane->IsCommandEnabled(kCmdNormsCopy));
+    EXPECT_EQ(Order(CatalogOwnNorms, 520), QStringLiteral("1"));
+    // A user (mode 3) leaves the main catalogue alone but copies from it.
+    m_pane.reset();
+    m_env.reset();
+    Load(3);
+    m_pane->SelectItem(Find(1200));
+    EXPECT_FALSE(m_pane->DeleteSelected(false));
+    EXPECT_FALSE(m_pane->MoveSelectedUp());
+    EXPECT_TRUE(m_pane->IsCommandEnabled(kCmdNormsCopy));
+    EXPECT_NE(Find(1200), nullptr);
+}
+
+TEST_P(NormsPaneTest, CopyPutsOneBlockOnTheClipboard)
+{
+    Load();
+    if (IsSkipped())
+        return;
+    m_pane->topLevelItem(0)->setExpanded(true);
+    m_pane->SelectItem(Find(1110));
+    ASSERT_TRUE(m_pane->CopySelected());
+    const QByteArray block = QApplication::clipboard()->mimeData()->data(ClipboardFormatMimeType(kCopyPasteItemFormat));
+    QString text;
+    ASSERT_TRUE(ReadCopyPasteBlock(block, text));
+    EXPECT_EQ(block.size(), 2 * (text.size() + 1) + 14);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("<copy_paste_data><item"))) << qPrintable(text.left(60));
+    EXPECT_TRUE(text.contains(QStringLiteral("Strādnieks")));
+}
+
+TEST_P(NormsPaneTest, RenameStoresOnlyARealChange)
+{
+    Load();
+    if (IsSkipped())
+        return;
+    QTreeWidgetItem *item = Find(510);
+    EXPECT_FALSE(m_pane->EndRename(item, QString()));
+    EXPECT_FALSE(m_pane->EndRename(item, QStringLiteral("Pirmais")));
+    EXPECT_EQ(item->text(0), QStringLiteral("S-1 Pirmais"));
+    ASSERT_TRUE(m_pane->EndRename(item, QStringLiteral("Jaunais")));
+    EXPECT_EQ(item->text(0), QStringLiteral("S-1 Jaunais"));
+    m_pane->FillTree();
+    EXPECT_EQ(Find(510)->text(0), QStringLiteral("S-1 Jaunais"));
+}
+
+TEST_P(NormsPaneTest, NewSectionIsUnnamedAndOpensForRenaming)
+{
+    Load();
+    if (IsSkipped())
+        return;
+    m_pane->SelectItem(m_pane->OwnNormsRoot());
+    ASSERT_TRUE(m_pane->RunCommand(kCmdNormsNewSubsection));
+    QTreeWidgetItem *own = m_pane->OwnNormsRoot();
+    QTreeWidgetItem *added = own->child(own->childCount() - 1);
+    EXPECT_EQ(added->text(0), QStringLiteral("nenosaukts"));
+    EXPECT_EQ(m_pane->GroupOf(added), 1);
+    ASSERT_NE(m_pane->GetLabelEdit(), nullptr);
+    EXPECT_EQ(m_pane->GetLabelEdit()->text(), QStringLiteral("nenosaukts"));
+    m_pane->FillTree();
+    EXPECT_EQ(m_pane->OwnNormsRoot()->childCount(), 4);
+}
+
+TEST_P(NormsPaneTest, PastedNormsKeepTheBlocksOrder)
+{
+    Load();
+    if (IsSkipped())
+        return;
+    const QString items = QStringLiteral("<item type=\"0\" name=\"Pirmā kopija\" code=\"K-1\">"
+                                         "<subitem type=\"64\" name=\"Krāsa\" count=\"2\" price=\"3\"/></item>"
+                                         "<item type=\"0\" name=\"Otrā kopija\" code=\"K-2\"/>");
+    QByteArray block = MakeCopyPasteBlock(items);
+    qToLittleEndian<qint32>(2, block.data() + 4);
+    auto *data = new QMimeData;
+    data->setData(ClipboardFormatMimeType(kCopyPasteItemFormat), block);
+    QApplication::clipboard()->setMimeData(data);
+
+    m_pane->SelectItem(Find(510));
+    ASSERT_TRUE(m_pane->IsCommandEnabled(kCmdNormsPaste));
+    ASSERT_TRUE(m_pane->RunCommand(kCmdNormsPaste));
+    const QStringList expected{QStringLiteral("S-1 Pirmais"), QStringLiteral("K-1 Pirmā kopija"),
+                               QStringLiteral("K-2 Otrā kopija"), QStringLiteral("S-2 Otrais"),
+                               QStringLiteral("S-3 Trešais")};
+    EXPECT_EQ(Texts(m_pane->OwnNormsRoot(), *m_pane), expected);
+    m_pane->FillTree();
+    EXPECT_EQ(Texts(m_pane->OwnNormsRoot(), *m_pane), expected) << "stored in that order";
+    QTreeWidgetItem *copy = m_pane->OwnNormsRoot()->child(1);
+    copy->setExpanded(true);
+    ASSERT_EQ(copy->childCount(), 1);
+    EXPECT_TRUE(copy->child(0)->text(0).startsWith(QStringLiteral("Krāsa (3")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, NormsPaneTest, VELM_CATALOG_BACKENDS, BackendParamName);
+
+} // namespace
