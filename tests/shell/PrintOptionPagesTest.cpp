@@ -3,8 +3,11 @@
 // bound to one print settings record as the settings sheet binds them.
 #include "ShellTestSupport.h"
 #include "common/FindControl.h"
+#include "common/PdfText.h"
 #include "common/TestSupport.h"
+#include "core/DocumentKind.h"
 #include "core/XmlHelpers.h"
+#include "document/VelmDoc.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "platform/StringIds.h"
@@ -25,6 +28,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -527,4 +531,56 @@ TEST(PrintOptionPages, EditPrintRequisitesWithoutADocumentEditsTheProgramSetting
     EXPECT_EQ(added.attribute("type").as_int(-1), 0);
     ASSERT_EQ(block.list.lines.size(), 1u);
     EXPECT_EQ(block.list.lines[0].type, 0);
+}
+
+// The whole way: the sheet edits the sample, the saved file prints from the
+// command line with the new signature line and without the page header.
+TEST(PrintOptionPages, EditedOptionsReachTheSavedFilesPrintout)
+{
+    const QString folder = MakeTestDir(QStringLiteral("print_options_printout"));
+    const QString edited = folder + QStringLiteral("/edited.vrv");
+    const QString sample = QStringLiteral(VELM_SOURCE_DIR "/resources/samples/sample_estimate.vrv");
+    {
+        CVelmDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(sample));
+        ScopedAppState state;
+        state.SetActiveDocument(&doc);
+        CScriptedMessages messages;
+        PrintSheet run(false, doc.GetDom());
+        run.Show(run.general);
+        Control<QCheckBox>(run.general, kIdcPrintHeader)->setChecked(false);
+        run.Show(run.requisites);
+        Control<QComboBox>(run.requisites, kIdcSignKind)->setCurrentIndex(1);
+        CSignatureListCtrl *list = run.requisites->GetSignatureList();
+        list->AddSignature(1);
+        auto *editor = list->viewport()->findChild<QComboBox *>();
+        ASSERT_NE(editor, nullptr);
+        editor->setEditText(QStringLiteral("Tāmi pārbaudīja Zemgaļa inženieris"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        ASSERT_TRUE(run.Ok());
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_EQ(XmlAttr(GeneralPrintElement(doc.GetDom()->document_element()), "header"), QStringLiteral("0"));
+        ASSERT_TRUE(doc.OnSaveDocument(edited));
+    }
+
+    const auto print = [&](const QString &file, const QString &pdf) {
+        QProcess velm;
+        velm.start(QStringLiteral(VELM_PROGRAM_DIR "/Velm"), {"--print", "Report:1", "--pdf", pdf, file});
+        EXPECT_TRUE(velm.waitForFinished(60000));
+        EXPECT_EQ(velm.exitCode(), 0) << velm.readAllStandardError().toStdString();
+        QString text;
+        for (int page = 1; page <= PdfPageCount(pdf); ++page)
+            text += PdfPageText(pdf, page);
+        return text.simplified();
+    };
+    const QString before = print(sample, folder + QStringLiteral("/before.pdf"));
+    const QString after = print(edited, folder + QStringLiteral("/after.pdf"));
+    SavePdfPageImage(folder + QStringLiteral("/after.pdf"), PdfPageCount(folder + QStringLiteral("/after.pdf")),
+                     QStringLiteral("print-options-signature"));
+    EXPECT_TRUE(after.contains(QStringLiteral("Tāmi pārbaudīja Zemgaļa inženieris"))) << qPrintable(after);
+    EXPECT_FALSE(before.contains(QStringLiteral("Zemgaļa")));
+    // The page header: the estimate's title with the customer on the pages after the first.
+    const QString header = QStringLiteral("Tāme Nr. 12/2024 SIA Pasūtītājs");
+    EXPECT_TRUE(before.contains(header)) << qPrintable(before);
+    EXPECT_FALSE(after.contains(header)) << qPrintable(after);
 }
