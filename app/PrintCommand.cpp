@@ -91,6 +91,8 @@ class CCommandLineServices : public CAppServicesScope
 public:
     explicit CCommandLineServices(CVelmDoc &doc) : m_doc(doc) {}
     CDocumentBase *GetActiveDocument() override { return &m_doc; }
+    // The print job reads the page options from the active DOM.
+    XmlDocPtr GetActiveXml() override { return m_doc.GetDom(); }
 
 private:
     CVelmDoc &m_doc;

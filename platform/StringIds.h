@@ -286,9 +286,64 @@ inline constexpr unsigned kIdsDropIntoSubtree = 4204;
 inline constexpr unsigned kIdsMenuNorms = 1017800; // menu 178
 inline constexpr unsigned kMenuNormsTextCount = 11;
 
+// The print option pages: questions, lists, and dialogs 193 (the general
+// page, whose first texts the other pages share), 1557, 1565, 1573 (the
+// section pages) and 1584 (the logo page) with their controls.
+inline constexpr unsigned kIdsRestoreInitialQuestion = 217;
+inline constexpr unsigned kIdsPrintDateFormats = 203;
+inline constexpr unsigned kIdsPrintZeroModes = 293;
+inline constexpr unsigned kIdsPrintNumberings = 306;
+inline constexpr unsigned kIdsBitmapFilter = 257;
+inline constexpr unsigned kIdsEnterIntegerInRange = 61706; // the bounds
+inline constexpr unsigned kIdsOptionsPrint = 2019300;
+inline constexpr unsigned kOptionsPrintTextCount = 22;
+inline constexpr unsigned kIdsOptionsPrintSetAsDefaults = 2019301;
+inline constexpr unsigned kIdsOptionsPrintRestoreInitial = 2019302;
+inline constexpr unsigned kIdsOptionsPrintDefaultsNote = 2019303;
+inline constexpr unsigned kIdsOptionsPrintSummary = 2155700;
+inline constexpr unsigned kIdsOptionsPrintExSummary = 2156500;
+inline constexpr unsigned kIdsOptionsPrintLayoutSummary = 2157300;
+inline constexpr unsigned kIdsOptionsPrintLayoutLogo = 2158400;
+inline constexpr unsigned kOptionsPrintLayoutLogoTextCount = 10;
+// The requisites page (dialog 313) and the signature kinds.
+inline constexpr unsigned kIdsSignatureKinds = 511;
+inline constexpr unsigned kIdsOptionsPrintCustomerCompany = 2031300;
+inline constexpr unsigned kOptionsPrintCustomerCompanyTextCount = 15;
+// The signature list: its lists, columns and question.
+inline constexpr unsigned kIdsSignatureSpecials = 214;
+inline constexpr unsigned kIdsSignatureFormats = 215;
+inline constexpr unsigned kIdsOverwriteLinkedValue = 218;
+inline constexpr unsigned kIdsSignatureTitleColumn = 2360;
+inline constexpr unsigned kIdsSignatureNameColumn = 2361;
+inline constexpr unsigned kIdsSignatureSpecialColumn = 2362;
+inline constexpr unsigned kIdsSignatureFormatColumn = 2363;
+
 inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsSavedAsDefaults,
     kIdsSaveAsDefaultsQuestion,
+    kIdsRestoreInitialQuestion,
+    kIdsPrintDateFormats,
+    kIdsPrintZeroModes,
+    kIdsPrintNumberings,
+    kIdsBitmapFilter,
+    kIdsEnterIntegerInRange,
+    kIdsOptionsPrint,
+    kIdsOptionsPrintSetAsDefaults,
+    kIdsOptionsPrintRestoreInitial,
+    kIdsOptionsPrintDefaultsNote,
+    kIdsOptionsPrintSummary,
+    kIdsOptionsPrintExSummary,
+    kIdsOptionsPrintLayoutSummary,
+    kIdsOptionsPrintLayoutLogo,
+    kIdsSignatureKinds,
+    kIdsOptionsPrintCustomerCompany,
+    kIdsSignatureSpecials,
+    kIdsSignatureFormats,
+    kIdsOverwriteLinkedValue,
+    kIdsSignatureTitleColumn,
+    kIdsSignatureNameColumn,
+    kIdsSignatureSpecialColumn,
+    kIdsSignatureFormatColumn,
     kIdsExportingData,
     kIdsExportWritten,
     kIdsKindOfWorks,

@@ -79,23 +79,30 @@ void CTreePropSheet::InsertPageItem(int index)
 {
     CPropertyPageVelm *page = GetPage(index);
     const QStringList path = page->GetCaption().split(QStringLiteral("::"));
-    // The nodes above the page are shared by the pages under them.
+    // The nodes above the page are shared by the pages under them; a page
+    // whose caption is a node's path ("Printouts" over "Printouts::Layout")
+    // is that node, whichever came first.
+    const auto findChild = [this](QTreeWidgetItem *parent, const QString &text, bool withoutPage) {
+        const int count = parent ? parent->childCount() : m_pTree->topLevelItemCount();
+        for (int i = 0; i < count; ++i) {
+            QTreeWidgetItem *item = parent ? parent->child(i) : m_pTree->topLevelItem(i);
+            if (item->text(0) == text && (!withoutPage || !item->data(0, kPageRole).isValid()))
+                return item;
+        }
+        return static_cast<QTreeWidgetItem *>(nullptr);
+    };
     QTreeWidgetItem *parent = nullptr;
     for (qsizetype level = 0; level + 1 < path.size(); ++level) {
-        QTreeWidgetItem *found = nullptr;
-        const int count = parent ? parent->childCount() : m_pTree->topLevelItemCount();
-        for (int i = 0; i < count && !found; ++i) {
-            QTreeWidgetItem *item = parent ? parent->child(i) : m_pTree->topLevelItem(i);
-            if (item->text(0) == path[level] && !item->data(0, kPageRole).isValid())
-                found = item;
-        }
+        QTreeWidgetItem *found = findChild(parent, path[level], false);
         if (!found) {
             found = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_pTree);
             found->setText(0, path[level]);
         }
         parent = found;
     }
-    QTreeWidgetItem *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_pTree);
+    QTreeWidgetItem *item = findChild(parent, path.constLast(), true);
+    if (!item || item->childCount() == 0)
+        item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_pTree);
     item->setText(0, path.constLast());
     item->setIcon(0, page->GetIcon());
     item->setData(0, kPageRole, index);

@@ -178,6 +178,36 @@ TEST(TreePropSheet, PagesUnderTheirCaptionsInATree)
     EXPECT_TRUE(log.contains(QStringLiteral("Vispārīgi cancel")));
 }
 
+TEST(TreePropSheet, APageIsTheNodeOfItsCaptionsPath)
+{
+    // The node's own page, before or after the pages under it.
+    for (const bool parentFirst : {true, false}) {
+        SCOPED_TRACE(parentFirst);
+        QStringList log;
+        CTreePropSheet sheet(kIdsProgramTitle);
+        CLoggingPage section(QStringLiteral("Drukāšana"), log), colours(QStringLiteral("Drukāšana::Krāsas"), log),
+            shades(QStringLiteral("Drukāšana::Krāsas::Toņi"), log);
+        if (parentFirst)
+            sheet.AddPage(&section);
+        sheet.AddPage(&colours);
+        sheet.AddPage(&shades);
+        if (!parentFirst)
+            sheet.AddPage(&section);
+        sheet.show();
+        QTreeWidget *tree = sheet.GetPageTree();
+        ASSERT_EQ(tree->topLevelItemCount(), 1);
+        QTreeWidgetItem *top = tree->topLevelItem(0);
+        EXPECT_EQ(top, sheet.GetPageItem(sheet.GetPageIndex(&section)));
+        ASSERT_EQ(top->childCount(), 1);
+        EXPECT_EQ(top->child(0), sheet.GetPageItem(sheet.GetPageIndex(&colours)));
+        ASSERT_EQ(top->child(0)->childCount(), 1);
+        EXPECT_EQ(top->child(0)->child(0), sheet.GetPageItem(sheet.GetPageIndex(&shades)));
+        tree->setCurrentItem(top);
+        EXPECT_EQ(sheet.GetActivePage(), &section);
+        QTest::mouseClick(sheet.GetButton(IDCANCEL), Qt::LeftButton);
+    }
+}
+
 TEST(TreePropSheet, SinglePageModeHasNoTree)
 {
     QStringList log;
