@@ -104,30 +104,93 @@ void CTreeNormativi::FillTree()
         own->setExpanded(true);
 }
 
+namespace {
+
+// A record's row keeps its item data, images and icon as members: a
+// section of a thousand norms would otherwise store four variants a row.
+class CNormsTreeItem : public QTreeWidgetItem
+{
+public:
+    CNormsTreeItem(const QString &text, qint64 data, int image, const QIcon &icon)
+        : QTreeWidgetItem(QStringList{text}, QTreeWidgetItem::UserType), m_data(data), m_image(image),
+          m_selectedImage(image), m_icon(icon)
+    {
+    }
+
+    QVariant data(int column, int role) const override
+    {
+        if (column == 0) {
+            switch (role) {
+            case kTreeItemDataRole:
+                return m_data;
+            case kTreeImageRole:
+                return m_image;
+            case kTreeSelectedImageRole:
+                return m_selectedImage;
+            case Qt::DecorationRole:
+                return m_icon;
+            default:
+                break;
+            }
+        }
+        return QTreeWidgetItem::data(column, role);
+    }
+    void setData(int column, int role, const QVariant &value) override
+    {
+        if (column != 0 || (role != kTreeItemDataRole && role != kTreeImageRole && role != kTreeSelectedImageRole &&
+                            role != Qt::DecorationRole)) {
+            QTreeWidgetItem::setData(column, role, value);
+            return;
+        }
+        if (role == kTreeItemDataRole)
+            m_data = value.toLongLong();
+        else if (role == kTreeImageRole)
+            m_image = value.toInt();
+        else if (role == kTreeSelectedImageRole)
+            m_selectedImage = value.toInt();
+        else
+            m_icon = value.value<QIcon>();
+        emitDataChanged();
+    }
+    QTreeWidgetItem *clone() const override
+    {
+        auto *copy = new CNormsTreeItem(text(0), m_data, m_image, m_icon);
+        copy->m_selectedImage = m_selectedImage;
+        for (int i = 0; i < childCount(); ++i)
+            copy->addChild(child(i)->clone());
+        return copy;
+    }
+
+private:
+    qint64 m_data;
+    int m_image;
+    int m_selectedImage;
+    QIcon m_icon;
+};
+
+} // namespace
+
 QTreeWidgetItem *CTreeNormativi::NewItem(const QString &text, int image, qint64 data)
 {
     // Items are made apart and added in one go: a thousand single inserts
     // into a shown tree cost several times the catalogue read.
-    auto *item = new QTreeWidgetItem(QStringList{text});
-    item->setData(0, kTreeItemDataRole, data);
-    item->setData(0, kTreeImageRole, image);
-    item->setData(0, kTreeSelectedImageRole, image);
     if (image >= int(m_icons.size()))
         m_icons.resize(image + 1);
     if (m_icons[image].isNull())
         m_icons[image] = m_images.GetIcon(image);
-    item->setIcon(0, m_icons[image]);
-    return item;
+    return new CNormsTreeItem(text, data, image, m_icons[image]);
 }
 
 void CTreeNormativi::FillChildren(QTreeWidgetItem *parent, CDataSource *source, int kind, int parentId)
 {
-    const QString wait = LoadString(kIdsPleaseWaitReading);
+    const QStringList wait{LoadString(kIdsPleaseWaitReading)};
     QList<QTreeWidgetItem *> items;
     for (const NormRecordEntry &entry : ReadNormChildren(source, kind, parentId)) {
         QTreeWidgetItem *item = NewItem(entry.label, 8 * NodeKindIndex(entry.type), entry.id);
+        // The placeholder is replaced before it is ever painted; its item
+        // data and image read 0 without being stored.
         if (entry.nameRead)
-            item->addChild(NewItem(wait, 0, 0));
+            item->addChild(new QTreeWidgetItem(wait));
         items << item;
     }
     if (parent)
@@ -335,10 +398,16 @@ bool CTreeNormativi::RunCommand(int command)
         }
         return after ? AddSection(after->parent(), after) != nullptr : AddSection(nullptr, TVI_FIRST) != nullptr;
     }
-    case kCmdNormsInfoPane:
-        if (m_ownerBar)
-            m_ownerBar->ShowDetailPane(m_ownerBar->GetActivePageType() == CTabControlBar::kDetailPane ? 0 : 4);
-        return m_ownerBar != nullptr;
+    case kCmdNormsInfoPane: {
+        if (!m_ownerBar)
+            return false;
+        const bool show = m_ownerBar->GetActivePageType() != CTabControlBar::kDetailPane;
+        m_ownerBar->ShowDetailPane(show ? CTabControlBar::kDetailPane : CTabControlBar::kViewOnly);
+        // The pane came back: show the selection as on gaining the focus.
+        if (show)
+            ShowRecordInLanguageBar();
+        return true;
+    }
     default:
         return false;
     }
@@ -611,7 +680,7 @@ void CTreeNormativi::contextMenuEvent(QContextMenuEvent *event)
     menu->popup(mapToGlobal(point));
 }
 
-void CTreeNormativi::keyPressEvent(QKeyEvent *event)
+int CTreeNormativi::KeyCommand(const QKeyEvent *event)
 {
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     int command = 0;
@@ -627,6 +696,23 @@ void CTreeNormativi::keyPressEvent(QKeyEvent *event)
         command = kCmdNormsCopy;
     else if (ctrl && event->key() == Qt::Key_V)
         command = kCmdNormsPaste;
+    return command;
+}
+
+bool CTreeNormativi::event(QEvent *event)
+{
+    // The pane's keys come before the program's shortcuts (Ctrl+C copies a
+    // norm, not the estimate's item).
+    if (event->type() == QEvent::ShortcutOverride && KeyCommand(static_cast<QKeyEvent *>(event))) {
+        event->accept();
+        return true;
+    }
+    return CTreeDragDropCtrl::event(event);
+}
+
+void CTreeNormativi::keyPressEvent(QKeyEvent *event)
+{
+    const int command = KeyCommand(event);
     if (command) {
         RunCommand(command);
         event->accept();

@@ -83,7 +83,11 @@ public:
 
     QMenu *CreateContextMenu();
 
+    // The command a key runs in the pane, or 0.
+    static int KeyCommand(const QKeyEvent *event);
+
 protected:
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void startDrag(Qt::DropActions actions) override;

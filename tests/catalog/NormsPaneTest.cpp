@@ -3,14 +3,22 @@
 #include "catalog/gui/TreeNormativi.h"
 #include "core/ResourceStrings.h"
 #include "core/TreeItemKinds.h"
+#include "platform/MessageBox.h"
+#include "shell/LanguageBarForm.h"
+#include "shell/MainFrame.h"
+#include "shell/TabControlBar.h"
 #include "shell/controls/LabelEdit.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
+#include <QMainWindow>
+#include <QMenu>
 #include <QMimeData>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTest>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -31,6 +39,26 @@ constexpr const char *kPaneNormsXml = R"(<?xml version="1.0" encoding="utf-8"?>
 </item>
 )";
 
+// Two provider catalogues; the first one's norm has its name and its
+// resource's name and price enciphered (written backwards by the test provider).
+constexpr const char *kProvider1Xml = R"(<?xml version="1.0" encoding="utf-8"?>
+<item id="301000" name="Piegādātāja katalogs">
+	<item id="301100" order="0" type="1" name="Jumta darbi">
+		<item id="301110" order="0" type="0" crypted="1" name="sakšeS" code="P-1" unit="m2">
+			<subitem id="301111" order="0" type="64" crypted="5" name="sdrākS" count="1.1" price="05.7" unit="m2"/>
+		</item>
+	</item>
+</item>
+)";
+constexpr const char *kProvider2Xml = R"(<?xml version="1.0" encoding="utf-8"?>
+<item id="302000" name="Otrais katalogs">
+	<item id="302100" order="0" type="0" name="Krāsošana" code="Q-1"/>
+</item>
+)";
+constexpr const char *kEmptyNormsXml = R"(<?xml version="1.0" encoding="utf-8"?>
+<item id="1000" name="Normatīvi"/>
+)";
+
 QByteArray PaneSettingsXml()
 {
     QString xml = QString::fromUtf8(kTestSettingsXml);
@@ -49,14 +77,19 @@ QByteArray PaneSettingsXml()
 class NormsPaneTest : public ::testing::TestWithParam<CatalogBackend>
 {
 protected:
-    void Load(int mode = -1)
+    void Load(int mode = -1) { LoadWith(mode, kPaneNormsXml, false); }
+    // With both test providers serving their catalogues.
+    void LoadWithProviders(int mode, const char *mainNorms) { LoadWith(mode, mainNorms, true); }
+    void LoadWith(int mode, const char *mainNorms, bool providers)
     {
         m_env = std::make_unique<CCatalogTestEnv>(GetParam());
         if (!m_env->Available())
             GTEST_SKIP() << BackendName(GetParam()) << " is not available";
         m_env->SetNetUserMode(mode);
+        if (providers)
+            ASSERT_TRUE(m_env->InstallProviders(kProvider1Xml, kProvider2Xml));
         const QByteArray settings = PaneSettingsXml();
-        const QString error = m_env->Load(SourceLoadMain, settings.constData(), kPaneNormsXml);
+        const QString error = m_env->Load(providers ? SourceLoadAll : SourceLoadMain, settings.constData(), mainNorms);
         ASSERT_TRUE(error.isEmpty()) << qPrintable(error);
         m_pane = std::make_unique<CTreeNormativi>();
         m_pane->resize(300, 400);
@@ -320,6 +353,188 @@ TEST_P(NormsPaneTest, PastedNormsKeepTheBlocksOrder)
     copy->setExpanded(true);
     ASSERT_EQ(copy->childCount(), 1);
     EXPECT_TRUE(copy->child(0)->text(0).startsWith(QStringLiteral("Krāsa (3")));
+}
+
+// Providers come after the main catalogue in component order; with an empty
+// main catalogue the first of them is opened, otherwise nothing but what the
+// user opens.
+TEST_P(NormsPaneTest, ProvidersFollowTheMainCatalogue)
+{
+    for (const bool emptyMain : {true, false}) {
+        SCOPED_TRACE(emptyMain ? "empty main catalogue" : "main catalogue with records");
+        m_pane.reset();
+        m_env.reset();
+        LoadWithProviders(-1, emptyMain ? kEmptyNormsXml : kPaneNormsXml);
+        if (IsSkipped())
+            return;
+        CTreeNormativi &pane = *m_pane;
+        QStringList expected{QStringLiteral("Testa piegādātājs"), QStringLiteral("Otrais piegādātājs"),
+                             QStringLiteral("Mani normatīvi")};
+        if (!emptyMain)
+            expected = QStringList{QStringLiteral("Zemes darbi"), QStringLiteral("Tukša sadaļa")} + expected;
+        ASSERT_EQ(Texts(nullptr, pane), expected);
+        const int first = emptyMain ? 0 : 2;
+        QTreeWidgetItem *provider1 = pane.topLevelItem(first);
+        EXPECT_EQ(pane.GetItemData(provider1), DataSourceProvider1);
+        EXPECT_EQ(pane.GetItemData(pane.topLevelItem(first + 1)), DataSourceProvider2);
+        EXPECT_EQ(pane.GroupOf(provider1), 202);
+        EXPECT_EQ(provider1->isExpanded(), emptyMain);
+        EXPECT_FALSE(pane.topLevelItem(first + 1)->isExpanded());
+        EXPECT_FALSE(pane.OwnNormsRoot()->isExpanded());
+        EXPECT_EQ(Texts(pane.topLevelItem(first + 1), pane), QStringList{QStringLiteral("Q-1 Krāsošana")});
+
+        // A provider's branches load from its own catalogue, deciphered.
+        QTreeWidgetItem *section = provider1->child(0);
+        section->setExpanded(true);
+        ASSERT_EQ(Texts(section, pane), QStringList{QStringLiteral("P-1 Seškas (m2)")});
+        QTreeWidgetItem *norm = section->child(0);
+        norm->setExpanded(true);
+        ASSERT_EQ(norm->childCount(), 1);
+        const QString resource = norm->child(0)->text(0);
+        EXPECT_TRUE(resource.startsWith(QStringLiteral("Skārds (7"))) << qPrintable(resource);
+        EXPECT_TRUE(resource.endsWith(QStringLiteral(" | 1.1 m2)"))) << qPrintable(resource);
+    }
+}
+
+// Provider records are read-only: nothing renames, deletes or moves them,
+// only norms are copied (deciphered), and only an administrator adds a
+// section, on the provider root itself.
+TEST_P(NormsPaneTest, ProviderItemsAreReadOnly)
+{
+    for (const int mode : {2, 0}) {
+        SCOPED_TRACE(testing::Message() << "user mode " << mode);
+        m_pane.reset();
+        m_env.reset();
+        LoadWithProviders(mode, kPaneNormsXml);
+        if (IsSkipped())
+            return;
+        QTreeWidgetItem *root = m_pane->topLevelItem(2);
+        ASSERT_EQ(m_pane->GroupOf(root), 202);
+        QTreeWidgetItem *section = root->child(0);
+        section->setExpanded(true);
+        QTreeWidgetItem *norm = section->child(0);
+
+        m_pane->SelectItem(root);
+        EXPECT_EQ(m_pane->IsCommandEnabled(kCmdNormsNewSection), mode == 0);
+        EXPECT_FALSE(m_pane->IsCommandEnabled(kCmdNormsCopy));
+        m_pane->SelectItem(section);
+        EXPECT_FALSE(m_pane->IsCommandEnabled(kCmdNormsNewSection));
+        EXPECT_FALSE(m_pane->IsCommandEnabled(kCmdNormsCopy)) << "a provider section is not copied";
+        EXPECT_FALSE(m_pane->CopySelected());
+
+        m_pane->SelectItem(norm);
+        EXPECT_FALSE(m_pane->DeleteSelected(false));
+        EXPECT_FALSE(m_pane->MoveSelectedUp());
+        EXPECT_FALSE(m_pane->BeginRename(norm));
+        EXPECT_FALSE(m_pane->IsCommandEnabled(kCmdNormsPaste));
+        EXPECT_EQ(norm->text(0), QStringLiteral("P-1 Seškas (m2)"));
+        ASSERT_TRUE(m_pane->IsCommandEnabled(kCmdNormsCopy));
+        ASSERT_TRUE(m_pane->CopySelected());
+        const QByteArray block =
+            QApplication::clipboard()->mimeData()->data(ClipboardFormatMimeType(kCopyPasteItemFormat));
+        QString text;
+        ASSERT_TRUE(ReadCopyPasteBlock(block, text));
+        EXPECT_EQ(block.size(), 2 * (text.size() + 1) + 14);
+        EXPECT_TRUE(text.contains(QStringLiteral("name=\"Seškas\""))) << qPrintable(text);
+        EXPECT_TRUE(text.contains(QStringLiteral("name=\"Skārds\""))) << qPrintable(text);
+        EXPECT_TRUE(text.contains(QStringLiteral("price=\"7.50\""))) << qPrintable(text);
+        EXPECT_FALSE(text.contains(QStringLiteral("sakšeS")));
+    }
+}
+
+// In the main frame: the selected record's names go to the language bar when
+// language modules exist, and 32923 hides the information pane and shows it
+// again, refreshing the bar.
+TEST(NormsPaneInFrame, LanguageBarAndInformationPane)
+{
+    const CCatalogPaneClasses saved = CMainFrame::GetCatalogPaneClasses();
+    CCatalogPaneClasses classes = saved;
+    classes.norms = &CTreeNormativi::staticMetaObject;
+    CMainFrame::SetCatalogPaneClasses(classes);
+    const QString folder = MakeTestDir(QStringLiteral("norms-modules"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELM_SOURCE_DIR "/resources/program/Velm_1033.lng"),
+                            folder + QStringLiteral("/Velm_1033.lng")));
+    SetLanguageModuleLocation(folder, QStringLiteral("Velm"));
+    {
+        CCatalogTestEnv env(CatalogBackend::Xml);
+        const QByteArray settings = PaneSettingsXml();
+        QByteArray norms(kPaneNormsXml);
+        norms.replace("name=\"Zemes darbi\"", "name=\"Zemes darbi\" name_1033=\"Earthworks\"");
+        ASSERT_EQ(env.Load(SourceLoadMain, settings.constData(), norms.constData()), QString());
+        CMainFrame frame;
+        ASSERT_TRUE(frame.LoadFrame());
+        auto *pane = frame.findChild<CTreeNormativi *>();
+        auto *form = frame.findChild<CLanguageBarForm *>();
+        auto *bar = frame.findChild<CTabControlBar *>();
+        ASSERT_TRUE(pane && form && bar);
+
+        pane->SelectItem(pane->topLevelItem(0));
+        EXPECT_EQ(form->GetNameEdit(1)->text(), QStringLiteral("Earthworks"));
+        EXPECT_FALSE(form->GetNameEdit(1)->isEnabled()) << "a catalogue record is shown read-only";
+
+        ASSERT_EQ(bar->GetActivePageType(), CTabControlBar::kDetailPane);
+        std::unique_ptr<QMenu> menu(pane->CreateContextMenu());
+        QAction *toggle = menu->findChild<QAction *>(QStringLiteral("command32923"));
+        ASSERT_NE(toggle, nullptr);
+        EXPECT_TRUE(toggle->isEnabled() && toggle->isChecked());
+        ASSERT_TRUE(pane->RunCommand(kCmdNormsInfoPane));
+        EXPECT_EQ(bar->GetActivePageType(), CTabControlBar::kViewOnly);
+        menu.reset(pane->CreateContextMenu());
+        EXPECT_FALSE(menu->findChild<QAction *>(QStringLiteral("command32923"))->isChecked());
+
+        form->GetNameEdit(1)->clear();
+        ASSERT_TRUE(pane->RunCommand(kCmdNormsInfoPane));
+        EXPECT_EQ(bar->GetActivePageType(), CTabControlBar::kDetailPane);
+        EXPECT_EQ(form->GetNameEdit(1)->text(), QStringLiteral("Earthworks")) << "refreshed when shown again";
+    }
+    SetLanguageModuleLocation();
+    CMainFrame::SetCatalogPaneClasses(saved);
+
+    // A pane outside a tab bar has no information pane to toggle.
+    CTreeNormativi alone;
+    EXPECT_FALSE(alone.IsCommandEnabled(kCmdNormsInfoPane));
+    EXPECT_FALSE(alone.RunCommand(kCmdNormsInfoPane));
+}
+
+// The pane's keys win over the program's shortcuts of the same keys.
+TEST_P(NormsPaneTest, KeysComeBeforeTheProgramsShortcuts)
+{
+    if (GetParam() != CatalogBackend::Xml)
+        GTEST_SKIP() << "keys do not depend on the back end";
+    Load();
+    if (IsSkipped())
+        return;
+    QMainWindow window;
+    int programCopies = 0;
+    QAction *copy = window.addAction(QStringLiteral("Kopēt"));
+    copy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    QObject::connect(copy, &QAction::triggered, [&programCopies] { ++programCopies; });
+    CTreeNormativi *pane = m_pane.get();
+    window.setCentralWidget(pane);
+    window.resize(320, 400);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    pane->setFocus();
+
+    QApplication::clipboard()->clear();
+    pane->SelectItem(pane->OwnNormsRoot()->child(0));
+    QTest::keyClick(pane, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(programCopies, 0);
+    EXPECT_TRUE(QApplication::clipboard()->mimeData()->hasFormat(ClipboardFormatMimeType(kCopyPasteItemFormat)));
+
+    QTest::keyClick(pane, Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(Order(CatalogOwnNorms, 510), QStringLiteral("1")) << "Ctrl+Down moved it";
+    QTest::keyClick(pane, Qt::Key_F2);
+    EXPECT_NE(pane->GetLabelEdit(), nullptr) << "F2 renames";
+    pane->SelectItem(Find(530));
+    CScriptedMessages messages;
+    messages.Answer(IDYES);
+    QTest::keyClick(pane, Qt::Key_Delete);
+    EXPECT_EQ(messages.Count(), 1);
+    EXPECT_EQ(Find(530), nullptr);
+    window.takeCentralWidget(); // the fixture owns the pane
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, NormsPaneTest, VELM_CATALOG_BACKENDS, BackendParamName);

@@ -277,6 +277,21 @@ public:
 
     CDataSource *Main() const { return g_Settings.GetSource(DataSourceMain); }
 
+    // Provider components 1 and (when given) 2 serving these XML catalogues
+    // from the next Load with SourceLoadAll on.
+    bool InstallProviders(const char *firstXml, const char *secondXml = nullptr)
+    {
+        const QString folder = MakeTestDir(QStringLiteral("providers"));
+        const auto write = [&](const char *xml, const QString &name) {
+            QFile file(folder + QLatin1Char('/') + name);
+            return file.open(QIODevice::WriteOnly) && file.write(xml) == qint64(std::strlen(xml)) ? file.fileName()
+                                                                                                  : QString();
+        };
+        const QString first = write(firstXml, QStringLiteral("provider1.xml"));
+        const QString second = secondXml ? write(secondXml, QStringLiteral("provider2.xml")) : QString();
+        return !first.isEmpty() && (!secondXml || !second.isEmpty()) && m_env->InstallProvider(first, second);
+    }
+
 private:
     CatalogBackend m_backend;
     int m_netUserMode = -1;

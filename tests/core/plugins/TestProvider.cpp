@@ -1,7 +1,9 @@
 // A stand-in catalogue provider. It serves the catalogue named by
 // VELM_TEST_PROVIDER_SOURCE in the mode VELM_TEST_PROVIDER_MODE (default 0);
 // its "enciphering" is writing a value backwards. VELM_TEST_PROVIDER_FAIL
-// names methods that fail: "texts", "source", "mode".
+// names methods that fail: "texts", "source", "mode". When
+// VELM_TEST_PROVIDER2_SOURCE names an XML catalogue, the library also
+// serves provider component 2 with it.
 #include "core/CatalogProvider.h"
 
 #include <QString>
@@ -13,6 +15,14 @@ namespace {
 
 // {CE1A8D4B-1E54-44CE-8C46-E93AF497007E}, the class of provider component 1.
 constexpr QUuid kProviderClass{0xCE1A8D4B, 0x1E54, 0x44CE, 0x8C, 0x46, 0xE9, 0x3A, 0xF4, 0x97, 0x00, 0x7E};
+// {17AF81C1-DD8E-4B6D-BE60-EB32DB7D794F}, provider component 2.
+constexpr QUuid kProvider2Class{0x17AF81C1, 0xDD8E, 0x4B6D, 0xBE, 0x60, 0xEB, 0x32, 0xDB, 0x7D, 0x79, 0x4F};
+constexpr const char *kProvider2Clsid = "{17AF81C1-DD8E-4B6D-BE60-EB32DB7D794F}";
+
+bool ServesSecond()
+{
+    return !qEnvironmentVariableIsEmpty("VELM_TEST_PROVIDER2_SOURCE");
+}
 
 std::atomic<int> g_objects{0};
 std::atomic<int> g_locks{0};
@@ -25,7 +35,7 @@ bool Failing(const char *what)
 class CTestProvider : public CComObject<ICatalogProvider>
 {
 public:
-    CTestProvider() { ++g_objects; }
+    explicit CTestProvider(bool second) : m_second(second) { ++g_objects; }
     ~CTestProvider() override { --g_objects; }
 
     HRESULT GetSourceString(QString *source) override
@@ -34,7 +44,7 @@ public:
             return E_POINTER;
         if (Failing("source"))
             return E_FAIL;
-        *source = qEnvironmentVariable("VELM_TEST_PROVIDER_SOURCE");
+        *source = qEnvironmentVariable(m_second ? "VELM_TEST_PROVIDER2_SOURCE" : "VELM_TEST_PROVIDER_SOURCE");
         return S_OK;
     }
     HRESULT GetSourceMode(long *mode) override
@@ -43,7 +53,7 @@ public:
             return E_POINTER;
         if (Failing("mode"))
             return E_FAIL;
-        *mode = qEnvironmentVariableIntValue("VELM_TEST_PROVIDER_MODE");
+        *mode = m_second ? 0 : qEnvironmentVariableIntValue("VELM_TEST_PROVIDER_MODE");
         return S_OK;
     }
     HRESULT DecodeValue(const QString &stored, QString *plain) override
@@ -59,7 +69,7 @@ public:
     {
         if (!text || Failing("texts"))
             return E_FAIL;
-        *text = QStringLiteral("Testa piegādātājs");
+        *text = m_second ? QStringLiteral("Otrais piegādātājs") : QStringLiteral("Testa piegādātājs");
         return S_OK;
     }
     HRESULT GetText2(QString *text) override
@@ -69,11 +79,16 @@ public:
         *text = QStringLiteral("1.0");
         return S_OK;
     }
+
+private:
+    bool m_second;
 };
 
 class CTestProviderFactory : public CComObject<IClassFactory>
 {
 public:
+    explicit CTestProviderFactory(bool second) : m_second(second) {}
+
     HRESULT CreateInstance(IUnknown *outer, const QUuid &iid, void **object) override
     {
         if (!object)
@@ -81,7 +96,7 @@ public:
         *object = nullptr;
         if (outer)
             return CLASS_E_NOAGGREGATION;
-        auto *provider = new CTestProvider;
+        auto *provider = new CTestProvider(m_second);
         const HRESULT hr = provider->QueryInterface(iid, object);
         provider->Release();
         return hr;
@@ -91,6 +106,9 @@ public:
         lock ? ++g_locks : --g_locks;
         return S_OK;
     }
+
+private:
+    bool m_second;
 };
 
 } // namespace
@@ -101,9 +119,10 @@ extern "C" __attribute__((visibility("default"))) HRESULT DllGetClassObject(cons
     if (!clsid || !iid || !object)
         return E_POINTER;
     *object = nullptr;
-    if (*clsid != kProviderClass)
+    const bool second = *clsid == kProvider2Class && ServesSecond();
+    if (*clsid != kProviderClass && !second)
         return CLASS_E_CLASSNOTAVAILABLE;
-    auto *factory = new CTestProviderFactory;
+    auto *factory = new CTestProviderFactory(second);
     const HRESULT hr = factory->QueryInterface(*iid, object);
     factory->Release();
     return hr;
@@ -119,6 +138,8 @@ extern "C" __attribute__((visibility("default"))) HRESULT DllRegisterServer(Velm
     if (!add)
         return E_POINTER;
     add(context, "{CE1A8D4B-1E54-44CE-8C46-E93AF497007E}", "Velm test catalogue provider");
+    if (ServesSecond())
+        add(context, kProvider2Clsid, "Velm second test catalogue provider");
     return S_OK;
 }
 
@@ -127,5 +148,6 @@ extern "C" __attribute__((visibility("default"))) HRESULT DllUnregisterServer(Ve
     if (!remove)
         return E_POINTER;
     remove(context, "{CE1A8D4B-1E54-44CE-8C46-E93AF497007E}", nullptr);
+    remove(context, kProvider2Clsid, nullptr);
     return S_OK;
 }
