@@ -27,18 +27,167 @@ SchemaColumn Date(const char *name)
     return {name, T::DateTime};
 }
 
+SchemaColumn Used()
+{
+    // New rows of the estimate writer must survive its sweep of rows left 0.
+    return {"used", T::Integer, SqlDefault::One};
+}
+
 // The columns every table carries: identity, who added the row and when,
-// and the soft-delete mark.
-std::vector<SchemaColumn> Standard(std::initializer_list<SchemaColumn> own)
+// and the soft-delete mark. Lines of cost documents keep the day they
+// were added as a day number.
+std::vector<SchemaColumn> Standard(std::initializer_list<SchemaColumn> own, bool addedDay = false)
 {
     std::vector<SchemaColumn> columns{Id()};
     columns.insert(columns.end(), own);
     columns.push_back(Text("added_user"));
-    columns.push_back({"added_date", T::DateTime, SqlDefault::Now});
+    columns.push_back(addedDay ? SchemaColumn{"added_date", T::Integer, SqlDefault::Today}
+                               : SchemaColumn{"added_date", T::DateTime, SqlDefault::Now});
     columns.push_back({"deleted", T::Integer, SqlDefault::Zero});
     columns.push_back(Text("deleted_user"));
     columns.push_back(Date("deleted_date"));
     return columns;
+}
+
+const char *const kLive = "deleted = 0";
+
+// The actual-cost module: objects (estimates written to the database) with
+// their items, resources, overhead lines, price profiles and work done;
+// procurement orders and quantities; cost documents with partners and
+// material names; accounts; time sheets; object properties.
+void AddActualCostTables(std::vector<SchemaTable> &tables)
+{
+    tables.push_back(
+        {"tblDocs",
+         Standard({Text("number"), Int("date"), Text("name_object"), Int("visible"), Int("iepirkumi_periods"),
+                   Int("timetable_periods"), Text("modified_user"), Date("modified_date")}),
+         false,
+         {},
+         {{{"number", "date"}}}});
+    tables.push_back(
+        {"tblDocsItems",
+         Standard({Int("doc_id"), Int("kqn_id"), Int("parent_id"), Int("parent_id_w_code"), Int("type"), Int("order"),
+                   Text("npk"), Text("code"), Text("name"), Text("name_1062"), Text("name_1033"), Text("name_1049"),
+                   Real("amount"), Text("unit"), Real("mat"), Real("sal"), Real("amo"), Real("oth"), Used()}),
+         false,
+         {},
+         {{{"doc_id", "parent_id"}}}});
+    tables.push_back(
+        {"tblDocsItemsExpenses",
+         Standard({Int("doc_id"),   Int("kqn_id"),      Int("parent_id"),  Int("parent_id_w_code"), Int("order"),
+                   Int("type"),     Int("subitem_aux"), Text("name"),      Text("name_clx"),        Text("clx_type"),
+                   Text("clx_cat"), Int("id_db"),       Int("id_db_exp"),  Real("amount"),          Text("unit"),
+                   Real("price"),   Int("special"),     Text("name_1062"), Text("name_1033"),       Text("name_1049"),
+                   Used()}),
+         true,
+         {"parent_id_w_code"},
+         {{{"doc_id", "name_clx"}}}});
+    tables.push_back({"tblDocsPercentage",
+                      Standard({Int("doc_id"),
+                                Int("kqn_id"),
+                                Int("order"),
+                                Text("name"),
+                                Int("type"),
+                                Int("type_ex"),
+                                Int("type_result"),
+                                Int("subcontractor_id"),
+                                Int("subcontractor_type"),
+                                Int("special"),
+                                Int("f2"),
+                                Real("percentage_mat"),
+                                Real("percentage_sal"),
+                                Real("percentage_amo"),
+                                Real("percentage_oth"),
+                                Int("is_mat"),
+                                Int("is_sal"),
+                                Int("is_amo"),
+                                Int("is_oth"),
+                                Real("mat"),
+                                Real("sal"),
+                                Real("amo"),
+                                Real("oth"),
+                                Used()}),
+                      false,
+                      {"doc_id"}});
+    tables.push_back(
+        {"tblDocsItemsExpensesProfiles",
+         Standard({Int("doc_id"), Int("parent_id"), Int("kqn_id"), Int("type"), Real("price"), Text("price_ex")}),
+         false,
+         {"doc_id"}});
+    tables.push_back({"tblDocsItemsPerf",
+                      Standard({Int("doc_id"), Int("parent_id"), Int("date_from"), Int("date_to"), Real("done_amount"),
+                                Real("done_percentage"), Real("done_sum_mat"), Real("done_sum_sal"),
+                                Real("done_sum_amo"), Real("done_sum_oth")}),
+                      false,
+                      {"doc_id"}});
+    tables.push_back({"tblDocsItemsExpensesPerf",
+                      Standard({Int("doc_id"), Int("parent_id"), Int("date_from"), Int("date_to"), Real("done_amount"),
+                                Real("done_percentage"), Real("done_sum")}),
+                      false,
+                      {"doc_id"}});
+    tables.push_back({"tblDocsProperties",
+                      Standard({Int("doc_id"),
+                                Int("property_id"),
+                                Int("property_value"),
+                                Text("property_value_txt"),
+                                {"property_value_bin", T::Blob},
+                                Real("property_value_float")}),
+                      false,
+                      {},
+                      {{{"doc_id", "property_id"}, true, kLive}}});
+    tables.push_back(
+        {"tblIepirkumiPeriods",
+         Standard({Int("doc_id"), Int("period"), Int("date"), Text("company"), Int("default_company"),
+                   Int("partner_id"), Text("delivery_address"), Text("comments"), Int("visible"), Int("locked")}),
+         false,
+         {},
+         {{{"doc_id", "period"}, true, kLive}}});
+    tables.push_back({"tblDocsItemsExpensesIepirkumi",
+                      Standard({Int("doc_id"), Int("parent_id"), Int("zidezarir"), Real("amount"), Real("price")}),
+                      false,
+                      {},
+                      {{{"doc_id", "parent_id", "zidezarir"}, true, kLive}, {{"parent_id", "deleted"}}}});
+    tables.push_back({"tblPPR",
+                      Standard({Int("doc_id"), Text("number"), Int("date"), Int("partner_id"), Int("doc_item_id"),
+                                Int("expenses_id"), Text("expenses_name_ex"), Real("amount"), Text("unit"),
+                                Real("price"), Real("discount")},
+                               true),
+                      false,
+                      {"doc_id", "date", "partner_id", "doc_item_id"},
+                      {{{"expenses_id", "deleted"}}}});
+    tables.push_back({"tblPPR_Partners",
+                      Standard({Text("name"), Text("code")}),
+                      false,
+                      {},
+                      {{{"code"}, true, "deleted = 0 AND TRIM(code) <> ''"}}});
+    tables.push_back({"tblPPR_Materials", Standard({Text("name")})});
+    tables.push_back({"tblAccounts",
+                      Standard({Int("doc_id"), Text("expenses_name"), Int("account_id"), Text("comment")}),
+                      false,
+                      {},
+                      {{{"doc_id", "expenses_name"}, true, kLive}}});
+    tables.push_back({"tblAccountsPlan",
+                      Standard({Int("parent_id"), Int("order"), Text("name"), Text("code"), Int("active"),
+                                Text("account_d"), Text("account_k"), Text("comment")}),
+                      true});
+    tables.push_back(
+        {"tblTimeTablePeriods",
+         Standard({Int("doc_id"), Int("period"), Text("caption"), Int("date"), Int("visible"), Int("locked")}),
+         false,
+         {},
+         {{{"doc_id", "period"}, true, kLive}}});
+    tables.push_back({"tblTimeTablePersons",
+                      Standard({Text("name"), Text("surname"), Text("code"), Text("comment"), Real("rate")})});
+    tables.push_back({"tblDocsItemsExpensesTimeTable",
+                      Standard({Int("doc_id"), Int("parent_id"), Int("period"), Real("amount")}),
+                      false,
+                      {},
+                      {{{"doc_id", "parent_id", "period"}, true, kLive}, {{"parent_id", "deleted"}}}});
+    tables.push_back({"tblDocsItemsExpensesTimeTablePersons",
+                      Standard({Int("doc_id"), Int("parent_id"), Int("person_id"), Real("rate")}),
+                      false,
+                      {"doc_id"},
+                      {{{"parent_id", "deleted"}}}});
 }
 
 std::vector<SchemaTable> BuildSchema()
@@ -55,21 +204,22 @@ std::vector<SchemaTable> BuildSchema()
     // dialogs; clx and clx_type by the classifier cache; provider_id and
     // provider_root by the provider merge; crypted by the field readers;
     // date_modified by TouchModified.
-    tables.push_back({"tblExpenses", Standard({Int("parent_id"),       Int("order"),
-                                               Int("category"),        Int("type"),
-                                               Int("subitem_aux"),     Text("name"),
-                                               Text("name_1062"),      Text("name_1033"),
-                                               Text("name_1049"),      Text("code"),
-                                               Int("code_KQN_global"), Text("unit"),
-                                               Int("unit_id"),         Int("unit_category"),
-                                               Text("amount_ex"),      Text("comment"),
-                                               Text("comment_html"),   Int("provider_id"),
-                                               Int("provider_root"),   Int("clx"),
-                                               Int("clx_type"),        Text("clx_motive"),
-                                               Real("clx_norm"),       Text("clx_norm_unit"),
-                                               Text("clx_unit_unit"),  Int("clx_unit_unit_id"),
-                                               Int("item_expanded"),   Int("crypted"),
-                                               Date("date_modified")}),
+    tables.push_back({"tblExpenses",
+                      Standard({Int("parent_id"),       Int("order"),
+                                Int("category"),        Int("type"),
+                                Int("subitem_aux"),     Text("name"),
+                                Text("name_1062"),      Text("name_1033"),
+                                Text("name_1049"),      Text("code"),
+                                Int("code_KQN_global"), Text("unit"),
+                                Int("unit_id"),         Int("unit_category"),
+                                Text("amount_ex"),      Text("comment"),
+                                Text("comment_html"),   Int("provider_id"),
+                                Int("provider_root"),   Int("clx"),
+                                Int("clx_type"),        Text("clx_motive"),
+                                Real("clx_norm"),       Text("clx_norm_unit"),
+                                Text("clx_unit_unit"),  Int("clx_unit_unit_id"),
+                                Int("item_expanded"),   Int("crypted"),
+                                Date("date_modified")}),
                       true,
                       {"code", "name", "code_KQN_global"}});
 
@@ -87,13 +237,14 @@ std::vector<SchemaTable> BuildSchema()
     // sources (ToItemXml/FromItemXml copy exactly those), the tree and the
     // owner (`user`: empty for shared norms, the user name for own ones).
     // code_KQN_global is text here, as the item map types it.
-    tables.push_back({"tblNorms", Standard({Int("parent_id"),  Int("order"),         Text("user"),
-                                            Text("name"),      Text("name_1062"),    Text("name_1033"),
-                                            Text("name_1049"), Int("type"),          Real("amount"),
-                                            Text("unit"),      Int("unit_id"),       Int("unit_category"),
-                                            Text("motive"),    Text("comment"),      Text("amount_ex"),
-                                            Text("code"),      Text("code_norms"),   Text("code_KQN_global"),
-                                            Int("crypted"),    Date("date_modified")}),
+    tables.push_back({"tblNorms",
+                      Standard({Int("parent_id"),  Int("order"),         Text("user"),
+                                Text("name"),      Text("name_1062"),    Text("name_1033"),
+                                Text("name_1049"), Int("type"),          Real("amount"),
+                                Text("unit"),      Int("unit_id"),       Int("unit_category"),
+                                Text("motive"),    Text("comment"),      Text("amount_ex"),
+                                Text("code"),      Text("code_norms"),   Text("code_KQN_global"),
+                                Int("crypted"),    Date("date_modified")}),
                       true,
                       {"code"}});
 
@@ -154,6 +305,8 @@ std::vector<SchemaTable> BuildSchema()
 
     // Estimators and checkers as the person record reads them.
     tables.push_back({"tblEmployees", Standard({Text("name"), Text("phone"), Text("sertif")})});
+
+    AddActualCostTables(tables);
     return tables;
 }
 
@@ -163,6 +316,13 @@ QString ColumnSql(const SchemaColumn &column, const CSqlDialect &d, bool allowEx
     switch (column.defaultValue) {
     case SqlDefault::Zero:
         sql += QStringLiteral(" DEFAULT 0");
+        break;
+    case SqlDefault::One:
+        sql += QStringLiteral(" DEFAULT 1");
+        break;
+    case SqlDefault::Today:
+        if (allowExpressionDefault)
+            sql += QStringLiteral(" DEFAULT (") + d.TodayDayNumberExpression() + QLatin1Char(')');
         break;
     case SqlDefault::Now:
         // SQLite takes no expression default when a column is added later.
@@ -260,6 +420,23 @@ QStringList SchemaIndexSql(const SchemaTable &table, const CSqlDialect &d)
         statements << index(QStringLiteral("parent_id"));
     for (const char *column : table.indexed)
         statements << index(QString::fromLatin1(column));
+    // Several columns: named by position, which keeps PostgreSQL's 63
+    // characters of a name.
+    for (size_t i = 0; i < table.indexes.size(); ++i) {
+        const SchemaIndex &ix = table.indexes[i];
+        QStringList columns;
+        for (const char *column : ix.columns)
+            columns << d.QuoteName(QString::fromLatin1(column));
+        QString sql = QStringLiteral("CREATE ") + (ix.unique ? QStringLiteral("UNIQUE ") : QString()) +
+                      QStringLiteral("INDEX IF NOT EXISTS ") +
+                      d.QuoteName((ix.unique ? QStringLiteral("ux_") : QStringLiteral("ix_")) + name +
+                                  QStringLiteral("_k") + QString::number(i)) +
+                      QStringLiteral(" ON ") + d.QuoteName(name) + QStringLiteral(" (") +
+                      columns.join(QStringLiteral(", ")) + QLatin1Char(')');
+        if (ix.where)
+            sql += QStringLiteral(" WHERE ") + QLatin1String(ix.where);
+        statements << sql;
+    }
     return statements;
 }
 

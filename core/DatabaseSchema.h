@@ -11,13 +11,23 @@ class CADODatabase;
 // The database tables, one definition for both engines. Names of tables
 // and columns only ever come from here or from the statements of the code.
 
-enum class SqlDefault { None, Zero, Now };
+// Today is a whole day number (days since 30 December 1899).
+enum class SqlDefault { None, Zero, One, Now, Today };
 
 struct SchemaColumn
 {
     const char *name;
     SqlColumnType type;
     SqlDefault defaultValue = SqlDefault::None;
+};
+
+// An index over several columns; unique ones usually hold only the live
+// rows (`where`), so that a soft-deleted row never blocks a new one.
+struct SchemaIndex
+{
+    std::vector<const char *> columns;
+    bool unique = false;
+    const char *where = nullptr;
 };
 
 struct SchemaTable
@@ -28,11 +38,12 @@ struct SchemaTable
     bool indexParent = false;
     // Columns the catalogue looks records up by, each with an index.
     std::vector<const char *> indexed = {};
+    std::vector<SchemaIndex> indexes = {};
 };
 
 // Raised whenever a table or column is added; EnsureSchema brings an older
 // database up to it.
-inline constexpr int kSchemaVersion = 2;
+inline constexpr int kSchemaVersion = 3;
 inline constexpr const char *kSchemaVersionTable = "tblSchemaVersion";
 
 const std::vector<SchemaTable> &DatabaseSchema();

@@ -239,6 +239,13 @@ QString CSqlDialect::NowExpression() const
                                              : QStringLiteral("datetime('now', 'localtime')");
 }
 
+QString CSqlDialect::TodayDayNumberExpression() const
+{
+    return m_engine == SqlEngine::PostgreSQL ? QStringLiteral("CURRENT_DATE - DATE '1899-12-30'")
+                                             : QStringLiteral("CAST(julianday('now', 'localtime', 'start of day') - "
+                                                              "julianday('1899-12-30') AS INTEGER)");
+}
+
 QString CSqlDialect::ColumnTypeSql(SqlColumnType type) const
 {
     const bool pg = m_engine == SqlEngine::PostgreSQL;
@@ -255,6 +262,8 @@ QString CSqlDialect::ColumnTypeSql(SqlColumnType type) const
         return QStringLiteral("TEXT");
     case SqlColumnType::DateTime:
         return pg ? QStringLiteral("TIMESTAMP(0)") : QStringLiteral("DATETIME");
+    case SqlColumnType::Blob:
+        return pg ? QStringLiteral("BYTEA") : QStringLiteral("BLOB");
     }
     return {};
 }

@@ -10,7 +10,7 @@
 enum class SqlEngine { SQLite, PostgreSQL };
 
 // Column kinds of the schema; each engine spells them its own way.
-enum class SqlColumnType { Identity, Integer, Real, Text, DateTime };
+enum class SqlColumnType { Identity, Integer, Real, Text, DateTime, Blob };
 
 // Everything that differs between the engines lives here. Statements are
 // written once in the system's own form (bracketed names, dbo. prefixes,
@@ -45,6 +45,8 @@ public:
 
     // The current local date and time as an SQL expression.
     QString NowExpression() const;
+    // Today's whole day number (days since 30 December 1899).
+    QString TodayDayNumberExpression() const;
     // Column type and default clauses of the schema.
     QString ColumnTypeSql(SqlColumnType type) const;
     // SQL with one parameter (the table name) giving a row when the table exists.

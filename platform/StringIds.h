@@ -318,6 +318,14 @@ inline constexpr unsigned kIdsSignatureNameColumn = 2361;
 inline constexpr unsigned kIdsSignatureSpecialColumn = 2362;
 inline constexpr unsigned kIdsSignatureFormatColumn = 2363;
 
+// The actual-cost module's database failures, and the yes/no pair of its
+// properties.
+inline constexpr unsigned kIdsDbInsertFailed = 335;
+inline constexpr unsigned kIdsDbConnectFailed = 336;
+inline constexpr unsigned kIdsDbDeleteFailed = 337;
+inline constexpr unsigned kIdsDbOpenFailed = 338;
+inline constexpr unsigned kIdsYesNoPairs = 416;
+
 inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsSavedAsDefaults,
     kIdsSaveAsDefaultsQuestion,
@@ -531,6 +539,11 @@ inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsDropOntoItself,
     kIdsDropMoveOntoParent,
     kIdsDropIntoSubtree,
+    kIdsDbInsertFailed,
+    kIdsDbConnectFailed,
+    kIdsDbDeleteFailed,
+    kIdsDbOpenFailed,
+    kIdsYesNoPairs,
 });
 
 // Ranges of ids, one text each, that the table holds in full.

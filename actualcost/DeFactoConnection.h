@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+class CADODatabase;
+
+// The database of the actual-cost module: the main connection when the
+// main source is on a database server, else the module's own database
+// named by the local setting `de_facto_connection` (a connection
+// description without password; empty means the SQLite file velm.sqlite in
+// the user data folder), opened once and brought to the schema. Null when
+// it does not open.
+CADODatabase *DeFactoConnection();
+// Closes the module's own database, so that the next call opens it again
+// (a changed setting, tests).
+void ResetDeFactoConnection();
+// Why the last attempt to open the module's own database failed.
+QString DeFactoConnectionError();
