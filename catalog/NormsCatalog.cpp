@@ -9,44 +9,28 @@
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
 #include "platform/Text.h"
+#include "platform/Transaction.h"
 
 #include <QtEndian>
 #include <cstring>
 
 namespace {
 
-// Nests in the cursor's own transactions; rolls back unless finished.
+// Nests in the cursor's own transactions on a database source and rolls
+// back unless finished; an XML source has nothing to open.
 class CScopedTransaction
 {
 public:
     explicit CScopedTransaction(CDataSource *source)
-        : m_db(source && source->GetMode() == DataSourceSql ? source->GetConnection() : nullptr),
-          m_open(m_db && m_db->BeginTransaction())
+        : m_db(source && source->GetMode() == DataSourceSql ? source->GetConnection() : nullptr), m_transaction(m_db)
     {
     }
-    ~CScopedTransaction()
-    {
-        if (m_open)
-            m_db->RollbackTransaction();
-    }
-    CScopedTransaction(const CScopedTransaction &) = delete;
-    CScopedTransaction &operator=(const CScopedTransaction &) = delete;
-    bool Usable() const { return !m_db || m_open; }
-    bool Finish(bool ok)
-    {
-        if (!m_open)
-            return ok;
-        m_open = false;
-        if (!ok) {
-            m_db->RollbackTransaction();
-            return false;
-        }
-        return m_db->CommitTransaction();
-    }
+    bool Usable() const { return !m_db || m_transaction.IsOpen(); }
+    bool Finish(bool ok) { return m_db ? m_transaction.Finish(ok) : ok; }
 
 private:
     CADODatabase *m_db;
-    bool m_open;
+    CTransaction m_transaction;
 };
 
 QString Field(CCatalogCursor &cursor, const char *name)
