@@ -106,6 +106,8 @@ public:
     // The values of one cost record in the mode; left as they are for a
     // record without an item.
     void CalcSubitem(CSubitemInfo *subitem, int mode, CSubitemAmounts &out, const CKindTotalsArray *entries = nullptr);
+    // A record's unit price as the totals use it (currency rate, precision).
+    double GetUnitPrice(CSubitemInfo *subitem) { return UnitPrice(subitem); }
     bool HasPricedSubitem(const CItemInfo *item) const;
     // The item's record with the blocks of the mode filled; none for a row
     // that is no work or category.

@@ -325,6 +325,12 @@ inline constexpr unsigned kIdsDbConnectFailed = 336;
 inline constexpr unsigned kIdsDbDeleteFailed = 337;
 inline constexpr unsigned kIdsDbOpenFailed = 338;
 inline constexpr unsigned kIdsYesNoPairs = 416;
+// Saving an estimate in the actual-cost database.
+inline constexpr unsigned kIdsSavingToDb = 208;
+inline constexpr unsigned kIdsSaveToDbAgainQuestion = 331;
+inline constexpr unsigned kIdsSaveToDbConsumptionQuestion = 332;
+inline constexpr unsigned kIdsSaveToDbFailed = 333;
+inline constexpr unsigned kIdsSavedToDb = 334;
 
 inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsSavedAsDefaults,
@@ -544,6 +550,11 @@ inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsDbDeleteFailed,
     kIdsDbOpenFailed,
     kIdsYesNoPairs,
+    kIdsSavingToDb,
+    kIdsSaveToDbAgainQuestion,
+    kIdsSaveToDbConsumptionQuestion,
+    kIdsSaveToDbFailed,
+    kIdsSavedToDb,
 });
 
 // Ranges of ids, one text each, that the table holds in full.

@@ -113,6 +113,9 @@ public:
     // Bit 1 the document line, bit 4 the total lines.
     void UpdateInfoList(int flags);
     void OnOverheads();
+    // Writes the estimate into the actual-cost database (32967).
+    void OnSaveToDatabase();
+    bool OnUpdateSaveToDatabase() const;
     bool OnUpdateDeleteItem() const;
     bool OnUpdateNewSubItem() const;
 

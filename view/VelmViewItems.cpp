@@ -409,6 +409,9 @@ bool CVelmView::RunCommand(int command)
     case kIdcOverheads:
         OnOverheads();
         return true;
+    case kCmdSaveToDatabase:
+        OnSaveToDatabase();
+        return true;
     // While an estimate view is active these do nothing.
     case kCmdSaveResourcesToDatabase:
     case kCmdPriceProfiles:
@@ -459,6 +462,8 @@ std::optional<bool> CVelmView::CommandEnabled(int command) const
     case kCmdWorkPerformance:
     case kCmdAcceptanceActs:
         return OnUpdateTrackingCommand();
+    case kCmdSaveToDatabase:
+        return OnUpdateSaveToDatabase();
     case kCmdNewWork:
     case kCmdNewCategory:
     case kCmdNewSubtotal:

@@ -94,6 +94,8 @@ inline constexpr int kCmdFormatTextColour = 32947;
 inline constexpr int kCmdFormatBackColour = 32948;
 inline constexpr int kCmdFormatDividing = 33079;
 inline constexpr int kCmdSaveResourcesToDatabase = 33001;
+// Writes the estimate into the actual-cost database.
+inline constexpr int kCmdSaveToDatabase = 32967;
 inline constexpr int kCmdPriceProfiles = 32979;
 inline constexpr int kCmdContractChanges = 32980;
 inline constexpr int kCmdAlternativeItem = 33076;
