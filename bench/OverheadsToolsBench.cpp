@@ -161,8 +161,12 @@ class CCollect : public benchmark::ConsoleReporter
 public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
-        for (const Run &run : runs)
-            g_timeOf[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run &run : runs) {
+            std::string name = run.benchmark_name();
+            if (const size_t suffix = name.find('/'); suffix != std::string::npos)
+                name.erase(suffix);
+            g_timeOf[name] = run.GetAdjustedRealTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 };
