@@ -174,3 +174,29 @@ TEST(EstimateViewTools, TheCorrectionReachesTheWantedTotalAndUndoesInOneStep)
     ASSERT_TRUE(f.doc->UndoRedo(true, 1));
     EXPECT_EQ(XmlToUtf8(*f.doc->GetDom()), bytes);
 }
+
+TEST(EstimateViewTools, TheDocumentDialogCommandsReachTheirRunners)
+{
+    CViewFixture f;
+    struct Case
+    {
+        int command;
+        void (*install)(DocumentDialogRunner);
+    };
+    for (const Case &c :
+         {Case{kCmdDocRequisites, &SetRequisitesDialogRunner}, Case{kCmdDocProcessing, &SetProcessingDialogRunner}}) {
+        const CVelmDoc *shown = nullptr;
+        QWidget *parent = nullptr;
+        c.install([&](QWidget *owner, CVelmDoc &doc) {
+            parent = owner;
+            shown = &doc;
+        });
+        EXPECT_TRUE(f.view->RunCommand(c.command));
+        EXPECT_EQ(shown, f.doc.get()) << c.command;
+        EXPECT_EQ(parent, f.view) << c.command;
+        c.install(nullptr);
+        shown = nullptr;
+        EXPECT_TRUE(f.view->RunCommand(c.command));
+        EXPECT_EQ(shown, nullptr) << c.command;
+    }
+}

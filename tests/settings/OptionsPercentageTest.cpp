@@ -528,6 +528,11 @@ TEST(OptionsPercentage, DefaultsModeAndSetAsDefaults)
     EXPECT_EQ(income.select_nodes("percentage").size(), 3u);
     EXPECT_FALSE(income.attribute("delta_before_vat"));
     EXPECT_FALSE(income.attribute("delta_grand_total"));
+    // A settings document without an income element gets one.
+    XmlLoadXml(f.settings.get(), "<settings/>");
+    f.messages.Answer(IDYES);
+    f.page->OnSetAsDefaults();
+    EXPECT_EQ(f.settings->child("settings").child("general").child("income").select_nodes("percentage").size(), 3u);
     // The document keeps its corrections.
     XmlDocPtr target = MakeXmlDoc();
     XmlLoadXml(target.get(), Estimate(QByteArray()));
