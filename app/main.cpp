@@ -14,6 +14,8 @@
 #include "catalog/gui/CatalogLibrary.h"
 #include "core/Numbers.h"
 #include "core/Startup.h"
+#include "docdialogs/DocDialogsLibrary.h"
+#include "settings/SettingsLibrary.h"
 #include "shell/MainFrame.h"
 #include "shell/ResourceIds.h"
 #include "shell/VelmApp.h"
@@ -93,6 +95,8 @@ int main(int argc, char **argv)
     SetFormulaDecimalSeparator();
 
     RegisterCatalogLibrary();
+    RegisterSettingsLibrary();
+    RegisterDocDialogsLibrary();
     CVelmApp velm;
     velm.SetViewClass(kIdrEstimate, &CVelmView::staticMetaObject);
     if (!velm.InitInstance(arguments, unattended)) {

@@ -331,6 +331,59 @@ inline constexpr unsigned kIdsSaveToDbAgainQuestion = 331;
 inline constexpr unsigned kIdsSaveToDbConsumptionQuestion = 332;
 inline constexpr unsigned kIdsSaveToDbFailed = 333;
 inline constexpr unsigned kIdsSavedToDb = 334;
+// The overhead lines page (dialog 194), the wanted-total correction
+// (dialog 191), and the document's requisites (312), processing (341) and
+// properties (1547) dialogs: their dialog texts follow each first id.
+inline constexpr unsigned kIdsBlankHeading = 149;
+inline constexpr unsigned kIdsNoComponentChosen = 154;
+inline constexpr unsigned kIdsCorrectionBefore = 159;
+inline constexpr unsigned kIdsCorrectionAfter = 160;
+inline constexpr unsigned kIdsCorrectItemCosts = 185;
+inline constexpr unsigned kIdsCorrectPercentages = 186;
+inline constexpr unsigned kIdsItemRecordCount = 223;
+inline constexpr unsigned kIdsPropertiesOther = 258;
+inline constexpr unsigned kIdsPropertiesPreview = 259;
+inline constexpr unsigned kIdsPropertiesItem = 260;
+inline constexpr unsigned kIdsPropertiesFile = 261;
+inline constexpr unsigned kIdsOverheadLineTypes = 271;
+inline constexpr unsigned kIdsPriceGroupChoices = 278;
+inline constexpr unsigned kIdsIncludedInItems = 307;
+inline constexpr unsigned kIdsFormalOverheads = 309;
+inline constexpr unsigned kIdsRequisiteCreated = 373;
+inline constexpr unsigned kIdsRequisiteSaved = 374;
+inline constexpr unsigned kIdsRequisiteCreatedVersion = 375;
+inline constexpr unsigned kIdsRequisiteSavedVersion = 376;
+inline constexpr unsigned kIdsRequisiteEditTime = 377;
+inline constexpr unsigned kIdsProcessingActions = 380;
+inline constexpr unsigned kIdsResourceAttributes = 382;
+inline constexpr unsigned kIdsItemAttributes = 383;
+inline constexpr unsigned kIdsColLineType = 2016;
+inline constexpr unsigned kIdsColLineText = 2017;
+inline constexpr unsigned kIdsColPreviewCaption = 2050;
+inline constexpr unsigned kIdsColPreviewMaterials = 2051;
+inline constexpr unsigned kIdsColPreviewLabour = 2052;
+inline constexpr unsigned kIdsColPreviewMachinery = 2053;
+inline constexpr unsigned kIdsColPreviewOther = 2054;
+inline constexpr unsigned kIdsColPreviewTotal = 2055;
+inline constexpr unsigned kIdsColLineLabour = 2058;
+inline constexpr unsigned kIdsColLineMaterials = 2059;
+inline constexpr unsigned kIdsColCorrectionCosts = 2064;
+inline constexpr unsigned kIdsColLineMachinery = 2065;
+inline constexpr unsigned kIdsColLineOther = 2066;
+inline constexpr unsigned kIdsOverheadsInItemsWarning = 4112;
+inline constexpr unsigned kIdsCorrectionFailed = 4114;
+inline constexpr unsigned kIdsSubtotalLineName = 11002;
+inline constexpr unsigned kIdsEnterNumberInRange = 61730; // the bounds
+inline constexpr unsigned kIdsTotalCorrectionDlg = 2019100;
+inline constexpr unsigned kTotalCorrectionDlgTextCount = 9;
+inline constexpr unsigned kIdsOptionsPercentage = 2019400;
+inline constexpr unsigned kOptionsPercentageTextCount = 4;
+inline constexpr unsigned kIdsDocRequisitesDlg = 2031200;
+inline constexpr unsigned kDocRequisitesDlgTextCount = 2;
+inline constexpr unsigned kIdsDocProcessingDlg = 2034100;
+inline constexpr unsigned kDocProcessingDlgTextCount = 15;
+inline constexpr unsigned kIdsPropertiesDlg = 2154700;
+inline constexpr unsigned kPropertiesDlgTextCount = 1;
 
 inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsSavedAsDefaults,
@@ -555,6 +608,51 @@ inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsSaveToDbConsumptionQuestion,
     kIdsSaveToDbFailed,
     kIdsSavedToDb,
+    kIdsBlankHeading,
+    kIdsNoComponentChosen,
+    kIdsCorrectionBefore,
+    kIdsCorrectionAfter,
+    kIdsCorrectItemCosts,
+    kIdsCorrectPercentages,
+    kIdsItemRecordCount,
+    kIdsPropertiesOther,
+    kIdsPropertiesPreview,
+    kIdsPropertiesItem,
+    kIdsPropertiesFile,
+    kIdsOverheadLineTypes,
+    kIdsPriceGroupChoices,
+    kIdsIncludedInItems,
+    kIdsFormalOverheads,
+    kIdsRequisiteCreated,
+    kIdsRequisiteSaved,
+    kIdsRequisiteCreatedVersion,
+    kIdsRequisiteSavedVersion,
+    kIdsRequisiteEditTime,
+    kIdsProcessingActions,
+    kIdsResourceAttributes,
+    kIdsItemAttributes,
+    kIdsColLineType,
+    kIdsColLineText,
+    kIdsColPreviewCaption,
+    kIdsColPreviewMaterials,
+    kIdsColPreviewLabour,
+    kIdsColPreviewMachinery,
+    kIdsColPreviewOther,
+    kIdsColPreviewTotal,
+    kIdsColLineLabour,
+    kIdsColLineMaterials,
+    kIdsColCorrectionCosts,
+    kIdsColLineMachinery,
+    kIdsColLineOther,
+    kIdsOverheadsInItemsWarning,
+    kIdsCorrectionFailed,
+    kIdsSubtotalLineName,
+    kIdsEnterNumberInRange,
+    kIdsTotalCorrectionDlg,
+    kIdsOptionsPercentage,
+    kIdsDocRequisitesDlg,
+    kIdsDocProcessingDlg,
+    kIdsPropertiesDlg,
 });
 
 // Ranges of ids, one text each, that the table holds in full.
@@ -583,4 +681,11 @@ inline constexpr StringIdRange kNamedStringIdRanges[] = {
     {kIdsPreviewBar + 1, kPreviewBarTextCount},
     {kIdsPageSetupCaption + 1, kPageSetupTextCount},
     {kIdsMenuNorms + 1, kMenuNormsTextCount},
+    {kIdsTotalCorrectionDlg + 1, kTotalCorrectionDlgTextCount},
+    {kIdsOptionsPercentage + 1, kOptionsPercentageTextCount},
+    {kIdsDocRequisitesDlg + 1, kDocRequisitesDlgTextCount},
+    {kIdsDocProcessingDlg + 1, kDocProcessingDlgTextCount},
+    {kIdsPropertiesDlg + 1, kPropertiesDlgTextCount},
+    // The overhead lines toolbar's tooltips, by command.
+    {32910, 4},
 };

@@ -49,6 +49,16 @@ public:
 // the settings pages.
 using OverheadsPageFactory = std::function<std::unique_ptr<IOverheadsPage>(CEstimateCalc &calc)>;
 void SetOverheadsPageFactory(OverheadsPageFactory factory);
+// The wanted-total correction over the view's calculator: true when the
+// estimate was corrected and the step recorded with the undo data given;
+// installed by the settings pages.
+using TotalCorrectionRunner = std::function<bool(QWidget *parent, CEstimateCalc &calc, int undoData)>;
+void SetTotalCorrectionRunner(TotalCorrectionRunner runner);
+// The document's requisites and processing dialogs, which change nothing;
+// installed by the document dialogs.
+using DocumentDialogRunner = std::function<void(QWidget *parent, CVelmDoc &doc)>;
+void SetRequisitesDialogRunner(DocumentDialogRunner runner);
+void SetProcessingDialogRunner(DocumentDialogRunner runner);
 
 // Where catalogue entries dropped on the view go; the catalogue panes
 // register theirs.
@@ -116,6 +126,9 @@ public:
     // Writes the estimate into the actual-cost database (32967).
     void OnSaveToDatabase();
     bool OnUpdateSaveToDatabase() const;
+    void OnTotalCorrection();
+    void OnRequisites();
+    void OnDocumentProcessing();
     bool OnUpdateDeleteItem() const;
     bool OnUpdateNewSubItem() const;
 

@@ -412,6 +412,15 @@ bool CVelmView::RunCommand(int command)
     case kCmdSaveToDatabase:
         OnSaveToDatabase();
         return true;
+    case kCmdTotalCorrection:
+        OnTotalCorrection();
+        return true;
+    case kCmdDocRequisites:
+        OnRequisites();
+        return true;
+    case kCmdDocProcessing:
+        OnDocumentProcessing();
+        return true;
     // While an estimate view is active these do nothing.
     case kCmdSaveResourcesToDatabase:
     case kCmdPriceProfiles:

@@ -100,3 +100,7 @@ inline constexpr int kCmdPriceProfiles = 32979;
 inline constexpr int kCmdContractChanges = 32980;
 inline constexpr int kCmdAlternativeItem = 33076;
 inline constexpr int kCmdListSettings = 32930;
+// The document tools of the estimate menu.
+inline constexpr int kCmdTotalCorrection = 32857;
+inline constexpr int kCmdDocRequisites = 33042;
+inline constexpr int kCmdDocProcessing = 33050;

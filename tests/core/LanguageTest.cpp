@@ -167,9 +167,11 @@ TEST(LanguageModuleTexts, EveryLatvianStringIsTranslatedInTheSameShape)
 
     // Not language text: the program's name, a version written into
     // documents, the digit-group separator, the size of the language table,
-    // the estimate view's document line and the Roman price groups.
+    // the estimate view's document line, the Roman price groups and the
+    // blank column headings.
     const std::vector<unsigned> verbatim = {kIdsProgramTitle,  kIdsVersionText,      kIdsDigitGroupSeparator,
-                                            kIdsLanguageCount, kIdsInfoDocumentLine, kIdsPriceGroups};
+                                            kIdsLanguageCount, kIdsInfoDocumentLine, kIdsPriceGroups,
+                                            kIdsBlankHeading,  kIdsColPreviewCaption};
     struct Reordered
     {
         int lcid;

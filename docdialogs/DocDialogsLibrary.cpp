@@ -1,0 +1,27 @@
+#include "docdialogs/DocDialogsLibrary.h"
+
+#include "docdialogs/DocProcessingDlg.h"
+#include "docdialogs/DocRequisitesDlg.h"
+#include "docdialogs/PropertiesDlg.h"
+#include "view/VelmView.h"
+
+void RunDocRequisites(QWidget *parent, CVelmDoc &doc)
+{
+    CDocRequisitesDlg dialog(parent);
+    dialog.SetDocument(&doc);
+    dialog.DoModal();
+}
+
+void RunDocProcessing(QWidget *parent, CVelmDoc &doc)
+{
+    // The dialog writes nothing; its result means nothing to the view.
+    CDocProcessingDlg dialog(&doc, parent);
+    dialog.DoModal();
+}
+
+void RegisterDocDialogsLibrary()
+{
+    SetRequisitesDialogRunner(&RunDocRequisites);
+    SetProcessingDialogRunner(&RunDocProcessing);
+    RegisterPropertiesDialog();
+}

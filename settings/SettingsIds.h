@@ -1,0 +1,33 @@
+#pragma once
+
+// Ids of the settings pages' dialogs and controls, as the program's
+// resources number them.
+
+// The overhead lines page (dialog 194).
+inline constexpr int kIddOptionsPercentage = 194;
+inline constexpr int kIdcSetAsDefaults = 1002;
+inline constexpr int kIdcVatRate = 1006;
+inline constexpr int kIdcToolbarFrame = 1058;
+inline constexpr int kIdcVatMode = 1096;
+inline constexpr int kIdcPreviewList = 1129;
+inline constexpr int kIdcVatModeLabel = 1217;
+inline constexpr int kIdcVatRateLabel = 1218;
+inline constexpr int kIdcOverheadLines = 1235;
+inline constexpr int kIdcPreviewUnavailable = 1370;
+
+// The wanted-total correction (dialog 191).
+inline constexpr int kIddTotalCorrection = 191;
+inline constexpr int kIdcViewModified = 1002;
+inline constexpr int kIdcWantedTotal = 1003;
+inline constexpr int kIdcHiddenTree = 1014;
+inline constexpr int kIdcResultGroup = 1082;
+inline constexpr int kIdcCorrectionHelp = 1088;
+inline constexpr int kIdcCorrectionKind = 1100;
+inline constexpr int kIdcCorrectionComponents = 1103;
+inline constexpr int kIdcCalculate = 1121;
+inline constexpr int kIdcCorrectionResult = 1131;
+inline constexpr int kIdcChangeGroup = 1220;
+inline constexpr int kIdcWantedTotalLabel = 1221;
+inline constexpr int kIdcDetailsLabel = 1225;
+inline constexpr int kIdcWarningIcon = 1273;
+inline constexpr int kIdcWarningText = 1274;

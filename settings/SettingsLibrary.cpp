@@ -1,0 +1,80 @@
+#include "settings/SettingsLibrary.h"
+
+#include "platform/MessageBox.h"
+#include "platform/StringIds.h"
+#include "settings/OptionsPercentageDlg.h"
+#include "settings/SettingsIds.h"
+#include "settings/TotalCorrectionDlg.h"
+#include "shell/PropertySheetVelm.h"
+#include "shell/ResourceIds.h"
+#include "view/VelmView.h"
+
+#include <QPushButton>
+
+namespace {
+
+// The page alone in a sheet: OK and Cancel, no Apply.
+class COverheadsSheet : public CPropertySheetVelm
+{
+public:
+    explicit COverheadsSheet(QWidget *parent)
+        : CPropertySheetVelm(kIdsProgramSettingsCaption, kIddOptionsPercentage, parent)
+    {
+    }
+
+protected:
+    void OnInitDialog() override
+    {
+        CPropertySheetVelm::OnInitDialog();
+        if (QPushButton *apply = GetButton(kIdApplyNow)) {
+            apply->setEnabled(false);
+            apply->hide();
+        }
+    }
+};
+
+// The view's overheads command: the page in document mode over the view's
+// calculator, stored into the document after OK.
+class COverheadsPageRunner : public IOverheadsPage
+{
+public:
+    explicit COverheadsPageRunner(CEstimateCalc &calc) : m_calc(calc) {}
+
+    bool DoModal(QWidget *parent) override
+    {
+        m_sheet = std::make_unique<COverheadsSheet>(parent);
+        m_page = new COptionsPercentageDlg(&m_calc, 0);
+        m_page->SetDefaultsMode(false);
+        m_sheet->AddPage(m_page);
+        return m_sheet->DoModal() == IDOK;
+    }
+
+    void SaveToDocument(XmlDocPtr document) override
+    {
+        if (m_page)
+            m_page->SaveToDocument(document, true);
+    }
+
+private:
+    CEstimateCalc &m_calc;
+    std::unique_ptr<COverheadsSheet> m_sheet;
+    COptionsPercentageDlg *m_page = nullptr;
+};
+
+} // namespace
+
+bool RunTotalCorrection(QWidget *parent, CEstimateCalc &calc, int undoData)
+{
+    CTotalCorrectionDlg dialog(parent);
+    dialog.SetCalculator(&calc);
+    dialog.SetUndoData(undoData);
+    return dialog.DoModal() == IDOK;
+}
+
+void RegisterSettingsLibrary()
+{
+    SetOverheadsPageFactory([](CEstimateCalc &calc) -> std::unique_ptr<IOverheadsPage> {
+        return std::make_unique<COverheadsPageRunner>(calc);
+    });
+    SetTotalCorrectionRunner(&RunTotalCorrection);
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+class CEstimateCalc;
+class QWidget;
+
+// Installs the overhead lines page and the wanted-total correction behind
+// the estimate view's commands.
+void RegisterSettingsLibrary();
+
+// The view's wanted-total correction: the dialog over its calculator; true
+// when the estimate was corrected and the step recorded.
+bool RunTotalCorrection(QWidget *parent, CEstimateCalc &calc, int undoData);

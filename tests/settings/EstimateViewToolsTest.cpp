@@ -1,0 +1,202 @@
+// The overheads page and the wanted-total correction as the estimate view
+// opens them, on the sample estimate.
+
+#include "common/FindControl.h"
+#include "common/TestSupport.h"
+#include "core/XmlHelpers.h"
+#include "document/DocTestSupport.h"
+#include "document/EstimateCalc.h"
+#include "document/EstimateTree.h"
+#include "document/TotalLine.h"
+#include "document/UndoHistory.h"
+#include "platform/MessageBox.h"
+#include "settings/OptionsPercentageDlg.h"
+#include "settings/SettingsIds.h"
+#include "settings/SettingsLibrary.h"
+#include "settings/TotalCorrectionDlg.h"
+#include "shell/PropertySheetVelm.h"
+#include "shell/ResourceIds.h"
+#include "shell/ShellTestSupport.h"
+#include "shell/controls/ListCtrlEx.h"
+#include "shell/controls/StyledListCtrl.h"
+#include "view/VelmView.h"
+#include "view/ViewResourceIds.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidgetItem>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CViewFixture
+{
+    explicit CViewFixture(const QString &path = SamplePath(QStringLiteral("sample_estimate.vrv")))
+    {
+        qRegisterMetaType<QTreeWidgetItem *>();
+        RegisterSettingsLibrary();
+        state.SetSettingsXml(MakeXmlDoc());
+        doc = OpenDoc(path);
+        state.SetActiveDocument(doc.get());
+        view = new CVelmView(&frame);
+        frame.resize(view->GetLayout()->GetBaseSize());
+        view->resize(frame.size());
+        view->SetDocument(doc.get());
+        ShowActive(&frame);
+        view->OnInitialUpdate();
+        QApplication::processEvents();
+    }
+    ~CViewFixture()
+    {
+        delete view;
+        doc.reset();
+        SetOverheadsPageFactory(nullptr);
+        SetTotalCorrectionRunner(nullptr);
+    }
+    QString Info(int row) const { return FindControl<CStyledListCtrl>(view, kIdcInfoList)->GetItemText(row, 1); }
+    int UndoCount() const { return doc->GetUndoHistory().GetCurrent(); }
+    // Runs the command; the modal window it opens gets the steps.
+    void RunModal(int command, std::function<void(QWidget *)> steps)
+    {
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            ran = modal != nullptr;
+            if (modal)
+                steps(modal);
+        });
+        view->RunCommand(command);
+        EXPECT_TRUE(ran) << command;
+    }
+
+    ScopedAppState state;
+    CScriptedMessages messages;
+    std::unique_ptr<CVelmDoc> doc;
+    QWidget frame;
+    CVelmView *view = nullptr;
+};
+
+QString Digits(QString text)
+{
+    return text.remove(QRegularExpression(QStringLiteral("[^0-9.,]")));
+}
+
+} // namespace
+
+TEST(EstimateViewTools, CtrlUAddsAnOverheadLineToTheEstimate)
+{
+    CViewFixture f;
+    const QString before = f.Info(1);
+    ASSERT_TRUE(Digits(before).startsWith(QStringLiteral("10593.33"))) << before.toStdString();
+    const int steps = f.UndoCount();
+
+    // Cancel leaves the document as it was.
+    f.RunModal(kIdcOverheads, [](QWidget *sheet) {
+        auto *page = sheet->findChild<COptionsPercentageDlg *>();
+        ASSERT_TRUE(page);
+        page->OnNewLine();
+        page->EndCellEdit();
+        static_cast<QDialog *>(sheet)->reject();
+    });
+    EXPECT_EQ(f.UndoCount(), steps);
+    EXPECT_EQ(f.Info(1), before);
+
+    f.RunModal(kIdcOverheads, [](QWidget *sheet) {
+        EXPECT_FALSE(FindControl<QPushButton>(sheet, kIdApplyNow)->isVisible());
+        auto *page = sheet->findChild<COptionsPercentageDlg *>();
+        ASSERT_TRUE(page);
+        EXPECT_TRUE(FindControl(page, kIdcPreviewList)->isVisible());
+        EXPECT_GT(page->GetPreview()->GetItemCount(), 0);
+        CListCtrlEx *list = page->GetList();
+        list->clearSelection();
+        page->OnNewLine();
+        page->EndCellEdit();
+        const int row = list->GetSelectedItems().front();
+        for (int column = 2; column < 6; ++column) {
+            page->EditCell(row, column);
+            auto *editor = qobject_cast<QLineEdit *>(page->GetCellEditor());
+            ASSERT_TRUE(editor) << column;
+            editor->setText(QStringLiteral("10"));
+            QTest::keyClick(editor, Qt::Key_Return);
+            QApplication::processEvents();
+        }
+        FindControl<QPushButton>(sheet, IDOK)->click();
+    });
+    EXPECT_EQ(f.UndoCount(), steps + 1);
+    EXPECT_EQ(f.doc->GetUndoHistory().GetLastAction(), int(uaOverheads));
+    EXPECT_NE(f.Info(1), before);
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("saved.vrv"));
+    ASSERT_TRUE(f.doc->SaveToFile(path, false));
+    // The saved file in a view of its own: its calculator gives the same grand total.
+    const QString shown = f.Info(1);
+    f.view->hide();
+    CViewFixture reopened(path);
+    EXPECT_EQ(reopened.Info(1), shown);
+}
+
+TEST(EstimateViewTools, TheCorrectionReachesTheWantedTotalAndUndoesInOneStep)
+{
+    CViewFixture f;
+    const QString before = f.Info(1);
+    const QByteArray bytes = XmlToUtf8(*f.doc->GetDom());
+    const int steps = f.UndoCount();
+
+    // Closing without confirmation changes nothing.
+    f.RunModal(kCmdTotalCorrection, [](QWidget *dialog) {
+        auto *correction = qobject_cast<CTotalCorrectionDlg *>(dialog);
+        ASSERT_TRUE(correction);
+        correction->OnCalculate();
+        correction->reject();
+    });
+    EXPECT_EQ(XmlToUtf8(*f.doc->GetDom()), bytes);
+    EXPECT_EQ(f.UndoCount(), steps);
+
+    f.RunModal(kCmdTotalCorrection, [](QWidget *dialog) {
+        auto *correction = qobject_cast<CTotalCorrectionDlg *>(dialog);
+        ASSERT_TRUE(correction);
+        // With 21 % VAT rounded to cents not every total exists: 12 000.00
+        // lies between 11 999.99 and 12 000.01.
+        FindControl<QLineEdit>(dialog, kIdcWantedTotal)->setText(QStringLiteral("12000.01"));
+        correction->OnCalculate();
+        FindControl<QPushButton>(dialog, IDOK)->click();
+    });
+    EXPECT_EQ(f.UndoCount(), steps + 1);
+    EXPECT_EQ(f.doc->GetUndoHistory().GetLastAction(), int(uaTotalCorrection));
+    EXPECT_TRUE(f.doc->IsModified());
+    EXPECT_TRUE(Digits(f.Info(1)).startsWith(QStringLiteral("12000.01"))) << f.Info(1).toStdString();
+
+    ASSERT_TRUE(f.doc->UndoRedo(true, 1));
+    EXPECT_EQ(XmlToUtf8(*f.doc->GetDom()), bytes);
+}
+
+TEST(EstimateViewTools, TheDocumentDialogCommandsReachTheirRunners)
+{
+    CViewFixture f;
+    struct Case
+    {
+        int command;
+        void (*install)(DocumentDialogRunner);
+    };
+    for (const Case &c :
+         {Case{kCmdDocRequisites, &SetRequisitesDialogRunner}, Case{kCmdDocProcessing, &SetProcessingDialogRunner}}) {
+        const CVelmDoc *shown = nullptr;
+        QWidget *parent = nullptr;
+        c.install([&](QWidget *owner, CVelmDoc &doc) {
+            parent = owner;
+            shown = &doc;
+        });
+        EXPECT_TRUE(f.view->RunCommand(c.command));
+        EXPECT_EQ(shown, f.doc.get()) << c.command;
+        EXPECT_EQ(parent, f.view) << c.command;
+        c.install(nullptr);
+        shown = nullptr;
+        EXPECT_TRUE(f.view->RunCommand(c.command));
+        EXPECT_EQ(shown, nullptr) << c.command;
+    }
+}
