@@ -317,6 +317,12 @@ inline constexpr unsigned kIdsSignatureTitleColumn = 2360;
 inline constexpr unsigned kIdsSignatureNameColumn = 2361;
 inline constexpr unsigned kIdsSignatureSpecialColumn = 2362;
 inline constexpr unsigned kIdsSignatureFormatColumn = 2363;
+// The item print parameters: the two lists of modes and dialog 1590 with
+// its controls.
+inline constexpr unsigned kIdsSubitemsPrintModes = 204;
+inline constexpr unsigned kIdsRecordPrintModes = 508;
+inline constexpr unsigned kIdsItemPrintParams = 2159000;
+inline constexpr unsigned kItemPrintParamsTextCount = 9;
 
 inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsSavedAsDefaults,
@@ -531,6 +537,9 @@ inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsDropOntoItself,
     kIdsDropMoveOntoParent,
     kIdsDropIntoSubtree,
+    kIdsSubitemsPrintModes,
+    kIdsRecordPrintModes,
+    kIdsItemPrintParams,
 });
 
 // Ranges of ids, one text each, that the table holds in full.
@@ -559,4 +568,5 @@ inline constexpr StringIdRange kNamedStringIdRanges[] = {
     {kIdsPreviewBar + 1, kPreviewBarTextCount},
     {kIdsPageSetupCaption + 1, kPageSetupTextCount},
     {kIdsMenuNorms + 1, kMenuNormsTextCount},
+    {kIdsItemPrintParams + 1, kItemPrintParamsTextCount},
 };
