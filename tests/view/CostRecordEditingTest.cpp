@@ -597,6 +597,101 @@ TEST(CostRecordEditing, AnActiveTemplateGivesItsFirstMainRecordOfTheKind)
     EXPECT_TRUE(XmlSelectNode(*f.catalog.templates, "//subitem[@id=901]"));
 }
 
+// --- the price dialog's and the templates dialog's lists -----------------------
+
+// The host of the price dialog's list, as the estimate view is to it.
+class CPriceDialogHost : public ICostRecordHost
+{
+public:
+    int GetCurrentItemType() const override { return 0; }
+    int GetCostListDisplay() const override { return 0; }
+    void OnCostRecordChanged(QTreeWidgetItem *) override { ++changed; }
+    void OnCostRecordsDeleted(QTreeWidgetItem *) override {}
+    void RecalcCostItem(QTreeWidgetItem *) override { ++recalculated; }
+    void OnCostRecordEdited(QTreeWidgetItem *, bool ownItem) override { edited << (ownItem ? "own" : "other"); }
+    bool SetCostItemName(const QString &name, QTreeWidgetItem *) override
+    {
+        names << name;
+        return true;
+    }
+    int changed = 0;
+    int recalculated = 0;
+    QStringList edited;
+    QStringList names;
+};
+
+struct CListOnly
+{
+    CListOnly(int mode, ICostRecordHost *host)
+    {
+        doc = DocFromXml(EstimateWithItems(Items()));
+        list = new CListCtrlEx(&frame);
+        costs = std::make_unique<CCostRecordList>(mode, doc.get(), host, list);
+        costs->SetContext(nullptr, false, 0, false, 0);
+        costs->SetupColumns(false);
+        for (int id : {20, 21, 22, 30})
+            costs->InsertRow(doc->GetItemById(id), list->GetItemCount());
+        QObject::connect(list, &CListCtrlEx::BeginLabelEdit, list,
+                         [this](int row, int column, const QString &text, int reason) {
+                             QWidget *editor = nullptr;
+                             if (costs->BeginCellEdit(row, column, text, reason, 0, &editor))
+                                 opened << costs->FieldOfColumn(column);
+                         });
+        ShowActive(&frame);
+    }
+    bool End(int row, int field, const QString &text, QTreeWidgetItem *gridItem = nullptr)
+    {
+        InPlaceEditNotify notify;
+        notify.item = row;
+        notify.subItem = costs->ColumnOfField(field);
+        notify.mask = InPlaceEditNotify::MaskText;
+        notify.text = text;
+        return costs->EndCellEdit(notify, gridItem);
+    }
+    ScopedAppState state;
+    CScriptedMessages messages;
+    std::unique_ptr<CVelmDoc> doc;
+    QWidget frame;
+    CListCtrlEx *list = nullptr;
+    std::unique_ptr<CCostRecordList> costs;
+    QList<int> opened;
+};
+
+TEST(CostRecordEditing, TheTemplatesDialogsListHasNoViewToCalculate)
+{
+    CListOnly f(CCostRecordList::kModeTemplates, nullptr);
+    // A formula is kept with a value of 0; a unit formula empties the unit.
+    ASSERT_TRUE(f.End(0, F::fCount, QStringLiteral("a*2")));
+    EXPECT_EQ(XmlAttr(f.doc->GetItemById(20), "count_ex"), QStringLiteral("a*2"));
+    EXPECT_EQ(XmlAttr(f.doc->GetItemById(20), "count"), QStringLiteral("0"));
+    ASSERT_TRUE(f.End(1, F::fUnit, QStringLiteral("kg=pa*2")));
+    EXPECT_EQ(XmlAttr(f.doc->GetItemById(21), "unit_ex"), QStringLiteral("pa*2"));
+    EXPECT_EQ(XmlAttr(f.doc->GetItemById(21), "unit"), QString());
+    EXPECT_TRUE(f.doc->GetItemById(21).attribute("unit"));
+    // A new record goes in its kind's place and its name opens.
+    const int row = f.costs->AddRecord(128, false, f.doc->GetItemById(2));
+    EXPECT_EQ(row, 4);
+    EXPECT_EQ(f.opened, QList<int>{F::fName});
+    EXPECT_EQ(f.costs->AddRecord(128, false, pugi::xml_node()), -1);
+}
+
+TEST(CostRecordEditing, ThePriceDialogsListTellsTheViewWhoseRecordChanged)
+{
+    CPriceDialogHost host;
+    CListOnly f(CCostRecordList::kModePrices, &host);
+    QTreeWidgetItem own, other;
+    f.costs->SetCurrentItem(&own);
+    ASSERT_TRUE(f.End(0, F::fCount, QStringLiteral("3"), &own));
+    ASSERT_TRUE(f.End(1, F::fCount, QStringLiteral("4"), &other));
+    EXPECT_EQ(host.edited, (QStringList{"own", "other"}));
+    EXPECT_GT(host.recalculated, 0);
+    ASSERT_TRUE(f.End(0, F::fItemName, QStringLiteral("Jauns darbs"), &own));
+    EXPECT_EQ(host.names, QStringList{"Jauns darbs"});
+    // A record that is no longer there changes nothing.
+    f.doc->DeleteNode(22);
+    EXPECT_FALSE(f.End(2, F::fCount, QStringLiteral("5"), &own));
+}
+
 // --- commands ---------------------------------------------------------------------
 
 TEST(CostRecordCommands, MovesStayInsideTheKindsBlock)
