@@ -512,6 +512,43 @@ TEST(CostRecordEditing, BeginCellEditOpensTheColumnsEditor)
     EXPECT_EQ(special->currentData().toInt(), 2);
     f.List()->setFocus();
     QApplication::processEvents();
+
+    // A typed character drops a pick-only list down at once.
+    ASSERT_TRUE(f.view->BeginCostRecordEdit(0, f.Column(F::fSpecial), QStringLiteral("s"), kEditStartChar));
+    special = qobject_cast<CInPlaceList *>(f.view->GetCellEditor());
+    ASSERT_NE(special, nullptr);
+    EXPECT_TRUE(special->view()->isVisible());
+    special->hidePopup();
+    f.List()->setFocus();
+    QApplication::processEvents();
+}
+
+// A labour record named from the classifier chooses between hours and
+// the resource's own unit; others from the unit table.
+TEST(CostRecordEditing, TheUnitChoicesOfARecord)
+{
+    const struct
+    {
+        const char *record;
+        const char *entries;
+    } cases[] = {
+        {"type=\"32\" name=\"Alga\" count=\"1\" price=\"1\" clx_name_id=\"42\" unit=\"h\"", "h:503 m3:12"},
+        {"type=\"64\" name=\"Bloks\" count=\"1\" price=\"1\" clx_name_id=\"42\" unit=\"kg\"", "d'b:9 h:503 kg:7 m2:1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.record);
+        CEditFixture f(Items(c.record));
+        f.SelectItem(2);
+        ASSERT_TRUE(f.view->BeginCostRecordEdit(0, f.Column(F::fUnit), f.Cell(0, F::fUnit), kEditStartF2));
+        auto *units = qobject_cast<CInPlaceList *>(f.view->GetCellEditor());
+        ASSERT_NE(units, nullptr);
+        QStringList entries;
+        for (int i = 0; i < units->count(); ++i)
+            entries << units->itemText(i) + QLatin1Char(':') + QString::number(units->itemData(i).toInt());
+        EXPECT_EQ(entries.join(QLatin1Char(' ')).toStdString(), c.entries);
+        f.List()->setFocus();
+        QApplication::processEvents();
+    }
 }
 
 TEST(CostRecordEditing, AnEditEndedWithEscRecordsNothing)
@@ -779,10 +816,11 @@ TEST(CostRecordCommands, DeletionAsksFirst)
         unsigned question;
         int answer;
         int left;
+        bool key; // the Del key in the list instead of the command
     } cases[] = {
-        {{1}, kIdsDeleteCurrentEntry, IDYES, 3},
-        {{1, 2}, kIdsDeleteSelectedEntries, IDYES, 2},
-        {{1, 2}, kIdsDeleteSelectedEntries, IDNO, 4},
+        {{1}, kIdsDeleteCurrentEntry, IDYES, 3, false},
+        {{1, 2}, kIdsDeleteSelectedEntries, IDYES, 2, true},
+        {{1, 2}, kIdsDeleteSelectedEntries, IDNO, 4, false},
     };
     for (const auto &c : cases) {
         CEditFixture f;
@@ -794,7 +832,10 @@ TEST(CostRecordCommands, DeletionAsksFirst)
         const QByteArray before = XmlToUtf8(*f.doc->GetDom());
         f.messages.Answer(c.answer);
         ASSERT_TRUE(f.Enabled(kCmdDeleteCostRecords));
-        f.view->RunCommand(kCmdDeleteCostRecords);
+        if (c.key)
+            QTest::keyClick(f.List(), Qt::Key_Delete);
+        else
+            f.view->RunCommand(kCmdDeleteCostRecords);
         ASSERT_EQ(f.messages.Count(), 1);
         EXPECT_EQ(f.messages.LastText(), LoadString(c.question));
         EXPECT_EQ(f.List()->GetItemCount(), c.left);
