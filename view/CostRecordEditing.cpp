@@ -244,6 +244,7 @@ void CCostRecordList::FillEditorChoices(QComboBox *list, pugi::xml_node node, in
                 list->addItem(kHour, kHourUnitId);
                 list->addItem(resource->value(QStringLiteral("unit")),
                               LeadingInt(resource->value(QStringLiteral("unit_id"))));
+                sortList();
                 break;
             }
         }
