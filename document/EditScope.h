@@ -22,6 +22,13 @@ public:
     // False when the edit could not be recorded or an inner scope failed:
     // the document is then back as it was.
     bool Commit();
+    // The step's data, when it is known only once the edit is made (the id
+    // of a new element).
+    void SetData(int data1, int data2)
+    {
+        m_data1 = data1;
+        m_data2 = data2;
+    }
 
 private:
     void Restore();

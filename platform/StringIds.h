@@ -317,6 +317,12 @@ inline constexpr unsigned kIdsSignatureTitleColumn = 2360;
 inline constexpr unsigned kIdsSignatureNameColumn = 2361;
 inline constexpr unsigned kIdsSignatureSpecialColumn = 2362;
 inline constexpr unsigned kIdsSignatureFormatColumn = 2363;
+// The item print parameters: the two lists of modes and dialog 1590 with
+// its controls.
+inline constexpr unsigned kIdsSubitemsPrintModes = 204;
+inline constexpr unsigned kIdsRecordPrintModes = 508;
+inline constexpr unsigned kIdsItemPrintParams = 2159000;
+inline constexpr unsigned kItemPrintParamsTextCount = 9;
 
 // The actual-cost module's database failures, and the yes/no pair of its
 // properties.
@@ -653,6 +659,9 @@ inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsDocRequisitesDlg,
     kIdsDocProcessingDlg,
     kIdsPropertiesDlg,
+    kIdsSubitemsPrintModes,
+    kIdsRecordPrintModes,
+    kIdsItemPrintParams,
 });
 
 // Ranges of ids, one text each, that the table holds in full.
@@ -688,4 +697,5 @@ inline constexpr StringIdRange kNamedStringIdRanges[] = {
     {kIdsPropertiesDlg + 1, kPropertiesDlgTextCount},
     // The overhead lines toolbar's tooltips, by command.
     {32910, 4},
+    {kIdsItemPrintParams + 1, kItemPrintParamsTextCount},
 };

@@ -505,18 +505,3 @@ bool CCostRecordList::DeleteSelected()
         ListCtrlSelectItem(m_pList, std::min(lastDeleted, count - 1), false);
     return ok;
 }
-
-bool CCostRecordList::BeginCellEdit(int, int)
-{
-    return false;
-}
-
-bool CCostRecordList::EndCellEdit(int, int, const QString &)
-{
-    return false;
-}
-
-int CCostRecordList::AddRecord(int, bool)
-{
-    return -1;
-}

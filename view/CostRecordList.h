@@ -1,12 +1,18 @@
 #pragma once
 
+#include "platform/XmlDom.h"
+
 #include <QHash>
 #include <QString>
+#include <optional>
 #include <pugixml.hpp>
 
 class CListCtrlEx;
 class CVelmDoc;
+class QComboBox;
 class QTreeWidgetItem;
+class QWidget;
+struct InPlaceEditNotify;
 
 // What the cost-record list needs of the estimate view that hosts it. The
 // templates dialog has none.
@@ -25,7 +31,56 @@ public:
     // Records of the item were deleted: recalculate it, drop its totals
     // and refresh the information list.
     virtual void OnCostRecordsDeleted(QTreeWidgetItem *item) = 0;
+    // The item's formulas are evaluated again and their values written.
+    virtual void RecalcCostItem(QTreeWidgetItem *) {}
+    // After an edit of a value that the totals use: the information list,
+    // and for a record of the host's own item (ownItem) the computed cells
+    // of the host's list and its cost summary.
+    virtual void OnCostRecordEdited(QTreeWidgetItem *, bool) {}
+    // After a record was added: the item recalculated with its totals
+    // dropped, the cost summary and the information list.
+    virtual void OnCostRecordAdded(QTreeWidgetItem *) {}
+    // Writes the name of the item; false when it was not written.
+    virtual bool SetCostItemName(const QString &, QTreeWidgetItem *) { return false; }
 };
+
+// A classifier type as the cost records use it.
+struct CClassifierTypeEntry
+{
+    int id = 0;
+    QString name;
+    double norm = 0.0;
+};
+
+// What the cost records need of the catalogues: the classifier and the
+// resources of the main data source, the item templates, and the user's
+// resource database. The defaults use the program's own services; the
+// catalogue library installs the database operations.
+class ICostRecordCatalog
+{
+public:
+    virtual ~ICostRecordCatalog() = default;
+    // The resource record (kind 2) by id: its attributes that are present.
+    virtual std::optional<QHash<QString, QString>> FindResource(int id);
+    virtual std::optional<CClassifierTypeEntry> FindType(int id);
+    // The type of a cached classifier resource; 0 without one.
+    virtual int FindResourceType(int classifierId);
+    virtual double AverageAmount(int classifierId, int kind, bool auxiliary);
+    virtual QString ClassifierUnit(int classifierId, int kind, bool auxiliary);
+    // The user settings document that holds the item templates.
+    virtual XmlDocPtr TemplatesDocument();
+    // Stores the record as a new resource of the user's resource database.
+    virtual bool AddSubitemToDatabase(pugi::xml_node) { return false; }
+    // A record without a price takes the price of its database record.
+    virtual bool FillSubitemPrice(pugi::xml_node, bool) { return false; }
+};
+// The installed catalogue services (null restores the defaults).
+void SetCostRecordCatalog(ICostRecordCatalog *catalog);
+ICostRecordCatalog &CostRecordCatalog();
+// A typed price is kept in the user's resource database only with the
+// option on, a network user mode that may write (neither read-only nor
+// own-records-only) and a prices right other than no access.
+bool MayStorePriceInDatabase(bool option, int netUserMode, int pricesRight);
 
 // The cost records (subitem elements) of one estimate item in a report
 // list: the columns by where the list is used, the display and whether a
@@ -113,11 +168,15 @@ public:
     pugi::xml_node CreateRecordNode(int type, bool auxiliary, pugi::xml_node item);
     bool DeleteSelected();
 
-    // In-place editing and adding records: the entry points that the cell
-    // editing fills in.
-    bool BeginCellEdit(int row, int column);
-    bool EndCellEdit(int row, int column, const QString &text);
-    int AddRecord(int type, bool auxiliary);
+    // In-place editing. BeginCellEdit opens the column's editor over the
+    // cell (reason: kEditStart*; nonWork: the current item is a category
+    // or a subtotal) and hands it out; EndCellEdit writes what the editor
+    // reported into the record of the grid item. Neither is called for Esc.
+    bool BeginCellEdit(int row, int column, const QString &text, int reason, int nonWork, QWidget **editor);
+    bool EndCellEdit(const InPlaceEditNotify &notify, QTreeWidgetItem *gridItem);
+    // A new record of the kind in the item, its row inserted in its kind's
+    // place and its first cell opened for editing; -1 when none was made.
+    int AddRecord(int type, bool auxiliary, pugi::xml_node item);
 
 private:
     void BuildColumnMap();
@@ -125,6 +184,15 @@ private:
     bool Extended() const { return m_nDisplayMode == 1; }
     void SetCell(int row, int field, const QString &text);
     pugi::xml_node RowNode(int row) const;
+    void FillEditorChoices(QComboBox *list, pugi::xml_node node, int field, int reason);
+    void EndUnitEdit(pugi::xml_node node, int row, int field, QString &text, QTreeWidgetItem *gridItem);
+    void EndNameEdit(pugi::xml_node node, int row, const InPlaceEditNotify &notify, QTreeWidgetItem *gridItem);
+    void EndValueEdit(pugi::xml_node node, int field, QString &text, const InPlaceEditNotify &notify,
+                      QTreeWidgetItem *gridItem);
+    void EndCategoryEdit(pugi::xml_node node, int row, const InPlaceEditNotify &notify, QTreeWidgetItem *gridItem);
+    void EndTypeEdit(pugi::xml_node node, int row, const InPlaceEditNotify &notify, QTreeWidgetItem *gridItem);
+    void StoreRecords(QTreeWidgetItem *gridItem);
+    bool UsesNorms(pugi::xml_node node) const;
 
     int m_nListMode;
     CVelmDoc *m_pDoc;

@@ -313,12 +313,14 @@ void CVelmView::BuildToolbars()
         MakeToolbar(kIdrCostRecordsToolbar,
                     {kCmdNewLabourRecord, kCmdNewMaterialRecord, kCmdNewMachineryRecord, kCmdNewOtherRecord, 0,
                      kCmdDeleteCostRecords, 0, kCmdCostRecordUp, kCmdCostRecordDown, 0, kCmdSaveResourcesToDatabase});
-    m_barItemFormat = MakeToolbar(kIdrItemFormatToolbar, {kCmdFormatNewPage, kCmdFormatMarker, kCmdFormatTextColour,
-                                                          kCmdFormatBackColour, kCmdFormatDividing});
+    m_barItemFormat =
+        MakeToolbar(kIdrItemFormatToolbar, {kCmdFormatNewPage, kCmdFormatMarker, kCmdFormatTextColour,
+                                            kCmdFormatBackColour, kCmdFormatDividing, kCmdItemPrintFormats});
 }
 
 void CVelmView::ConnectSignals()
 {
+    ConnectCostRecordCommands();
     connect(m_grid, &CTreeListCtrl::SelChanging, this, &CVelmView::OnItemSelChanging);
     connect(m_grid, &CTreeListCtrl::SelChanged, this, &CVelmView::OnItemSelChanged);
     connect(m_grid, &CTreeListCtrl::ItemExpanded, this, [this](QTreeWidgetItem *item) { OnItemExpanded(item, true); });

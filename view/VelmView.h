@@ -192,6 +192,19 @@ public:
     int FindCostRecordInsertRow(int type, bool auxiliary);
     pugi::xml_node CreateCostRecordNode(int type, bool auxiliary, pugi::xml_node item);
     CCostRecordList *GetCostRecords() const { return m_pCostRecords.get(); }
+    // Adds a record of the kind to the current work and opens its first
+    // cell; the new row, or -1.
+    int AddCostRecord(int type, bool auxiliary);
+    // Moves the one selected record within its kind's block.
+    void MoveCostRecord(bool down);
+    bool CanMoveCostRecord(bool down) const;
+    void OnDeleteCostRecords();
+    // The cost-record list's edit requests and the editors' results.
+    bool BeginCostRecordEdit(int row, int column, const QString &text, int reason);
+    bool EndCostRecordEdit(const InPlaceEditNotify &notify);
+    QWidget *GetCellEditor() const { return m_pCellEdit; }
+    // The item's own print parameters.
+    void OnItemPrintFormats();
 
     // Runs one of the view's commands; false when the view has none by that id.
     bool RunCommand(int command);
@@ -203,6 +216,10 @@ public:
     int GetCostListDisplay() const override { return m_nCostListDisplay; }
     void OnCostRecordChanged(QTreeWidgetItem *item) override;
     void OnCostRecordsDeleted(QTreeWidgetItem *item) override;
+    void RecalcCostItem(QTreeWidgetItem *item) override;
+    void OnCostRecordEdited(QTreeWidgetItem *item, bool ownItem) override;
+    void OnCostRecordAdded(QTreeWidgetItem *item) override;
+    bool SetCostItemName(const QString &name, QTreeWidgetItem *item) override;
 
     // State, for the view's neighbours and tests.
     CTreeListCtrl *GetGrid() const { return m_grid; }
@@ -225,6 +242,9 @@ private:
     void BuildToolbars();
     QToolBar *MakeToolbar(int id, const std::vector<int> &commands);
     void ConnectSignals();
+    void ConnectCostRecordCommands();
+    bool RunCostRecordCommand(int command);
+    std::optional<bool> CostRecordCommandEnabled(int command) const;
     // Loads the controls from the members, or checks them and moves them
     // into the members; false when a value fails its check.
     bool DoDataExchange(bool save);
@@ -293,6 +313,8 @@ private:
     pugi::xml_node m_pCurrentNode;
     int m_nCurrentType = -1;
     std::unique_ptr<CImageList> m_imgCostRecords;
+    // The running cell editor of the cost-record list; it deletes itself.
+    QPointer<QWidget> m_pCellEdit;
     CSplitterBar *m_splitVert = nullptr;
     CSplitterBar *m_splitHorz = nullptr;
     bool m_bLockSelection = false;

@@ -358,6 +358,8 @@ bool CVelmView::OnUpdateTrackingCommand() const
 
 bool CVelmView::RunCommand(int command)
 {
+    if (RunCostRecordCommand(command))
+        return true;
     switch (command) {
     case kCmdNewWork:
         NewItem(0, false);
@@ -451,6 +453,8 @@ QWidget *CVelmView::GetFocusControl()
 
 std::optional<bool> CVelmView::CommandEnabled(int command) const
 {
+    if (const std::optional<bool> enabled = CostRecordCommandEnabled(command))
+        return enabled;
     switch (command) {
     case kCmdDeleteItems:
         return OnUpdateDeleteItem();

@@ -81,6 +81,24 @@ inline constexpr int kIdbCostRecords = 159;
 // Commands of the view.
 inline constexpr int kCmdCostRecordUp = 32802;
 inline constexpr int kCmdCostRecordDown = 32813;
+// The same moves by their accelerators (Alt+Up, Alt+Down).
+inline constexpr int kCmdCostRecordUpKey = 33043;
+inline constexpr int kCmdCostRecordDownKey = 33044;
+inline constexpr int kCmdItemPrintFormats = 33075;
+// The item print parameters dialog and its controls.
+inline constexpr int kIddItemPrintParams = 1590;
+inline constexpr int kIdcItemPrintIntro = 1088;
+inline constexpr int kIdcSubitemsLabel = 1638;
+inline constexpr int kIdcSubitemsMode = 1637;
+inline constexpr int kIdcRecordsGroup = 213;
+inline constexpr int kIdcLabourPrintLabel = 214;
+inline constexpr int kIdcMaterialsPrintLabel = 215;
+inline constexpr int kIdcMachineryPrintLabel = 216;
+inline constexpr int kIdcOtherPrintLabel = 217;
+inline constexpr int kIdcLabourPrintMode = 218;
+inline constexpr int kIdcMaterialsPrintMode = 219;
+inline constexpr int kIdcMachineryPrintMode = 220;
+inline constexpr int kIdcOtherPrintMode = 221;
 inline constexpr int kCmdMoveItemUp = 32783;
 inline constexpr int kCmdMoveItemDown = 32784;
 // One level in (under the category before) and one level out.

@@ -1,0 +1,137 @@
+// A cost record's count edited in the estimate view on the generated
+// estimate of 5,000 works: committing the edit (the write, the item's
+// recalculation, the row and summary refresh, the information list, the
+// undo step) against recording the same edit in the undo history alone,
+// and the commit against the 50 ms of an interactive step.
+#include "bench/EstimateGenerator.h"
+#include "core/XmlHelpers.h"
+#include "core/gui/XmlWidgets.h"
+#include "document/UndoHistory.h"
+#include "document/VelmDoc.h"
+#include "platform/Text.h"
+#include "shell/controls/InPlaceSupport.h"
+#include "view/VelmView.h"
+#include "view/treelist/TreeListItemsCtrl.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+const EstimateShape kLarge{200, 5000, 8, 1};
+
+std::unique_ptr<CVelmDoc> MakeDoc()
+{
+    XmlDocPtr dom = MakeXmlDoc();
+    if (!XmlLoadXml(dom.get(), GenerateEstimate(kLarge)))
+        return nullptr;
+    auto doc = std::make_unique<CVelmDoc>();
+    doc->SetDom(dom);
+    return doc;
+}
+
+int MiddleWork(CVelmDoc &doc)
+{
+    const pugi::xpath_node_set works = XmlSelectNodes(*doc.GetDom(), "//item[@type='0' and subitem]");
+    return works.empty() ? 0 : LeadingInt(works[works.size() / 2].node().attribute("id").value());
+}
+
+struct CViewSetup
+{
+    CViewSetup() : doc(MakeDoc())
+    {
+        view.resize(1000, 700);
+        view.SetDocument(doc.get());
+        view.show();
+        view.OnInitialUpdate();
+        QApplication::processEvents();
+        CTreeListItemsCtrl *tree = view.GetTree();
+        QTreeWidgetItem *row = tree->FindItem(MiddleWork(*doc));
+        for (QTreeWidgetItem *up = row ? row->parent() : nullptr; up; up = up->parent())
+            up->setExpanded(true);
+        tree->SelectItem(row);
+    }
+    std::unique_ptr<CVelmDoc> doc;
+    CVelmView view;
+};
+
+void BM_CommitCountEdit(benchmark::State &state)
+{
+    CViewSetup s;
+    if (s.view.GetCurrentItemType() != 0 || !s.view.GetCostRecords()) {
+        state.SkipWithError("no work selected");
+        return;
+    }
+    InPlaceEditNotify notify;
+    notify.mask = InPlaceEditNotify::MaskText;
+    notify.item = 0;
+    notify.subItem = s.view.GetCostRecords()->ColumnOfField(CCostRecordList::fCount);
+    notify.endKey = VK_RETURN;
+    int i = 0;
+    for (auto _ : state) {
+        notify.text = QString::number(2 + (i++ % 7));
+        if (!s.view.EndCostRecordEdit(notify))
+            state.SkipWithError("the edit was not stored");
+    }
+}
+
+void BM_RecordCountEditAlone(benchmark::State &state)
+{
+    std::unique_ptr<CVelmDoc> doc = MakeDoc();
+    const pugi::xml_node work = doc->GetItemById(MiddleWork(*doc));
+    const pugi::xml_node record = work.child("subitem");
+    int i = 0;
+    for (auto _ : state) {
+        XmlSetAttr(record, "count", QString::number(2 + (i++ % 7)), true);
+        doc->RecordUndo(uaResourceEdit, LeadingInt(work.attribute("id").value()), 0);
+    }
+}
+
+std::map<std::string, double> g_timeOf;
+
+class CCollect : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            if (run.error_occurred || run.iterations == 0 || run.run_type != Run::RT_Iteration)
+                continue;
+            std::string name = run.benchmark_name();
+            const size_t suffix = name.find("/real_time");
+            if (suffix != std::string::npos)
+                name.erase(suffix);
+            g_timeOf[name] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::RegisterBenchmark("CommitCountEdit", BM_CommitCountEdit)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("RecordCountEditAlone", BM_RecordCountEditAlone)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::Initialize(&argc, argv);
+    CCollect reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::printf("\n");
+    const auto commit = g_timeOf.find("CommitCountEdit"), record = g_timeOf.find("RecordCountEditAlone");
+    if (commit != g_timeOf.end() && record != g_timeOf.end()) {
+        std::printf("%-58s %.2f (goal: at most 2.0)\n",
+                    "Committing a count edit, against recording it alone:", commit->second / record->second);
+        std::printf("%-58s %.1f ms (goal: under 50 ms)\n", "Committing a count edit:", commit->second);
+    }
+    return 0;
+}
