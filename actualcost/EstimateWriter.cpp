@@ -179,6 +179,12 @@ CEstimateWriter::Result CEstimateWriter::Save()
             ok = m_docId != 0;
         }
     }
+    m_existingItems.clear();
+    m_existingRecords.clear();
+    if (ok && existing) {
+        LoadExisting("tblDocsItems", m_existingItems);
+        LoadExisting("tblDocsItemsExpenses", m_existingRecords);
+    }
     ok = ok && m_db->Execute(QStringLiteral("UPDATE dbo.[tblDocs] SET [name_object]=? WHERE [id]=?"),
                              {header.object, m_docId});
     ok = ok && WriteItems() && WriteTotalLines();
@@ -208,24 +214,63 @@ CEstimateWriter::Result CEstimateWriter::Save()
 }
 
 qint64 CEstimateWriter::FindOrInsert(const char *table, const QString &where, const QVariantList &whereValues,
-                                     const std::vector<std::pair<const char *, QVariant>> &insert, bool markUsed)
+                                     const DfValues &insert)
 {
     CADORecordset found(m_db);
     if (!found.Open(QStringLiteral("SELECT [id] FROM dbo.[%1] WHERE [deleted]=0 AND %2 ORDER BY [id]")
                         .arg(QLatin1String(table), where),
                     CADORecordset::openQuery, whereValues))
         return 0;
-    if (!found.IsEOF()) {
-        QVariant id;
+    if (found.IsEOF())
+        return DfInsert(m_db, table, insert);
+    QVariant id;
+    found.GetFieldValue(QStringLiteral("id"), id);
+    const qint64 row = id.toLongLong();
+    return m_db->Execute(QStringLiteral("UPDATE dbo.[%1] SET [used]=1 WHERE [id]=?").arg(QLatin1String(table)), {row})
+               ? row
+               : 0;
+}
+
+void CEstimateWriter::LoadExisting(const char *table, QHash<qint64, qint64> &rows)
+{
+    rows.clear();
+    CADORecordset found(m_db);
+    if (!found.Open(QStringLiteral("SELECT [id], [kqn_id] FROM dbo.[%1] WHERE [deleted]=0 AND [doc_id]=? AND "
+                                   "[kqn_id]<>0 ORDER BY [id]")
+                        .arg(QLatin1String(table)),
+                    CADORecordset::openQuery, {m_docId}))
+        return;
+    for (; !found.IsEOF(); found.MoveNext()) {
+        QVariant id, kqn;
         found.GetFieldValue(QStringLiteral("id"), id);
-        const qint64 row = id.toLongLong();
-        if (markUsed &&
-            !m_db->Execute(QStringLiteral("UPDATE dbo.[%1] SET [used]=1 WHERE [id]=?").arg(QLatin1String(table)),
-                           {row}))
-            return 0;
-        return row;
+        found.GetFieldValue(QStringLiteral("kqn_id"), kqn);
+        if (!rows.contains(kqn.toLongLong()))
+            rows.insert(kqn.toLongLong(), id.toLongLong());
     }
-    return DfInsert(m_db, table, insert);
+}
+
+qint64 CEstimateWriter::WriteRow(const char *table, const QHash<qint64, qint64> &existing, qint64 kqn,
+                                 const DfValues &columns)
+{
+    const auto found = existing.constFind(kqn);
+    if (found == existing.cend()) {
+        DfValues row{{"doc_id", m_docId}, {"kqn_id", kqn}};
+        row.insert(row.end(), columns.begin(), columns.end());
+        return DfInsert(m_db, table, row);
+    }
+    // Found again: one update of every column, marked used.
+    QStringList sets{QStringLiteral("[used]=1")};
+    QVariantList values;
+    for (const auto &column : columns) {
+        sets << QStringLiteral("[%1]=?").arg(QLatin1String(column.first));
+        values << column.second;
+    }
+    values << *found;
+    return m_db->Execute(QStringLiteral("UPDATE dbo.[%1] SET ").arg(QLatin1String(table)) +
+                             sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE [id]=?"),
+                         values)
+               ? *found
+               : 0;
 }
 
 bool CEstimateWriter::WriteItems()
@@ -247,49 +292,39 @@ bool CEstimateWriter::WriteItem(TreeItem item, qint64 parentRow, qint64 inherite
     const pugi::xml_node node = info ? info->m_node : pugi::xml_node();
     if (!node)
         return false;
-    const qint64 row = FindOrInsert("tblDocsItems", QStringLiteral("[doc_id]=? AND [kqn_id]=?"), {m_docId, id},
-                                    {{"doc_id", m_docId}, {"kqn_id", id}, {"order", position}}, true);
-    if (!row)
-        return false;
     const QString code = Attr(node, "code");
-    const qint64 codeRow = code.isEmpty() ? inheritedCodeRow : row;
-
     CCostAmounts totals;
     if (const CItemInfo *record = m_calc.GetItemTotals(item, CEstimateCalc::kPlainMode); record && record->m_pCalc)
         totals = record->m_pCalc->plainTotal;
     double amount = 0;
     StrictNumber(Attr(node, "amount"), amount);
-    QStringList sets{QStringLiteral("[parent_id]=?"), QStringLiteral("[parent_id_w_code]=?"),
-                     QStringLiteral("[type]=?"),      QStringLiteral("[order]=?"),
-                     QStringLiteral("[npk]=?"),       QStringLiteral("[code]=?"),
-                     QStringLiteral("[name]=?"),      QStringLiteral("[mat]=?"),
-                     QStringLiteral("[sal]=?"),       QStringLiteral("[amo]=?"),
-                     QStringLiteral("[oth]=?"),       QStringLiteral("[amount]=?"),
-                     QStringLiteral("[unit]=?")};
-    QVariantList values{parentRow,
-                        codeRow,
-                        kind,
-                        position,
-                        m_numbers ? m_numbers(item) : QString(),
-                        code,
-                        LocalName(node),
-                        RoundTo(totals[ccMaterials], 2),
-                        RoundTo(totals[ccLabour], 2),
-                        RoundTo(totals[ccMachinery], 2),
-                        RoundTo(totals[ccOther], 2),
-                        RoundTo(amount, 10),
-                        Attr(node, "unit")};
+    const auto known = m_existingItems.constFind(id);
+    // A new row learns its own id only when it is inserted.
+    const qint64 knownRow = known == m_existingItems.cend() ? 0 : *known;
+    DfValues columns{{"parent_id", parentRow},
+                     {"parent_id_w_code", code.isEmpty() ? inheritedCodeRow : knownRow},
+                     {"type", kind},
+                     {"order", position},
+                     {"npk", m_numbers ? m_numbers(item) : QString()},
+                     {"code", code},
+                     {"name", LocalName(node)},
+                     {"mat", RoundTo(totals[ccMaterials], 2)},
+                     {"sal", RoundTo(totals[ccLabour], 2)},
+                     {"amo", RoundTo(totals[ccMachinery], 2)},
+                     {"oth", RoundTo(totals[ccOther], 2)},
+                     {"amount", RoundTo(amount, 10)},
+                     {"unit", Attr(node, "unit")}};
     for (const char *local : kLocalNames) {
         const QString text = Attr(node, local);
-        if (!text.isEmpty()) {
-            sets << QStringLiteral("[%1]=?").arg(QLatin1String(local));
-            values << text;
-        }
+        if (!text.isEmpty())
+            columns.emplace_back(local, text);
     }
-    values << row;
-    if (!m_db->Execute(QStringLiteral("UPDATE dbo.[tblDocsItems] SET ") + sets.join(QStringLiteral(", ")) +
-                           QStringLiteral(" WHERE [id]=?"),
-                       values))
+    const qint64 row = WriteRow("tblDocsItems", m_existingItems, id, columns);
+    if (!row)
+        return false;
+    const qint64 codeRow = code.isEmpty() ? inheritedCodeRow : row;
+    if (!code.isEmpty() && !knownRow &&
+        !m_db->Execute(QStringLiteral("UPDATE dbo.[tblDocsItems] SET [parent_id_w_code]=? WHERE [id]=?"), {row, row}))
         return false;
     if (kind == 0 && !WriteCostRecords(node, row, codeRow))
         return false;
@@ -311,36 +346,23 @@ bool CEstimateWriter::WriteCostRecords(pugi::xml_node work, qint64 itemRow, qint
             continue;
         const int id = info->m_nId;
         const int order = LeadingInt(Attr(record, "order"));
-        const qint64 row = FindOrInsert(
-            "tblDocsItemsExpenses", QStringLiteral("[doc_id]=? AND [kqn_id]=?"), {m_docId, id},
-            {{"doc_id", m_docId}, {"kqn_id", id}, {"parent_id", itemRow}, {"type", info->m_nType}, {"order", order}},
-            true);
-        if (!row)
-            return false;
-        written.emplace_back(record, row);
         const QString name = LocalName(record);
         double count = 0;
         StrictNumber(Attr(record, "count"), count);
-        QStringList sets{QStringLiteral("[parent_id]=?"), QStringLiteral("[parent_id_w_code]=?"),
-                         QStringLiteral("[order]=?"),     QStringLiteral("[amount]=?"),
-                         QStringLiteral("[name]=?"),      QStringLiteral("[price]=?"),
-                         QStringLiteral("[unit]=?"),      QStringLiteral("[special]=?"),
-                         QStringLiteral("[name_clx]=?")};
-        QVariantList values{itemRow,
-                            codeRow,
-                            order,
-                            RoundTo(count, 10),
-                            name,
-                            RoundTo(m_calc.GetUnitPrice(info), 2),
-                            Attr(record, "unit"),
-                            info->GetSpecial(),
-                            ClassifiedName(record, name)};
+        DfValues columns{{"parent_id", itemRow},
+                         {"parent_id_w_code", codeRow},
+                         {"type", info->m_nType},
+                         {"order", order},
+                         {"amount", RoundTo(count, 10)},
+                         {"name", name},
+                         {"price", RoundTo(m_calc.GetUnitPrice(info), 2)},
+                         {"unit", Attr(record, "unit")},
+                         {"special", info->GetSpecial()},
+                         {"name_clx", ClassifiedName(record, name)}};
         for (const char *optional : {"name_1062", "name_1033", "name_1049", "clx_cat", "clx_type"}) {
             const QString text = Attr(record, optional);
-            if (!text.isEmpty()) {
-                sets << QStringLiteral("[%1]=?").arg(QLatin1String(optional));
-                values << text;
-            }
+            if (!text.isEmpty())
+                columns.emplace_back(optional, text);
         }
         for (const char *reference : {"id_db_exp", "id_db"}) {
             const QString text = Attr(record, reference);
@@ -349,15 +371,12 @@ bool CEstimateWriter::WriteCostRecords(pugi::xml_node work, qint64 itemRow, qint
             qint64 value = 0;
             if (!StrictId(text, value))
                 return false;
-            sets << QStringLiteral("[%1]=?").arg(QLatin1String(reference));
-            values << value;
+            columns.emplace_back(reference, value);
         }
-        values << row;
-        if (!m_db->Execute(QStringLiteral("UPDATE dbo.[tblDocsItemsExpenses] SET ") + sets.join(QStringLiteral(", ")) +
-                               QStringLiteral(" WHERE [id]=?"),
-                           values) ||
-            !WritePriceProfiles(record, row))
+        const qint64 row = WriteRow("tblDocsItemsExpenses", m_existingRecords, id, columns);
+        if (!row || !WritePriceProfiles(record, row))
             return false;
+        written.emplace_back(record, row);
     }
     return WritePerformance(work, itemRow, written);
 }
@@ -473,11 +492,10 @@ bool CEstimateWriter::WriteTotalLines()
         const qint64 row =
             kqn ? FindOrInsert(
                       "tblDocsPercentage", QStringLiteral("[doc_id]=? AND [kqn_id]=?"), {m_docId, kqn},
-                      {{"doc_id", m_docId}, {"kqn_id", kqn}, {"name", line->m_strCaption}, {"type", l.m_nType}}, true)
+                      {{"doc_id", m_docId}, {"kqn_id", kqn}, {"name", line->m_strCaption}, {"type", l.m_nType}})
                 : FindOrInsert("tblDocsPercentage", QStringLiteral("[doc_id]=? AND [name]=? AND [type_result]=?"),
                                {m_docId, line->m_strCaption, line->m_nKind},
-                               {{"doc_id", m_docId}, {"kqn_id", 0}, {"name", line->m_strCaption}, {"type", l.m_nType}},
-                               true);
+                               {{"doc_id", m_docId}, {"kqn_id", 0}, {"name", line->m_strCaption}, {"type", l.m_nType}});
         if (!row)
             return false;
         const CCostAmounts &a = line->m_a;

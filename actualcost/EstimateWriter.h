@@ -1,7 +1,9 @@
 #pragma once
 
+#include "actualcost/DeFactoDb.h"
 #include "document/EstimateTree.h"
 
+#include <QHash>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -55,10 +57,15 @@ private:
     bool WritePerformance(pugi::xml_node work, qint64 itemRow,
                           const std::vector<std::pair<pugi::xml_node, qint64>> &records);
     bool WriteTotalLines();
-    // The id of the live row matching the key, or a new one with the
-    // insert's columns; used set on a found row.
+    // The id of the live row matching the key (marked used), or a new one
+    // with the insert's columns.
     qint64 FindOrInsert(const char *table, const QString &where, const QVariantList &whereValues,
-                        const std::vector<std::pair<const char *, QVariant>> &insert, bool markUsed);
+                        const DfValues &insert);
+    // The live rows of the document by element id, read once a save.
+    void LoadExisting(const char *table, QHash<qint64, qint64> &rows);
+    // Updates the row of the element (marked used) or inserts it: one
+    // statement a row.
+    qint64 WriteRow(const char *table, const QHash<qint64, qint64> &existing, qint64 kqn, const DfValues &columns);
     bool Fail();
 
     CADODatabase *m_db;
@@ -72,4 +79,5 @@ private:
     qint64 m_docId = 0;
     bool m_byAmount = false;
     std::vector<int> m_periodFrom, m_periodTo;
+    QHash<qint64, qint64> m_existingItems, m_existingRecords;
 };
