@@ -12,6 +12,7 @@
 #include "shell/OptionsPrintLayoutNameDlg.h"
 #include "shell/OptionsPrintSummaryDlg.h"
 #include "shell/PropertySheetBase.h"
+#include "shell/ViewSettingsTarget.h"
 
 namespace {
 
@@ -89,4 +90,10 @@ COptionsPrintExDlg *CPrintOptionSheetPages::ReportPage(int reportId) const
 bool CPrintOptionSheetPages::ViewSettingsChanged() const
 {
     return m_pCalc->IsChanged();
+}
+
+void CPrintOptionSheetPages::ApplyToView(IViewSettingsTarget *view, int documentKind) const
+{
+    if (m_pSettings && ViewSettingsChanged() && documentKind == dkEstimate)
+        ApplyViewSettings(*m_pSettings, view);
 }

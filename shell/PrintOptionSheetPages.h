@@ -6,6 +6,7 @@
 #include <vector>
 
 class CPrintSettings;
+class IViewSettingsTarget;
 class CPropertySheetBase;
 class COptionsPrintCalcDlg;
 class COptionsPrintCustomerCompanyDlg;
@@ -56,6 +57,9 @@ public:
 
     // After OK: the calculation page changed what the estimate view shows.
     bool ViewSettingsChanged() const;
+    // After OK: the estimate view of a document of that kind shows the
+    // changed options; nothing when they did not change.
+    void ApplyToView(IViewSettingsTarget *view, int documentKind) const;
 
 private:
     CPrintSettings *m_pSettings;

@@ -17,13 +17,16 @@
 #include "print/ReportInParam.h"
 #include "records/PrintSettings.h"
 #include "shell/OptionsPrintCalcDlg.h"
+#include "shell/OptionsPrintCustomerCompanyDlg.h"
 #include "shell/OptionsPrintDlg.h"
 #include "shell/OptionsPrintExDlg.h"
 #include "shell/OptionsPrintLayoutNameDlg.h"
 #include "shell/PrintOptionIds.h"
 #include "shell/PrintOptionSheetPages.h"
 #include "shell/ResourceIds.h"
+#include "shell/SignatureListCtrl.h"
 #include "shell/TreePropSheet.h"
+#include "shell/ViewSettingsTarget.h"
 #include "shell/controls/InPlaceList.h"
 #include "shell/controls/ListCtrlEx.h"
 
@@ -164,6 +167,8 @@ TEST(CalcPrintPage, EnablesByDocumentKindAndDefaultsMode)
         SheetRun run(c.defaults, c.defaults ? nullptr : dom);
         COptionsPrintCalcDlg *page = run.pages.Calc();
         run.Show(page);
+        if (!c.defaults && std::string(c.type) == "standart")
+            SaveScreenshot(&run.sheet, QStringLiteral("OptionsPrintCalcDlg"));
         EXPECT_EQ(page->GetCaption(), QStringLiteral("Izdrukas::Aprēķini"));
         for (int id : kCalcLists) {
             const bool expected = std::find(c.enabledLists.begin(), c.enabledLists.end(), id) != c.enabledLists.end();
@@ -209,6 +214,47 @@ TEST(CalcPrintPage, ChangeFlagFollowsTheOptionsTheViewShows)
         SelectValue(Control<QComboBox>(run.pages.Calc(), c.list), c.value);
         ASSERT_TRUE(run.Ok());
         EXPECT_EQ(run.pages.ViewSettingsChanged(), c.changed);
+    }
+}
+
+// The sheet's builder refreshes an estimate's view after OK only when the
+// calculation page changed what the view shows.
+TEST(CalcPrintPage, ViewIsRefreshedOnlyForAChangedEstimate)
+{
+    struct CCountingView : IViewSettingsTarget
+    {
+        std::vector<int> currencyDecimals;
+        void SetCurrencyDecimals(int v) override { currencyDecimals.push_back(v); }
+        void SetAmountDecimals(int) override {}
+        void SetProfitType(int) override {}
+        void SetNoAmount(int) override {}
+        void UpdateInfoList(int) override {}
+        void RefreshCostRecords() override {}
+    };
+    struct Case
+    {
+        const char *type;
+        int list, value;
+        std::vector<int> refreshed;
+    };
+    const Case cases[] = {
+        {"standart", kIdcCalcCurrencyDecimals, 1, {1}},
+        {"standart", kIdcCalcRoundAmount, 3, {}},
+        {"simple", kIdcCalcCurrencyDecimals, 1, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.list));
+        ScopedAppState state;
+        XmlDocPtr dom = DocumentOfKind(c.type);
+        state.SetActive(dom);
+        SheetRun run(false, dom);
+        run.Show(run.pages.Calc());
+        // The page of another kind shows the list disabled; the user's choice is simulated.
+        SelectValue(Control<QComboBox>(run.pages.Calc(), c.list), c.value);
+        ASSERT_TRUE(run.Ok());
+        CCountingView view;
+        run.pages.ApplyToView(&view, int(GetDocumentKind(dom->document_element())));
+        EXPECT_EQ(view.currencyDecimals, c.refreshed);
     }
 }
 
@@ -625,6 +671,19 @@ TEST(ReportPrintPages, EditButtonShowsWhileTheReportHasItsOwnRequisites)
     own->click();
     EXPECT_FALSE(edit->isVisible());
     own->click();
+
+    // "Edit..." opens the requisites of this report's own signature block.
+    int scenario = -1;
+    QTimer::singleShot(0, [&scenario] {
+        auto *requisites =
+            FindControl<COptionsPrintCustomerCompanyDlg>(QString::number(kIddOptionsPrintCustomerCompany));
+        ASSERT_NE(requisites, nullptr);
+        scenario = requisites->GetSignatureList()->GetScenario();
+        requisites->GetSheet()->GetButton(IDCANCEL)->click();
+    });
+    static_cast<QPushButton *>(edit)->click();
+    EXPECT_EQ(scenario, 10);
+
     messages.Answer(IDYES);
     Control<QPushButton>(page, kIdcPrintRestoreInitial)->click();
     EXPECT_FALSE(edit->isVisible());
@@ -934,6 +993,12 @@ TEST(NameLayoutPrintPage, AltDownSwapsTheOrdersAndSavingStoresThem)
     ListCtrlSelectItem(list, -1, true);
     page->MoveDown();
     EXPECT_EQ(list->GetItemData(0), 1);
+    // The toolbar's buttons move as the keys do.
+    ListCtrlSelectItem(list, 2, true);
+    page->GetToolbar()->findChild<QAction *>(QString::number(kCmdNameItemUp))->trigger();
+    EXPECT_EQ(list->GetItemData(1), 2);
+    page->GetToolbar()->findChild<QAction *>(QString::number(kCmdNameItemDown))->trigger();
+    EXPECT_EQ(list->GetItemData(2), 2);
     ASSERT_TRUE(run.Ok());
     EXPECT_EQ(PrintAttr(dom, "lyt_name_item_order_0"), QString::number(second));
     EXPECT_EQ(PrintAttr(dom, "lyt_name_item_order_1"), QString::number(first));
