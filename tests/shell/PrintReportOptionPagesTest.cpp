@@ -347,7 +347,12 @@ TEST(CalcPrintPage, VersionCompatibilityEditsTheDocumentsFlag)
     for (int button : {IDCANCEL, IDOK}) {
         QTimer::singleShot(0, [button] {
             auto *dialog = FindControl<QDialog>(kIddVersionCompat);
-            ASSERT_NE(dialog, nullptr);
+            if (!dialog) {
+                ADD_FAILURE() << "no compatibility dialog";
+                if (QWidget *modal = QApplication::activeModalWidget())
+                    modal->close();
+                return;
+            }
             SaveScreenshot(dialog, QStringLiteral("VersionCompatDlg"));
             auto *box = FindControl<QCheckBox>(dialog, kIdcCompatF2Correct);
             ASSERT_NE(box, nullptr);
@@ -675,9 +680,15 @@ TEST(ReportPrintPages, EditButtonShowsWhileTheReportHasItsOwnRequisites)
     // "Edit..." opens the requisites of this report's own signature block.
     int scenario = -1;
     QTimer::singleShot(0, [&scenario] {
-        auto *requisites =
-            FindControl<COptionsPrintCustomerCompanyDlg>(QString::number(kIddOptionsPrintCustomerCompany));
-        ASSERT_NE(requisites, nullptr);
+        // The run's own requisites page has the same id: look in the modal sheet.
+        QWidget *modal = QApplication::activeModalWidget();
+        auto *requisites = FindControl<COptionsPrintCustomerCompanyDlg>(modal, kIddOptionsPrintCustomerCompany);
+        if (!requisites) {
+            ADD_FAILURE() << "no requisites sheet";
+            if (modal)
+                modal->close();
+            return;
+        }
         scenario = requisites->GetSignatureList()->GetScenario();
         requisites->GetSheet()->GetButton(IDCANCEL)->click();
     });
