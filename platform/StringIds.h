@@ -391,6 +391,49 @@ inline constexpr unsigned kDocProcessingDlgTextCount = 15;
 inline constexpr unsigned kIdsPropertiesDlg = 2154700;
 inline constexpr unsigned kPropertiesDlgTextCount = 1;
 
+// The calculation page (dialog 1556) and its lists, the version
+// compatibility dialog (363), the per-report pages (a caption per dialog;
+// the family's control texts follow the caption of dialog 164) and the
+// item-name page (1574) with its lists, columns and toolbar tips.
+constexpr unsigned DialogStringId(int dialog)
+{
+    return 2000000u + unsigned(dialog) * 100u;
+}
+inline constexpr unsigned kIdsProfitTypes = 276;
+inline constexpr unsigned kIdsCurrencyDecimals = 292;
+inline constexpr unsigned kIdsEntryDecimals = 317;
+inline constexpr unsigned kIdsSubitemAmounts = 296;
+inline constexpr unsigned kIdsNoAmountModes = 330;
+inline constexpr unsigned kIdsPrintRoundings = 305;
+inline constexpr unsigned kIdsRoundingWarning = 4107;
+inline constexpr unsigned kIdsEnterInteger = 61704;
+inline constexpr unsigned kIdsOptionsPrintCalc = 2155600;
+inline constexpr unsigned kOptionsPrintCalcTextCount = 13;
+inline constexpr unsigned kIdsVersionCompat = 2036300;
+inline constexpr unsigned kVersionCompatTextCount = 4;
+inline constexpr unsigned kIdsCostRecordPrintModes = 508;
+inline constexpr unsigned kIdsResourcePriceModes = 509;
+inline constexpr unsigned kIdsCategoryTotalsModes = 510;
+inline constexpr unsigned kIdsActPeriodModes = 227;
+inline constexpr unsigned kIdsWorkHourModes = 262;
+inline constexpr unsigned kIdsForm2Positions = 428;
+inline constexpr unsigned kIdsPeriodSummaries = 406;
+inline constexpr unsigned kIdsSchedulePositions = 407;
+inline constexpr unsigned kIdsScheduleViews = 408;
+inline constexpr unsigned kIdsPriceProfileChoices = 10590;
+inline constexpr unsigned kIdsOptionsPrintEx = 2016400; // dialog 164's caption
+inline constexpr unsigned kOptionsPrintExTextCount = 48;
+inline constexpr unsigned kIdsNameLayoutSpecials = 212;
+inline constexpr unsigned kIdsNameLayoutFields = 213;
+inline constexpr unsigned kIdsNameLayoutFieldColumn = 2330;
+inline constexpr unsigned kIdsNameLayoutPrefixColumn = 2331;
+inline constexpr unsigned kIdsNameLayoutPostfixColumn = 2332;
+inline constexpr unsigned kIdsNameLayoutSpecialColumn = 2333;
+inline constexpr unsigned kIdsNameLayoutUp = 33016;
+inline constexpr unsigned kIdsNameLayoutDown = 33017;
+inline constexpr unsigned kIdsOptionsPrintLayoutName = 2157400;
+inline constexpr unsigned kOptionsPrintLayoutNameTextCount = 3;
+
 inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsSavedAsDefaults,
     kIdsSaveAsDefaultsQuestion,
@@ -417,6 +460,54 @@ inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsSignatureNameColumn,
     kIdsSignatureSpecialColumn,
     kIdsSignatureFormatColumn,
+    kIdsProfitTypes,
+    kIdsCurrencyDecimals,
+    kIdsEntryDecimals,
+    kIdsSubitemAmounts,
+    kIdsNoAmountModes,
+    kIdsPrintRoundings,
+    kIdsRoundingWarning,
+    kIdsEnterInteger,
+    kIdsCostRecordPrintModes,
+    kIdsResourcePriceModes,
+    kIdsCategoryTotalsModes,
+    kIdsActPeriodModes,
+    kIdsWorkHourModes,
+    kIdsForm2Positions,
+    kIdsPeriodSummaries,
+    kIdsSchedulePositions,
+    kIdsScheduleViews,
+    kIdsPriceProfileChoices,
+    kIdsNameLayoutSpecials,
+    kIdsNameLayoutFields,
+    kIdsNameLayoutFieldColumn,
+    kIdsNameLayoutPrefixColumn,
+    kIdsNameLayoutPostfixColumn,
+    kIdsNameLayoutSpecialColumn,
+    kIdsNameLayoutUp,
+    kIdsNameLayoutDown,
+    DialogStringId(1571),
+    DialogStringId(1597),
+    DialogStringId(1598),
+    DialogStringId(201),
+    DialogStringId(204),
+    DialogStringId(1569),
+    DialogStringId(1579),
+    DialogStringId(1570),
+    DialogStringId(1568),
+    DialogStringId(1566),
+    DialogStringId(1567),
+    DialogStringId(1578),
+    DialogStringId(1588),
+    DialogStringId(1585),
+    DialogStringId(1591),
+    DialogStringId(1594),
+    DialogStringId(1580),
+    DialogStringId(1581),
+    DialogStringId(1596),
+    DialogStringId(1582),
+    DialogStringId(1599),
+    DialogStringId(1577),
     kIdsExportingData,
     kIdsExportWritten,
     kIdsKindOfWorks,
@@ -698,4 +789,8 @@ inline constexpr StringIdRange kNamedStringIdRanges[] = {
     // The overhead lines toolbar's tooltips, by command.
     {32910, 4},
     {kIdsItemPrintParams + 1, kItemPrintParamsTextCount},
+    {kIdsOptionsPrintCalc, kOptionsPrintCalcTextCount},
+    {kIdsVersionCompat, kVersionCompatTextCount},
+    {kIdsOptionsPrintEx, kOptionsPrintExTextCount + 1},
+    {kIdsOptionsPrintLayoutName, kOptionsPrintLayoutNameTextCount},
 };

@@ -15,6 +15,7 @@ inline constexpr int kIdbSortUp = 166;
 inline constexpr int kIdToolbarRecords = 152;
 inline constexpr int kIdToolbarOverheadLines = 246;
 inline constexpr int kIdToolbarSignatures = 285;
+inline constexpr int kIdToolbarNameLayout = 282;
 
 // Context menus of the report lists.
 inline constexpr int kIdMenuCostRecords = 208;
@@ -62,6 +63,8 @@ inline constexpr int kCmdPrintedTotalCorrection = 32989;
 
 inline constexpr int kCmdSignatureUp = 33033;
 inline constexpr int kCmdSignatureDown = 33034;
+inline constexpr int kCmdNameItemUp = 33016;
+inline constexpr int kCmdNameItemDown = 33017;
 inline constexpr int kCmdNewCompanySignature = 33035;
 inline constexpr int kCmdNewCustomerSignature = 33036;
 inline constexpr int kCmdDeleteSignatures = 33039;

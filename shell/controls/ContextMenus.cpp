@@ -97,6 +97,7 @@ const std::vector<ToolbarResource> &Toolbars()
         {kIdToolbarSignatures,
          {kCmdNewCustomerSignature, kCmdNewCompanySignature, 0, kCmdDeleteSignatures, 0, kCmdSignatureUp,
           kCmdSignatureDown}},
+        {kIdToolbarNameLayout, {kCmdNameItemUp, kCmdNameItemDown}},
         {kIdToolbarMain,
          {kCmdFileNew, kCmdFileOpen, kCmdFileSave, 0, kCmdEditCut, kCmdEditCopy, kCmdEditPaste, 0, kCmdEditUndo,
           kCmdEditRedo, 0, kCmdFilePrint, 0, kCmdToggleNormsPanel, kCmdToggleFindBar}},

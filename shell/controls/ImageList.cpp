@@ -76,6 +76,7 @@ QImage LoadBitmapResource(int id)
         {kIdToolbarRecords, ":/velm/bitmaps/toolbar152.png"},
         {kIdToolbarOverheadLines, ":/velm/bitmaps/toolbar246.png"},
         {kIdToolbarSignatures, ":/velm/bitmaps/toolbar285.png"},
+        {kIdToolbarNameLayout, ":/velm/bitmaps/toolbar282.png"},
         {kIdToolbarMain, ":/velm/bitmaps/toolbar128.png"},
         {kIdbCatalogTabs, ":/velm/bitmaps/catalog_tabs_142.png"},
         {kIdbNewDocument, ":/velm/bitmaps/new_document_173.png"},
