@@ -141,6 +141,80 @@ bool DfSoftDelete(CADODatabase *db, const char *table, const DfValues &filter)
                        params);
 }
 
+CDfStatements::CDfStatements(CADODatabase *db) : m_db(db) {}
+
+CDfStatements::~CDfStatements()
+{
+    qDeleteAll(m_commands);
+}
+
+CADOCommand *CDfStatements::Command(const QByteArray &key, const char *table, const DfValues &values, bool insert,
+                                    bool used)
+{
+    if (CADOCommand *command = m_commands.value(key))
+        return command;
+    if (!m_db || !KnownColumns(table, values))
+        return nullptr;
+    QString sql;
+    if (insert) {
+        QStringList columns;
+        for (const auto &value : values)
+            columns << QLatin1String(value.first);
+        columns << QStringLiteral("added_user");
+        sql = m_db->Dialect().InsertReturningId(QLatin1String(table), columns);
+    } else {
+        QStringList sets;
+        if (used)
+            sets << QStringLiteral("[used]=1");
+        for (const auto &value : values)
+            sets << Bracketed(value.first) + QStringLiteral("=?");
+        sql = QStringLiteral("UPDATE dbo.") + Bracketed(table) + QStringLiteral(" SET ") +
+              sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE [id]=?");
+    }
+    auto *command = new CADOCommand(m_db, sql);
+    m_commands.insert(key, command);
+    return command;
+}
+
+namespace {
+
+QByteArray StatementKey(char form, const char *table, const DfValues &values)
+{
+    QByteArray key(1, form);
+    key += table;
+    for (const auto &value : values) {
+        key += '|';
+        key += value.first;
+    }
+    return key;
+}
+
+} // namespace
+
+qint64 CDfStatements::Insert(const char *table, const DfValues &values)
+{
+    CADOCommand *command = Command(StatementKey('i', table, values), table, values, true, false);
+    if (!command)
+        return 0;
+    command->ClearParameters();
+    for (const auto &value : values)
+        command->AddParameter(value.second);
+    command->AddParameter(g_Settings.GetNetUserName());
+    return command->Execute() ? command->GetResult().toLongLong() : 0;
+}
+
+bool CDfStatements::Update(const char *table, const DfValues &values, qint64 id, bool markUsed)
+{
+    CADOCommand *command = Command(StatementKey(markUsed ? 'u' : 'U', table, values), table, values, false, markUsed);
+    if (!command)
+        return false;
+    command->ClearParameters();
+    for (const auto &value : values)
+        command->AddParameter(value.second);
+    command->AddParameter(id);
+    return command->Execute();
+}
+
 void DfShowFailure(DfFailure failure)
 {
     VelmMessageBox(unsigned(failure), MB_OK | MB_ICONERROR);

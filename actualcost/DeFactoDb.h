@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <utility>
@@ -7,6 +9,7 @@
 
 class CADODatabase;
 class CADORecordset;
+class CADOCommand;
 
 // The statement forms of the actual-cost module. Values are always bound;
 // table and column names must be those of the schema (anything else is
@@ -31,6 +34,28 @@ qint64 DfUpsert(CADODatabase *db, const char *table, const DfValues &key, const 
 // Marks the live rows matching every filter value deleted, with the user
 // and the time; false when the statement failed.
 bool DfSoftDelete(CADODatabase *db, const char *table, const DfValues &filter);
+
+// Many rows of the same tables and columns: each statement is built,
+// checked and prepared once, then run with new values.
+class CDfStatements
+{
+public:
+    explicit CDfStatements(CADODatabase *db);
+    ~CDfStatements();
+    CDfStatements(const CDfStatements &) = delete;
+    CDfStatements &operator=(const CDfStatements &) = delete;
+
+    // As DfInsert.
+    qint64 Insert(const char *table, const DfValues &values);
+    // Sets the columns of the row with the id, and `used` to 1 when asked.
+    bool Update(const char *table, const DfValues &values, qint64 id, bool markUsed);
+
+private:
+    CADOCommand *Command(const QByteArray &key, const char *table, const DfValues &values, bool insert, bool used);
+
+    CADODatabase *m_db;
+    QHash<QByteArray, CADOCommand *> m_commands;
+};
 
 // Whether the table of the schema has the column.
 bool IsDfColumn(const char *table, const char *column);

@@ -146,6 +146,8 @@ CEstimateWriter::Result CEstimateWriter::Save()
         m_progress->Show();
     }
 
+    CDfStatements statements(m_db);
+    m_statements = &statements;
     CTransaction transaction(m_db);
     bool ok = transaction.IsOpen();
     if (ok && existing) {
@@ -202,6 +204,7 @@ CEstimateWriter::Result CEstimateWriter::Save()
                                                 "[used]=0 AND [doc_id]=?)"),
                                  params);
     }
+    m_statements = nullptr;
     if (!transaction.Finish(ok)) {
         m_docId = 0;
         Fail();
@@ -256,21 +259,10 @@ qint64 CEstimateWriter::WriteRow(const char *table, const QHash<qint64, qint64> 
     if (found == existing.cend()) {
         DfValues row{{"doc_id", m_docId}, {"kqn_id", kqn}};
         row.insert(row.end(), columns.begin(), columns.end());
-        return DfInsert(m_db, table, row);
+        return m_statements->Insert(table, row);
     }
     // Found again: one update of every column, marked used.
-    QStringList sets{QStringLiteral("[used]=1")};
-    QVariantList values;
-    for (const auto &column : columns) {
-        sets << QStringLiteral("[%1]=?").arg(QLatin1String(column.first));
-        values << column.second;
-    }
-    values << *found;
-    return m_db->Execute(QStringLiteral("UPDATE dbo.[%1] SET ").arg(QLatin1String(table)) +
-                             sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE [id]=?"),
-                         values)
-               ? *found
-               : 0;
+    return m_statements->Update(table, columns, *found, true) ? *found : 0;
 }
 
 bool CEstimateWriter::WriteItems()
@@ -323,8 +315,7 @@ bool CEstimateWriter::WriteItem(TreeItem item, qint64 parentRow, qint64 inherite
     if (!row)
         return false;
     const qint64 codeRow = code.isEmpty() ? inheritedCodeRow : row;
-    if (!code.isEmpty() && !knownRow &&
-        !m_db->Execute(QStringLiteral("UPDATE dbo.[tblDocsItems] SET [parent_id_w_code]=? WHERE [id]=?"), {row, row}))
+    if (!code.isEmpty() && !knownRow && !m_statements->Update("tblDocsItems", {{"parent_id_w_code", row}}, row, false))
         return false;
     if (kind == 0 && !WriteCostRecords(node, row, codeRow))
         return false;
@@ -393,14 +384,14 @@ bool CEstimateWriter::WriteCategoryRecords(pugi::xml_node category, qint64 itemR
         if (!StrictNumber(priceText, price) || !StrictId(id, kqn))
             return false;
         const QString type = Attr(record, "type");
-        const qint64 row = DfInsert(m_db, "tblDocsItemsExpenses",
-                                    {{"doc_id", m_docId},
-                                     {"parent_id", itemRow},
-                                     {"kqn_id", kqn},
-                                     {"order", LeadingInt(Attr(record, "order"))},
-                                     {"type", type.isEmpty() ? 256 : LeadingInt(type)},
-                                     {"name", QString()},
-                                     {"price", price}});
+        const qint64 row =
+            m_statements->Insert("tblDocsItemsExpenses", {{"doc_id", m_docId},
+                                                          {"parent_id", itemRow},
+                                                          {"kqn_id", kqn},
+                                                          {"order", LeadingInt(Attr(record, "order"))},
+                                                          {"type", type.isEmpty() ? 256 : LeadingInt(type)},
+                                                          {"name", QString()},
+                                                          {"price", price}});
         if (!row || !WritePriceProfiles(record, row))
             return false;
     }
@@ -418,13 +409,12 @@ bool CEstimateWriter::WritePriceProfiles(pugi::xml_node record, qint64 recordRow
         qint64 kqn = 0;
         if (!StrictNumber(priceText, price) || !StrictId(id, kqn))
             return false;
-        if (!DfInsert(m_db, "tblDocsItemsExpensesProfiles",
-                      {{"doc_id", m_docId},
-                       {"parent_id", recordRow},
-                       {"kqn_id", kqn},
-                       {"type", LeadingInt(Attr(profile, "type"))},
-                       {"price", price},
-                       {"price_ex", Attr(profile, "price_ex")}}))
+        if (!m_statements->Insert("tblDocsItemsExpensesProfiles", {{"doc_id", m_docId},
+                                                                   {"parent_id", recordRow},
+                                                                   {"kqn_id", kqn},
+                                                                   {"type", LeadingInt(Attr(profile, "type"))},
+                                                                   {"price", price},
+                                                                   {"price_ex", Attr(profile, "price_ex")}}))
             return false;
     }
     return true;
@@ -451,14 +441,13 @@ bool CEstimateWriter::WritePerformance(pugi::xml_node work, qint64 itemRow,
             const double price = info ? m_calc.GetUnitPrice(info) : 0.0;
             const double total = RoundTo(RoundTo(price * count, decimals) * workAmount, 2);
             const double done = percentage == 100.0 ? total : RoundTo(total * percentage * 0.01, 2);
-            if (!DfInsert(m_db, "tblDocsItemsExpensesPerf",
-                          {{"doc_id", m_docId},
-                           {"parent_id", row},
-                           {"date_from", m_periodFrom[p]},
-                           {"date_to", m_periodTo[p]},
-                           {"done_amount", RoundTo(amount, 10)},
-                           {"done_percentage", RoundTo(percentage, 10)},
-                           {"done_sum", RoundTo(done, 2)}}))
+            if (!m_statements->Insert("tblDocsItemsExpensesPerf", {{"doc_id", m_docId},
+                                                                   {"parent_id", row},
+                                                                   {"date_from", m_periodFrom[p]},
+                                                                   {"date_to", m_periodTo[p]},
+                                                                   {"done_amount", RoundTo(amount, 10)},
+                                                                   {"done_percentage", RoundTo(percentage, 10)},
+                                                                   {"done_sum", RoundTo(done, 2)}}))
                 return false;
             sums[CostComponentOfKind(info ? info->m_nType : 0)] += done;
         }
@@ -467,17 +456,16 @@ bool CEstimateWriter::WritePerformance(pugi::xml_node work, qint64 itemRow,
         double amount = 0, percentage = 0;
         if (!m_performance(work, m_periodFrom[p], m_periodTo[p], m_byAmount ? 3 : 1, amount, percentage))
             continue;
-        if (!DfInsert(m_db, "tblDocsItemsPerf",
-                      {{"doc_id", m_docId},
-                       {"parent_id", itemRow},
-                       {"date_from", m_periodFrom[p]},
-                       {"date_to", m_periodTo[p]},
-                       {"done_amount", RoundTo(amount, 10)},
-                       {"done_percentage", RoundTo(percentage, 10)},
-                       {"done_sum_mat", RoundTo(sums[ccMaterials], 2)},
-                       {"done_sum_sal", RoundTo(sums[ccLabour], 2)},
-                       {"done_sum_amo", RoundTo(sums[ccMachinery], 2)},
-                       {"done_sum_oth", RoundTo(sums[ccOther], 2)}}))
+        if (!m_statements->Insert("tblDocsItemsPerf", {{"doc_id", m_docId},
+                                                       {"parent_id", itemRow},
+                                                       {"date_from", m_periodFrom[p]},
+                                                       {"date_to", m_periodTo[p]},
+                                                       {"done_amount", RoundTo(amount, 10)},
+                                                       {"done_percentage", RoundTo(percentage, 10)},
+                                                       {"done_sum_mat", RoundTo(sums[ccMaterials], 2)},
+                                                       {"done_sum_sal", RoundTo(sums[ccLabour], 2)},
+                                                       {"done_sum_amo", RoundTo(sums[ccMachinery], 2)},
+                                                       {"done_sum_oth", RoundTo(sums[ccOther], 2)}}))
             return false;
     }
     return true;

@@ -80,4 +80,6 @@ private:
     bool m_byAmount = false;
     std::vector<int> m_periodFrom, m_periodTo;
     QHash<qint64, qint64> m_existingItems, m_existingRecords;
+    // The prepared statements of the save under way.
+    CDfStatements *m_statements = nullptr;
 };
