@@ -7,6 +7,7 @@
 // Goals: the dialog under 300 ms, the expansion under 100 ms and within
 // 3 times the walk.
 #include "bench/CatalogGenerator.h"
+#include "catalog/PricesDialogRules.h"
 #include "catalog/gui/PricesDlg.h"
 #include "catalog/gui/TreePrices.h"
 #include "core/CatalogCursor.h"
@@ -97,9 +98,12 @@ bool Run(const char *name)
     const int children = section->childCount();
     int walked = 0;
     const double walk = Median(7, {}, [&] { walked = BareWalk(sectionId); });
+    // The read with the labels, without the tree: what the items add.
+    const double read = Median(
+        7, {}, [&] { ReadPriceLevel(g_Settings.GetSource(DataSourceMain), 64, false, sectionId, nullptr, true); });
     std::printf("%-7s dialog %8.1f ms (goal < 300)   expand %d resources %8.2f ms (goal < 100)   bare walk of %d "
-                "%8.2f ms   ratio %.2f (goal <= 3)\n",
-                name, open, children, expand, walked, walk, walk > 0 ? expand / walk : 0.0);
+                "%8.2f ms   ratio %.2f (goal <= 3)   read with labels %8.2f ms\n",
+                name, open, children, expand, walked, walk, walk > 0 ? expand / walk : 0.0, read);
     return children == kShape.resourcesPerSection && walked == kShape.resourcesPerSection;
 }
 

@@ -658,10 +658,7 @@ void CPricesDlg::UpdatePage()
         it->second->setVisible(state.shown);
         it->second->setEnabled(state.enabled);
     }
-    if (m_page != PricePageComplex || m_kind == ResourceMaterials || (m_kind == ResourceMachinery && m_aux))
-        m_controls[kIdcPricesListPlace]->setVisible(IsResourcePage());
-    else
-        m_controls[kIdcPricesListPlace]->setVisible(false);
+    m_controls[kIdcPricesListPlace]->setVisible(IsResourcePage());
     if (!IsSectionPage())
         m_sectionBrowser->hide();
     if (m_page == PricePageNone) {
