@@ -291,6 +291,43 @@ TEST_P(PricesDlgTest, ClosingEscapePrintAndVeto)
     }
 }
 
+TEST_P(PricesDlgTest, DescriptionsTabsAndKeys)
+{
+    Load();
+    if (IsSkipped())
+        return;
+    CPricesDlg dialog(0, 64, 0);
+    dialog.show();
+    CPricesTreeCtrl *tree = dialog.GetTree();
+    tree->SelectItem(FindItem(tree, 220));
+    EXPECT_TRUE(Shown(dialog, kIdcPricesSectionBrowser)) << "a section's description";
+    tree->SelectItem(FindItem(tree, 230));
+    EXPECT_FALSE(Shown(dialog, kIdcPricesSectionBrowser));
+    EXPECT_TRUE(dialog.HasDescription());
+    QTabBar *tab = dialog.GetTab();
+    ASSERT_EQ(tab->count(), 3);
+    EXPECT_EQ(tab->tabText(2), QStringLiteral("Apraksts"));
+    EXPECT_EQ(dialog.FindTab(3), 2);
+    EXPECT_FALSE(Shown(dialog, kIdcPricesResourceBrowser));
+    tab->setCurrentIndex(2);
+    EXPECT_TRUE(Shown(dialog, kIdcPricesResourceBrowser));
+    EXPECT_FALSE(Shown(dialog, kIdcPricesComment));
+    tab->setCurrentIndex(1);
+    EXPECT_TRUE(Shown(dialog, kIdcPricesNameEn));
+    EXPECT_EQ(dialog.findChild<QLineEdit *>(QStringLiteral("1702"))->text(), QStringLiteral("Sand"));
+    tree->SelectItem(FindItem(tree, 211));
+    EXPECT_EQ(tab->count(), 2) << "no description";
+    EXPECT_EQ(dialog.GetCurrentTab(), 1) << "the tab stays while it exists";
+
+    // Enter in the tree goes to the list; in the list it stays there.
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_Return);
+    EXPECT_EQ(dialog.focusWidget(), dialog.GetList());
+    QTest::keyClick(dialog.GetList(), Qt::Key_Return);
+    EXPECT_EQ(dialog.focusWidget(), dialog.GetList());
+    EXPECT_TRUE(dialog.isVisible());
+}
+
 INSTANTIATE_TEST_SUITE_P(Backend, PricesDlgTest, ::testing::Values(CatalogBackend::Xml, CatalogBackend::Sqlite),
                          BackendParamName);
 

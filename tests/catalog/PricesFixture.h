@@ -17,8 +17,8 @@ inline constexpr const char *kPricesSettingsXml = R"(<?xml version="1.0" encodin
 					<price id="2114" order="3" amount="8" price_group="11" last_selected="1"/>
 				</subitem>
 			</item>
-			<item id="220" order="1" type="64" name="K-7 Koki" code="K-7"/>
-			<subitem id="230" order="0" type="64" name="Smiltis S-1" code="S-1" unit="t"/>
+			<item id="220" order="1" type="64" name="K-7 Koki" code="K-7" comment_html="&lt;i&gt;Koki&lt;/i&gt;"/>
+			<subitem id="230" order="0" type="64" name="Smiltis S-1" code="S-1" unit="t" comment_html="&lt;b&gt;Smalkas&lt;/b&gt;" name_1033="Sand"/>
 		</item>
 		<item id="250" order="1" type="64" name="Piegādātājs" provider_id="4" provider_root="1">
 			<subitem id="251" order="0" type="64" name="Ķieģelis" provider_id="4">
