@@ -5,7 +5,8 @@
 // expansion of one section of 100 resources with their price rows, set
 // against a bare cursor walk reading the same fields in the same run.
 // Goals: the dialog under 300 ms, the expansion under 100 ms and within
-// 3 times the walk.
+// 3 times the walk. A read-only user's expansion writes nothing, so its
+// run shows the fill without the stored expansion.
 #include "bench/CatalogGenerator.h"
 #include "catalog/PricesDialogRules.h"
 #include "catalog/gui/PricesDlg.h"
@@ -101,7 +102,7 @@ bool Run(const char *name)
     // The read with the labels, without the tree: what the items add.
     const double read = Median(
         7, {}, [&] { ReadPriceLevel(g_Settings.GetSource(DataSourceMain), 64, false, sectionId, nullptr, true); });
-    std::printf("%-7s dialog %8.1f ms (goal < 300)   expand %d resources %8.2f ms (goal < 100)   bare walk of %d "
+    std::printf("%-22s dialog %8.1f ms (goal < 300)   expand %d resources %8.2f ms (goal < 100)   bare walk of %d "
                 "%8.2f ms   ratio %.2f (goal <= 3)   read with labels %8.2f ms\n",
                 name, open, children, expand, walked, walk, walk > 0 ? expand / walk : 0.0, read);
     return children == kShape.resourcesPerSection && walked == kShape.resourcesPerSection;
@@ -123,26 +124,42 @@ int main(int argc, char **argv)
                        dir.path() + QStringLiteral("/user/"));
     VelmStartup();
 
-    g_Settings.SetVariant(CGlobalSettings::Variant::Program);
-    CDataSource *main = g_Settings.Load(SourceLoadMain, false, true) ? g_Settings.GetSource(DataSourceMain) : nullptr;
-    if (!main || !XmlLoadXml(main->GetSettingsDom().get(), GenerateSettingsXml(kShape)) ||
-        !XmlLoadXml(main->GetCatalogDom().get(), GenerateNormsXml(kShape))) {
-        std::fprintf(stderr, "the XML source did not open\n");
-        return 1;
+    // Network user mode 2 stores each expansion; mode 1 (read-only) does
+    // not, which shows the level's fill alone.
+    const auto loadXml = [&](int netUserMode) {
+        g_Settings.SetVariant(CGlobalSettings::Variant::ReportServer);
+        WriteProfileInt(kLocalSettings, QStringLiteral("use_sql_server"), 0);
+        WriteProfileInt(kLocalSettings, QStringLiteral("net_user_mode"), netUserMode);
+        CDataSource *main =
+            g_Settings.Load(SourceLoadMain, false, true) ? g_Settings.GetSource(DataSourceMain) : nullptr;
+        return main && XmlLoadXml(main->GetSettingsDom().get(), GenerateSettingsXml(kShape)) &&
+               XmlLoadXml(main->GetCatalogDom().get(), GenerateNormsXml(kShape));
+    };
+    const auto loadSql = [&](int netUserMode, bool fill) {
+        g_Settings.SetVariant(CGlobalSettings::Variant::ReportServer);
+        WriteProfileInt(kLocalSettings, QStringLiteral("use_sql_server"), 1);
+        WriteProfileInt(kLocalSettings, QStringLiteral("net_user_mode"), netUserMode);
+        WriteProfileString(kLocalSettings, QStringLiteral("sql_connection_string"),
+                           QStringLiteral("driver=sqlite;database=") + dir.path() + QStringLiteral("/catalog.sqlite"));
+        return g_Settings.Load(SourceLoadMain, false, true) && g_Settings.GetMainConnection() &&
+               (!fill || FillGeneratedTables(*g_Settings.GetMainConnection(), kShape));
+    };
+    bool ok = true;
+    for (const int mode : {2, 1}) {
+        if (!loadXml(mode)) {
+            std::fprintf(stderr, "the XML source did not open\n");
+            return 1;
+        }
+        ok = Run(mode == 2 ? "XML" : "XML, read-only user") && ok;
+        g_Settings.RemoveAllSources();
     }
-    bool ok = Run("XML");
-    g_Settings.RemoveAllSources();
-
-    g_Settings.SetVariant(CGlobalSettings::Variant::ReportServer);
-    WriteProfileInt(kLocalSettings, QStringLiteral("use_sql_server"), 1);
-    WriteProfileString(kLocalSettings, QStringLiteral("sql_connection_string"),
-                       QStringLiteral("driver=sqlite;database=") + dir.path() + QStringLiteral("/catalog.sqlite"));
-    if (!g_Settings.Load(SourceLoadMain, false, true) || !g_Settings.GetMainConnection() ||
-        !FillGeneratedTables(*g_Settings.GetMainConnection(), kShape)) {
-        std::fprintf(stderr, "the SQLite source did not open\n");
-        return 1;
+    for (const int mode : {2, 1}) {
+        if (!loadSql(mode, mode == 2)) {
+            std::fprintf(stderr, "the SQLite source did not open\n");
+            return 1;
+        }
+        ok = Run(mode == 2 ? "SQLite" : "SQLite, read-only user") && ok;
+        g_Settings.RemoveAllSources();
     }
-    ok = Run("SQLite") && ok;
-    g_Settings.RemoveAllSources();
     return ok ? 0 : 1;
 }

@@ -460,7 +460,8 @@ std::vector<PriceNodeEntry> ReadPriceLevel(CDataSource *source, int kind, bool a
                         QString groupText;
                         const int group = prices.GetField("price_group", groupText) ? LeadingInt(groupText) : 0;
                         entry.prices.push_back(
-                            {LeadingInt(rowId), TreeImageOfRecord(&prices, false, true),
+                            {LeadingInt(rowId),
+                             TreeImageFor(false, true, false, IntField(prices, "provider_id"), false),
                              PriceRowLabel(ParseNumber(amount), group, TextField(prices, "source"), groups)});
                     }
                 }
