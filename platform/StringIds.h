@@ -434,7 +434,95 @@ inline constexpr unsigned kIdsNameLayoutDown = 33017;
 inline constexpr unsigned kIdsOptionsPrintLayoutName = 2157400;
 inline constexpr unsigned kOptionsPrintLayoutNameTextCount = 3;
 
+// The price database dialog (167) and the price pane: captions and labels
+// by kind, group box, list note, tab texts, rate information, the dialog's
+// own texts and column captions, menus 209 and 215.
+inline constexpr unsigned kIdsPricesGroupBox = 174; // three texts around the item's name
+inline constexpr unsigned kIdsPricesLastSelected = 175;
+inline constexpr unsigned kIdsPricesEstimateCaption = 184;
+inline constexpr unsigned kIdsPricesTreeLabelMaterials = 194;
+inline constexpr unsigned kIdsPricesTreeLabelOther = 195;
+inline constexpr unsigned kIdsPricesTreeLabelEstimate = 196;
+inline constexpr unsigned kIdsPricesCaptionMaterials = 197;
+inline constexpr unsigned kIdsPricesCaptionLabour = 198;
+inline constexpr unsigned kIdsPricesCaptionMachinery = 199;
+inline constexpr unsigned kIdsPricesCaptionOther = 200;
+inline constexpr unsigned kIdsPricesTreeEmpty = 235;
+inline constexpr unsigned kIdsPricesProfession = 361;
+inline constexpr unsigned kIdsPricesMachine = 362;
+inline constexpr unsigned kIdsPricesInPackage = 368;
+inline constexpr unsigned kIdsPricesConsumption = 369;
+inline constexpr unsigned kIdsPricesServiceLife = 370;
+inline constexpr unsigned kIdsPricesMachineRate = 371;
+inline constexpr unsigned kIdsPricesLabourRate = 372;
+inline constexpr unsigned kIdsPricesTabComment = 400;
+inline constexpr unsigned kIdsPricesTabDescription = 401;
+inline constexpr unsigned kIdsPricesTabExtendedName = 402;
+inline constexpr unsigned kIdsPricesTabLanguages = 429;
+// The toolbar texts are the string ids of the commands.
+inline constexpr unsigned kIdsPricesToolbarTexts[] = {32796, 32815, 32816, 32817, 32818, 32840, 32861, 32885, 32897,
+                                                      32898, 32899, 32991, 32996, 33002, 33003, 33006, 33008, 33059};
+inline constexpr unsigned kIdsMenuPricesTree = 1020900; // menu 209
+inline constexpr unsigned kMenuPricesTreeTextCount = 12;
+inline constexpr unsigned kIdsMenuPricesPane = 1021500; // menu 215
+inline constexpr unsigned kMenuPricesPaneTextCount = 3;
+inline constexpr unsigned kIdsPricesDlg = 2016700; // the caption; the texts below follow
+inline constexpr unsigned kIdsPricesDlgTextCount = 33;
+inline constexpr unsigned kIdsPricesCodeLabel = 2016701;
+inline constexpr unsigned kIdsPricesMotiveLabel = 2016702;
+inline constexpr unsigned kIdsPricesUnitLabel = 2016703;
+inline constexpr unsigned kIdsPricesNormLabel = 2016704;
+inline constexpr unsigned kIdsPricesNormUnitLabel = 2016705;
+inline constexpr unsigned kIdsPricesAmountLabel = 2016706;
+inline constexpr unsigned kIdsPricesTypeLabel = 2016707;
+inline constexpr unsigned kIdsPricesPerDayCheck = 2016708;
+inline constexpr unsigned kIdsPricesMonthLabel = 2016709;
+inline constexpr unsigned kIdsPricesPerDaySuffix = 2016710;
+inline constexpr unsigned kIdsPricesClose = 2016711;
+inline constexpr unsigned kIdsPricesNameLvLabel = 2016712;
+inline constexpr unsigned kIdsPricesNameEnLabel = 2016713;
+inline constexpr unsigned kIdsPricesNameRuLabel = 2016714;
+inline constexpr unsigned kIdsPricesToolUnits = 2016715; // hour, day, week, month
+inline constexpr unsigned kIdsPriceColumnPrice = 2016719;
+inline constexpr unsigned kIdsPriceColumnGroup = 2016720;
+inline constexpr unsigned kIdsPriceColumnSource = 2016721;
+inline constexpr unsigned kIdsPriceColumnDate = 2016722;
+inline constexpr unsigned kIdsPriceColumnUnitPrice = 2016723;
+inline constexpr unsigned kIdsPriceColumnMeasurePrice = 2016724;
+inline constexpr unsigned kIdsPriceColumnPackPrice = 2016725;
+inline constexpr unsigned kIdsPriceColumnHourPrice = 2016726;
+inline constexpr unsigned kIdsPriceColumnToolPrice = 2016727;
+inline constexpr unsigned kIdsPriceColumnCode = 2016728;
+inline constexpr unsigned kIdsPriceColumnName = 2016729;
+inline constexpr unsigned kIdsPriceColumnUnit = 2016730;
+inline constexpr unsigned kIdsPriceColumnQuantity = 2016731;
+inline constexpr unsigned kIdsPriceColumnSum = 2016732;
+// The last-selected note's column has a blank caption in every language.
+inline constexpr unsigned kIdsPriceColumnNote = 0;
+
 inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
+    kIdsPricesGroupBox,
+    kIdsPricesLastSelected,
+    kIdsPricesEstimateCaption,
+    kIdsPricesTreeLabelMaterials,
+    kIdsPricesTreeLabelOther,
+    kIdsPricesTreeLabelEstimate,
+    kIdsPricesCaptionMaterials,
+    kIdsPricesCaptionLabour,
+    kIdsPricesCaptionMachinery,
+    kIdsPricesCaptionOther,
+    kIdsPricesTreeEmpty,
+    kIdsPricesProfession,
+    kIdsPricesMachine,
+    kIdsPricesInPackage,
+    kIdsPricesConsumption,
+    kIdsPricesServiceLife,
+    kIdsPricesMachineRate,
+    kIdsPricesLabourRate,
+    kIdsPricesTabComment,
+    kIdsPricesTabDescription,
+    kIdsPricesTabExtendedName,
+    kIdsPricesTabLanguages,
     kIdsSavedAsDefaults,
     kIdsSaveAsDefaultsQuestion,
     kIdsRestoreInitialQuestion,
@@ -793,4 +881,7 @@ inline constexpr StringIdRange kNamedStringIdRanges[] = {
     {kIdsVersionCompat, kVersionCompatTextCount},
     {kIdsOptionsPrintEx, kOptionsPrintExTextCount + 1},
     {kIdsOptionsPrintLayoutName, kOptionsPrintLayoutNameTextCount},
+    {kIdsMenuPricesTree + 1, kMenuPricesTreeTextCount},
+    {kIdsMenuPricesPane + 1, kMenuPricesPaneTextCount},
+    {kIdsPricesDlg, kIdsPricesDlgTextCount},
 };

@@ -1,7 +1,9 @@
 #include "catalog/gui/CatalogLibrary.h"
 
+#include "catalog/gui/CatalogServices.h"
 #include "catalog/gui/TreeDropTarget.h"
 #include "catalog/gui/TreeNormativi.h"
+#include "catalog/gui/TreePrices.h"
 #include "shell/MainFrame.h"
 #include "view/VelmView.h"
 #include "view/treelist/CatalogDrag.h"
@@ -25,8 +27,14 @@ void RegisterCatalogLibrary()
 {
     CCatalogPaneClasses classes = CMainFrame::GetCatalogPaneClasses();
     classes.norms = &CTreeNormativi::staticMetaObject;
+    classes.prices = &CTreePrices::staticMetaObject;
     CMainFrame::SetCatalogPaneClasses(classes);
     SetTreeDropTargetFactory([]() -> std::unique_ptr<ITreeDropTarget> { return std::make_unique<CTreeDropTarget>(); });
     static CCatalogDrag drag;
     InstallCatalogDrag(&drag);
+    // The price dialog and the pane's reload, ahead of what was installed.
+    static CCatalogFrameServices frame(&FrameServices());
+    static CCatalogStartupServices startup(&StartupServices());
+    InstallFrameServices(&frame);
+    InstallStartupServices(&startup);
 }

@@ -1,6 +1,7 @@
 #include "catalog/HoverFeedback.h"
 #include "catalog/gui/TreeDropTarget.h"
 #include "catalog/gui/TreeNormativi.h"
+#include "catalog/gui/TreePrices.h"
 #include "core/TreeItemKinds.h"
 #include "platform/DocumentNotifier.h"
 
@@ -9,15 +10,6 @@
 #include <QDragMoveEvent>
 #include <QScrollBar>
 #include <gtest/gtest.h>
-
-// A price pane stands in by its class name; the drop target knows the
-// windows by class.
-class CTreePrices : public CTreeDragDropCtrl
-{
-    Q_OBJECT
-public:
-    using CTreeDragDropCtrl::CTreeDragDropCtrl;
-};
 
 namespace {
 

@@ -1,0 +1,1145 @@
+#include "catalog/gui/PricesDlg.h"
+
+#include "catalog/DropRules.h"
+#include "catalog/PricesDialogRules.h"
+#include "catalog/gui/CatalogImages.h"
+#include "catalog/gui/PricesTreeCtrl.h"
+#include "catalog/gui/TreeDropTarget.h"
+#include "core/CatalogCursor.h"
+#include "core/ClassifierCache.h"
+#include "core/GlobalSettings.h"
+#include "core/LangModules.h"
+#include "core/Language.h"
+#include "core/ListSort.h"
+#include "core/TreeItemKinds.h"
+#include "core/gui/ClassifierCacheGui.h"
+#include "platform/AppServices.h"
+#include "platform/Profile.h"
+#include "platform/StringIds.h"
+#include "platform/StringTable.h"
+#include "shell/AppHelpers.h"
+#include "shell/AppSettings.h"
+#include "shell/HtmlBrowserWnd.h"
+#include "shell/MainFrame.h"
+#include "shell/controls/ListCtrlEx.h"
+#include "shell/controls/SplitterBar.h"
+#include "view/VelmView.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kExpandLaterRole = Qt::UserRole + 10;
+
+void ExpandMarked(const QList<QTreeWidgetItem *> &items)
+{
+    for (QTreeWidgetItem *item : items) {
+        if (!item->data(0, kExpandLaterRole).toBool())
+            continue;
+        item->setData(0, kExpandLaterRole, QVariant());
+        item->setExpanded(true);
+        QList<QTreeWidgetItem *> children;
+        for (int i = 0; i < item->childCount(); ++i)
+            children << item->child(i);
+        ExpandMarked(children);
+    }
+}
+
+constexpr unsigned kIddPrices = 167;
+constexpr int kListColumnWidthDefault = 60;
+constexpr const char *kListColumnWidthSectionName = "ListColumnWidth";
+
+// Tab ids of the detail area.
+enum { kTabComment = 0, kTabLanguages = 1, kTabExtendedName = 2, kTabDescription = 3 };
+
+bool MainSourceIsSql()
+{
+    CDataSource *source = g_Settings.GetSource(DataSourceMain);
+    return source && source->GetMode() == DataSourceSql;
+}
+
+int ItemId(const QTreeWidgetItem *item)
+{
+    return item ? int(item->data(0, kTreeItemDataRole).toLongLong()) : 0;
+}
+
+bool IsPlaceholder(const QTreeWidgetItem *item)
+{
+    return item && ItemId(item) == 0 && item->data(0, kTreeImageRole).toInt() == 0;
+}
+
+QString ToolTipOf(int command)
+{
+    // The whole text, as far as the tool tip's buffer takes it.
+    return LoadString(unsigned(command)).left(255).left(79);
+}
+
+} // namespace
+
+CPricesDlg::CPricesDlg(int mode, int kind, int aux, QWidget *parent)
+    : QDialog(parent), m_mode(mode), m_kind(kind), m_aux(aux), m_images(16, 16)
+{
+    setObjectName(QString::number(kIddPrices));
+    setSizeGripEnabled(true);
+    m_doc = GetActiveDoc();
+    BuildControls();
+    OnInitDialog();
+}
+
+CPricesDlg::~CPricesDlg() = default;
+
+QString CPricesDlg::GetLayoutKey() const
+{
+    return QString::asprintf("ID=0x%08lx_%i_", static_cast<unsigned long>(kIddPrices), m_mode != 0 ? 1 : 0);
+}
+
+// Construction.
+
+QToolBar *CPricesDlg::MakeToolbar(const int *commands, int count, int id)
+{
+    auto *bar = new QToolBar(this);
+    bar->setObjectName(QString::number(id));
+    bar->setIconSize(QSize(16, 16));
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    const QStyle::StandardPixmap icons[] = {QStyle::SP_FileIcon,
+                                            QStyle::SP_DirIcon,
+                                            QStyle::SP_DirLinkIcon,
+                                            QStyle::SP_FileLinkIcon,
+                                            QStyle::SP_FileDialogNewFolder,
+                                            QStyle::SP_DirOpenIcon};
+    int image = 0;
+    for (int i = 0; i < count; ++i) {
+        const int command = commands[i];
+        if (command == 0) {
+            bar->addSeparator();
+            continue;
+        }
+        QIcon icon;
+        switch (command) {
+        case kCmdPricesDeleteRow:
+        case kCmdPricesDeleteItem:
+        case kCmdPricesDeleteEstimateRecord:
+            icon = style()->standardIcon(QStyle::SP_TrashIcon);
+            break;
+        case kCmdPricesRowUp:
+        case kCmdPricesMoveUp:
+            icon = style()->standardIcon(QStyle::SP_ArrowUp);
+            break;
+        case kCmdPricesRowDown:
+        case kCmdPricesMoveDown:
+            icon = style()->standardIcon(QStyle::SP_ArrowDown);
+            break;
+        case kCmdPricesPrint:
+            icon = style()->standardIcon(QStyle::SP_DialogSaveButton);
+            break;
+        case kCmdPricesExport:
+            icon = style()->standardIcon(QStyle::SP_DialogOpenButton);
+            break;
+        case kCmdPricesRecalcGroups:
+            icon = style()->standardIcon(QStyle::SP_BrowserReload);
+            break;
+        default:
+            icon = style()->standardIcon(icons[image++ % int(std::size(icons))]);
+            break;
+        }
+        QAction *action = bar->addAction(icon, QString(), this, [this, command] { OnCommand(command); });
+        action->setObjectName(QStringLiteral("command%1").arg(command));
+        action->setToolTip(ToolTipOf(command));
+    }
+    return bar;
+}
+
+void CPricesDlg::BuildControls()
+{
+    const auto named = [this](QWidget *w, int id) {
+        w->setObjectName(QString::number(id));
+        m_controls[id] = w;
+        return w;
+    };
+    const auto label = [&](int id, unsigned textId) {
+        auto *l = new QLabel(textId ? LoadString(textId) : QString(), this);
+        named(l, id);
+        return l;
+    };
+
+    // Left: the tree with its label and toolbar.
+    m_left = new QWidget(this);
+    auto *leftLayout = new QVBoxLayout(m_left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    label(kIdcPricesTreeLabel, 0)->setParent(m_left);
+    leftLayout->addWidget(m_controls[kIdcPricesTreeLabel]);
+    m_tree = new CPricesTreeCtrl(m_left);
+    named(m_tree, kIdcPricesTree);
+    m_tree->setHeaderHidden(true);
+    m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tree->SetKind(m_kind);
+    m_tree->SetAuxiliary(m_aux != 0);
+    m_tree->SetDataExchange([this] { return SaveExchange(); });
+    leftLayout->addWidget(m_tree, 1);
+    if (m_mode == 0)
+        m_treeToolbar = MakeToolbar(kPricesTreeToolbar0, int(std::size(kPricesTreeToolbar0)), kIdcPricesTreeToolbar);
+    else
+        m_treeToolbar = MakeToolbar(kPricesTreeToolbar1, int(std::size(kPricesTreeToolbar1)), kIdcPricesTreeToolbar);
+    m_treeToolbar->setParent(m_left);
+    leftLayout->addWidget(m_treeToolbar);
+
+    m_splitter = new CSplitterBar(this);
+    named(m_splitter, kIdcPricesSplitter);
+    m_splitter->setFixedWidth(CSplitterBar::kThickness);
+    m_splitter->setMinimumHeight(50);
+    connect(m_splitter, &CSplitterBar::Moved, this, &CPricesDlg::OnSplitterMoved);
+
+    // Right: the record's fields, the price list, the tabs.
+    auto *right = new QWidget(this);
+    auto *rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    m_groupBox = new QGroupBox(right);
+    named(m_groupBox, kIdcPricesGroupBox);
+    auto *grid = new QGridLayout(m_groupBox);
+    const auto edit = [&](int id) {
+        auto *e = new QLineEdit(m_groupBox);
+        named(e, id);
+        return e;
+    };
+    const auto combo = [&](int id, bool editable) {
+        auto *c = new QComboBox(m_groupBox);
+        c->setEditable(editable);
+        named(c, id);
+        return c;
+    };
+    int row = 0;
+    const auto addRow = [&](int labelId, unsigned textId, QWidget *field) {
+        QLabel *l = label(labelId, textId);
+        l->setParent(m_groupBox);
+        grid->addWidget(l, row, 0);
+        grid->addWidget(field, row, 1, 1, 3);
+        ++row;
+    };
+    m_code = edit(kIdcPricesCode);
+    m_code->setMaxLength(255);
+    addRow(kIdcPricesCodeLabel, kIdsPricesCodeLabel, m_code);
+    m_type = combo(kIdcPricesType, false);
+    auto *more = new QPushButton(QStringLiteral("..."), m_groupBox);
+    named(more, kCmdPricesMore);
+    connect(more, &QPushButton::clicked, this, [this] { OnCommand(kCmdPricesMore); });
+    {
+        QLabel *l = label(kIdcPricesTypeLabel, kIdsPricesTypeLabel);
+        l->setParent(m_groupBox);
+        grid->addWidget(l, row, 0);
+        grid->addWidget(m_type, row, 1, 1, 2);
+        grid->addWidget(more, row, 3);
+        ++row;
+    }
+    m_motive = edit(kIdcPricesMotive);
+    addRow(kIdcPricesMotiveLabel, kIdsPricesMotiveLabel, m_motive);
+    m_unit = combo(kIdcPricesUnit, true);
+    {
+        QLabel *l = label(kIdcPricesUnitLabel, kIdsPricesUnitLabel);
+        l->setParent(m_groupBox);
+        grid->addWidget(l, row, 0);
+        grid->addWidget(m_unit, row, 1);
+        auto *icon = label(kIdcPricesIcon, 0);
+        icon->setParent(m_groupBox);
+        icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(16, 16));
+        grid->addWidget(icon, row, 2);
+        m_perDayCheck = new QCheckBox(LoadString(kIdsPricesPerDayCheck), m_groupBox);
+        named(m_perDayCheck, kIdcPricesPerDay);
+        m_perDayCheck->setChecked(m_perDay);
+        connect(m_perDayCheck, &QCheckBox::toggled, this, [this](bool on) {
+            m_perDay = on;
+            ShowPerDayLabel();
+        });
+        grid->addWidget(m_perDayCheck, row, 3);
+        ++row;
+    }
+    m_norm = edit(kIdcPricesNorm);
+    m_normUnit = edit(kIdcPricesNormUnit);
+    m_normUnitCombo = combo(kIdcPricesNormUnitCombo, true);
+    {
+        QLabel *l = label(kIdcPricesNormLabel, kIdsPricesNormLabel);
+        l->setParent(m_groupBox);
+        grid->addWidget(l, row, 0);
+        grid->addWidget(m_norm, row, 1);
+        m_perDayLabel = label(kIdcPricesPerDayLabel, 0);
+        m_perDayLabel->setParent(m_groupBox);
+        grid->addWidget(m_perDayLabel, row, 2, 1, 2);
+        ++row;
+        QLabel *u = label(kIdcPricesNormUnitLabel, kIdsPricesNormUnitLabel);
+        u->setParent(m_groupBox);
+        grid->addWidget(u, row, 0);
+        grid->addWidget(m_normUnit, row, 1);
+        grid->addWidget(m_normUnitCombo, row, 2);
+        QLabel *month = label(kIdcPricesMonthLabel, kIdsPricesMonthLabel);
+        month->setParent(m_groupBox);
+        grid->addWidget(month, row, 3);
+        ++row;
+    }
+    m_amount = edit(kIdcPricesAmount);
+    addRow(kIdcPricesAmountLabel, kIdsPricesAmountLabel, m_amount);
+    m_rateInfo = label(kIdcPricesRateInfo, 0);
+    m_rateInfo->setParent(m_groupBox);
+    m_rateInfo->setWordWrap(true);
+    grid->addWidget(m_rateInfo, row++, 0, 1, 4);
+
+    // The list stands in the place of placeholder 1184.
+    auto *place = new QWidget(m_groupBox);
+    named(place, kIdcPricesListPlace);
+    auto *placeLayout = new QVBoxLayout(place);
+    placeLayout->setContentsMargins(0, 0, 0, 0);
+    m_list = new CListCtrlEx(place);
+    named(m_list, kIdcPricesList);
+    placeLayout->addWidget(m_list, 1);
+    if (m_mode == 0)
+        m_listToolbar = MakeToolbar(kPricesListToolbar0, int(std::size(kPricesListToolbar0)), kIdcPricesListToolbar);
+    else
+        m_listToolbar = MakeToolbar(kPricesListToolbar1, int(std::size(kPricesListToolbar1)), kIdcPricesListToolbar);
+    m_listToolbar->setParent(place);
+    placeLayout->addWidget(m_listToolbar);
+    grid->addWidget(place, row++, 0, 1, 4);
+    grid->setRowStretch(row - 1, 1);
+    rightLayout->addWidget(m_groupBox, 2);
+
+    m_sectionBrowser = new CHtmlBrowserWnd(right);
+    named(m_sectionBrowser, kIdcPricesSectionBrowser);
+    rightLayout->addWidget(m_sectionBrowser, 1);
+
+    m_tab = new QTabBar(right);
+    named(m_tab, kIdcPricesTab);
+    rightLayout->addWidget(m_tab);
+    connect(m_tab, &QTabBar::currentChanged, this, [this](int index) {
+        if (index >= 0)
+            ShowTab(m_tab->tabData(index).toInt());
+    });
+    m_comment = new QPlainTextEdit(right);
+    named(m_comment, kIdcPricesComment);
+    m_comment->setMaximumHeight(80);
+    rightLayout->addWidget(m_comment);
+    m_resourceBrowser = new CHtmlBrowserWnd(right);
+    named(m_resourceBrowser, kIdcPricesResourceBrowser);
+    rightLayout->addWidget(m_resourceBrowser);
+    m_extendedName = new QLineEdit(right);
+    named(m_extendedName, kIdcPricesExtendedName);
+    m_extendedName->setReadOnly(true);
+    rightLayout->addWidget(m_extendedName);
+    auto *names = new QGridLayout;
+    const int nameIds[] = {kIdcPricesNameLv, kIdcPricesNameEn, kIdcPricesNameRu};
+    const int nameLabels[] = {kIdcPricesNameLvLabel, kIdcPricesNameEnLabel, kIdcPricesNameRuLabel};
+    const unsigned nameTexts[] = {kIdsPricesNameLvLabel, kIdsPricesNameEnLabel, kIdsPricesNameRuLabel};
+    for (int i = 0; i < 3; ++i) {
+        QLabel *l = label(nameLabels[i], nameTexts[i]);
+        l->setParent(right);
+        m_names[i] = new QLineEdit(right);
+        named(m_names[i], nameIds[i]);
+        names->addWidget(l, i, 0);
+        names->addWidget(m_names[i], i, 1);
+    }
+    rightLayout->addLayout(names);
+
+    auto *totals = label(kIdcPricesTotals, 0);
+    totals->setParent(right);
+    rightLayout->addWidget(totals);
+    auto *estimateLabel = label(kIdcPricesEstimateLabel, kIdsPricesTreeLabelEstimate);
+    estimateLabel->setParent(right);
+    rightLayout->insertWidget(0, estimateLabel);
+
+    auto *close = new QPushButton(LoadString(kIdsPricesClose), this);
+    close->setObjectName(QStringLiteral("1"));
+    close->setAutoDefault(false);
+    connect(close, &QPushButton::clicked, this, &CPricesDlg::OnClose);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(m_left, 2);
+    top->addWidget(m_splitter);
+    top->addWidget(right, 3);
+    auto *outer = new QVBoxLayout(this);
+    outer->addLayout(top, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(close);
+    outer->addLayout(buttons);
+    resize(760, 520);
+
+    m_tree->installEventFilter(this);
+    m_list->installEventFilter(this);
+    connect(m_tree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) { ExpandPlaceholder(item); });
+    connect(m_tree, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem *current, QTreeWidgetItem *previous) {
+                if (m_changingSelection)
+                    return;
+                // The fields of the record left behind are stored first; a
+                // refusal keeps it selected.
+                if (previous && current != previous) {
+                    CommitInPlaceEdits();
+                    if (!SaveExchange()) {
+                        m_changingSelection = true;
+                        m_tree->setCurrentItem(previous);
+                        m_changingSelection = false;
+                        return;
+                    }
+                }
+                OnTreeSelectionChanged();
+            });
+    connect(m_list, &CListCtrlEx::CommandTriggered, this, [this](int command) { OnCommand(command); });
+    connect(m_list, &CListCtrlEx::ContextMenuAboutToShow, this, [this](int, QMenu *menu) {
+        for (QAction *action : menu->actions())
+            if (action->objectName().startsWith(QLatin1String("command")))
+                action->setEnabled(IsCommandEnabled(action->objectName().mid(7).toInt()));
+    });
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateToolbars(); });
+}
+
+void CPricesDlg::OnInitDialog()
+{
+    // 1. The placement under the layout key of the mode.
+    RestorePlacement();
+
+    // 2. Caption and the tree's label.
+    unsigned caption = kIdsPricesCaptionOther;
+    if (m_mode != 0)
+        caption = kIdsPricesEstimateCaption;
+    else if (m_kind == ResourceLabour)
+        caption = kIdsPricesCaptionLabour;
+    else if (m_kind == ResourceMaterials)
+        caption = kIdsPricesCaptionMaterials;
+    else if (m_kind == ResourceMachinery)
+        caption = kIdsPricesCaptionMachinery;
+    setWindowTitle(LoadString(caption));
+    static_cast<QLabel *>(m_controls[kIdcPricesTreeLabel])
+        ->setText(LoadString(m_mode != 0                   ? kIdsPricesTreeLabelEstimate
+                             : m_kind == ResourceMaterials ? kIdsPricesTreeLabelMaterials
+                                                           : kIdsPricesTreeLabelOther));
+
+    // 3. Labels by kind, or the estimate's layout.
+    const auto setLabel = [this](int id, unsigned text) {
+        static_cast<QLabel *>(m_controls[id])->setText(LoadString(text));
+    };
+    if (m_mode == 0) {
+        if (m_kind == ResourceLabour) {
+            setLabel(kIdcPricesTypeLabel, kIdsPricesProfession);
+        } else if (m_kind == ResourceMaterials) {
+            setLabel(kIdcPricesNormUnitLabel, kIdsPricesInPackage);
+            setLabel(kIdcPricesAmountLabel, kIdsPricesConsumption);
+        } else if (m_kind == ResourceMachinery && m_aux) {
+            setLabel(kIdcPricesNormLabel, kIdsPricesServiceLife);
+        } else if (m_kind == ResourceMachinery) {
+            setLabel(kIdcPricesTypeLabel, kIdsPricesMachine);
+        }
+        m_controls[kIdcPricesEstimateLabel]->hide();
+        m_controls[kIdcPricesTotals]->hide();
+    } else {
+        for (auto &[id, widget] : m_controls)
+            if (widget->parentWidget() == m_groupBox && id != kIdcPricesListPlace)
+                widget->hide();
+        m_groupBox->setTitle(QString());
+        m_tab->hide();
+        m_comment->hide();
+        m_extendedName->hide();
+        m_sectionBrowser->hide();
+        m_resourceBrowser->hide();
+        for (int i = 0; i < 3; ++i) {
+            m_names[i]->hide();
+            m_controls[kIdcPricesNameLvLabel + i]->hide();
+        }
+    }
+
+    // 5. The input language's font.
+    QFont font;
+    int special = 0;
+    CreateInputFont(font, special);
+    if (special)
+        for (int id : {int(kIdcPricesTree), int(kIdcPricesCode), int(kIdcPricesComment), int(kIdcPricesNameLv),
+                       int(kIdcPricesNameEn), int(kIdcPricesNameRu), int(kIdcPricesUnit), int(kIdcPricesAmount),
+                       int(kIdcPricesList), int(kIdcPricesGroupBox)})
+            m_controls[id]->setFont(font);
+
+    // 6. The list's style and columns.
+    m_list->SetListStyle(LVS_EX_FULLROWSELECT, LVS_REPORT | LVS_SHOWSELALWAYS);
+    m_list->setAlternatingRowColors(true);
+    m_list->SetSortColumn(true, m_mode != 0 ? 1 : 0);
+    if (m_mode == 0)
+        SetupListColumns(PricePageResource);
+
+    // 7, 8. The page, empty texts, menus and the kind's classifier types.
+    m_page = m_mode != 0 ? 0x3000 : PricePageResource;
+    if (m_mode == 0) {
+        m_list->SetEmptyText(kIdsListEmptyHint);
+        m_list->SetContextMenu(210);
+        m_tree->SetEmptyText(kIdsPricesTreeEmpty);
+        m_tree->SetContextMenuId(209);
+        m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(m_tree, &QWidget::customContextMenuRequested, this, [this](const QPoint &point) {
+            if (QTreeWidgetItem *item = m_tree->itemAt(point))
+                m_tree->SelectItem(item);
+            QMenu *menu = CreateTreeMenu();
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(m_tree->viewport()->mapToGlobal(point));
+        });
+        FillCombo(g_ClassifierCache, m_type, m_kind, m_aux != 0, 0, 0, true);
+    }
+
+    // 9. Images and the splitter's range.
+    AddCatalogImages(m_images, kIdbCatalogNodes);
+    m_tree->SetImageList(&m_images);
+    SetSplitterRange();
+
+    // 10. Unit lists and the drop target.
+    if (m_mode == 0) {
+        if (m_kind == ResourceMachinery && m_aux) {
+            for (int i = 0; i < 4; ++i)
+                m_unit->addItem(LoadString(kIdsPricesToolUnits + unsigned(i)), 503 + i);
+        } else {
+            FillUnitsCombo(0, m_unit, 0, 0, false);
+        }
+        FillUnitsCombo(0, m_normUnitCombo, 0, 0, false);
+        m_dropTarget = std::make_unique<CTreeDropTarget>();
+        m_dropTarget->Register(this);
+    }
+
+    // 11. The tree, the first item, the page and the toolbars.
+    FillTree();
+    if (m_tree->topLevelItemCount() > 0)
+        m_tree->SelectItem(m_tree->topLevelItem(0));
+    else
+        OnTreeSelectionChanged();
+    UpdatePage();
+    UpdateToolbars();
+}
+
+QTreeWidgetItem *CPricesDlg::NewItem(const QString &text, int image, qint64 data)
+{
+    auto *item = new QTreeWidgetItem(QStringList{text});
+    item->setData(0, kTreeItemDataRole, data);
+    item->setData(0, kTreeImageRole, image);
+    item->setData(0, kTreeSelectedImageRole, image);
+    item->setIcon(0, m_images.GetIcon(image));
+    return item;
+}
+
+// The tree.
+
+void CPricesDlg::FillTree()
+{
+    if (m_mode != 0)
+        return;
+    CWaitCursor wait(m_busyDepth);
+    m_tree->clear();
+    FillSectionChildren(nullptr, 0);
+}
+
+void CPricesDlg::FillSectionChildren(QTreeWidgetItem *parent, int parentId)
+{
+    QList<QTreeWidgetItem *> items;
+    std::vector<QTreeWidgetItem *> expand;
+    for (const PriceNodeEntry &entry :
+         ReadPriceLevel(g_Settings.GetSource(DataSourceMain), m_kind, m_aux != 0, parentId, nullptr, false)) {
+        QTreeWidgetItem *item = NewItem(entry.name, entry.image, entry.id);
+        if (entry.section) {
+            if (entry.expanded) {
+                FillSectionChildren(item, entry.id);
+                expand.push_back(item);
+            } else {
+                item->addChild(NewItem(LoadString(kIdsPleaseWaitReading), 0, 0));
+            }
+        }
+        items << item;
+    }
+    if (parent)
+        parent->addChildren(items);
+    else
+        m_tree->addTopLevelItems(items);
+    for (QTreeWidgetItem *item : expand)
+        item->setData(0, kExpandLaterRole, true);
+    // Branches filled before their parent joined the tree open once it has.
+    if (parent ? parent->treeWidget() != nullptr : true)
+        ExpandMarked(items);
+}
+
+bool CPricesDlg::ExpandPlaceholder(QTreeWidgetItem *item)
+{
+    if (!item || item->childCount() == 0 || !IsPlaceholder(item->child(0)))
+        return false;
+    CWaitCursor wait(m_busyDepth);
+    QTreeWidgetItem *placeholder = item->child(0);
+    FillSectionChildren(item, ItemId(item));
+    delete placeholder;
+    return true;
+}
+
+bool CPricesDlg::IsSectionItem(QTreeWidgetItem *item) const
+{
+    return item && IsSectionKind(GetTreeItemKind(m_tree->IndexOf(item)));
+}
+
+// Pages and columns.
+
+bool CPricesDlg::IsSectionPage() const
+{
+    return IsPriceSectionPage(m_page);
+}
+
+bool CPricesDlg::IsResourcePage() const
+{
+    return IsPriceResourcePage(m_page);
+}
+
+int CPricesDlg::ColumnOfId(int columnId) const
+{
+    return PriceColumnOfId(m_columnSet, columnId);
+}
+
+int CPricesDlg::IdOfColumn(int column) const
+{
+    return PriceIdOfColumn(m_columnSet, column);
+}
+
+void CPricesDlg::SaveListWidths()
+{
+    if (m_columnSet <= 0)
+        return;
+    const std::vector<int> rows = PriceColumnRows(m_columnSet, m_kind, m_aux);
+    const QString section = QString::fromLatin1(kListColumnWidthSectionName);
+    for (int column = 0; column < m_list->GetColumnCount() && column < int(rows.size()); ++column)
+        WriteProfileInt(section, PriceColumnWidthKey(0, kIdcPricesList, m_columnSet, rows[size_t(column)]),
+                        m_list->GetColumnWidth(column));
+}
+
+void CPricesDlg::SetupListColumns(int set)
+{
+    if (set == m_columnSet)
+        return;
+    SaveListWidths();
+    while (m_list->GetColumnCount() > 0)
+        m_list->DeleteColumn(0);
+    m_columnSet = set;
+    const auto &table = PriceColumnTable();
+    for (const int row : PriceColumnRows(set, m_kind, m_aux)) {
+        const PriceColumnRow &r = table[size_t(row)];
+        int width = GetProfileInt(QString::fromLatin1(kListColumnWidthSectionName),
+                                  PriceColumnWidthKey(0, kIdcPricesList, set, row), r.width);
+        if (width < kPriceColumnMinWidth)
+            width = kPriceColumnMinWidth;
+        const int column = m_list->InsertColumn(
+            m_list->GetColumnCount(), r.captionId ? LoadString(r.captionId) : QStringLiteral(" "), LVCFMT_LEFT, width);
+        m_list->SetColumnFlags(column, r.flags);
+    }
+}
+
+void CPricesDlg::UpdatePage()
+{
+    if (m_mode != 0) {
+        QTreeWidgetItem *item = m_tree->currentItem();
+        const bool group = item && item->parent();
+        m_list->setEnabled(group);
+        m_list->setVisible(group);
+        return;
+    }
+    m_page = m_tree->GetItemPage(m_tree->currentItem());
+    SetupListColumns(m_page);
+    for (const int id : kPricesPageControls) {
+        auto it = m_controls.find(id);
+        if (it == m_controls.end())
+            continue;
+        const PricesControlState state = PricesPageControlState(m_page, m_kind, m_aux != 0, id);
+        it->second->setVisible(state.shown);
+        it->second->setEnabled(state.enabled);
+    }
+    m_controls[kIdcPricesListPlace]->setVisible(IsResourcePage());
+    if (!IsSectionPage())
+        m_sectionBrowser->hide();
+    if (m_page == PricePageNone) {
+        m_comment->hide();
+        m_resourceBrowser->hide();
+        m_extendedName->hide();
+        for (int i = 0; i < 3; ++i) {
+            m_names[i]->hide();
+            m_controls[kIdcPricesNameLvLabel + i]->hide();
+        }
+        m_currentTab = -1;
+    }
+}
+
+// The record.
+
+void CPricesDlg::SelectInCombo(QComboBox *combo, int id, const QString &text)
+{
+    const int index = id > 0 ? combo->findData(id) : -1;
+    if (index >= 0) {
+        combo->setCurrentIndex(index);
+        return;
+    }
+    const int byText = combo->findText(text);
+    combo->setCurrentIndex(byText);
+    if (combo->isEditable())
+        combo->setEditText(text);
+}
+
+void CPricesDlg::RefreshDetails()
+{
+    if (m_mode != 0)
+        return;
+    CWaitCursor wait(m_busyDepth);
+    m_list->DeleteAllItems();
+    QTreeWidgetItem *item = m_tree->currentItem();
+    const QString boxFormat = LoadString(kIdsPricesGroupBox);
+    if (!item) {
+        m_groupBox->setTitle(FillPercentS(boxFormat, {QString(), QString(), QString()}));
+        return;
+    }
+    m_type->setCurrentIndex(-1);
+    for (QLineEdit *e : m_names)
+        e->clear();
+    m_code->clear();
+    m_comment->clear();
+    m_hasDescription = false;
+
+    const PriceRecordDetails d =
+        ReadPriceRecordDetails(g_Settings.GetSource(DataSourceMain), m_page, m_kind, m_aux != 0, ItemId(item));
+    if (d.found && IsSectionPage()) {
+        if (m_page == PricePageComplex && (m_kind == ResourceLabour || (m_kind == ResourceMachinery && !m_aux)))
+            m_type->setCurrentIndex(m_type->findData(d.clxType));
+    }
+    if (d.found && IsResourcePage()) {
+        m_groupBox->setTitle(FillPercentS(boxFormat, {QStringLiteral(" ("), item->text(0), QStringLiteral(")")}));
+        for (const PriceRecordDetails::Row &row : d.rows) {
+            const int at = m_list->InsertItem(m_list->GetItemCount(), d.rows.empty() ? QString() : row.cells.value(0));
+            m_list->SetItemData(at, row.id);
+            for (int column = 1; column < row.cells.size(); ++column)
+                m_list->SetItemText(at, column, row.cells.at(column));
+            m_list->EnsureVisible(at, false);
+        }
+        m_amount->setText(d.amountFormula);
+        SelectInCombo(m_unit, d.unitId, d.unit);
+        if (m_page == PricePageSubResource) {
+            m_norm->setText(FormatNumber(d.norm, 10));
+            m_normUnit->setText(FormatNumber(d.normUnit, 10));
+            m_motive->setText(d.motive);
+            m_normUnitCombo->setCurrentIndex(-1);
+            SelectInCombo(m_normUnitCombo, d.normUnitUnitId, d.normUnitUnit);
+        }
+        ShowExtendedName();
+    }
+    if (d.found) {
+        m_code->setText(d.code);
+        // The edit shows line feeds; the record keeps CR LF pairs.
+        m_comment->setPlainText(QString(d.comment).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        m_names[0]->setText(d.nameLv);
+        m_names[1]->setText(d.nameEn);
+        m_names[2]->setText(d.nameRu);
+        if (!d.commentHtml.isEmpty()) {
+            if (IsSectionPage()) {
+                m_sectionBrowser->Write(d.commentHtml);
+                m_sectionBrowser->show();
+            } else {
+                m_resourceBrowser->Write(d.commentHtml);
+                m_hasDescription = true;
+            }
+        } else if (IsSectionPage()) {
+            m_sectionBrowser->hide();
+        } else {
+            m_resourceBrowser->Clear();
+        }
+    }
+    if (m_page != PricePageSubResource) {
+        m_norm->clear();
+        m_normUnit->clear();
+        return;
+    }
+    if (m_kind == ResourceLabour || (m_kind == ResourceMachinery && !m_aux)) {
+        ShowPerDayLabel();
+        ShowRateInfo();
+    } else if (m_kind == ResourceMaterials) {
+        m_norm->clear();
+    } else if (m_kind == ResourceMachinery) {
+        m_normUnit->clear();
+        ShowRateInfo();
+    }
+}
+
+void CPricesDlg::ShowExtendedName()
+{
+    QTreeWidgetItem *item = m_tree->currentItem();
+    if (m_page != PricePageSubResource || !item || !item->parent()) {
+        m_extendedName->clear();
+        return;
+    }
+    QTreeWidgetItem *parent = item->parent();
+    QTreeWidgetItem *grandparent = parent->parent();
+    const int grandKind = grandparent ? GetTreeItemKind(m_tree->IndexOf(grandparent)) : -1;
+    m_extendedName->setText(PriceExtendedName(m_kind, grandKind == 204 || grandKind == 205,
+                                              grandparent ? grandparent->text(0) : QString(), parent->text(0),
+                                              item->text(0)));
+}
+
+void CPricesDlg::ShowPerDayLabel()
+{
+    if (m_page != PricePageSubResource || !(m_kind == ResourceLabour || m_kind == ResourceMachinery))
+        return;
+    SaveExchange();
+    m_perDayLabel->setText(m_perDay ? PricePerDayLabel(m_unit->currentText()) : QString());
+}
+
+void CPricesDlg::ShowRateInfo()
+{
+    if (m_page != PricePageSubResource || !(m_kind == ResourceLabour || m_kind == ResourceMachinery))
+        return;
+    SaveExchange();
+    QTreeWidgetItem *item = m_tree->currentItem();
+    double norm = 0;
+    bool known = false;
+    if (item && item->parent() && !m_aux) {
+        CCatalogCursor cursor(g_Settings.GetSource(DataSourceMain));
+        QString type;
+        if (cursor.Query(CatalogClassifier, QueryById, ItemId(item->parent())) && !cursor.IsEof() &&
+            cursor.GetField("clx_type", type))
+            if (const ClassifierType *found = g_ClassifierCache.FindType(type.toInt())) {
+                norm = found->norm;
+                known = true;
+            }
+    }
+    m_rateInfo->setText(known ? PriceRateInfo(m_kind, m_aux != 0, norm) : QString());
+}
+
+// Tabs.
+
+int CPricesDlg::FindTab(int tabId) const
+{
+    for (int i = 0; i < m_tab->count(); ++i)
+        if (m_tab->tabData(i).toInt() == tabId)
+            return i;
+    return -1;
+}
+
+void CPricesDlg::UpdateTabs()
+{
+    if (m_mode != 0)
+        return;
+    if (m_page == PricePageNone) {
+        ShowTab(-1);
+        return;
+    }
+    const QSignalBlocker block(m_tab);
+    if (m_tab->count() == 0) {
+        m_tab->setTabData(m_tab->addTab(LoadString(kIdsPricesTabComment)), kTabComment);
+        m_tab->setTabData(m_tab->addTab(LoadString(kIdsPricesTabLanguages)), kTabLanguages);
+    }
+    const int extended = FindTab(kTabExtendedName);
+    if (m_page == PricePageSubResource && extended < 0)
+        m_tab->setTabData(m_tab->insertTab(2, LoadString(kIdsPricesTabExtendedName)), kTabExtendedName);
+    else if (m_page != PricePageSubResource && extended >= 0)
+        m_tab->removeTab(extended);
+    const int description = FindTab(kTabDescription);
+    if (m_hasDescription && description < 0)
+        m_tab->setTabData(m_tab->addTab(LoadString(kIdsPricesTabDescription)), kTabDescription);
+    else if (!m_hasDescription && description >= 0)
+        m_tab->removeTab(description);
+    const int current = FindTab(m_currentTab);
+    if (current < 0) {
+        m_tab->setCurrentIndex(0);
+        ShowTab(kTabComment);
+    } else {
+        m_tab->setCurrentIndex(current);
+    }
+}
+
+void CPricesDlg::ShowTab(int tabId)
+{
+    const auto languages = [this](bool on) {
+        for (int i = 0; i < 3; ++i) {
+            m_names[i]->setVisible(on);
+            m_controls[kIdcPricesNameLvLabel + i]->setVisible(on);
+        }
+    };
+    if (tabId < 0) {
+        m_comment->hide();
+        m_resourceBrowser->hide();
+        m_extendedName->hide();
+        languages(false);
+        m_currentTab = -1;
+        return;
+    }
+    if (tabId == m_currentTab && m_comment->isVisibleTo(this) == (tabId == kTabComment))
+        return;
+    m_currentTab = tabId;
+    m_comment->setVisible(tabId == kTabComment);
+    m_resourceBrowser->setVisible(tabId == kTabDescription);
+    m_extendedName->setVisible(tabId == kTabExtendedName);
+    languages(tabId == kTabLanguages);
+}
+
+// Selection.
+
+void CPricesDlg::CommitInPlaceEdits()
+{
+    if (QWidget *focus = QApplication::focusWidget(); focus && focus->parentWidget() == m_list->viewport())
+        m_list->setFocus();
+}
+
+bool CPricesDlg::SaveExchange()
+{
+    return true;
+}
+
+void CPricesDlg::OnTreeSelectionChanged()
+{
+    if (m_destroyed)
+        return;
+    UpdatePage();
+    RefreshDetails();
+    if (m_list->GetItemCount() > 0)
+        m_list->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    UpdateTabs();
+    UpdateToolbars();
+    ShowRecordInLanguageBar();
+}
+
+void CPricesDlg::ShowRecordInLanguageBar()
+{
+    QTreeWidgetItem *item = m_tree->currentItem();
+    if (m_mode != 0 || !item || !HasLanguageModules())
+        return;
+    auto *frame = qobject_cast<CMainFrame *>(parentWidget() ? parentWidget()->window() : nullptr);
+    if (!frame)
+        return;
+    const int kind = GetTreeItemKind(m_tree->IndexOf(item));
+    CCatalogCursor cursor(g_Settings.GetSource(DataSourceMain));
+    const int recordKind = kind == 102 || kind == 202 ? CatalogResourcesAny : CatalogClassifier;
+    if (cursor.Query(recordKind, QueryById, ItemId(item)) && !cursor.IsEof())
+        frame->ShowLanguageRecord(cursor, 3);
+}
+
+// Toolbars and commands.
+
+bool CPricesDlg::IsCommandEnabled(int command) const
+{
+    PricesToolbarInput in;
+    in.mode = m_mode;
+    in.netUserMode = g_Settings.GetNetUserMode();
+    in.printRight = g_Settings.GetUserRight(UR_PRINT_PRICES);
+    in.resourceKind = m_kind;
+    in.auxiliary = m_aux != 0;
+    QTreeWidgetItem *item = m_tree->currentItem();
+    in.hasItem = item != nullptr;
+    if (item) {
+        const QModelIndex index = m_tree->IndexOf(item);
+        in.kind = GetTreeItemKind(index);
+        in.page = m_tree->GetItemPage(item);
+        in.parentKind = index.parent().isValid() ? GetTreeItemKind(index.parent()) : -1;
+        in.previousKind = GetTreeItemKind(index.sibling(index.row() - 1, 0));
+        in.nextKind = GetTreeItemKind(index.sibling(index.row() + 1, 0));
+    }
+    in.selectedRows = m_list->GetSelectedCount();
+    in.rowCount = m_list->GetItemCount();
+    in.selectedRow = m_list->GetFirstSelectedItem();
+    return PricesToolbarEnabled(in, command);
+}
+
+void CPricesDlg::UpdateToolbars()
+{
+    for (QToolBar *bar : {m_treeToolbar, m_listToolbar})
+        for (QAction *action : bar->actions())
+            if (action->objectName().startsWith(QLatin1String("command")))
+                action->setEnabled(IsCommandEnabled(action->objectName().mid(7).toInt()));
+}
+
+QMenu *CPricesDlg::CreateTreeMenu()
+{
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("menu209"));
+    const int commands[] = {kCmdPricesNewCostUnit,    kCmdPricesNewSection,    kCmdPricesNewComplex,
+                            kCmdPricesNewSubCostUnit, kCmdPricesNewSubsection, kCmdPricesNewSubComplex,
+                            kCmdPricesRename,         kCmdPricesDeleteItem,    kCmdPricesMoveUp,
+                            kCmdPricesMoveDown,       kCmdPricesSort,          kCmdPricesPasteSpecial};
+    for (size_t i = 0; i < std::size(commands); ++i) {
+        if (i == 6 || i == 8 || i == 10)
+            menu->addSeparator();
+        const int command = commands[i];
+        QAction *action = menu->addAction(LoadString(kIdsMenuPricesTree + 1 + unsigned(i)), this,
+                                          [this, command] { OnCommand(command); });
+        action->setObjectName(QStringLiteral("command%1").arg(command));
+        bool enabled = false;
+        if (command == kCmdPricesSort)
+            enabled = m_tree->currentItem() != nullptr;
+        else if (command == kCmdPricesPasteSpecial)
+            enabled = true;
+        else if (command == kCmdPricesRename)
+            enabled = m_tree->GetMenuFlags().renameDelete;
+        else
+            enabled = IsCommandEnabled(command);
+        action->setEnabled(enabled);
+    }
+    return menu;
+}
+
+bool CPricesDlg::OnCommand(int command)
+{
+    switch (command) {
+    case kCmdPricesPrint:
+    case kCmdPricesExport:
+        if (m_mode != 0 || !IsCommandEnabled(command))
+            return false;
+        CommitInPlaceEdits();
+        if (!SaveExchange())
+            return false;
+        if (!MainSourceIsSql())
+            SaveUserSettings(g_Settings);
+        (command == kCmdPricesPrint ? m_printRequested : m_exportRequested) = true;
+        accept();
+        return true;
+    default:
+        // The editing commands belong to the record editor.
+        return false;
+    }
+}
+
+void CPricesDlg::OnClose()
+{
+    CommitInPlaceEdits();
+    if (!SaveExchange())
+        return;
+    accept();
+}
+
+void CPricesDlg::done(int result)
+{
+    if (!m_destroyed) {
+        m_destroyed = true;
+        SaveListWidths();
+        SavePlacement();
+        g_ListSortHelper.Reset();
+        SaveUserSettings(g_Settings);
+    }
+    QDialog::done(result);
+}
+
+// Keys.
+
+void CPricesDlg::keyPressEvent(QKeyEvent *event)
+{
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    if (ctrl && event->key() == Qt::Key_P) {
+        // Printing follows the command's state, and so the user's right.
+        if (m_mode == 0)
+            OnCommand(kCmdPricesPrint);
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        QWidget *focus = QApplication::focusWidget();
+        if (focus == m_comment || focus == m_list)
+            return;
+        focusNextPrevChild(!(event->modifiers() & Qt::ShiftModifier));
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        reject();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool CPricesDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn && watched == m_tree) {
+        ShowRecordInLanguageBar();
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    const bool ctrl = key->modifiers() & Qt::ControlModifier;
+    const bool alt = key->modifiers() & Qt::AltModifier;
+    int command = 0;
+    if (watched == m_tree) {
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            m_list->setFocus();
+            return true;
+        }
+        if (key->key() == Qt::Key_Delete)
+            command = m_mode == 0 ? kCmdPricesDeleteItem : kCmdPricesDeleteEstimateRecord;
+        else if (key->key() == Qt::Key_F2)
+            command = kCmdPricesRename;
+        else if (ctrl && key->key() == Qt::Key_Up)
+            command = kCmdPricesMoveUp;
+        else if (ctrl && key->key() == Qt::Key_Down)
+            command = kCmdPricesMoveDown;
+    } else if (watched == m_list) {
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            return true;
+        if (key->key() == Qt::Key_Delete)
+            command = kCmdPricesDeleteRow;
+        else if (alt && key->key() == Qt::Key_Up)
+            command = kCmdPricesRowUp;
+        else if (alt && key->key() == Qt::Key_Down)
+            command = kCmdPricesRowDown;
+    }
+    if (ctrl && key->key() == Qt::Key_P) {
+        keyPressEvent(key);
+        return true;
+    }
+    if (command) {
+        OnCommand(command);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// Placement: the two modes keep their own size and position.
+
+void CPricesDlg::SavePlacement()
+{
+    const QString section = GetLayoutKey();
+    const QRect area = normalGeometry();
+    WriteProfileInt(section, QStringLiteral("Left"), area.left());
+    WriteProfileInt(section, QStringLiteral("Top"), area.top());
+    WriteProfileInt(section, QStringLiteral("Right"), area.left() + area.width());
+    WriteProfileInt(section, QStringLiteral("Bottom"), area.top() + area.height());
+    WriteProfileInt(section, QStringLiteral("(valid)"), 1);
+}
+
+void CPricesDlg::RestorePlacement()
+{
+    const QString section = GetLayoutKey();
+    if (GetProfileInt(section, QStringLiteral("(valid)"), 0) != 1)
+        return;
+    const int left = GetProfileInt(section, QStringLiteral("Left"), 0);
+    const int top = GetProfileInt(section, QStringLiteral("Top"), 0);
+    const int right = GetProfileInt(section, QStringLiteral("Right"), 0);
+    const int bottom = GetProfileInt(section, QStringLiteral("Bottom"), 0);
+    if (right - left >= 200 && bottom - top >= 150)
+        setGeometry(left, top, right - left, bottom - top);
+}
+
+// Splitter.
+
+void CPricesDlg::SetSplitterRange()
+{
+    m_splitter->SetRange(m_tree->width() * 3 / 4, width() * 3 / 4);
+}
+
+void CPricesDlg::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    SetSplitterRange();
+}
+
+void CPricesDlg::OnSplitterMoved(int distance)
+{
+    m_left->setFixedWidth(qMax(20, m_left->width() + distance));
+    SetSplitterRange();
+}
