@@ -337,6 +337,7 @@ inline constexpr unsigned kIdsSaveToDbAgainQuestion = 331;
 inline constexpr unsigned kIdsSaveToDbConsumptionQuestion = 332;
 inline constexpr unsigned kIdsSaveToDbFailed = 333;
 inline constexpr unsigned kIdsSavedToDb = 334;
+inline constexpr unsigned kIdsSaveToDbCommand = 32967; // its status text
 // The overhead lines page (dialog 194), the wanted-total correction
 // (dialog 191), and the document's requisites (312), processing (341) and
 // properties (1547) dialogs: their dialog texts follow each first id.
@@ -793,6 +794,7 @@ inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsSaveToDbConsumptionQuestion,
     kIdsSaveToDbFailed,
     kIdsSavedToDb,
+    kIdsSaveToDbCommand,
     kIdsBlankHeading,
     kIdsNoComponentChosen,
     kIdsCorrectionBefore,
