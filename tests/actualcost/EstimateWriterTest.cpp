@@ -206,6 +206,62 @@ TEST_P(EstimateWriterTest, CodeRowsClassifiedNamesProfilesAndCategoryRecords)
     EXPECT_EQ(Count("tblDocsItemsExpensesProfiles"), 1);
 }
 
+// Work done per act period: a record done in full books its whole total, one
+// done in part its share; the work's row sums them by kind.
+TEST_P(EstimateWriterTest, WorkDonePerActPeriod)
+{
+    pugi::xml_node acts = m_doc->GetDom()->document_element().child("general").append_child("t_o_certificates");
+    pugi::xml_node act = acts.append_child("t_o_certificate");
+    for (const auto &[name, value] : std::vector<std::pair<const char *, int>>{{"period_from_day", 1},
+                                                                               {"period_from_month", 4},
+                                                                               {"period_from_year", 2024},
+                                                                               {"period_to_day", 30},
+                                                                               {"period_to_month", 4},
+                                                                               {"period_to_year", 2024}})
+        act.append_attribute(name) = value;
+    std::vector<int> modes;
+    CEstimateWriter writer(&m_db, *m_doc, *m_tree, m_calc);
+    writer.SetPerformance([&](pugi::xml_node element, int from, int to, int mode, double &amount, double &percentage) {
+        EXPECT_EQ(from, DayNumber(QDate(2024, 4, 1)));
+        EXPECT_EQ(to, DayNumber(QDate(2024, 4, 30)));
+        const int id = element.attribute("id").as_int();
+        modes.push_back(mode);
+        if (id == kRoofer) {
+            amount = 84;
+            percentage = 100;
+        } else if (id == 648153302) {
+            amount = 24;
+            percentage = 50;
+        } else if (id == kOldRoof) {
+            amount = 120;
+            percentage = 50;
+        } else {
+            return false;
+        }
+        return true;
+    });
+    CScriptedMessages messages;
+    ASSERT_EQ(writer.Save(), CEstimateWriter::Result::Written) << qPrintable(messages.LastText());
+    // 9.50 x 0.35 = 3.33 a unit, x 240 = 799.20 in full; 7.20 x 0.2 x 240 = 345.60, half of it 172.80.
+    EXPECT_DOUBLE_EQ(Field("SELECT [done_sum] FROM [tblDocsItemsExpensesPerf] WHERE [parent_id]=(SELECT [id] FROM "
+                           "[tblDocsItemsExpenses] WHERE [kqn_id]=?)",
+                           {kRoofer}, "done_sum")
+                         .toDouble(),
+                     799.2);
+    EXPECT_DOUBLE_EQ(Field("SELECT [done_sum] FROM [tblDocsItemsExpensesPerf] WHERE [parent_id]=(SELECT [id] FROM "
+                           "[tblDocsItemsExpenses] WHERE [kqn_id]=?)",
+                           {648153302}, "done_sum")
+                         .toDouble(),
+                     172.8);
+    EXPECT_EQ(Count("tblDocsItemsExpensesPerf"), 2);
+    EXPECT_EQ(Count("tblDocsItemsPerf"), 1) << "only the work with work done";
+    EXPECT_DOUBLE_EQ(Field("SELECT [done_sum_sal] FROM [tblDocsItemsPerf]", {}, "done_sum_sal").toDouble(), 972.0);
+    EXPECT_DOUBLE_EQ(Field("SELECT [done_sum_mat] FROM [tblDocsItemsPerf]", {}, "done_sum_mat").toDouble(), 0.0);
+    EXPECT_DOUBLE_EQ(Field("SELECT [done_percentage] FROM [tblDocsItemsPerf]", {}, "done_percentage").toDouble(), 50.0);
+    EXPECT_TRUE(std::find(modes.begin(), modes.end(), 5) != modes.end()) << "records asked with mode 5";
+    EXPECT_TRUE(std::find(modes.begin(), modes.end(), 1) != modes.end()) << "the work asked with mode 1";
+}
+
 TEST(CollectActPeriods, DayNumbersOfTheFirstActsElement)
 {
     const auto doc =
