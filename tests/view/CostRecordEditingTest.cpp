@@ -895,6 +895,8 @@ TEST(ItemPrintFormats, NotPrintingTheItemsBelowACategory)
         subitems->setCurrentIndex(subitems->findText(QStringLiteral("Nedrukāt pakārtotos posteņus")));
         EXPECT_FALSE(Combo(dialog, kIdcLabourPrintMode)->isEnabled());
         EXPECT_FALSE(Combo(dialog, kIdcOtherPrintMode)->isEnabled());
+        dialog.show();
+        SaveScreenshot(&dialog, QStringLiteral("item_print_params_1590"));
         return int(QDialog::Accepted);
     });
     const int steps = f.Steps();
