@@ -10,6 +10,7 @@
 #include "document/NodeInfo.h"
 #include "document/TotalLine.h"
 #include "document/VelmDoc.h"
+#include "document/WorkPerformance.h"
 #include "platform/AdoDatabase.h"
 #include "platform/MessageBox.h"
 #include "platform/Progress.h"
@@ -84,6 +85,11 @@ void CollectActPeriods(pugi::xml_node document, std::vector<int> &from, std::vec
 CEstimateWriter::CEstimateWriter(CADODatabase *db, CVelmDoc &doc, IEstimateTree &tree, CEstimateCalc &calc)
     : m_db(db), m_doc(doc), m_tree(tree), m_calc(calc)
 {
+    // The work done as the document's performance entries give it.
+    m_performance = [this](pugi::xml_node element, int from, int to, int mode, double &amount, double &percentage) {
+        const CNodeInfo *info = m_doc.FindCachedNode(LeadingInt(Attr(element, "id")));
+        return SumItemPerformance(info, false, 0, from, to, mode, amount, percentage);
+    };
 }
 
 bool CEstimateWriter::Fail()

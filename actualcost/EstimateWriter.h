@@ -30,7 +30,7 @@ class CEstimateWriter
 public:
     enum class Result { Written, Declined, Failed };
     // The work done of an element in a period: amount and percentage; false
-    // when there is none.
+    // when there is none. By default the document's performance entries.
     using Performance =
         std::function<bool(pugi::xml_node element, int from, int to, int mode, double &amount, double &percentage)>;
 

@@ -262,6 +262,38 @@ TEST_P(EstimateWriterTest, WorkDonePerActPeriod)
     EXPECT_TRUE(std::find(modes.begin(), modes.end(), 1) != modes.end()) << "the work asked with mode 1";
 }
 
+// Without a stand-in the document's own performance entries count. In May
+// 2024 (days 45413-45443) the sample has 40 % on the labour record of
+// 1059224789 and 120 of 240 units on 1174306011, whose records share it.
+TEST_P(EstimateWriterTest, WorkDoneFromTheDocumentsEntries)
+{
+    pugi::xml_node act = m_doc->GetDom()
+                             ->document_element()
+                             .child("general")
+                             .append_child("t_o_certificates")
+                             .append_child("t_o_certificate");
+    act.append_attribute("period_from_day") = 1;
+    act.append_attribute("period_from_month") = 5;
+    act.append_attribute("period_from_year") = 2024;
+    act.append_attribute("period_to_day") = 31;
+    act.append_attribute("period_to_month") = 5;
+    act.append_attribute("period_to_year") = 2024;
+    CScriptedMessages messages;
+    ASSERT_EQ(Save(), CEstimateWriter::Result::Written) << qPrintable(messages.LastText());
+    const auto recordPercentage = [this](int kqn) {
+        return Field("SELECT [done_percentage] FROM [tblDocsItemsExpensesPerf] WHERE [parent_id]=(SELECT [id] FROM "
+                     "[tblDocsItemsExpenses] WHERE [kqn_id]=?)",
+                     {kqn}, "done_percentage")
+            .toDouble();
+    };
+    EXPECT_DOUBLE_EQ(recordPercentage(-1960713024), 40.0);
+    EXPECT_DOUBLE_EQ(recordPercentage(kRoofer), 50.0) << "the work's share";
+    const QString workRows = "[parent_id]=(SELECT [id] FROM [tblDocsItems] WHERE [kqn_id]=?)";
+    EXPECT_EQ(Count("tblDocsItemsPerf", workRows, {1059224789}), 1);
+    EXPECT_EQ(Count("tblDocsItemsPerf", workRows, {kOldRoof}), 1);
+    EXPECT_EQ(Count("tblDocsItemsPerf", workRows, {kGutters}), 0) << "nothing done";
+}
+
 TEST(CollectActPeriods, DayNumbersOfTheFirstActsElement)
 {
     const auto doc =
