@@ -3,6 +3,7 @@
 // open of the same file, in the same run.
 
 #include "bench/EstimateGenerator.h"
+#include "bench/TimeCollector.h"
 #include "core/Startup.h"
 #include "document/VelmDoc.h"
 #include "platform/Profile.h"
@@ -51,24 +52,6 @@ void BM_OpenIntoWindow(benchmark::State &state)
 
 std::map<std::string, double> g_timeOf;
 
-class CCollect : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.error_occurred || run.iterations == 0 || run.run_type != Run::RT_Iteration)
-                continue;
-            std::string name = run.benchmark_name();
-            const size_t suffix = name.find("/real_time");
-            if (suffix != std::string::npos)
-                name.erase(suffix);
-            g_timeOf[name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -97,7 +80,7 @@ int main(int argc, char **argv)
         ->UseRealTime();
     benchmark::RegisterBenchmark("OpenIntoWindow", BM_OpenIntoWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::Initialize(&argc, argv);
-    CCollect reporter;
+    CRealTimeCollector reporter(g_timeOf);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     app.ExitInstance();

@@ -5,6 +5,7 @@
 // estimate of 100 works; the full calculation over the grid's rows against
 // the same over the document's own tree.
 #include "bench/EstimateGenerator.h"
+#include "bench/TimeCollector.h"
 #include "core/XmlHelpers.h"
 #include "document/EstimateCalc.h"
 #include "document/EstimateTree.h"
@@ -179,24 +180,6 @@ void BM_CalculateOverDomTree(benchmark::State &state)
 
 std::map<std::string, double> g_timeOf;
 
-class CCollect : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.error_occurred || run.iterations == 0 || run.run_type != Run::RT_Iteration)
-                continue;
-            std::string name = run.benchmark_name();
-            const size_t suffix = name.find("/real_time");
-            if (suffix != std::string::npos)
-                name.erase(suffix);
-            g_timeOf[name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 void Ratio(const char *what, const char *measured, const char *floor, double goal)
 {
     const auto a = g_timeOf.find(measured), b = g_timeOf.find(floor);
@@ -225,7 +208,7 @@ int main(int argc, char **argv)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
     benchmark::Initialize(&argc, argv);
-    CCollect reporter;
+    CRealTimeCollector reporter(g_timeOf);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 

@@ -4,6 +4,7 @@
 // same edit in the undo history alone; selecting another work (its fields,
 // its eight records, the summary) against the 50 ms of an interactive step.
 #include "bench/EstimateGenerator.h"
+#include "bench/TimeCollector.h"
 #include "core/XmlHelpers.h"
 #include "document/VelmDoc.h"
 #include "platform/Text.h"
@@ -117,24 +118,6 @@ void BM_SelectWork(benchmark::State &state)
 
 std::map<std::string, double> g_timeOf;
 
-class CCollect : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.error_occurred || run.iterations == 0 || run.run_type != Run::RT_Iteration)
-                continue;
-            std::string name = run.benchmark_name();
-            const size_t suffix = name.find("/real_time");
-            if (suffix != std::string::npos)
-                name.erase(suffix);
-            g_timeOf[name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -147,7 +130,7 @@ int main(int argc, char **argv)
         ->UseRealTime();
     benchmark::RegisterBenchmark("SelectWork", BM_SelectWork)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::Initialize(&argc, argv);
-    CCollect reporter;
+    CRealTimeCollector reporter(g_timeOf);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     g_setup.reset();
