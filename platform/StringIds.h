@@ -286,6 +286,11 @@ inline constexpr unsigned kIdsDropIntoSubtree = 4204;
 inline constexpr unsigned kIdsMenuNorms = 1017800; // menu 178
 inline constexpr unsigned kMenuNormsTextCount = 11;
 
+// The price database dialog's editing questions.
+inline constexpr unsigned kIdsDeletePriceRecord = 176;
+inline constexpr unsigned kIdsDeletePriceSection = 263;
+inline constexpr unsigned kIdsSortPricesAlphabetically = 4118;
+
 // The print option pages: questions, lists, and dialogs 193 (the general
 // page, whose first texts the other pages share), 1557, 1565, 1573 (the
 // section pages) and 1584 (the logo page) with their controls.
@@ -784,6 +789,9 @@ inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsDropOntoItself,
     kIdsDropMoveOntoParent,
     kIdsDropIntoSubtree,
+    kIdsDeletePriceRecord,
+    kIdsDeletePriceSection,
+    kIdsSortPricesAlphabetically,
     kIdsDbInsertFailed,
     kIdsDbConnectFailed,
     kIdsDbDeleteFailed,

@@ -1,19 +1,24 @@
 #include "catalog/gui/PricesDlg.h"
 
 #include "catalog/DropRules.h"
+#include "catalog/PriceEditing.h"
 #include "catalog/PricesDialogRules.h"
 #include "catalog/gui/CatalogImages.h"
 #include "catalog/gui/PricesTreeCtrl.h"
 #include "catalog/gui/TreeDropTarget.h"
 #include "core/CatalogCursor.h"
 #include "core/ClassifierCache.h"
+#include "core/DataSource.h"
+#include "core/FeatureCounters.h"
 #include "core/GlobalSettings.h"
 #include "core/LangModules.h"
 #include "core/Language.h"
 #include "core/ListSort.h"
 #include "core/TreeItemKinds.h"
 #include "core/gui/ClassifierCacheGui.h"
+#include "core/gui/ComboHelpers.h"
 #include "platform/AppServices.h"
+#include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
@@ -40,6 +45,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -376,7 +382,11 @@ void CPricesDlg::BuildControls()
 
     m_tree->installEventFilter(this);
     m_list->installEventFilter(this);
-    connect(m_tree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) { ExpandPlaceholder(item); });
+    connect(m_tree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {
+        ExpandPlaceholder(item);
+        StoreExpandedState(item);
+    });
+    connect(m_tree, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *item) { StoreExpandedState(item); });
     connect(m_tree, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *current, QTreeWidgetItem *previous) {
                 if (m_changingSelection)
@@ -543,6 +553,14 @@ void CPricesDlg::FillTree()
 
 void CPricesDlg::FillSectionChildren(QTreeWidgetItem *parent, int parentId)
 {
+    const bool wasFilling = m_filling;
+    m_filling = true;
+    FillSectionLevel(parent, parentId);
+    m_filling = wasFilling;
+}
+
+void CPricesDlg::FillSectionLevel(QTreeWidgetItem *parent, int parentId)
+{
     QList<QTreeWidgetItem *> items;
     std::vector<QTreeWidgetItem *> expand;
     for (const PriceNodeEntry &entry :
@@ -693,6 +711,8 @@ void CPricesDlg::RefreshDetails()
     if (m_mode != 0)
         return;
     CWaitCursor wait(m_busyDepth);
+    // Nothing is stored while the fields are being filled.
+    m_shownId = 0;
     m_list->DeleteAllItems();
     QTreeWidgetItem *item = m_tree->currentItem();
     const QString boxFormat = LoadString(kIdsPricesGroupBox);
@@ -757,9 +777,7 @@ void CPricesDlg::RefreshDetails()
     if (m_page != PricePageSubResource) {
         m_norm->clear();
         m_normUnit->clear();
-        return;
-    }
-    if (m_kind == ResourceLabour || (m_kind == ResourceMachinery && !m_aux)) {
+    } else if (m_kind == ResourceLabour || (m_kind == ResourceMachinery && !m_aux)) {
         ShowPerDayLabel();
         ShowRateInfo();
     } else if (m_kind == ResourceMaterials) {
@@ -768,6 +786,9 @@ void CPricesDlg::RefreshDetails()
         m_normUnit->clear();
         ShowRateInfo();
     }
+    // The record whose fields the exchange stores from now on.
+    m_shownId = d.found ? ItemId(item) : 0;
+    m_shownPage = m_page;
 }
 
 void CPricesDlg::ShowExtendedName()
@@ -891,6 +912,37 @@ void CPricesDlg::CommitInPlaceEdits()
 
 bool CPricesDlg::SaveExchange()
 {
+    if (m_mode != 0)
+        return true;
+    PriceRecordInput in;
+    in.code = m_code->text();
+    in.comment = m_comment->toPlainText().replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    in.amountFormula = m_amount->text();
+    in.motive = m_motive->text();
+    for (int i = 0; i < 3; ++i)
+        in.names[i] = m_names[i]->text();
+    in.norm = m_norm->text();
+    in.normUnit = m_normUnit->text();
+    in.unit = m_unit->currentText();
+    in.unitId = m_unit->currentIndex() >= 0 ? m_unit->currentData().toInt() : 0;
+    in.normUnitUnit = m_normUnitCombo->currentText();
+    in.normUnitUnitId = m_normUnitCombo->currentIndex() >= 0 ? m_normUnitCombo->currentData().toInt() : 0;
+    in.clxType = m_type->currentIndex() >= 0 ? m_type->currentData().toInt() : 0;
+    if (const int failed = ValidatePriceRecordInput(in, m_shownPage, m_kind, m_aux)) {
+        VelmMessageBox(failed == kIdcPricesCode || failed == kIdcPricesComment
+                           ? LoadString(kIdsEnterAtMostChars).arg(kPriceTextLimit)
+                           : LoadString(kIdsEnterNumber),
+                       MB_OK | MB_ICONWARNING);
+        if (QWidget *control = m_controls.count(failed) ? m_controls[failed] : nullptr)
+            control->setFocus();
+        return false;
+    }
+    CDataSource *source = g_Settings.GetSource(DataSourceMain);
+    // Read-only users pass the checks but store nothing. The fields are those
+    // of the record shown: the tree may have moved on already.
+    if (!m_shownId || m_shownPage == PricePageNone || IsPriceDatabaseReadOnly(source))
+        return true;
+    StorePriceRecordFields(source, m_shownPage, m_kind, m_aux, m_shownId, in);
     return true;
 }
 
@@ -1000,8 +1052,43 @@ bool CPricesDlg::OnCommand(int command)
         (command == kCmdPricesPrint ? m_printRequested : m_exportRequested) = true;
         accept();
         return true;
+    case kCmdPricesNewCostUnit:
+    case kCmdPricesNewSubCostUnit: {
+        CommitInPlaceEdits();
+        QTreeWidgetItem *selected = m_tree->currentItem();
+        if (command == kCmdPricesNewSubCostUnit && !selected)
+            return false;
+        return AddResourceRecord(command == kCmdPricesNewSubCostUnit ? selected : nullptr) != nullptr;
+    }
+    case kCmdPricesNewSection:
+    case kCmdPricesNewComplex:
+    case kCmdPricesNewSubsection:
+    case kCmdPricesNewSubComplex:
+        CommitInPlaceEdits();
+        return AddSection(command == kCmdPricesNewSubsection || command == kCmdPricesNewSubComplex,
+                          command == kCmdPricesNewComplex || command == kCmdPricesNewSubComplex) != nullptr;
+    case kCmdPricesDeleteItem:
+        return DeleteSelectedRecord();
+    case kCmdPricesMoveUp:
+    case kCmdPricesMoveDown:
+        CommitInPlaceEdits();
+        return MoveSelectedRecord(command == kCmdPricesMoveUp);
+    case kCmdPricesSort:
+        CommitInPlaceEdits();
+        return SortSelectedLevel();
+    case kCmdPricesNewRow:
+        CommitInPlaceEdits();
+        return NewPriceRow();
+    case kCmdPricesDeleteRow:
+        CommitInPlaceEdits();
+        return DeleteSelectedPriceRows();
+    case kCmdPricesRowUp:
+    case kCmdPricesRowUpKey:
+    case kCmdPricesRowDown:
+    case kCmdPricesRowDownKey:
+        CommitInPlaceEdits();
+        return MoveSelectedPriceRow(command == kCmdPricesRowUp || command == kCmdPricesRowUpKey);
     default:
-        // The editing commands belong to the record editor.
         return false;
     }
 }
@@ -1142,4 +1229,285 @@ void CPricesDlg::OnSplitterMoved(int distance)
 {
     m_left->setFixedWidth(qMax(20, m_left->width() + distance));
     SetSplitterRange();
+}
+
+// Editing in mode 0.
+
+namespace {
+
+int ChildCount(QTreeWidget *tree, QTreeWidgetItem *parent)
+{
+    return parent ? parent->childCount() : tree->topLevelItemCount();
+}
+
+QTreeWidgetItem *ChildAt(QTreeWidget *tree, QTreeWidgetItem *parent, int row)
+{
+    return parent ? parent->child(row) : tree->topLevelItem(row);
+}
+
+int RowOf(QTreeWidget *tree, QTreeWidgetItem *item)
+{
+    return item->parent() ? item->parent()->indexOfChild(item) : tree->indexOfTopLevelItem(item);
+}
+
+bool IsProviderRecordKind(int kind)
+{
+    return kind == 201 || kind == 202 || kind == 205;
+}
+
+CDataSource *MainSource()
+{
+    return g_Settings.GetSource(DataSourceMain);
+}
+
+} // namespace
+
+QTreeWidgetItem *CPricesDlg::InsertRecordItem(QTreeWidgetItem *parent, int row, const QString &name, int image, int id)
+{
+    QTreeWidgetItem *item = NewItem(name, image, id);
+    if (parent)
+        parent->insertChild(row, item);
+    else
+        m_tree->insertTopLevelItem(row, item);
+    m_tree->setFocus();
+    m_tree->SelectItem(item);
+    UpdateToolbars();
+    return item;
+}
+
+// The 0-based position of the item among its siblings of the same class;
+// sections come before resources in the tree.
+int CPricesDlg::ClassPosition(QTreeWidgetItem *item) const
+{
+    const int row = RowOf(m_tree, item);
+    if (IsSectionItem(item))
+        return row;
+    int sections = 0;
+    for (QTreeWidgetItem *parent = item->parent(); sections < ChildCount(m_tree, parent); ++sections)
+        if (!IsSectionItem(ChildAt(m_tree, parent, sections)))
+            break;
+    return row - sections;
+}
+
+QTreeWidgetItem *CPricesDlg::AddResourceRecord(QTreeWidgetItem *parentSection)
+{
+    CDataSource *source = MainSource();
+    if (m_mode != 0 || IsPriceDatabaseReadOnly(source))
+        return nullptr;
+    QTreeWidgetItem *selected = m_tree->currentItem();
+    QTreeWidgetItem *parent = parentSection;
+    int row = 0;
+    int order = 0;
+    if (parentSection) {
+        // An unread branch is read first, so that the new record shows once.
+        ExpandPlaceholder(parentSection);
+        row = parentSection->childCount();
+    } else {
+        parent = selected ? selected->parent() : nullptr;
+        if (selected && IsProviderRecordKind(GetTreeItemKind(m_tree->IndexOf(selected))))
+            return nullptr;
+        if (!selected) {
+            row = ChildCount(m_tree, nullptr);
+        } else if (IsSectionItem(selected)) {
+            // After the last section: the first resource.
+            for (row = RowOf(m_tree, selected); row < ChildCount(m_tree, parent); ++row)
+                if (!IsSectionItem(ChildAt(m_tree, parent, row)))
+                    break;
+            order = 0;
+        } else {
+            row = RowOf(m_tree, selected) + 1;
+            order = ClassPosition(selected) + 1;
+        }
+    }
+    const int parentId = ItemId(parent);
+    if (parentSection || !selected)
+        order = CountPriceSiblings(source, m_kind, m_aux != 0, false, parentId);
+    CWaitCursor wait(m_busyDepth);
+    const int id = AddPriceResource(source, m_kind, m_aux != 0, parentId, order);
+    if (!id)
+        return nullptr;
+    return InsertRecordItem(parent, row, LoadString(kIdsUnnamed), TreeImageFor(false, false, false, 0, false), id);
+}
+
+QTreeWidgetItem *CPricesDlg::AddSection(bool below, bool complex)
+{
+    CDataSource *source = MainSource();
+    QTreeWidgetItem *selected = m_tree->currentItem();
+    if (m_mode != 0 || IsPriceDatabaseReadOnly(source) || (below && !selected))
+        return nullptr;
+    QTreeWidgetItem *parent = below ? selected : (selected ? selected->parent() : nullptr);
+    int row = 0;
+    if (below) {
+        ExpandPlaceholder(parent);
+        while (row < parent->childCount() && IsSectionItem(parent->child(row)))
+            ++row;
+    } else if (selected) {
+        // After the nearest section at or above the selection.
+        for (int r = RowOf(m_tree, selected); r >= 0; --r)
+            if (IsSectionItem(ChildAt(m_tree, parent, r))) {
+                row = r + 1;
+                break;
+            }
+    }
+    CWaitCursor wait(m_busyDepth);
+    const int id = AddPriceSection(source, m_kind, m_aux != 0, ItemId(parent), row, complex);
+    if (!id)
+        return nullptr;
+    if (complex)
+        CountFeatureUse(1552);
+    return InsertRecordItem(parent, row, LoadString(kIdsUnnamed), TreeImageFor(true, false, complex, 0, false), id);
+}
+
+bool CPricesDlg::DeleteSelectedRecord()
+{
+    CDataSource *source = MainSource();
+    QTreeWidgetItem *item = m_tree->currentItem();
+    if (m_mode != 0 || !item || IsPriceDatabaseReadOnly(source) ||
+        IsProviderRecordKind(GetTreeItemKind(m_tree->IndexOf(item))))
+        return false;
+    const bool section = IsSectionItem(item);
+    if (VelmMessageBox(section ? kIdsDeletePriceSection : kIdsDeletePriceRecord, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return false;
+    CWaitCursor wait(m_busyDepth);
+    if (!DeletePriceRecord(source, m_kind, m_aux != 0, section, ItemId(item)))
+        return false;
+    QTreeWidgetItem *parent = item->parent();
+    const int row = RowOf(m_tree, item);
+    QTreeWidgetItem *next = ChildAt(m_tree, parent, row + 1);
+    if (!next)
+        next = row > 0 ? ChildAt(m_tree, parent, row - 1) : parent;
+    if (next)
+        m_tree->SelectItem(next);
+    delete item;
+    if (!next)
+        OnTreeSelectionChanged();
+    UpdateToolbars();
+    return true;
+}
+
+bool CPricesDlg::MoveSelectedRecord(bool up)
+{
+    CDataSource *source = MainSource();
+    QTreeWidgetItem *item = m_tree->currentItem();
+    if (m_mode != 0 || !item || IsPriceDatabaseReadOnly(source))
+        return false;
+    QTreeWidgetItem *parent = item->parent();
+    const int row = RowOf(m_tree, item);
+    QTreeWidgetItem *other = ChildAt(m_tree, parent, up ? row - 1 : row + 1);
+    const int kind = GetTreeItemKind(m_tree->IndexOf(item));
+    const bool movable = kind == 101 || kind == 102 || kind == 204 || kind == 206;
+    if (!other || !movable || IsSectionItem(other) != IsSectionItem(item) ||
+        (parent && GetTreeItemKind(m_tree->IndexOf(parent)) == 206))
+        return false;
+    QTreeWidgetItem *upper = up ? other : item;
+    QTreeWidgetItem *lower = up ? item : other;
+    const int position = ClassPosition(upper);
+    if (!StorePriceOrders(source, IsSectionItem(item), ItemId(lower), position, ItemId(upper), position + 1))
+        return false;
+    const bool expanded = item->isExpanded();
+    const int lowerRow = RowOf(m_tree, lower);
+    QTreeWidgetItem *taken = parent ? parent->takeChild(lowerRow) : m_tree->takeTopLevelItem(lowerRow);
+    if (parent)
+        parent->insertChild(lowerRow - 1, taken);
+    else
+        m_tree->insertTopLevelItem(lowerRow - 1, taken);
+    item->setExpanded(expanded);
+    m_tree->SelectItem(item);
+    UpdateToolbars();
+    return true;
+}
+
+bool CPricesDlg::SortSelectedLevel()
+{
+    CDataSource *source = MainSource();
+    QTreeWidgetItem *item = m_tree->currentItem();
+    if (m_mode != 0 || !item || !source || IsPriceDatabaseReadOnly(source))
+        return false;
+    if (VelmMessageBox(kIdsSortPricesAlphabetically, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return false;
+    CWaitCursor wait(m_busyDepth);
+    QTreeWidgetItem *parent = item->parent();
+    if (!SortPriceLevel(source, m_kind, m_aux != 0, IsSectionItem(item), ItemId(parent)))
+        return false;
+    if (parent) {
+        m_tree->SelectItem(parent);
+        qDeleteAll(parent->takeChildren());
+        FillSectionChildren(parent, ItemId(parent));
+        parent->setExpanded(true);
+    } else {
+        FillTree();
+        if (m_tree->topLevelItemCount() > 0)
+            m_tree->SelectItem(m_tree->topLevelItem(0));
+    }
+    UpdateToolbars();
+    return true;
+}
+
+bool CPricesDlg::NewPriceRow()
+{
+    CDataSource *source = MainSource();
+    QTreeWidgetItem *item = m_tree->currentItem();
+    if (m_mode != 0 || !item || !IsResourcePage() || IsPriceDatabaseReadOnly(source) || !SaveExchange())
+        return false;
+    const QList<int> selected = m_list->GetSelectedItems();
+    const int after = selected.isEmpty() ? m_list->GetItemCount() - 1 : selected.last();
+    if (!AddPriceRow(source, ItemId(item), after + 1, 0.0))
+        return false;
+    RefreshDetails();
+    m_list->setFocus();
+    ListCtrlSelectItem(m_list, after + 1, true);
+    UpdateToolbars();
+    return true;
+}
+
+bool CPricesDlg::DeleteSelectedPriceRows()
+{
+    CDataSource *source = MainSource();
+    QTreeWidgetItem *item = m_tree->currentItem();
+    const QList<int> selected = m_list->GetSelectedItems();
+    if (m_mode != 0 || !item || selected.isEmpty() || IsPriceDatabaseReadOnly(source) || !SaveExchange())
+        return false;
+    if (VelmMessageBox(selected.size() == 1 ? kIdsDeleteCurrentEntry : kIdsDeleteSelectedEntries,
+                       MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return false;
+    std::vector<int> ids;
+    for (int row : selected)
+        ids.push_back(int(m_list->GetItemData(row)));
+    CWaitCursor wait(m_busyDepth);
+    if (!DeletePriceRows(source, ItemId(item), ids))
+        return false;
+    RefreshDetails();
+    const int count = m_list->GetItemCount();
+    if (count > 0)
+        ListCtrlSelectItem(m_list, std::min(selected.last(), count - 1), true);
+    UpdateToolbars();
+    return true;
+}
+
+bool CPricesDlg::MoveSelectedPriceRow(bool up)
+{
+    CDataSource *source = MainSource();
+    const QList<int> selected = m_list->GetSelectedItems();
+    if (m_mode != 0 || selected.size() != 1 || IsPriceDatabaseReadOnly(source) || !SaveExchange())
+        return false;
+    const int row = selected.first();
+    const int other = up ? row - 1 : row + 1;
+    if (other < 0 || other >= m_list->GetItemCount())
+        return false;
+    if (!SwapPriceOrder(source, int(m_list->GetItemData(row)), int(m_list->GetItemData(other))))
+        return false;
+    RefreshDetails();
+    ListCtrlSelectItem(m_list, other, true);
+    UpdateToolbars();
+    return true;
+}
+
+void CPricesDlg::StoreExpandedState(QTreeWidgetItem *item)
+{
+    CDataSource *source = MainSource();
+    // Read-only users leave the stored state alone; a fill expands branches
+    // that are stored expanded already.
+    if (m_mode != 0 || m_filling || !IsSectionItem(item) || IsPriceDatabaseReadOnly(source))
+        return;
+    StoreSectionExpanded(source, ItemId(item), item->isExpanded());
 }

@@ -78,10 +78,21 @@ public:
     void UpdateToolbars();
     bool IsCommandEnabled(int command) const;
 
-    // Ends open in-place edits; the save exchange of the record fields,
-    // which the record editor fills in (it passes until then).
+    // Ends open in-place edits; the save exchange of the record fields
+    // (false when a field fails; read-only users store nothing).
     void CommitInPlaceEdits();
     virtual bool SaveExchange();
+
+    // The editing commands of mode 0, each over one operation of the
+    // catalogue library; false when nothing changed.
+    QTreeWidgetItem *AddResourceRecord(QTreeWidgetItem *parentSection);
+    QTreeWidgetItem *AddSection(bool below, bool complex);
+    bool DeleteSelectedRecord();
+    bool MoveSelectedRecord(bool up);
+    bool SortSelectedLevel();
+    bool NewPriceRow();
+    bool DeleteSelectedPriceRows();
+    bool MoveSelectedPriceRow(bool up);
 
 public slots:
     // Runs a command of the dialog's table; false when it did nothing.
@@ -109,6 +120,10 @@ private:
     void OnSplitterMoved(int distance);
     QTreeWidgetItem *NewItem(const QString &text, int image, qint64 data);
     void SelectInCombo(QComboBox *combo, int id, const QString &text);
+    QTreeWidgetItem *InsertRecordItem(QTreeWidgetItem *parent, int row, const QString &name, int image, int id);
+    int ClassPosition(QTreeWidgetItem *item) const;
+    void StoreExpandedState(QTreeWidgetItem *item);
+    void FillSectionLevel(QTreeWidgetItem *parent, int parentId);
 
     int m_mode = 0;
     int m_kind = 64;
@@ -124,6 +139,9 @@ private:
     bool m_estimateChanged = false;
     bool m_changingSelection = false;
     bool m_destroyed = false;
+    bool m_filling = false;
+    int m_shownId = 0; // the record of the detail fields
+    int m_shownPage = 0;
     int m_busyDepth = 0;
     CVelmDoc *m_doc = nullptr;
 

@@ -1,0 +1,546 @@
+#include "catalog/PriceEditing.h"
+
+#include "catalog/DropRules.h"
+#include "catalog/PricesDialogRules.h"
+
+#include "core/CatalogCursor.h"
+#include "core/DataSource.h"
+#include "core/GlobalSettings.h"
+#include "core/Numbers.h"
+#include "platform/AdoDatabase.h"
+#include "platform/StringIds.h"
+#include "platform/StringTable.h"
+#include "platform/Text.h"
+#include "platform/Transaction.h"
+
+#include <algorithm>
+
+namespace {
+
+// Nests in the cursor's own transactions on a database source; an XML
+// source has nothing to open.
+class CSourceTransaction
+{
+public:
+    explicit CSourceTransaction(CDataSource *source)
+        : m_db(source && source->GetMode() == DataSourceSql ? source->GetConnection() : nullptr), m_transaction(m_db)
+    {
+    }
+    bool Usable() const { return !m_db || m_transaction.IsOpen(); }
+    bool Finish(bool ok) { return m_db ? m_transaction.Finish(ok) : ok; }
+    CADODatabase *Db() const { return m_db; }
+
+private:
+    CADODatabase *m_db;
+    CTransaction m_transaction;
+};
+
+int TypeOf(int kind, bool aux)
+{
+    return (aux ? kAuxiliaryType : 0) | kind;
+}
+
+QString Text(CCatalogCursor &cursor, const char *name)
+{
+    QString value;
+    cursor.GetField(name, value);
+    return value;
+}
+
+bool OpenById(CCatalogCursor &cursor, int kind, int id)
+{
+    return cursor.Query(kind, QueryById, id) && !cursor.IsEof();
+}
+
+bool OpenLevel(CCatalogCursor &cursor, int recordKind, int type, int parentId)
+{
+    return parentId ? cursor.Query(recordKind, QueryChildren, parentId, type)
+                    : cursor.Query(recordKind, QueryTopLevel, 0, type);
+}
+
+// The cursor to add a record below: the parent section, or the type's
+// container at the top level.
+bool OpenAddParent(CCatalogCursor &cursor, int recordKind, int type, int parentId)
+{
+    // The type goes with the parent too: the order shift of the new record
+    // takes the cursor's type.
+    return parentId ? cursor.Query(CatalogClassifier, QueryById, parentId, type) && !cursor.IsEof()
+                    : cursor.Query(recordKind, QueryContainer, 0, type);
+}
+
+// A number typed with a comma or a point; an empty text is 0.
+bool ParseTypedNumber(const QString &text, double &value)
+{
+    QString t = text.trimmed();
+    if (t.isEmpty()) {
+        value = 0;
+        return true;
+    }
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    value = t.toDouble(&ok);
+    return ok;
+}
+
+int AddRecord(CDataSource *source, int kind, bool aux, bool section, int parentId, int order, bool complex,
+              const PriceResourceFields &fields)
+{
+    if (!source || IsPriceDatabaseReadOnly(source))
+        return 0;
+    const int type = TypeOf(kind, aux);
+    const int recordKind = section ? CatalogClassifier : CatalogResources;
+    CCatalogCursor cursor(source);
+    if (!OpenAddParent(cursor, recordKind, type, parentId) || !cursor.AddNew(recordKind, order))
+        return 0;
+    bool ok = cursor.SetName(fields.name.isEmpty() ? LoadString(kIdsUnnamed) : fields.name) &&
+              cursor.SetFieldInt("type", kind) && cursor.SetFieldInt("subitem_aux", aux ? 1 : 0);
+    if (ok && section && complex)
+        ok = cursor.SetFieldInt("clx", 1);
+    if (ok && !fields.unit.isEmpty())
+        ok = cursor.SetField("unit", fields.unit) && cursor.SetField("unit_id", QString::number(fields.unitId));
+    if (ok && !fields.code.isEmpty())
+        ok = cursor.SetField("code", fields.code);
+    if (ok && !fields.amountFormula.isEmpty())
+        ok = cursor.SetField("amount_ex", fields.amountFormula);
+    if (!ok || !cursor.Update())
+        return 0;
+    return LeadingInt(Text(cursor, "id"));
+}
+
+// The provider's other records of the kind and variant with their price
+// rows; the aux condition stays in brackets so that no other record is hit.
+bool DeleteProviderRecords(CADODatabase *db, int providerId, int kind, bool aux)
+{
+    const QString where =
+        aux ? QStringLiteral("[provider_id]=? AND [type]=? AND ([subitem_aux]=1)")
+            : QStringLiteral("[provider_id]=? AND [type]=? AND ([subitem_aux]=0 OR [subitem_aux] IS NULL)");
+    const QVariantList params{providerId, kind};
+    return db->Execute(QStringLiteral("DELETE FROM [tblExpensesPrices] WHERE [parent_id] IN (SELECT [id] FROM "
+                                      "[tblExpenses] WHERE ") +
+                           where + QLatin1Char(')'),
+                       params) &&
+           db->Execute(QStringLiteral("DELETE FROM [tblExpenses] WHERE ") + where, params);
+}
+
+} // namespace
+
+double ToolUnitFactor(int unitId)
+{
+    switch (unitId) {
+    case 503:
+        return 176;
+    case 504:
+        return 22;
+    case 505:
+        return 4.3;
+    default:
+        return 1;
+    }
+}
+
+bool ConvertNormPrice(int kind, int aux, int unitId, double value, bool towardNormUnit, double norm, double normUnit,
+                      double *result)
+{
+    if (!result)
+        return false;
+    switch (kind) {
+    case 64:
+        *result = towardNormUnit ? value * normUnit : (normUnit == 0 ? 0 : value / normUnit);
+        return true;
+    case 32:
+    case 128:
+        if (kind == 128 && aux) {
+            const double m = ToolUnitFactor(unitId);
+            *result = norm == 0 ? 0 : (towardNormUnit ? value * m * norm : value / norm / m);
+        } else {
+            *result = towardNormUnit ? (norm == 0 ? 0 : value / norm) : value * norm;
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CalcNormUnitPrice(CDataSource *source, int kind, int aux, double value, bool towardNormUnit,
+                       const QString &clxNameId, double *result)
+{
+    if (kind != 32 && kind != 64 && kind != 128)
+        return false;
+    double norm = 0, normUnit = 0;
+    int unitId = 0;
+    CCatalogCursor cursor(source);
+    if (source && !clxNameId.isEmpty() && OpenById(cursor, CatalogResources, LeadingInt(clxNameId))) {
+        QString text;
+        if (cursor.GetField("clx_norm", text))
+            norm = ParseNumberBstr(text);
+        if (cursor.GetField("clx_norm_unit", text))
+            normUnit = ParseNumberBstr(text);
+        if (kind == 128 && aux)
+            unitId = LeadingInt(Text(cursor, "unit_id"));
+    }
+    return ConvertNormPrice(kind, aux, unitId, value, towardNormUnit, norm, normUnit, result);
+}
+
+bool IsPriceDatabaseReadOnly(CDataSource *source)
+{
+    const int mode = source ? source->Settings().GetNetUserMode() : NetUserReadOnly;
+    return mode == NetUserReadOnly || mode == NetUserOwnOnly;
+}
+
+int CountPriceSiblings(CDataSource *source, int kind, bool aux, bool section, int parentId)
+{
+    CCatalogCursor cursor(source);
+    if (!source || !OpenLevel(cursor, section ? CatalogClassifier : CatalogResources, TypeOf(kind, aux), parentId))
+        return 0;
+    int count = 0;
+    for (; !cursor.IsEof(); cursor.MoveNext())
+        ++count;
+    return count;
+}
+
+int AddPriceSection(CDataSource *source, int kind, bool aux, int parentId, int order, bool complex)
+{
+    return AddRecord(source, kind, aux, true, parentId, order, complex, {});
+}
+
+int AddPriceResource(CDataSource *source, int kind, bool aux, int parentId, int order,
+                     const PriceResourceFields &fields)
+{
+    return AddRecord(source, kind, aux, false, parentId, order, false, fields);
+}
+
+bool DeletePriceRecord(CDataSource *source, int kind, bool aux, bool section, int id)
+{
+    if (!source || IsPriceDatabaseReadOnly(source))
+        return false;
+    CSourceTransaction transaction(source);
+    if (!transaction.Usable())
+        return false;
+    const int recordKind = section ? CatalogClassifier : CatalogResources;
+    CCatalogCursor cursor(source);
+    if (!OpenById(cursor, recordKind, id))
+        return false;
+    const int providerId = LeadingInt(Text(cursor, "provider_id"));
+    const bool providerRoot = providerId && LeadingInt(Text(cursor, "provider_root")) == 1;
+    if (providerId && !providerRoot)
+        return false;
+    const QString order = Text(cursor, "order");
+    QString parent;
+    cursor.GetParentId(parent);
+    const int parentId = LeadingInt(parent);
+    // The record goes first: a refused delete must leave the siblings' orders alone.
+    bool ok = cursor.DeleteRecord();
+    if (ok && providerRoot && transaction.Db())
+        ok = DeleteProviderRecords(transaction.Db(), providerId, kind, aux);
+    if (ok && !order.isEmpty()) {
+        CCatalogCursor shift(source);
+        ok = shift.ShiftOrder(LeadingInt(order) + 1, -1, recordKind, parentId == 0, parentId, TypeOf(kind, aux));
+    }
+    return transaction.Finish(ok);
+}
+
+bool StorePriceOrders(CDataSource *source, bool section, int firstId, int firstOrder, int secondId, int secondOrder)
+{
+    if (!source || IsPriceDatabaseReadOnly(source))
+        return false;
+    CSourceTransaction transaction(source);
+    if (!transaction.Usable())
+        return false;
+    bool ok = true;
+    for (const auto &[id, order] : {std::pair{firstId, firstOrder}, std::pair{secondId, secondOrder}}) {
+        CCatalogCursor cursor(source);
+        ok = ok && OpenById(cursor, section ? CatalogClassifier : CatalogResources, id);
+        if (!ok)
+            break;
+        cursor.Edit();
+        ok = cursor.SetFieldInt("order", order) && cursor.Update();
+    }
+    return transaction.Finish(ok);
+}
+
+bool SortPriceLevel(CDataSource *source, int kind, bool aux, bool section, int parentId)
+{
+    if (!source || IsPriceDatabaseReadOnly(source))
+        return false;
+    struct Entry
+    {
+        int id;
+        QString name;
+    };
+    std::vector<Entry> entries;
+    const int recordKind = section ? CatalogClassifier : CatalogResources;
+    {
+        CCatalogCursor cursor(source);
+        if (!OpenLevel(cursor, recordKind, TypeOf(kind, aux), parentId))
+            return false;
+        for (; !cursor.IsEof(); cursor.MoveNext()) {
+            QString name, id;
+            if (cursor.GetName(name) && cursor.GetField("id", id) && !id.isEmpty())
+                entries.push_back({LeadingInt(id), name});
+        }
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
+        return QString::compare(a.name, b.name, Qt::CaseInsensitive) < 0;
+    });
+    CSourceTransaction transaction(source);
+    if (!transaction.Usable())
+        return false;
+    bool ok = true;
+    if (CADODatabase *db = transaction.Db()) {
+        // One statement text: the connection prepares it once.
+        for (size_t i = 0; ok && i < entries.size(); ++i)
+            ok =
+                db->Execute(QStringLiteral("UPDATE [tblExpenses] SET [order]=? WHERE [id]=?"), {int(i), entries[i].id});
+    } else {
+        for (size_t i = 0; ok && i < entries.size(); ++i) {
+            CCatalogCursor cursor(source);
+            ok = OpenById(cursor, recordKind, entries[i].id) && cursor.SetFieldInt("order", int(i));
+        }
+    }
+    return transaction.Finish(ok);
+}
+
+bool RenamePriceRecord(CDataSource *source, bool section, int id, const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    if (!source || IsPriceDatabaseReadOnly(source) || trimmed.isEmpty())
+        return false;
+    CCatalogCursor cursor(source);
+    if (!OpenById(cursor, section ? CatalogClassifier : CatalogResources, id))
+        return false;
+    if (LeadingInt(Text(cursor, "provider_id")) != 0)
+        return false;
+    cursor.Edit();
+    return cursor.SetName(trimmed) && cursor.Update();
+}
+
+std::vector<int> PriceRowIds(CDataSource *source, int resourceId)
+{
+    std::vector<int> ids;
+    CCatalogCursor resource(source);
+    CCatalogCursor rows(source);
+    if (!source || !OpenById(resource, CatalogResources, resourceId) || !rows.OpenChildren(resource, CatalogPrices, 0))
+        return ids;
+    for (; !rows.IsEof(); rows.MoveNext())
+        ids.push_back(LeadingInt(Text(rows, "id")));
+    return ids;
+}
+
+int AddPriceRow(CDataSource *source, int resourceId, int order, double amount, int group)
+{
+    if (!source || IsPriceDatabaseReadOnly(source))
+        return 0;
+    CCatalogCursor cursor(source);
+    if (!OpenById(cursor, CatalogResources, resourceId))
+        return 0;
+    cursor.m_bStampModified = true;
+    if (!cursor.AddNew(CatalogPrices, order) || !cursor.SetFieldDouble("amount", amount))
+        return 0;
+    if (group >= -1 && !cursor.SetFieldInt("price_group", group))
+        return 0;
+    if (!cursor.Update())
+        return 0;
+    return LeadingInt(Text(cursor, "id"));
+}
+
+bool DeletePriceRows(CDataSource *source, int resourceId, const std::vector<int> &rowIds)
+{
+    if (!source || IsPriceDatabaseReadOnly(source))
+        return false;
+    const std::vector<int> all = PriceRowIds(source, resourceId);
+    CSourceTransaction transaction(source);
+    if (!transaction.Usable())
+        return false;
+    bool ok = true;
+    int kept = 0;
+    for (const int id : all) {
+        CCatalogCursor row(source);
+        if (!OpenById(row, CatalogPrices, id)) {
+            ok = false;
+            break;
+        }
+        if (std::find(rowIds.begin(), rowIds.end(), id) != rowIds.end()) {
+            ok = row.DeleteRecord();
+        } else {
+            row.Edit();
+            ok = row.SetFieldInt("order", kept++) && row.Update();
+        }
+        if (!ok)
+            break;
+    }
+    return transaction.Finish(ok);
+}
+
+bool SwapPriceOrder(CDataSource *source, int firstRowId, int secondRowId)
+{
+    if (!source || IsPriceDatabaseReadOnly(source))
+        return false;
+    QString firstOrder, secondOrder;
+    {
+        CCatalogCursor first(source), second(source);
+        if (!OpenById(first, CatalogPrices, firstRowId) || !OpenById(second, CatalogPrices, secondRowId) ||
+            !first.GetField("order", firstOrder) || !second.GetField("order", secondOrder) || firstOrder.isEmpty() ||
+            secondOrder.isEmpty())
+            return false;
+    }
+    CSourceTransaction transaction(source);
+    if (!transaction.Usable())
+        return false;
+    bool ok = true;
+    for (const auto &[id, order] : {std::pair{firstRowId, secondOrder}, std::pair{secondRowId, firstOrder}}) {
+        CCatalogCursor row(source);
+        ok = ok && OpenById(row, CatalogPrices, id);
+        if (!ok)
+            break;
+        row.Edit();
+        ok = row.SetFieldInt("order", LeadingInt(order)) && row.Update();
+    }
+    return transaction.Finish(ok);
+}
+
+bool StorePriceGroup(CDataSource *source, int resourceId, int rowId, int group)
+{
+    if (!source || IsPriceDatabaseReadOnly(source))
+        return false;
+    const std::vector<int> all = PriceRowIds(source, resourceId);
+    CSourceTransaction transaction(source);
+    if (!transaction.Usable())
+        return false;
+    bool ok = true;
+    for (const int id : all) {
+        CCatalogCursor row(source);
+        if (!OpenById(row, CatalogPrices, id)) {
+            ok = false;
+            break;
+        }
+        if (id == rowId) {
+            row.m_bStampModified = true;
+            row.Edit();
+            ok = row.SetFieldInt("price_group", group) && row.SetFieldInt("auto_value", 0) && row.Update();
+        } else {
+            QString held;
+            if (row.GetField("price_group", held) && !held.isEmpty() && LeadingInt(held) == group) {
+                row.Edit();
+                ok = row.SetFieldInt("price_group", -1) && row.Update();
+            }
+        }
+        if (!ok)
+            break;
+    }
+    return transaction.Finish(ok);
+}
+
+bool StorePriceCell(CDataSource *source, int rowId, const QString &text, const PriceCellInput &in,
+                    PriceCellResult *result)
+{
+    double typed = 0;
+    if (!source || IsPriceDatabaseReadOnly(source) || !ParseTypedNumber(text, typed))
+        return false;
+    PriceCellResult r;
+    r.value = ParseNumber(FormatFixed(typed, 2));
+    CCatalogCursor row(source);
+    if (!OpenById(row, CatalogPrices, rowId))
+        return false;
+    row.m_bStampModified = true;
+    row.Edit();
+    bool ok = row.SetFieldDouble(in.unitColumn ? "amount_unit" : "amount", r.value) && row.SetFieldInt("auto_value", 0);
+    if (ok && in.subResource) {
+        double other = 0;
+        if (!ConvertNormPrice(in.kind, in.aux, in.unitId, r.value, !in.unitColumn, in.norm, in.normUnit, &other))
+            other = 0;
+        r.other = RoundTo(other, 2);
+        ok = row.SetFieldDouble(in.unitColumn ? "amount" : "amount_unit", r.other);
+    }
+    if (!ok || !row.Update())
+        return false;
+    if (result)
+        *result = r;
+    return true;
+}
+
+double PerDayCounterpart(double value)
+{
+    return value == 0 ? 0 : RoundTo(8 / value, 4);
+}
+
+int ValidatePriceRecordInput(const PriceRecordInput &in, int page, int kind, int aux)
+{
+    if (in.code.size() > kPriceTextLimit)
+        return 1003;
+    if (in.comment.size() > kPriceTextLimit)
+        return 1004;
+    if (page == PricePageSubResource) {
+        double value = 0;
+        if (kind != ResourceMaterials && !ParseTypedNumber(in.norm, value))
+            return 1328;
+        if (!(kind == ResourceMachinery && aux) && !ParseTypedNumber(in.normUnit, value))
+            return 1329;
+    }
+    return 0;
+}
+
+bool StorePriceRecordFields(CDataSource *source, int page, int kind, int aux, int id, const PriceRecordInput &in)
+{
+    if (!source || IsPriceDatabaseReadOnly(source) || ValidatePriceRecordInput(in, page, kind, aux) != 0)
+        return false;
+    const bool sectionPage = IsPriceSectionPage(page);
+    if (!sectionPage && !IsPriceResourcePage(page))
+        return false;
+    CCatalogCursor cursor(source);
+    if (!OpenById(cursor, sectionPage ? CatalogClassifier : CatalogResources, id))
+        return false;
+    cursor.Edit();
+    // Only what differs is written: an exchange runs on every selection change.
+    bool ok = true, changed = false;
+    const auto put = [&](const char *name, const QString &value) {
+        if (ok && Text(cursor, name) != value) {
+            ok = cursor.SetField(name, value);
+            changed = true;
+        }
+    };
+    const auto putInt = [&](const char *name, int value) {
+        if (ok && LeadingInt(Text(cursor, name)) != value) {
+            ok = cursor.SetFieldInt(name, value);
+            changed = true;
+        }
+    };
+    const auto putNumber = [&](const char *name, const QString &text) {
+        double value = 0;
+        ParseTypedNumber(text, value);
+        if (ok && ParseNumberBstr(Text(cursor, name)) != value) {
+            ok = cursor.SetFieldDouble(name, value);
+            changed = true;
+        }
+    };
+    put("code", in.code);
+    // Line ends compare alike: the edit shows line feeds, records hold either.
+    const auto lineFeeds = [](QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); };
+    if (lineFeeds(Text(cursor, "comment")) != lineFeeds(in.comment)) {
+        ok = cursor.SetField("comment", in.comment);
+        changed = true;
+    }
+    put("name_1062", in.names[0]);
+    put("name_1033", in.names[1]);
+    put("name_1049", in.names[2]);
+    if (page == PricePageComplex && (kind == ResourceLabour || (kind == ResourceMachinery && !aux)))
+        putInt("clx_type", in.clxType);
+    if (!sectionPage) {
+        put("amount_ex", in.amountFormula);
+        put("unit", in.unit);
+        putInt("unit_id", in.unitId);
+        if (page == PricePageSubResource) {
+            put("clx_motive", in.motive);
+            if (kind == ResourceLabour || kind == ResourceMachinery)
+                putNumber("clx_norm", in.norm);
+            if (kind == ResourceLabour || kind == ResourceMaterials || (kind == ResourceMachinery && !aux))
+                putNumber("clx_norm_unit", in.normUnit);
+            if (kind != ResourceOther) {
+                put("clx_unit_unit", in.normUnitUnit);
+                putInt("clx_unit_unit_id", in.normUnitUnitId);
+            }
+        }
+    }
+    if (!ok || !changed)
+        return ok;
+    return cursor.Update();
+}
