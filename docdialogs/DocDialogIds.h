@@ -26,3 +26,25 @@ inline constexpr int kIdcParameter2 = 1606;
 // The properties list (1547).
 inline constexpr int kIddProperties = 1547;
 inline constexpr int kIdcPropertiesList = 1130;
+
+// The document properties page (dialog 171).
+inline constexpr int kIddDocProperties = 171;
+inline constexpr int kIdcPropPriceYear = 231;
+inline constexpr int kIdcPropDrawingPart = 232;
+inline constexpr int kIdcPropEditEstimators = 1002;
+inline constexpr int kIdcPropAddress = 1006;
+inline constexpr int kIdcPropCustomer = 1007;
+inline constexpr int kIdcPropOrder = 1008;
+inline constexpr int kIdcPropDate = 1015;
+inline constexpr int kIdcPropNumber = 1016;
+inline constexpr int kIdcPropObject = 1017;
+inline constexpr int kIdcPropBuilding = 1018;
+inline constexpr int kIdcPropPeriodFrom = 1019;
+inline constexpr int kIdcPropPeriodTo = 1020;
+inline constexpr int kIdcPropPeriodUnknown = 1031;
+inline constexpr int kIdcPropDateUnknown = 1032;
+inline constexpr int kIdcPropOperator = 1063;
+inline constexpr int kIdcPropAuditor = 1067;
+inline constexpr int kIdcPropTitle = 1104;
+inline constexpr int kIdcPropComment = 1105;
+inline constexpr int kIdcPropEditCustomers = 1120;

@@ -3,6 +3,7 @@
 #include "docdialogs/DocProcessingDlg.h"
 #include "docdialogs/DocRequisitesDlg.h"
 #include "docdialogs/PropertiesDlg.h"
+#include "docdialogs/RecordsBrowserDlg.h"
 #include "view/VelmView.h"
 
 void RunDocRequisites(QWidget *parent, CVelmDoc &doc)
@@ -24,4 +25,5 @@ void RegisterDocDialogsLibrary()
     SetRequisitesDialogRunner(&RunDocRequisites);
     SetProcessingDialogRunner(&RunDocProcessing);
     RegisterPropertiesDialog();
+    RegisterRecordsBrowser();
 }

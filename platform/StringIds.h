@@ -506,6 +506,31 @@ inline constexpr unsigned kIdsPriceColumnSum = 2016732;
 // The last-selected note's column has a blank caption in every language.
 inline constexpr unsigned kIdsPriceColumnNote = 0;
 
+// The saved-records editor (dialog 154): its caption and close button, the
+// kinds' titles and column captions, the print-text lists and the toolbar tips.
+inline constexpr unsigned kIdsRecordsBrowser = 2015400; // caption; "&Aizvērt" follows
+inline constexpr unsigned kRecordsBrowserTextCount = 1;
+inline constexpr unsigned kIdsCustomersTitle = 201;
+inline constexpr unsigned kIdsEstimatorsTitle = 202;
+inline constexpr unsigned kIdsBanksTitle = 242;
+inline constexpr unsigned kIdsPrintTextsTitle = 255;
+inline constexpr unsigned kIdsPrintTextTypes = 253;
+inline constexpr unsigned kIdsPrintTextPositions = 254;
+inline constexpr unsigned kIdsRecordNotStored = 61710;   // a failed update, with the reason
+inline constexpr unsigned kIdsBankColumns = 238;       // four captions
+inline constexpr unsigned kIdsCustomerColumns = 2020;  // nine captions
+inline constexpr unsigned kIdsEstimatorColumns = 2030; // three captions
+inline constexpr unsigned kIdsPrintTextColumns = 2106; // five captions
+inline constexpr unsigned kIdsRecordsToolbar = 32777;  // tips of new and delete
+// The company requisites page (dialog 192): caption, then its labels.
+inline constexpr unsigned kIdsOptionsGeneral = 2019200;
+inline constexpr unsigned kOptionsGeneralTextCount = 13;
+inline constexpr unsigned kIdsBankAccountFormat = 243;
+inline constexpr unsigned kIdsDefaultsNote = 1152;
+// The document properties page (dialog 171): caption, then its labels.
+inline constexpr unsigned kIdsDocProperties = 2017100;
+inline constexpr unsigned kDocPropertiesTextCount = 18;
+
 inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsPricesGroupBox,
     kIdsPricesLastSelected,
@@ -644,6 +669,18 @@ inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsSplashFullName,
     kIdsVersionText,
     kIdsUnnamed,
+    kIdsRecordsBrowser,
+    kIdsCustomersTitle,
+    kIdsEstimatorsTitle,
+    kIdsBanksTitle,
+    kIdsPrintTextsTitle,
+    kIdsPrintTextTypes,
+    kIdsPrintTextPositions,
+    kIdsRecordNotStored,
+    kIdsOptionsGeneral,
+    kIdsBankAccountFormat,
+    kIdsDefaultsNote,
+    kIdsDocProperties,
     kIdsDigitGroupSeparator,
     kIdsLanguageCount,
     kIdsMonthNamesJanuary,
@@ -894,4 +931,12 @@ inline constexpr StringIdRange kNamedStringIdRanges[] = {
     {kIdsMenuPricesTree + 1, kMenuPricesTreeTextCount},
     {kIdsMenuPricesPane + 1, kMenuPricesPaneTextCount},
     {kIdsPricesDlg, kIdsPricesDlgTextCount},
+    {kIdsRecordsBrowser + 1, kRecordsBrowserTextCount},
+    {kIdsBankColumns, 4},
+    {kIdsCustomerColumns, 9},
+    {kIdsEstimatorColumns, 3},
+    {kIdsPrintTextColumns, 5},
+    {kIdsRecordsToolbar, 2},
+    {kIdsOptionsGeneral + 1, kOptionsGeneralTextCount},
+    {kIdsDocProperties + 1, kDocPropertiesTextCount},
 };

@@ -31,3 +31,22 @@ inline constexpr int kIdcWantedTotalLabel = 1221;
 inline constexpr int kIdcDetailsLabel = 1225;
 inline constexpr int kIdcWarningIcon = 1273;
 inline constexpr int kIdcWarningText = 1274;
+
+// The company requisites page (dialog 192).
+inline constexpr int kIddOptionsGeneral = 192;
+inline constexpr int kIdcEditBanks = 1001;
+inline constexpr int kIdcUseProgramSettings = 1031;
+inline constexpr int kIdcCompanyName = 1104;
+inline constexpr int kIdcCompanyNumber = 1105;
+inline constexpr int kIdcCompanyAddress = 1106;
+inline constexpr int kIdcCompanyPhone = 1107;
+inline constexpr int kIdcBossTitle = 1109;
+inline constexpr int kIdcBoss = 1110;
+inline constexpr int kIdcResponsible = 1111;
+inline constexpr int kIdcResponsibleTitle = 1112;
+inline constexpr int kIdcResponsible2 = 1113;
+inline constexpr int kIdcResponsibleTitle2 = 1114;
+inline constexpr int kIdcResponsible3 = 1115;
+inline constexpr int kIdcResponsibleTitle3 = 1116;
+inline constexpr int kIdcDefaultsNote = 1152;
+inline constexpr int kIdcCompanyBank = 1154;
