@@ -90,6 +90,8 @@ inline constexpr unsigned kIdsUndoStepsOne = 533;
 inline constexpr unsigned kIdsUndoStepsMany = 534;
 inline constexpr unsigned kIdsRedoStepsOne = 535;
 inline constexpr unsigned kIdsRedoStepsMany = 536;
+// Formulas with document variables that failed, the items' names follow.
+inline constexpr unsigned kIdsVariableFormulasFailed = 4248;
 
 // The shell's report lists: the hint of an empty list, the no-template
 // choice of the item-templates popup.
@@ -697,6 +699,7 @@ inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsUndoStepsMany,
     kIdsRedoStepsOne,
     kIdsRedoStepsMany,
+    kIdsVariableFormulasFailed,
     kIdsListEmptyHint,
     kIdsNoTemplate,
     kIdsPreparingPrint,

@@ -222,6 +222,9 @@ public:
     // Pastes the items of a copy-paste block after the grid's anchor; the
     // number of items pasted.
     int PasteItemsBlock(const QByteArray &block);
+    // After the document variables changed: the items whose formulas use
+    // them are recalculated, those that fail named in one message.
+    void RecalcVariableFormulas();
 
     // Runs one of the view's commands; false when the view has none by that id.
     bool RunCommand(int command);
