@@ -20,6 +20,7 @@
 #include "shell/ResourceIds.h"
 #include "shell/VelmApp.h"
 #include "view/QuantityFormulas.h"
+#include "view/UndoDropDown.h"
 #include "view/VelmView.h"
 
 #include <QApplication>
@@ -103,6 +104,7 @@ int main(int argc, char **argv)
         velm.ExitInstance();
         return velm.GetStartupState().handedOver ? 0 : 1;
     }
+    InstallUndoDropDown(velm.GetMainFrame());
     if (qEnvironmentVariableIsSet("VELM_STARTUP_TIMING"))
         err << "velm: main window shown at " << QDateTime::currentMSecsSinceEpoch() << Qt::endl;
     int status = 0;

@@ -85,6 +85,13 @@ inline constexpr unsigned kIdsUndoAction = 529; // with the action's text
 inline constexpr unsigned kIdsRedoAction = 530;
 inline constexpr unsigned kIdsUndo = 531;
 inline constexpr unsigned kIdsRedo = 532;
+// The status line of the undo and redo popups: one step, several steps.
+inline constexpr unsigned kIdsUndoStepsOne = 533;
+inline constexpr unsigned kIdsUndoStepsMany = 534;
+inline constexpr unsigned kIdsRedoStepsOne = 535;
+inline constexpr unsigned kIdsRedoStepsMany = 536;
+// Formulas with document variables that failed, the items' names follow.
+inline constexpr unsigned kIdsVariableFormulasFailed = 4248;
 
 // The shell's report lists: the hint of an empty list, the no-template
 // choice of the item-templates popup.
@@ -731,6 +738,11 @@ inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsRedoAction,
     kIdsUndo,
     kIdsRedo,
+    kIdsUndoStepsOne,
+    kIdsUndoStepsMany,
+    kIdsRedoStepsOne,
+    kIdsRedoStepsMany,
+    kIdsVariableFormulasFailed,
     kIdsListEmptyHint,
     kIdsNoTemplate,
     kIdsPreparingPrint,

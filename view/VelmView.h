@@ -206,6 +206,26 @@ public:
     // The item's own print parameters.
     void OnItemPrintFormats();
 
+    // Undo and redo: the document goes back or forward by the steps and the
+    // grid, the fields and the lists follow; false when nothing was restored
+    // (fields that fail their check, no such step).
+    bool UndoRedo(bool undo, int steps);
+    // The clipboard commands: on a text field they act on its text, in the
+    // grid on whole items.
+    void OnEditCopy();
+    void OnEditCut();
+    void OnEditPaste();
+    bool OnUpdateEditCopy() const;
+    bool OnUpdateEditCut() const;
+    bool OnUpdateEditPaste() const;
+    bool OnUpdateEditPasteSpecial() const;
+    // Pastes the items of a copy-paste block after the grid's anchor; the
+    // number of items pasted.
+    int PasteItemsBlock(const QByteArray &block);
+    // After the document variables changed: the items whose formulas use
+    // them are recalculated, those that fail named in one message.
+    void RecalcVariableFormulas();
+
     // Runs one of the view's commands; false when the view has none by that id.
     bool RunCommand(int command);
     // Whether the command is enabled now; nullopt for a command the view does not handle.

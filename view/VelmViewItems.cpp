@@ -423,6 +423,19 @@ bool CVelmView::RunCommand(int command)
     case kCmdDocProcessing:
         OnDocumentProcessing();
         return true;
+    case kCmdEditUndo:
+    case kCmdEditRedo:
+        UndoRedo(command == kCmdEditUndo, 1);
+        return true;
+    case kCmdEditCopy:
+        OnEditCopy();
+        return true;
+    case kCmdEditCut:
+        OnEditCut();
+        return true;
+    case kCmdEditPaste:
+        OnEditPaste();
+        return true;
     // While an estimate view is active these do nothing.
     case kCmdSaveResourcesToDatabase:
     case kCmdPriceProfiles:
@@ -477,6 +490,25 @@ std::optional<bool> CVelmView::CommandEnabled(int command) const
         return OnUpdateTrackingCommand();
     case kCmdSaveToDatabase:
         return OnUpdateSaveToDatabase();
+    case kCmdEditUndo:
+    case kCmdEditRedo: {
+        CCmdUIState state;
+        if (const CVelmDoc *doc = GetDocument()) {
+            if (command == kCmdEditUndo)
+                doc->GetUndoHistory().UpdateUndoUI(state);
+            else
+                doc->GetUndoHistory().UpdateRedoUI(state);
+        }
+        return state.enabled;
+    }
+    case kCmdEditCopy:
+        return OnUpdateEditCopy();
+    case kCmdEditCut:
+        return OnUpdateEditCut();
+    case kCmdEditPaste:
+        return OnUpdateEditPaste();
+    case kCmdEditPasteSpecial:
+        return OnUpdateEditPasteSpecial();
     case kCmdNewWork:
     case kCmdNewCategory:
     case kCmdNewSubtotal:
