@@ -3,11 +3,12 @@
 #include "common/FindControl.h"
 #include "common/TestDatabase.h"
 #include "core/DatabaseSchema.h"
+#include "core/gui/XmlWidgets.h"
 #include "docdialogs/DocDialogIds.h"
 #include "docdialogs/RecordsBrowserDlg.h"
 #include "platform/Profile.h"
 #include "records/RecordsTestSupport.h"
-#include "core/gui/XmlWidgets.h"
+#include "shell/ShellTestSupport.h"
 #include "shell/controls/InPlaceSupport.h"
 #include "shell/controls/ListCtrlEx.h"
 
@@ -56,6 +57,7 @@ TEST_F(DocPropertiesPageTest, AnUnknownCustomerIdShowsTheStoredNameAndStoresItAs
     XmlDocPtr doc = Estimate("customer='Vecais klients' customer_id='777' operator='Anna Liepa' operator_id='601'");
     CDocPropertiesPage page(doc);
     page.show();
+    SaveScreenshot(&page, QStringLiteral("document_properties_171"));
     auto *customer = FindControl<QComboBox>(&page, kIdcPropCustomer);
     ASSERT_EQ(customer->count(), 2);
     EXPECT_EQ(customer->currentIndex(), -1);

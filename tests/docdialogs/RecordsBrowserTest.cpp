@@ -3,12 +3,13 @@
 #include "common/TestSupport.h"
 #include "core/DatabaseSchema.h"
 #include "core/XmlHelpers.h"
+#include "core/gui/XmlWidgets.h"
 #include "docdialogs/RecordsBrowserDlg.h"
 #include "platform/MessageBox.h"
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
 #include "shell/ResourceIds.h"
-#include "core/gui/XmlWidgets.h"
+#include "shell/ShellTestSupport.h"
 #include "shell/controls/InPlaceSupport.h"
 #include "shell/controls/ListCtrlEx.h"
 
@@ -74,6 +75,8 @@ TEST(RecordsBrowser, EmptyStorageShowsTheHintAndOnlyNewIsOn)
     EXPECT_EQ(dlg->GetList()->GetItemCount(), 1);
     for (int command : {kCmdDeleteRecord, kCmdPrintData, kCmdExportData})
         EXPECT_TRUE(Enabled(*dlg, command)) << command;
+    dlg->show();
+    SaveScreenshot(dlg.get(), QStringLiteral("records_browser_customers"));
 }
 
 TEST(RecordsBrowser, PrintAndExportSwitchedOffStayOffAfterAdding)

@@ -3,9 +3,10 @@
 #include "common/FindControl.h"
 #include "common/TestSupport.h"
 #include "core/XmlHelpers.h"
+#include "core/gui/XmlWidgets.h"
 #include "docdialogs/RecordsBrowserDlg.h"
 #include "settings/SettingsIds.h"
-#include "core/gui/XmlWidgets.h"
+#include "shell/ShellTestSupport.h"
 #include "shell/controls/InPlaceSupport.h"
 #include "shell/controls/ListCtrlEx.h"
 
@@ -58,6 +59,7 @@ TEST_F(OptionsGeneralTest, OnlyAccountsWithANumberAreChoicesAndTheStoredOneIsCho
     EXPECT_EQ(bank->itemData(0).toInt(), 11);
     EXPECT_EQ(bank->currentIndex(), 0);
     EXPECT_EQ(FindControl<QLineEdit>(page.get(), kIdcCompanyName)->text(), QStringLiteral("SIA Būvnieks"));
+    SaveScreenshot(page.get(), QStringLiteral("company_requisites_192"));
 }
 
 TEST_F(OptionsGeneralTest, AStaleBankIdShowsTheStoredText)
