@@ -82,6 +82,7 @@ TEST(VelmViewUndo, ThreeStepsUndoneThroughTheDropDownAndOneRedone)
     SendMouse(list, QEvent::MouseMove, QPoint(5, 2 * row + row / 2));
     EXPECT_EQ(list->GetHoverIndex(), 2);
     EXPECT_EQ(popup->GetStatusText(), QString::fromUtf8("Atcelt 3 darbības"));
+    SaveScreenshot(popup.data(), QStringLiteral("undo_dropdown"));
     SendMouse(list, QEvent::MouseButtonRelease, QPoint(5, 2 * row + row / 2));
     DeleteLaterNow();
     EXPECT_FALSE(popup);
