@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 // The block of copied items on the clipboard (kCopyPasteItemFormat),
 // little-endian: int32 0, int32 the number of items, int32 the text's size in
 // bytes with its terminating zero, then the UTF-16 text
@@ -18,3 +20,16 @@ QByteArray MakeItemsCopyPasteBlock(int count, const QString &itemsXml);
 // positive, an odd size or one larger than what follows the header, or a
 // text that does not end with a zero character.
 bool ReadItemsCopyPasteBlock(const QByteArray &block, QString *text, int *count = nullptr);
+
+// Any block of the format, whatever its first word: the estimate items use
+// 0, other lists their own kind. The text is taken whole as given.
+struct CopyPasteBlock
+{
+    int kind = 0;
+    int count = 0;
+    QString text;
+};
+QByteArray MakeCopyPasteBlock(int kind, int count, const QString &text);
+// None on the same faults as the items' reader (the first word aside); the
+// text ends at its first zero character.
+std::optional<CopyPasteBlock> ReadCopyPasteBlock(const QByteArray &block);

@@ -1,5 +1,6 @@
 #include "settings/OptionsPercentageDlg.h"
 
+#include "core/CopyPasteBlock.h"
 #include "core/GlobalSettings.h"
 #include "core/Numbers.h"
 #include "core/ResourceStrings.h"
@@ -39,13 +40,11 @@
 #include <QRegularExpression>
 #include <QSplitter>
 #include <QToolBar>
-#include <QtEndian>
 #include <algorithm>
 #include <sstream>
 
 namespace {
 
-constexpr int kHeaderSize = 12;
 int s_busy = 0;
 
 // Row styles of the preview: 1 shaded, 2 bold, 4 italic, 8 dark red.
@@ -417,7 +416,7 @@ void COptionsPercentageDlg::UpdateToolbar()
         const QString format = ClipboardFormatMimeType(kCopyPasteItemFormat);
         if (mime->hasFormat(format)) {
             const std::optional<CopyPasteBlock> block = ReadCopyPasteBlock(mime->data(format));
-            paste = block && block->kind == kCopyPasteKind;
+            paste = block && block->kind == kCopyPasteKind && !block->text.isEmpty();
         }
     }
     const std::pair<int, bool> states[] = {{kCmdNewOverheadLine, true},
@@ -564,44 +563,6 @@ void COptionsPercentageDlg::OnMoveUp()
 void COptionsPercentageDlg::OnMoveDown()
 {
     MoveLine(1);
-}
-
-QByteArray COptionsPercentageDlg::MakeCopyPasteBlock(int kind, int count, const QString &text)
-{
-    const qsizetype length = text.size();
-    QByteArray block(kHeaderSize + 2 * length + 2, '\0');
-    qToLittleEndian<qint32>(kind, block.data());
-    qToLittleEndian<qint32>(count, block.data() + 4);
-    qToLittleEndian<qint32>(qint32(2 * length + 2), block.data() + 8);
-    for (qsizetype i = 0; i < length; ++i)
-        qToLittleEndian<quint16>(text[i].unicode(), block.data() + kHeaderSize + 2 * i);
-    return block;
-}
-
-std::optional<COptionsPercentageDlg::CopyPasteBlock> COptionsPercentageDlg::ReadCopyPasteBlock(const QByteArray &block)
-{
-    if (block.size() < kHeaderSize)
-        return std::nullopt;
-    CopyPasteBlock result;
-    result.kind = qFromLittleEndian<qint32>(block.constData());
-    result.count = qFromLittleEndian<qint32>(block.constData() + 4);
-    const qint32 length = qFromLittleEndian<qint32>(block.constData() + 8);
-    // The length, checked against the block's real size before anything is
-    // read: UTF-16 with its terminator inside the block.
-    if (result.count <= 0 || length < 4 || length % 2 != 0 || length > block.size() - kHeaderSize)
-        return std::nullopt;
-    const qsizetype chars = length / 2;
-    if (qFromLittleEndian<quint16>(block.constData() + kHeaderSize + 2 * (chars - 1)) != 0)
-        return std::nullopt;
-    result.text.resize(chars - 1);
-    for (qsizetype i = 0; i < chars - 1; ++i)
-        result.text[i] = QChar(qFromLittleEndian<quint16>(block.constData() + kHeaderSize + 2 * i));
-    const qsizetype end = result.text.indexOf(QChar(0));
-    if (end >= 0)
-        result.text.truncate(end);
-    if (result.text.isEmpty())
-        return std::nullopt;
-    return result;
 }
 
 void COptionsPercentageDlg::OnCopy()

@@ -78,19 +78,6 @@ public:
     // The open in-place editor of a cell, or null.
     QWidget *GetCellEditor() const { return m_editor; }
 
-    // The clipboard block of copied lines: kind, count, byte length of the
-    // text with its terminator, then the UTF-16 text.
-    static QByteArray MakeCopyPasteBlock(int kind, int count, const QString &text);
-    struct CopyPasteBlock
-    {
-        int kind = 0;
-        int count = 0;
-        QString text;
-    };
-    // None unless the header fits the block and the text is whole: a block
-    // may come from another program.
-    static std::optional<CopyPasteBlock> ReadCopyPasteBlock(const QByteArray &block);
-
     CListCtrlEx *GetList() const { return m_pList; }
     CStyledListCtrl *GetPreview() const { return m_pPreview; }
     QAction *GetToolbarAction(int command) const;

@@ -1,5 +1,6 @@
 #include "shell/SignatureListCtrl.h"
 
+#include "core/CopyPasteBlock.h"
 #include "core/ResourceStrings.h"
 #include "core/TreeItemKinds.h"
 #include "core/UniqueIds.h"
@@ -24,14 +25,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QtEndian>
 #include <algorithm>
 #include <map>
 #include <sstream>
 
 namespace {
 
-constexpr int kHeaderSize = 12;
 int s_busy = 0;
 
 int IntAttr(pugi::xml_node element, const char *name, int defaultValue)
@@ -273,40 +272,6 @@ bool CSignatureListCtrl::FocusInTextField() const
     return qobject_cast<QLineEdit *>(focus) && focus != this;
 }
 
-QByteArray CSignatureListCtrl::MakeCopyPasteBlock(int kind, int count, const QString &text)
-{
-    const qsizetype length = text.size();
-    QByteArray block(2 * length + 14, '\0');
-    qToLittleEndian<qint32>(kind, block.data());
-    qToLittleEndian<qint32>(count, block.data() + 4);
-    qToLittleEndian<qint32>(qint32(2 * length + 2), block.data() + 8);
-    for (qsizetype i = 0; i < length; ++i)
-        qToLittleEndian<quint16>(text[i].unicode(), block.data() + kHeaderSize + 2 * i);
-    return block;
-}
-
-std::optional<CSignatureListCtrl::CopyPasteBlock> CSignatureListCtrl::ReadCopyPasteBlock(const QByteArray &block)
-{
-    if (block.size() < kHeaderSize)
-        return std::nullopt;
-    CopyPasteBlock result;
-    result.kind = qFromLittleEndian<qint32>(block.constData());
-    result.count = qFromLittleEndian<qint32>(block.constData() + 4);
-    const qint32 length = qFromLittleEndian<qint32>(block.constData() + 8);
-    // The length must lie within the block, and every element needs at least one character.
-    if (length <= 0 || length > block.size() - kHeaderSize || result.count <= 0 || result.count > length / 2)
-        return std::nullopt;
-    const qsizetype chars = length / 2;
-    result.text.resize(chars);
-    for (qsizetype i = 0; i < chars; ++i)
-        result.text[i] = QChar(qFromLittleEndian<quint16>(block.constData() + kHeaderSize + 2 * i));
-    // The text ends at its terminating zero.
-    const qsizetype end = result.text.indexOf(QChar(0));
-    if (end >= 0)
-        result.text.truncate(end);
-    return result;
-}
-
 void CSignatureListCtrl::Copy()
 {
     if (FocusInTextField()) {
@@ -349,7 +314,8 @@ void CSignatureListCtrl::Paste()
     if (!mime || !mime->hasFormat(format))
         return;
     const std::optional<CopyPasteBlock> block = ReadCopyPasteBlock(mime->data(format));
-    if (!block || block->kind != kCopyPasteKind)
+    // Every pasted element needs at least one character.
+    if (!block || block->kind != kCopyPasteKind || block->count > block->text.size())
         return;
     XmlDocPtr pasted = XmlNewDocument();
     if (!XmlLoadXml(pasted.get(), block->text.toUtf8()))

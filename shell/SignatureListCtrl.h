@@ -49,19 +49,6 @@ public:
     // Closes an open in-place editor, which reports its edit.
     void EndEdit();
 
-    // The clipboard block of copied elements: kind, count, byte length of
-    // the text with its terminating zero, then the text in UTF-16.
-    static QByteArray MakeCopyPasteBlock(int kind, int count, const QString &text);
-    struct CopyPasteBlock
-    {
-        int kind = 0;
-        int count = 0;
-        QString text;
-    };
-    // None when the block is too short or its count or length do not fit
-    // its size: a block may come from another program.
-    static std::optional<CopyPasteBlock> ReadCopyPasteBlock(const QByteArray &block);
-
 signals:
     // The rows or the selection changed: the owner refreshes its buttons.
     void ListChanged();

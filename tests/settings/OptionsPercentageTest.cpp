@@ -1,3 +1,4 @@
+#include "core/CopyPasteBlock.h"
 #include "settings/OptionsPercentageDlg.h"
 
 #include "common/FindControl.h"
@@ -326,7 +327,7 @@ TEST(OptionsPercentage, PastingThreeAfterRowOneOfFive)
     QString copied;
     for (int i = 0; i < 3; ++i)
         copied += QString::fromUtf8(Line(90 + i, 7, 2, "Jauna", "sal=\"3\""));
-    PutBlock(COptionsPercentageDlg::MakeCopyPasteBlock(2, 3, PasteText(copied)));
+    PutBlock(MakeCopyPasteBlock(2, 3, PasteText(copied)));
     f.page->UpdateToolbar();
     EXPECT_TRUE(f.page->GetToolbarAction(kCmdEditPaste)->isEnabled());
     f.Select({1});
@@ -353,7 +354,7 @@ TEST(OptionsPercentage, PastingThreeAfterRowOneOfFive)
 TEST(OptionsPercentage, OnlyAWholeBlockOfOverheadLinesPastes)
 {
     const QString one = PasteText(QString::fromUtf8(Line(90, 0, 2, "Jauna", "sal=\"3\"")));
-    const QByteArray valid = COptionsPercentageDlg::MakeCopyPasteBlock(2, 1, one);
+    const QByteArray valid = MakeCopyPasteBlock(2, 1, one);
     auto withLength = [&](qint32 length) {
         QByteArray block = valid;
         qToLittleEndian<qint32>(length, block.data() + 8);
@@ -370,15 +371,14 @@ TEST(OptionsPercentage, OnlyAWholeBlockOfOverheadLinesPastes)
     };
     const Case cases[] = {
         {"valid", valid, true},
-        {"another kind", COptionsPercentageDlg::MakeCopyPasteBlock(3, 1, one), false},
-        {"count 0", COptionsPercentageDlg::MakeCopyPasteBlock(2, 0, one), false},
+        {"another kind", MakeCopyPasteBlock(3, 1, one), false},
+        {"count 0", MakeCopyPasteBlock(2, 0, one), false},
         {"length past the end", withLength(qint32(valid.size())), false},
         {"odd length", withLength(qint32(valid.size() - 12 - 1)), false},
         {"no terminator", noTerminator, false},
         {"short header", valid.left(10), false},
-        {"not XML", COptionsPercentageDlg::MakeCopyPasteBlock(2, 1, QStringLiteral("<copy_paste_data><perc")), false},
-        {"a foreign element",
-         COptionsPercentageDlg::MakeCopyPasteBlock(2, 1, PasteText(QStringLiteral("<item id=\"5\" type=\"0\"/>"))),
+        {"not XML", MakeCopyPasteBlock(2, 1, QStringLiteral("<copy_paste_data><perc")), false},
+        {"a foreign element", MakeCopyPasteBlock(2, 1, PasteText(QStringLiteral("<item id=\"5\" type=\"0\"/>"))),
          false},
     };
     for (const Case &c : cases) {

@@ -4,6 +4,7 @@
 #include "ShellTestSupport.h"
 #include "common/ScopedProfileValue.h"
 #include "common/TestSupport.h"
+#include "core/CopyPasteBlock.h"
 #include "core/TreeItemKinds.h"
 #include "core/XmlHelpers.h"
 #include "platform/MessageBox.h"
@@ -167,7 +168,7 @@ TEST_F(SignatureList, PastesCopiesIntoTheScenarioAfterTheSelection)
     Select({0});
     QTest::keyClick(m_list.get(), Qt::Key_C, Qt::ControlModifier);
     const QByteArray block = QApplication::clipboard()->mimeData()->data(ClipboardFormatMimeType(kCopyPasteItemFormat));
-    const auto read = CSignatureListCtrl::ReadCopyPasteBlock(block);
+    const auto read = ReadCopyPasteBlock(block);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->kind, 3);
     EXPECT_EQ(read->count, 1);
@@ -179,7 +180,7 @@ TEST_F(SignatureList, PastesCopiesIntoTheScenarioAfterTheSelection)
                                         "<signature id='2' scenario='9' title='p2'/>"
                                         "<signature id='3' title='p3'/></copy_paste_data>");
     auto *mime = new QMimeData;
-    mime->setData(ClipboardFormatMimeType(kCopyPasteItemFormat), CSignatureListCtrl::MakeCopyPasteBlock(3, 3, text));
+    mime->setData(ClipboardFormatMimeType(kCopyPasteItemFormat), MakeCopyPasteBlock(3, 3, text));
     QApplication::clipboard()->setMimeData(mime);
     Select({0});
     QTest::keyClick(m_list.get(), Qt::Key_V, Qt::ControlModifier);
@@ -196,18 +197,14 @@ TEST_F(SignatureList, PastesCopiesIntoTheScenarioAfterTheSelection)
 TEST_F(SignatureList, IgnoresBlocksThatDoNotFitOrAreOfAnotherKind)
 {
     const QString text = QStringLiteral("<copy_paste_data><signature title='p'/></copy_paste_data>");
-    const QByteArray good = CSignatureListCtrl::MakeCopyPasteBlock(3, 1, text);
-    ASSERT_TRUE(CSignatureListCtrl::ReadCopyPasteBlock(good));
+    const QByteArray good = MakeCopyPasteBlock(3, 1, text);
+    ASSERT_TRUE(ReadCopyPasteBlock(good));
     QByteArray longLength = good;
     qToLittleEndian<qint32>(qint32(good.size()), longLength.data() + 8);
     QByteArray hugeCount = good;
     qToLittleEndian<qint32>(1 << 30, hugeCount.data() + 4);
-    const QByteArray blocks[] = {good.left(10),
-                                 good.left(good.size() - 4),
-                                 longLength,
-                                 hugeCount,
-                                 CSignatureListCtrl::MakeCopyPasteBlock(3, 0, text),
-                                 CSignatureListCtrl::MakeCopyPasteBlock(1, 1, text)};
+    const QByteArray blocks[] = {good.left(10), good.left(good.size() - 4),     longLength,
+                                 hugeCount,     MakeCopyPasteBlock(3, 0, text), MakeCopyPasteBlock(1, 1, text)};
     Build({"a"});
     for (const QByteArray &block : blocks) {
         auto *mime = new QMimeData;
