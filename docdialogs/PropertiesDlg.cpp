@@ -2,9 +2,9 @@
 
 #include "docdialogs/DocDialogIds.h"
 #include "platform/MessageBox.h"
-#include "platform/Profile.h"
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
+#include "shell/controls/DialogPlacement.h"
 #include "shell/controls/PropertiesDialogHost.h"
 #include "shell/controls/StyledListCtrl.h"
 
@@ -82,15 +82,7 @@ void CPropertiesDlg::setVisible(bool visible)
 
 void CPropertiesDlg::OnInitDialog()
 {
-    const QString section = PlacementSectionOfKind(m_nKind);
-    if (GetProfileInt(section, QStringLiteral("(valid)"), 0) == 1) {
-        const int left = GetProfileInt(section, QStringLiteral("Left"), 0);
-        const int top = GetProfileInt(section, QStringLiteral("Top"), 0);
-        const int right = GetProfileInt(section, QStringLiteral("Right"), 0);
-        const int bottom = GetProfileInt(section, QStringLiteral("Bottom"), 0);
-        if (right > left && bottom > top)
-            setGeometry(left, top, right - left, bottom - top);
-    }
+    RestoreWindowPlacement(this, PlacementSectionOfKind(m_nKind));
     const QString caption = LoadString(CaptionOfKind(m_nKind));
     if (!caption.isEmpty())
         setWindowTitle(caption);
@@ -119,13 +111,7 @@ void CPropertiesDlg::OnInitDialog()
 
 void CPropertiesDlg::hideEvent(QHideEvent *event)
 {
-    const QString section = PlacementSectionOfKind(m_nKind);
-    const QRect area = geometry();
-    WriteProfileInt(section, QStringLiteral("Left"), area.left());
-    WriteProfileInt(section, QStringLiteral("Top"), area.top());
-    WriteProfileInt(section, QStringLiteral("Right"), area.left() + area.width());
-    WriteProfileInt(section, QStringLiteral("Bottom"), area.top() + area.height());
-    WriteProfileInt(section, QStringLiteral("(valid)"), 1);
+    SaveWindowPlacement(this, PlacementSectionOfKind(m_nKind));
     QDialog::hideEvent(event);
 }
 

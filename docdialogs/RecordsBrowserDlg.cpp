@@ -17,6 +17,7 @@
 #include "shell/OptionsPrintDlg.h"
 #include "shell/ResourceIds.h"
 #include "shell/controls/ContextMenus.h"
+#include "shell/controls/DialogPlacement.h"
 #include "shell/controls/InPlaceEdit.h"
 #include "shell/controls/InPlaceList.h"
 #include "shell/controls/InPlaceSupport.h"
@@ -24,12 +25,16 @@
 #include "shell/controls/ListStyles.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialogButtonBox>
+#include <QHash>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 namespace {
 
@@ -87,7 +92,10 @@ CRecordsBrowserDlg::CRecordsBrowserDlg(int kind, QWidget *parent, std::unique_pt
     }
     setObjectName(QString::number(kIddRecordsBrowser));
     setWindowTitle(LoadString(TitleOf(kind)));
+    setWindowIcon(QApplication::windowIcon());
     setSizeGripEnabled(true);
+    // Each kind keeps its own size and position.
+    new CDialogPlacement(this, PlacementSectionOfKind(kind));
 
     m_pToolbar = new QToolBar(this);
     m_pToolbar->setObjectName(QString::number(kIdToolbarRecords));
@@ -123,6 +131,11 @@ CRecordsBrowserDlg::CRecordsBrowserDlg(int kind, QWidget *parent, std::unique_pt
     m_pList->EnableClickSort(true);
     m_pList->SetSortColumn(true, 1);
     m_pList->installEventFilter(this);
+    QFont inputFont;
+    int specialFont = 0;
+    CreateInputFont(inputFont, specialFont);
+    if (specialFont)
+        m_pList->setFont(inputFont);
     if (m_store) {
         const auto &columns = m_store->Columns();
         for (size_t i = 0; i < columns.size(); ++i)
@@ -157,6 +170,11 @@ CRecordsBrowserDlg::CRecordsBrowserDlg(int kind, QWidget *parent, std::unique_pt
 
 CRecordsBrowserDlg::~CRecordsBrowserDlg() = default;
 
+QString CRecordsBrowserDlg::PlacementSectionOfKind(int kind)
+{
+    return QString::asprintf("ID=0x%08x_%i_", unsigned(kIddRecordsBrowser), kind);
+}
+
 QAction *CRecordsBrowserDlg::Command(int command) const
 {
     return m_pToolbar->findChild<QAction *>(QString::number(command));
@@ -179,13 +197,15 @@ void CRecordsBrowserDlg::FillList()
     m_pList->DeleteAllItems();
     if (m_store) {
         m_store->Load();
-        for (const SavedRecord &record : m_store->Records()) {
+        // Inserted in the sort order already: no sort of the filled list.
+        const auto &records = m_store->Records();
+        for (int index : SortedRecords()) {
+            const SavedRecord &record = records[size_t(index)];
             const int row = m_pList->InsertItem(m_pList->GetItemCount(), record.values.value(0));
             m_pList->SetItemData(row, record.id);
             ShowRecord(row, record);
         }
     }
-    Sort(0);
     if (m_pList->GetItemCount() > 0)
         ListCtrlSelectItem(m_pList, 0, true);
     UpdateCommands();
@@ -203,27 +223,50 @@ void CRecordsBrowserDlg::UpdateCommands()
             action->setEnabled(rows && m_printExportAllowed);
 }
 
+std::vector<int> CRecordsBrowserDlg::SortedRecords() const
+{
+    const auto &records = m_store->Records();
+    std::vector<int> order(records.size());
+    std::iota(order.begin(), order.end(), 0);
+    const int sortColumn = m_pList->GetSortColumn();
+    const int column = std::abs(sortColumn) - 1;
+    if (column < 0 || column >= int(m_store->Columns().size()))
+        return order;
+    const bool numeric = m_store->Columns()[size_t(column)]->numeric;
+    // Each value turned into its sort key once.
+    std::vector<qint64> numbers;
+    QStringList texts;
+    for (const SavedRecord &record : records) {
+        const QString value = record.values.value(column);
+        if (numeric)
+            numbers.push_back(LeadingInt64(value));
+        else
+            texts << value.toCaseFolded();
+    }
+    const auto less = [&](int x, int y) {
+        return numeric ? numbers[size_t(x)] < numbers[size_t(y)] : texts[x].compare(texts[y]) < 0;
+    };
+    if (sortColumn > 0)
+        std::stable_sort(order.begin(), order.end(), less);
+    else
+        std::stable_sort(order.begin(), order.end(), [&](int x, int y) { return less(y, x); });
+    return order;
+}
+
 void CRecordsBrowserDlg::Sort(qint64 keepId)
 {
     if (!m_store || m_pList->GetItemCount() == 0)
         return;
-    const int sortColumn = m_pList->GetSortColumn();
-    const int column = std::abs(sortColumn) - 1;
-    if (column < 0 || column >= int(m_store->Columns().size()))
-        return;
-    const bool numeric = m_store->Columns()[size_t(column)]->numeric;
-    const bool ascending = sortColumn > 0;
     // The loaded records answer every comparison; nothing is read again.
     const auto &records = m_store->Records();
+    const std::vector<int> order = SortedRecords();
+    QHash<qint64, int> rank;
+    rank.reserve(qsizetype(order.size()));
+    for (size_t i = 0; i < order.size(); ++i)
+        rank.insert(records[size_t(order[i])].id, int(i));
     m_pList->SortItems([&](qint64 a, qint64 b) {
-        const auto find = [&](qint64 id) {
-            return std::find_if(records.begin(), records.end(), [id](const SavedRecord &r) { return r.id == id; });
-        };
-        const auto x = find(a), y = find(b);
-        if (x == records.end() || y == records.end())
-            return 0;
-        const int order = CompareRecords(*x, *y, column, numeric);
-        return ascending ? order : -order;
+        const int x = rank.value(a, -1), y = rank.value(b, -1);
+        return x < 0 || y < 0 ? 0 : (x < y ? -1 : (y < x ? 1 : 0));
     });
     SelectId(keepId);
 }

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <memory>
+#include <vector>
 
 class CListCtrlEx;
 class QAction;
@@ -29,6 +30,8 @@ public:
     bool IsExportRequested() const { return m_exportRequested; }
 
     int Kind() const { return m_kind; }
+    // The profile section of a kind's placement.
+    static QString PlacementSectionOfKind(int kind);
     CRecordStore *Store() const { return m_store.get(); }
     CListCtrlEx *GetList() const { return m_pList; }
     QAction *Command(int command) const;
@@ -50,6 +53,8 @@ protected:
 private:
     void FillList();
     void ShowRecord(int row, const SavedRecord &record);
+    // The loaded records' indices in the list's sort order.
+    std::vector<int> SortedRecords() const;
     void Sort(qint64 keepId);
     void SelectId(qint64 id);
     void UpdateCommands();

@@ -2,6 +2,8 @@
 
 #include "platform/Profile.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -22,9 +24,18 @@ QString PlacementSection(unsigned layoutId)
 
 bool SaveWindowPlacement(const QWidget *window, unsigned layoutId)
 {
-    if (!window || layoutId == 0)
+    return layoutId != 0 && SaveWindowPlacement(window, PlacementSection(layoutId));
+}
+
+bool RestoreWindowPlacement(QWidget *window, unsigned layoutId)
+{
+    return layoutId != 0 && RestoreWindowPlacement(window, PlacementSection(layoutId));
+}
+
+bool SaveWindowPlacement(const QWidget *window, const QString &section)
+{
+    if (!window || section.isEmpty())
         return false;
-    const QString section = PlacementSection(layoutId);
     const QRect area = window->isMaximized() || window->isMinimized() ? window->normalGeometry() : window->geometry();
     const int state = window->isMinimized() ? kShowMinimized : window->isMaximized() ? kShowMaximized : kShowNormal;
     WriteProfileInt(section, QStringLiteral("Left"), area.left());
@@ -36,18 +47,17 @@ bool SaveWindowPlacement(const QWidget *window, unsigned layoutId)
     return WriteProfileInt(section, QStringLiteral("(valid)"), 1);
 }
 
-bool RestoreWindowPlacement(QWidget *window, unsigned layoutId)
+bool RestoreWindowPlacement(QWidget *window, const QString &section, QSize minimumSize)
 {
-    if (!window || layoutId == 0)
+    if (!window || section.isEmpty())
         return false;
-    const QString section = PlacementSection(layoutId);
     if (GetProfileInt(section, QStringLiteral("(valid)"), 0) != 1)
         return false;
     const int left = GetProfileInt(section, QStringLiteral("Left"), 0);
     const int top = GetProfileInt(section, QStringLiteral("Top"), 0);
     const int right = GetProfileInt(section, QStringLiteral("Right"), 0);
     const int bottom = GetProfileInt(section, QStringLiteral("Bottom"), 0);
-    if (right <= left || bottom <= top)
+    if (right - left < std::max(1, minimumSize.width()) || bottom - top < std::max(1, minimumSize.height()))
         return false;
     QRect area(left, top, right - left, bottom - top);
     // A placement from a larger desktop is pulled back onto a screen.
@@ -65,9 +75,15 @@ bool RestoreWindowPlacement(QWidget *window, unsigned layoutId)
 }
 
 CDialogPlacement::CDialogPlacement(QWidget *window, unsigned layoutId)
-    : QObject(window), m_window(window), m_layoutId(layoutId)
+    : CDialogPlacement(window, layoutId ? PlacementSection(layoutId) : QString())
 {
-    if (window && layoutId)
+    m_layoutId = layoutId;
+}
+
+CDialogPlacement::CDialogPlacement(QWidget *window, const QString &section)
+    : QObject(window), m_window(window), m_section(section)
+{
+    if (window && !section.isEmpty())
         window->installEventFilter(this);
 }
 
@@ -76,9 +92,9 @@ bool CDialogPlacement::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_window) {
         if (event->type() == QEvent::Show && !m_restored) {
             m_restored = true;
-            RestoreWindowPlacement(m_window, m_layoutId);
+            RestoreWindowPlacement(m_window, m_section);
         } else if (event->type() == QEvent::Hide) {
-            SaveWindowPlacement(m_window, m_layoutId);
+            SaveWindowPlacement(m_window, m_section);
         }
     }
     return QObject::eventFilter(watched, event);

@@ -226,8 +226,10 @@ int CListCtrlExHelper::InsertColumn(int index, const QString &heading, int forma
 {
     Q_UNUSED(subItem);
     index = std::clamp(index, 0, GetColumnCount());
-    if (size_t(index) < m_columnFlags.size())
-        m_columnFlags.insert(m_columnFlags.begin() + index, 0);
+    // One flag per column, so the edit cursor walks every column.
+    if (m_columnFlags.size() < size_t(GetColumnCount()))
+        m_columnFlags.resize(size_t(GetColumnCount()), 0);
+    m_columnFlags.insert(m_columnFlags.begin() + index, 0);
     for (std::vector<quint32> &cells : m_cellFlags) {
         if (size_t(index) < cells.size())
             cells.insert(cells.begin() + index, 0);
@@ -713,7 +715,7 @@ void CListCtrlExHelper::SetEditColumn(int column)
 
 quint32 CListCtrlExHelper::MoveEditColumn(int step)
 {
-    const int positions = int(m_columnFlags.size());
+    const int positions = GetColumnCount();
     const auto readOnly = [this](int position) { return GetColumnFlags(OrderToIndex(position)) & kColumnReadOnly; };
     int position = m_editCursor + step;
     // Off one end the walk goes on from the other, once.

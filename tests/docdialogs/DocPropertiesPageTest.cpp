@@ -7,7 +7,10 @@
 #include "docdialogs/DocDialogIds.h"
 #include "docdialogs/RecordsBrowserDlg.h"
 #include "platform/Profile.h"
+#include "platform/StringIds.h"
+#include "print/ReportInParam.h"
 #include "records/RecordsTestSupport.h"
+#include "shell/PropertySheetVelm.h"
 #include "shell/ShellTestSupport.h"
 #include "shell/controls/InPlaceSupport.h"
 #include "shell/controls/ListCtrlEx.h"
@@ -183,6 +186,38 @@ TEST_F(DocPropertiesPageTest, ACustomerAddedInTheEditorIsPickedAndSaved)
     EXPECT_EQ(Attr(*doc, "//document/customer", "name"), name);
     EXPECT_EQ(Attr(*doc, "//document/customer", "address"), QStringLiteral("Rīga, 'Kalna' iela"));
     EXPECT_EQ(ProfileInt("CustomerID"), added);
+}
+
+// A print or export asked for in the editor closes the sheet; its builder
+// prints with the editor's print kind once the sheet is gone.
+TEST_F(DocPropertiesPageTest, APrintRequestFromAnEditorClosesTheSheet)
+{
+    ScopedMainSource source(kContacts);
+    const struct
+    {
+        bool customers;
+        bool print;
+        int printKind;
+    } cases[] = {{true, true, 100}, {false, false, 101}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.printKind);
+        CDocPropertiesPage::SetEditorRunner([&](QDialog &dialog) {
+            auto &editor = static_cast<CRecordsBrowserDlg &>(dialog);
+            c.print ? editor.Print() : editor.Export();
+        });
+        g_nPrintKind = 0;
+        XmlDocPtr doc = Estimate("");
+        CPropertySheetVelm sheet(kIdsProgramTitle);
+        CDocPropertiesPage page(doc);
+        sheet.AddPage(&page);
+        sheet.show();
+        ASSERT_TRUE(sheet.isVisible());
+        c.customers ? page.EditCustomers() : page.EditEstimators();
+        EXPECT_EQ(page.IsPrintRequested(), c.print);
+        EXPECT_EQ(page.IsExportRequested(), !c.print);
+        EXPECT_EQ(g_nPrintKind, c.printKind);
+        EXPECT_FALSE(sheet.isVisible());
+    }
 }
 
 } // namespace

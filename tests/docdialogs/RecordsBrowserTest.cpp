@@ -1,21 +1,36 @@
+#include "common/FindControl.h"
 #include "common/ScopedProfileValue.h"
 #include "common/TestDatabase.h"
 #include "common/TestSupport.h"
 #include "core/DatabaseSchema.h"
+#include "core/Language.h"
 #include "core/XmlHelpers.h"
 #include "core/gui/XmlWidgets.h"
 #include "docdialogs/RecordsBrowserDlg.h"
 #include "platform/MessageBox.h"
+#include "platform/Profile.h"
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
+#include "records/RecordsTestSupport.h"
+#include "shell/FrameServices.h"
+#include "shell/OptionsPrintDlg.h"
+#include "shell/PrintOptionIds.h"
 #include "shell/ResourceIds.h"
 #include "shell/ShellTestSupport.h"
+#include "shell/controls/InPlaceList.h"
 #include "shell/controls/InPlaceSupport.h"
 #include "shell/controls/ListCtrlEx.h"
 
 #include "core/gui/ComboHelpers.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -214,6 +229,174 @@ TEST(RecordsBrowser, AFailedDatabaseUpdateReportsAndKeepsTheCell)
     Edit(dlg, 0, 0, QStringLiteral("Cits"));
     EXPECT_EQ(messages.Count(), 1);
     EXPECT_EQ(dlg.GetList()->GetItemText(0, 0), QStringLiteral("O'Brien \"Āre\""));
+}
+
+TEST(RecordsBrowser, EachKindKeepsItsOwnPlacementAndTheListTakesTheInputFont)
+{
+    XmlDocPtr doc = Doc("<settings><customers/><operators/></settings>");
+    const QString customers = CRecordsBrowserDlg::PlacementSectionOfKind(kRecordsCustomers);
+    EXPECT_EQ(customers, QStringLiteral("ID=0x0000009a_2_"));
+    {
+        auto dlg = Browser(kRecordsCustomers, doc);
+        dlg->show();
+        dlg->setGeometry(40, 50, 610, 420);
+        dlg->hide();
+    }
+    EXPECT_EQ(GetProfileInt(customers, QStringLiteral("Right"), 0), 650);
+    {
+        auto again = Browser(kRecordsCustomers, doc);
+        again->show();
+        EXPECT_EQ(again->size(), QSize(610, 420));
+        auto other = Browser(kRecordsEstimators, doc);
+        other->show();
+        EXPECT_NE(other->size(), QSize(610, 420));
+    }
+    WriteProfileInt(customers, QStringLiteral("(valid)"), 0);
+
+    // Cyrillic input on a Latvian system gives the list the input font;
+    // Latvian input does not.
+    const QLocale locale;
+    QLocale::setDefault(QLocale(QLocale::Latvian));
+    QFont inputFont;
+    for (int lcid : {1049, 1062}) {
+        ScopedProfileValue input(QStringLiteral("opt_lcid_ui_input"), lcid);
+        int special = 0;
+        if (lcid == 1049) {
+            CreateInputFont(inputFont, special);
+            ASSERT_EQ(special, 1);
+        }
+        auto dlg = Browser(kRecordsCustomers, doc);
+        EXPECT_EQ(dlg->GetList()->font() == inputFont, lcid == 1049) << lcid;
+    }
+    QLocale::setDefault(locale);
+}
+
+TEST(RecordsBrowser, TabAndEnterMoveOnAndEnterInTheListKeepsTheDialogOpen)
+{
+    XmlDocPtr doc = Doc("<settings><customers><customer id='1' name='A'/></customers></settings>");
+    auto dlg = Browser(kRecordsCustomers, doc);
+    dlg->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
+    CListCtrlEx *list = dlg->GetList();
+    list->setFocus();
+    ListCtrlSelectItem(list, 0, true);
+    list->SetEditColumn(0);
+    for (int key : {VK_TAB, VK_RETURN}) {
+        const int before = list->GetEditCursor();
+        Edit(*dlg, 0, before, QStringLiteral("x"), key);
+        EXPECT_EQ(list->GetEditCursor(), before + 1) << key;
+    }
+    QTest::keyClick(list, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_FALSE(dlg->IsPrintRequested());
+    // Esc closes an open editor first, not the dialog.
+    if (QWidget *editor = list->viewport()->findChild<QWidget *>())
+        QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_TRUE(dlg->isVisible());
+}
+
+TEST(RecordsBrowser, ThePrintTextTypeIsChosenFromItsList)
+{
+    XmlDocPtr doc = Doc("<settings><print_custom_strings>"
+                        "<print_custom_string id='5' type='Koptāmēs' type_id='20' text='T'/>"
+                        "</print_custom_strings></settings>");
+    auto dlg = Browser(kRecordsPrintTexts, doc);
+    dlg->show();
+    CListCtrlEx *list = dlg->GetList();
+    list->setFocus();
+    emit list->BeginLabelEdit(0, 0, list->GetItemText(0, 0), 0);
+    auto *editor = list->viewport()->findChild<CInPlaceList *>();
+    ASSERT_TRUE(editor);
+    ASSERT_EQ(editor->count(), 5);
+    EXPECT_EQ(editor->currentText(), QStringLiteral("Koptāmēs"));
+    editor->setCurrentIndex(editor->findText(QStringLiteral("Forma 2")));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    const pugi::xml_node text = XmlSelectFirst(*doc, "//print_custom_string");
+    EXPECT_EQ(XmlAttr(text, "type_id"), QStringLiteral("30"));
+    EXPECT_EQ(XmlAttr(text, "type"), QStringLiteral("Forma 2"));
+    EXPECT_EQ(list->GetItemText(0, 0), QStringLiteral("Forma 2"));
+}
+
+TEST(RecordsBrowser, TheContextMenuOffersDeleteOnlyForASelectedRow)
+{
+    XmlDocPtr doc = Doc("<settings><customers><customer id='1' name='A'/></customers></settings>");
+    auto dlg = Browser(kRecordsCustomers, doc);
+    dlg->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
+    CListCtrlEx *list = dlg->GetList();
+    list->setFocus();
+    QApplication::setActiveWindow(dlg.get());
+    const auto deleteEnabled = [&]() -> int {
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(1, 1));
+        QApplication::sendEvent(list, &event);
+        QMenu *menu = list->GetContextMenu();
+        if (!menu)
+            return -1;
+        int enabled = -1;
+        for (QAction *action : menu->actions())
+            if (action->data().toInt() == kCmdDeleteRecord)
+                enabled = action->isEnabled() ? 1 : 0;
+        menu->close();
+        return enabled;
+    };
+    ListCtrlSelectItem(list, 0, true);
+    EXPECT_EQ(deleteEnabled(), 1);
+    list->selectionModel()->clearSelection();
+    EXPECT_EQ(deleteEnabled(), 0);
+}
+
+// The frame's commands and the print option page run the editor modally;
+// a print request from it reaches the frame.
+TEST(RecordsBrowser, TheFrameAndThePrintOptionPageRunTheEditor)
+{
+    ScopedAppState state;
+    ScopedMainSource source("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<settings><customers>"
+                            "<customer id='1' name='A'/></customers><print_custom_strings/></settings>");
+    ASSERT_TRUE(source.Loaded());
+    RegisterRecordsBrowser();
+    QStringList seen;
+    const auto answer = [&](bool print) {
+        QTimer::singleShot(0, [&, print] {
+            auto *dlg = qobject_cast<CRecordsBrowserDlg *>(QApplication::activeModalWidget());
+            if (!dlg)
+                return;
+            seen << QString::number(dlg->Kind()) + (dlg->Command(kCmdPrintData)->isEnabled() ? "p" : "");
+            if (print)
+                dlg->Print();
+            else
+                dlg->reject();
+        });
+    };
+    answer(true);
+    const CFrameServices::Requests requests = FrameServices().RunRecordsBrowser(nullptr, kRecordsCustomers);
+    EXPECT_TRUE(requests.print);
+    EXPECT_FALSE(requests.exportHtml);
+    answer(false);
+    COptionsPrintDlg page;
+    page.SetDefaultsMode(true);
+    FindControl<QPushButton>(&page, kIdcPrintCustomInfo)->click();
+    EXPECT_EQ(seen, (QStringList{"2p", "8"}));
+}
+
+TEST(RecordsBrowser, ClosingWritesTheUserSettingsForTheSettingsKinds)
+{
+    ScopedMainSource source("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<settings><customers>"
+                            "<customer id='1' name='A'/></customers></settings>");
+    ASSERT_TRUE(source.Loaded());
+    const QString file =
+        GetProfileString(QString::fromLatin1(kLocalSettings), QStringLiteral("file_path_user_settings"), QString()) +
+        QStringLiteral("/velm_settings_user.bin");
+    const auto stored = [&] {
+        QFile in(file);
+        return in.open(QIODevice::ReadOnly) ? QString::fromUtf8(in.readAll()) : QString();
+    };
+    CRecordsBrowserDlg dlg(kRecordsCustomers, nullptr);
+    Edit(dlg, 0, 0, QStringLiteral("Bērziņš"));
+    EXPECT_FALSE(stored().contains(QStringLiteral("Bērziņš")));
+    dlg.accept();
+    EXPECT_TRUE(stored().contains(QStringLiteral("Bērziņš")));
 }
 
 } // namespace

@@ -88,10 +88,10 @@ INSTANTIATE_TEST_SUITE_P(
                       MoveCase{"FlagsThreeAreReadOnly", 3, {0, 3, 0}, -1, -1, 0, +1, 2, 0},
                       MoveCase{"AllReadOnlyEnterRestsOnZero", 3, {1, 1, 1}, -1, -1, 1, +1, 0, 0},
                       MoveCase{"AllReadOnlyShiftEnterRestsOnLast", 3, {1, 1, 1}, -1, -1, 1, -1, 2, 1},
-                      MoveCase{"FewerFlagsThanColumnsWrapEarly", 5, {0, 0}, -1, -1, 1, +1, 0, 0},
-                      MoveCase{"FewerFlagsFromBeyondGoesBack", 5, {0, 0}, -1, -1, 4, -1, 1, 0},
+                      MoveCase{"ColumnsWithoutFlagsAreEditable", 5, {0, 0}, -1, -1, 1, +1, 2, 0},
+                      MoveCase{"BackFromTheLastColumnWithoutFlags", 5, {0, 1}, -1, -1, 2, -1, 0, 0},
                       MoveCase{"NoFlagsEnterGivesZero", 3, {}, -1, -1, 2, +1, 0, 0},
-                      MoveCase{"NoFlagsShiftEnterGivesNone", 3, {}, -1, -1, 0, -1, -1, 0},
+                      MoveCase{"NoFlagsShiftEnterWrapsToTheLast", 3, {}, -1, -1, 0, -1, 2, 0},
                       MoveCase{"FollowsTheDisplayOrder", 4, {0, 1, 0, 0}, 1, 2, 1, +1, 3, 0}),
     [](const ::testing::TestParamInfo<MoveCase> &info) { return std::string(info.param.name); });
 
