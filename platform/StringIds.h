@@ -537,6 +537,10 @@ inline constexpr unsigned kIdsDefaultsNote = 1152;
 // The document properties page (dialog 171): caption, then its labels.
 inline constexpr unsigned kIdsDocProperties = 2017100;
 inline constexpr unsigned kDocPropertiesTextCount = 18;
+// The document variables page (dialog 364): caption and the list's label.
+inline constexpr unsigned kIdsOptionsVariables = 2036400;
+inline constexpr unsigned kOptionsVariablesTextCount = 1;
+inline constexpr unsigned kIdsVariableColumns = 2439; // name, value, comment
 
 inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsPricesGroupBox,
@@ -688,6 +692,7 @@ inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsBankAccountFormat,
     kIdsDefaultsNote,
     kIdsDocProperties,
+    kIdsOptionsVariables,
     kIdsDigitGroupSeparator,
     kIdsLanguageCount,
     kIdsMonthNamesJanuary,
@@ -951,4 +956,6 @@ inline constexpr StringIdRange kNamedStringIdRanges[] = {
     {kIdsRecordsToolbar, 2},
     {kIdsOptionsGeneral + 1, kOptionsGeneralTextCount},
     {kIdsDocProperties + 1, kDocPropertiesTextCount},
+    {kIdsOptionsVariables + 1, kOptionsVariablesTextCount},
+    {kIdsVariableColumns, 3},
 };

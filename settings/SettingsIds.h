@@ -50,3 +50,7 @@ inline constexpr int kIdcResponsible3 = 1115;
 inline constexpr int kIdcResponsibleTitle3 = 1116;
 inline constexpr int kIdcDefaultsNote = 1152;
 inline constexpr int kIdcCompanyBank = 1154;
+
+// The document variables page (dialog 364).
+inline constexpr int kIddOptionsVariables = 364;
+inline constexpr int kIdcVariablesList = 1041;
