@@ -463,10 +463,10 @@ void CRecordsBrowserDlg::done(int result)
 namespace {
 
 // The records editor ahead of the frame services installed before.
-class CRecordsFrameServices : public CFrameServices
+class CRecordsFrameServices : public CChainedFrameServices
 {
 public:
-    explicit CRecordsFrameServices(CFrameServices *next) : m_next(next) {}
+    using CChainedFrameServices::CChainedFrameServices;
 
     Requests RunRecordsBrowser(QWidget *parent, int kind) override
     {
@@ -477,30 +477,6 @@ public:
         requests.exportHtml = dialog.IsExportRequested();
         return requests;
     }
-
-    Requests RunReports(QWidget *parent) override { return m_next->RunReports(parent); }
-    Requests RunPrices(int kind, bool aux) override { return m_next->RunPrices(kind, aux); }
-    void RunSettingsSheet(unsigned captionId, CVelmDoc *document, int flags) override
-    {
-        m_next->RunSettingsSheet(captionId, document, flags);
-    }
-    void RunAdminSettings() override { m_next->RunAdminSettings(); }
-    CPropertyPageVelm *CreateDeFactoPage(DeFactoPage page) override { return m_next->CreateDeFactoPage(page); }
-    void PrintReportView(int printKind, QWidget *owner, int command) override
-    {
-        m_next->PrintReportView(printKind, owner, command);
-    }
-    void PreviewReportView(int printKind, QWidget *owner, int command) override
-    {
-        m_next->PreviewReportView(printKind, owner, command);
-    }
-    void ExportReportHtml(int printKind, QWidget *owner, int command) override
-    {
-        m_next->ExportReportHtml(printKind, owner, command);
-    }
-
-private:
-    CFrameServices *m_next;
 };
 
 } // namespace

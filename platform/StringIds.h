@@ -390,7 +390,7 @@ inline constexpr unsigned kIdsColCorrectionCosts = 2064;
 inline constexpr unsigned kIdsColLineMachinery = 2065;
 inline constexpr unsigned kIdsColLineOther = 2066;
 inline constexpr unsigned kIdsOverheadsInItemsWarning = 4112;
-inline constexpr unsigned kIdsCorrectionFailed = 4114;
+inline constexpr unsigned kIdsCorrectionFailed = 61711;
 inline constexpr unsigned kIdsSubtotalLineName = 11002;
 inline constexpr unsigned kIdsEnterNumberInRange = 61730; // the bounds
 inline constexpr unsigned kIdsTotalCorrectionDlg = 2019100;
@@ -541,6 +541,13 @@ inline constexpr unsigned kDocPropertiesTextCount = 18;
 inline constexpr unsigned kIdsOptionsVariables = 2036400;
 inline constexpr unsigned kOptionsVariablesTextCount = 1;
 inline constexpr unsigned kIdsVariableColumns = 2439; // name, value, comment
+// Central settings on the database server (dialog 340): caption, then its
+// label and buttons; the messages of storing and reading.
+inline constexpr unsigned kIdsOptionsAdmin = 2034000;
+inline constexpr unsigned kOptionsAdminTextCount = 4;
+inline constexpr unsigned kIdsAdminStored = 378;
+inline constexpr unsigned kIdsAdminRead = 379;
+inline constexpr unsigned kIdsAdminReadQuestion = 4114;
 
 inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsPricesGroupBox,
@@ -693,6 +700,10 @@ inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsDefaultsNote,
     kIdsDocProperties,
     kIdsOptionsVariables,
+    kIdsOptionsAdmin,
+    kIdsAdminStored,
+    kIdsAdminRead,
+    kIdsAdminReadQuestion,
     kIdsDigitGroupSeparator,
     kIdsLanguageCount,
     kIdsMonthNamesJanuary,
@@ -957,5 +968,6 @@ inline constexpr StringIdRange kNamedStringIdRanges[] = {
     {kIdsOptionsGeneral + 1, kOptionsGeneralTextCount},
     {kIdsDocProperties + 1, kDocPropertiesTextCount},
     {kIdsOptionsVariables + 1, kOptionsVariablesTextCount},
+    {kIdsOptionsAdmin + 1, kOptionsAdminTextCount},
     {kIdsVariableColumns, 3},
 };

@@ -54,3 +54,9 @@ inline constexpr int kIdcCompanyBank = 1154;
 // The document variables page (dialog 364).
 inline constexpr int kIddOptionsVariables = 364;
 inline constexpr int kIdcVariablesList = 1041;
+
+// Central settings on the database server (dialog 340).
+inline constexpr int kIddOptionsAdmin = 340;
+inline constexpr int kIdcAdminStore = 1022;
+inline constexpr int kIdcAdminRead = 1023;
+inline constexpr int kIdcAdminExplanation = 1600;

@@ -2,9 +2,11 @@
 
 #include "platform/MessageBox.h"
 #include "platform/StringIds.h"
+#include "settings/OptionsAdminDlg.h"
 #include "settings/OptionsPercentageDlg.h"
 #include "settings/SettingsIds.h"
 #include "settings/TotalCorrectionDlg.h"
+#include "shell/FrameServices.h"
 #include "shell/PropertySheetVelm.h"
 #include "shell/ResourceIds.h"
 #include "view/VelmView.h"
@@ -61,6 +63,19 @@ private:
     COptionsPercentageDlg *m_page = nullptr;
 };
 
+// The frame's settings commands.
+class CSettingsFrameServices : public CChainedFrameServices
+{
+public:
+    using CChainedFrameServices::CChainedFrameServices;
+
+    void RunAdminSettings() override
+    {
+        COptionsAdminDlg dialog;
+        dialog.DoModal();
+    }
+};
+
 } // namespace
 
 bool RunTotalCorrection(QWidget *parent, CEstimateCalc &calc, int undoData)
@@ -77,4 +92,6 @@ void RegisterSettingsLibrary()
         return std::make_unique<COverheadsPageRunner>(calc);
     });
     SetTotalCorrectionRunner(&RunTotalCorrection);
+    static CSettingsFrameServices frame(&FrameServices());
+    InstallFrameServices(&frame);
 }

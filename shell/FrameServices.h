@@ -40,5 +40,41 @@ public:
     virtual void ExportReportHtml(int printKind, QWidget *owner, int command) {}
 };
 
+// Services installed ahead of others: each request a subsystem does not
+// answer itself goes on to the services installed before.
+class CChainedFrameServices : public CFrameServices
+{
+public:
+    explicit CChainedFrameServices(CFrameServices *next) : m_next(next) {}
+
+    Requests RunRecordsBrowser(QWidget *parent, int kind) override { return m_next->RunRecordsBrowser(parent, kind); }
+    Requests RunReports(QWidget *parent) override { return m_next->RunReports(parent); }
+    Requests RunPrices(int kind, bool aux) override { return m_next->RunPrices(kind, aux); }
+    void RunSettingsSheet(unsigned captionId, CVelmDoc *document, int flags) override
+    {
+        m_next->RunSettingsSheet(captionId, document, flags);
+    }
+    void RunAdminSettings() override { m_next->RunAdminSettings(); }
+    CPropertyPageVelm *CreateDeFactoPage(DeFactoPage page) override { return m_next->CreateDeFactoPage(page); }
+    void PrintReportView(int printKind, QWidget *owner, int command) override
+    {
+        m_next->PrintReportView(printKind, owner, command);
+    }
+    void PreviewReportView(int printKind, QWidget *owner, int command) override
+    {
+        m_next->PreviewReportView(printKind, owner, command);
+    }
+    void ExportReportHtml(int printKind, QWidget *owner, int command) override
+    {
+        m_next->ExportReportHtml(printKind, owner, command);
+    }
+
+protected:
+    CFrameServices *Next() const { return m_next; }
+
+private:
+    CFrameServices *m_next;
+};
+
 CFrameServices &FrameServices();
 void InstallFrameServices(CFrameServices *services);
