@@ -929,8 +929,12 @@ void CPricesDlg::ShowTab(int tabId)
 
 void CPricesDlg::CommitInPlaceEdits()
 {
-    if (QWidget *focus = QApplication::focusWidget(); focus && focus->parentWidget() == m_list->viewport())
+    // The editors end, storing what they hold, when they lose the focus.
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && focus->parentWidget() == m_list->viewport())
         m_list->setFocus();
+    else if (focus && focus == m_labelEdit)
+        m_tree->setFocus();
 }
 
 bool CPricesDlg::SaveExchange()
@@ -1213,6 +1217,8 @@ bool CPricesDlg::eventFilter(QObject *watched, QEvent *event)
             command = kCmdPricesMoveUp;
         else if (ctrl && key->key() == Qt::Key_Down)
             command = kCmdPricesMoveDown;
+        else if (ctrl && (key->modifiers() & Qt::ShiftModifier) && key->key() == Qt::Key_V && m_mode == 0)
+            command = kCmdPricesPasteSpecial;
     } else if (watched == m_list) {
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
             return true;

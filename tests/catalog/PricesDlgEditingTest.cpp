@@ -436,9 +436,12 @@ TEST_P(PricesDlgEditingTest, PasteSpecialAddsTheCopiedResourcesInOrder)
     ASSERT_TRUE(cursor.Query(CatalogResources, QueryById, second) && cursor.GetField("amount_ex", formula));
     EXPECT_EQ(formula, QStringLiteral("2*2"));
 
-    // Without the quantities; a block of another kind pastes nothing.
+    // Without the quantities, through Ctrl+Shift+V; a block of another
+    // kind pastes nothing.
     amounts = false;
-    ASSERT_TRUE(dialog.OnCommand(kCmdPricesPasteSpecial));
+    const QTreeWidgetItem *before = tree->currentItem();
+    QTest::keyClick(tree, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_NE(tree->currentItem(), before);
     const int third = int(tree->currentItem()->data(0, kTreeItemDataRole).toLongLong());
     formula.clear();
     ASSERT_TRUE(cursor.Query(CatalogResources, QueryById, third));
