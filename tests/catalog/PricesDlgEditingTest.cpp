@@ -25,6 +25,8 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
@@ -413,6 +415,12 @@ TEST_P(PricesDlgEditingTest, PasteSpecialAddsTheCopiedResourcesInOrder)
         if (!ask)
             return int(QDialog::Rejected);
         EXPECT_FALSE(ask->GetAddAmounts()) << "off each time";
+        EXPECT_EQ(ask->windowTitle(), QStringLiteral("Īpašā ielīmēšana..."));
+        // A picture for the eye in the build tree's screenshots folder.
+        const QString shots = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
+        QDir().mkpath(shots);
+        ask->adjustSize();
+        ask->grab().save(shots + QStringLiteral("/paste-special-db.png"));
         ask->GetAddAmountsCheck()->setChecked(amounts);
         return int(QDialog::Accepted);
     });
