@@ -2,6 +2,7 @@
 
 #include "core/CatalogCursor.h"
 #include "core/CatalogFields.h"
+#include "core/CopyPasteBlock.h"
 #include "core/DataSource.h"
 #include "core/ResourceStrings.h"
 #include "core/XmlHelpers.h"
@@ -10,9 +11,6 @@
 #include "platform/StringTable.h"
 #include "platform/Text.h"
 #include "platform/Transaction.h"
-
-#include <QtEndian>
-#include <cstring>
 
 namespace {
 
@@ -262,29 +260,19 @@ bool RenameNormRecord(CDataSource *source, int kind, int id, const QString &name
 
 QByteArray MakeCopyPasteBlock(const QString &elementXml)
 {
-    const QString text = QStringLiteral("<copy_paste_data>") + elementXml + QStringLiteral("</copy_paste_data>");
-    const qint32 length = qint32(text.size() + 1);
-    QByteArray block(2 * length + 14, '\0');
-    qToLittleEndian<qint32>(0, block.data());
-    qToLittleEndian<qint32>(1, block.data() + 4);
-    qToLittleEndian<qint32>(length, block.data() + 8);
-    std::memcpy(block.data() + 12, text.utf16(), size_t(text.size()) * 2);
-    return block;
+    return MakeItemsCopyPasteBlock(1, elementXml);
 }
 
 bool ReadCopyPasteBlock(const QByteArray &block, QString &text)
 {
-    if (block.size() < 14)
+    QString read;
+    if (!ReadItemsCopyPasteBlock(block, &read))
         return false;
-    const qint32 id = qFromLittleEndian<qint32>(block.constData());
-    const qint32 count = qFromLittleEndian<qint32>(block.constData() + 4);
-    const qint32 length = qFromLittleEndian<qint32>(block.constData() + 8);
-    if (id != 0 || count <= 0 || length <= 0 || qint64(length) * 2 + 12 > block.size())
-        return false;
-    text = QString::fromUtf16(reinterpret_cast<const char16_t *>(block.constData() + 12), length);
-    const qsizetype end = text.indexOf(QChar(0));
+    // Text after a zero character inside the block is not the element's.
+    const qsizetype end = read.indexOf(QChar(0));
     if (end >= 0)
-        text.truncate(end);
+        read.truncate(end);
+    text = read;
     return true;
 }
 

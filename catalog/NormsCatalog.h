@@ -76,10 +76,10 @@ int AddNormSection(CDataSource *source, int kind, int parentId, int position);
 // name or a failed write.
 bool RenameNormRecord(CDataSource *source, int kind, int id, const QString &name, QString *label);
 
-// The copy-paste block of one `item` element: int32 0, int32 count 1, int32
-// length of the text with its terminator, the UTF-16 text, zero-filled.
+// The copy-paste block of one `item` element (MakeItemsCopyPasteBlock).
 QByteArray MakeCopyPasteBlock(const QString &elementXml);
-// The `item` elements' XML of a block; empty when the header does not check.
+// The text of a block as the checked reader gives it (ReadItemsCopyPasteBlock),
+// up to its first zero character; false when the block does not check.
 bool ReadCopyPasteBlock(const QByteArray &block, QString &text);
 // The norm or section as the block's element with crypted fields made plain.
 bool NormRecordToXml(CDataSource *source, int kind, int id, QString &xml);

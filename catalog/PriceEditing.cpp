@@ -4,14 +4,17 @@
 #include "catalog/PricesDialogRules.h"
 
 #include "core/CatalogCursor.h"
+#include "core/ClassifierCache.h"
 #include "core/DataSource.h"
 #include "core/GlobalSettings.h"
 #include "core/Numbers.h"
+#include "core/XmlHelpers.h"
 #include "platform/AdoDatabase.h"
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
 #include "platform/Text.h"
 #include "platform/Transaction.h"
+#include "platform/XmlDom.h"
 
 #include <algorithm>
 
@@ -181,6 +184,45 @@ bool CalcNormUnitPrice(CDataSource *source, int kind, int aux, double value, boo
     return ConvertNormPrice(kind, aux, unitId, value, towardNormUnit, norm, normUnit, result);
 }
 
+std::vector<PastedPriceResource> PastedPriceResources(const QString &blockText, int kind, int aux, bool withAmounts)
+{
+    std::vector<PastedPriceResource> pasted;
+    const XmlDocPtr doc = MakeXmlDoc();
+    if (!XmlLoadXml(doc.get(), blockText.toUtf8()))
+        return pasted;
+    for (const pugi::xpath_node &found : doc->select_nodes("//subitem")) {
+        const pugi::xml_node subitem = found.node();
+        QString type, name;
+        const int subitemKind = XmlGetAttr(subitem, "type", type) ? LeadingInt(type) : ResourceOther;
+        const int subitemAux = LeadingInt(XmlAttr(subitem, "subitem_aux")) == 1 ? 1 : 0;
+        if (subitemKind != kind || subitemAux != (aux ? 1 : 0) || !XmlGetAttr(subitem, "name", name))
+            continue;
+        PastedPriceResource r;
+        r.fields.name = name;
+        r.fields.code = XmlAttr(subitem, "code");
+        r.fields.unit = XmlAttr(subitem, "unit");
+        QString unitId;
+        r.fields.unitId = XmlGetAttr(subitem, "unit_id", unitId) ? LeadingInt(unitId) : -1;
+        if (withAmounts) {
+            QString amount;
+            if (XmlGetAttr(subitem, "count_ex", amount) || XmlGetAttr(subitem, "count", amount))
+                r.fields.amountFormula = amount;
+        }
+        r.price = ParseNumberBstr(XmlAttr(subitem, "price"));
+        QString group;
+        if (XmlGetAttr(subitem, "price_group", group))
+            r.group = LeadingInt(group);
+        pasted.push_back(r);
+    }
+    return pasted;
+}
+
+bool IsPriceNumber(const QString &text)
+{
+    double value = 0;
+    return ParseTypedNumber(text, value);
+}
+
 bool IsPriceDatabaseReadOnly(CDataSource *source)
 {
     const int mode = source ? source->Settings().GetNetUserMode() : NetUserReadOnly;
@@ -326,15 +368,44 @@ std::vector<int> PriceRowIds(CDataSource *source, int resourceId)
     return ids;
 }
 
-int AddPriceRow(CDataSource *source, int resourceId, int order, double amount, int group)
+namespace {
+
+// The hourly rate of the classifier type that the section names, when it
+// names a known one.
+const ClassifierType *SectionType(CDataSource *source, int sectionId)
+{
+    CCatalogCursor section(source);
+    if (!sectionId || !OpenById(section, CatalogClassifier, sectionId))
+        return nullptr;
+    const int typeId = LeadingInt(Text(section, "clx_type"));
+    return typeId ? g_ClassifierCache.FindType(typeId) : nullptr;
+}
+
+} // namespace
+
+int AddPriceRow(CDataSource *source, int resourceId, int order, double amount, int group, const PriceRowRate *rate)
 {
     if (!source || IsPriceDatabaseReadOnly(source))
         return 0;
+    double amountUnit = 0;
+    bool fromType = false;
+    if (rate && (rate->kind == ResourceLabour || (rate->kind == ResourceMachinery && !rate->aux)))
+        if (const ClassifierType *type = SectionType(source, rate->sectionId)) {
+            double converted = 0;
+            if (ConvertNormPrice(rate->kind, rate->aux, rate->unitId, type->norm, false, rate->norm, rate->normUnit,
+                                 &converted)) {
+                amount = converted;
+                amountUnit = type->norm;
+                fromType = true;
+            }
+        }
     CCatalogCursor cursor(source);
     if (!OpenById(cursor, CatalogResources, resourceId))
         return 0;
     cursor.m_bStampModified = true;
     if (!cursor.AddNew(CatalogPrices, order) || !cursor.SetFieldDouble("amount", amount))
+        return 0;
+    if (fromType && !cursor.SetFieldDouble("amount_unit", amountUnit))
         return 0;
     if (group >= -1 && !cursor.SetFieldInt("price_group", group))
         return 0;
@@ -430,6 +501,18 @@ bool StorePriceGroup(CDataSource *source, int resourceId, int rowId, int group)
     return transaction.Finish(ok);
 }
 
+bool StorePriceSource(CDataSource *source, int rowId, const QString &text)
+{
+    if (!source || IsPriceDatabaseReadOnly(source))
+        return false;
+    CCatalogCursor row(source);
+    if (!OpenById(row, CatalogPrices, rowId))
+        return false;
+    row.m_bStampModified = true;
+    row.Edit();
+    return row.SetField("source", text) && row.SetFieldInt("auto_value", 0) && row.Update();
+}
+
 bool StorePriceCell(CDataSource *source, int rowId, const QString &text, const PriceCellInput &in,
                     PriceCellResult *result)
 {
@@ -455,6 +538,41 @@ bool StorePriceCell(CDataSource *source, int rowId, const QString &text, const P
         return false;
     if (result)
         *result = r;
+    return true;
+}
+
+bool RecalcPriceRows(CDataSource *source, const std::vector<int> &rowIds, bool fromAmountUnit, const PriceCellInput &in,
+                     std::vector<double> *values)
+{
+    double probe = 0;
+    if (!source || IsPriceDatabaseReadOnly(source) || !ConvertNormPrice(in.kind, in.aux, 0, 0, true, 0, 0, &probe))
+        return false;
+    CSourceTransaction transaction(source);
+    if (!transaction.Usable())
+        return false;
+    std::vector<double> computed;
+    bool ok = true;
+    for (const int id : rowIds) {
+        CCatalogCursor row(source);
+        if (!OpenById(row, CatalogPrices, id)) {
+            ok = false;
+            break;
+        }
+        const double base = ParseNumberBstr(Text(row, fromAmountUnit ? "amount_unit" : "amount"));
+        double other = 0;
+        ConvertNormPrice(in.kind, in.aux, in.unitId, base, !fromAmountUnit, in.norm, in.normUnit, &other);
+        other = RoundTo(other, 2);
+        row.m_bStampModified = true;
+        row.Edit();
+        ok = row.SetFieldDouble(fromAmountUnit ? "amount" : "amount_unit", other) && row.Update();
+        if (!ok)
+            break;
+        computed.push_back(other);
+    }
+    if (!transaction.Finish(ok))
+        return false;
+    if (values)
+        *values = computed;
     return true;
 }
 
@@ -543,4 +661,151 @@ bool StorePriceRecordFields(CDataSource *source, int page, int kind, int aux, in
     if (!ok || !changed)
         return ok;
     return cursor.Update();
+}
+
+namespace {
+
+int ClassifierTypeFilter(int kind, bool aux)
+{
+    return TypeOf(kind, aux);
+}
+
+} // namespace
+
+// An XML source hands out every type whatever the filter, so the fields
+// decide; the orders sort.
+std::vector<ClassifierTypeRow> ReadClassifierTypes(CDataSource *source, int kind, bool aux)
+{
+    std::vector<ClassifierTypeRow> rows;
+    CCatalogCursor cursor(source);
+    if (!source || !cursor.Query(CatalogClxTypes, QueryAll, 0, ClassifierTypeFilter(kind, aux)))
+        return rows;
+    std::vector<std::pair<int, ClassifierTypeRow>> ordered;
+    for (; !cursor.IsEof(); cursor.MoveNext()) {
+        const QString id = Text(cursor, "id");
+        if (id.isEmpty() || LeadingInt(Text(cursor, "type")) != kind ||
+            (LeadingInt(Text(cursor, "subitem_aux")) == 1) != aux)
+            continue;
+        ClassifierTypeRow row;
+        // A new type has an empty name until it is given one.
+        if (!cursor.GetName(row.name))
+            row.name.clear();
+        row.id = LeadingInt(id);
+        row.norm = ParseNumberBstr(Text(cursor, "norm"));
+        row.normCalc = ParseNumberBstr(Text(cursor, "norm_calc"));
+        row.dateModified = LeadingInt(Text(cursor, "date_modified"));
+        ordered.emplace_back(LeadingInt(Text(cursor, "order")), row);
+    }
+    std::stable_sort(ordered.begin(), ordered.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (auto &entry : ordered)
+        rows.push_back(entry.second);
+    return rows;
+}
+
+int AddClassifierType(CDataSource *source, int kind, bool aux, int order)
+{
+    if (!source || IsPriceDatabaseReadOnly(source))
+        return 0;
+    const std::vector<ClassifierTypeRow> types = ReadClassifierTypes(source, kind, aux);
+    CSourceTransaction transaction(source);
+    if (!transaction.Usable())
+        return 0;
+    // The later types of the kind make room; the others keep their orders.
+    bool ok = true;
+    for (size_t i = size_t(std::max(order, 0)); ok && i < types.size(); ++i) {
+        CCatalogCursor row(source);
+        ok = OpenById(row, CatalogClxTypes, types[i].id);
+        if (ok) {
+            row.Edit();
+            ok = row.SetFieldInt("order", int(i) + 1) && row.Update();
+        }
+    }
+    CCatalogCursor cursor(source);
+    int id = 0;
+    if (ok && cursor.Query(CatalogClxTypes, QueryContainer, 0, ClassifierTypeFilter(kind, aux))) {
+        cursor.m_bStampModified = true;
+        ok = cursor.AddNew(CatalogClxTypes) && cursor.SetFieldInt("order", order) &&
+             cursor.SetFieldInt("subitem_aux", aux ? 1 : 0) && cursor.SetFieldInt("type", kind) &&
+             cursor.SetField("name", QString()) && cursor.Update();
+        if (ok)
+            id = LeadingInt(Text(cursor, "id"));
+    } else {
+        ok = false;
+    }
+    return transaction.Finish(ok && id != 0) ? id : 0;
+}
+
+bool DeleteClassifierTypes(CDataSource *source, int kind, bool aux, const std::vector<int> &ids)
+{
+    if (!source || IsPriceDatabaseReadOnly(source))
+        return false;
+    const std::vector<ClassifierTypeRow> all = ReadClassifierTypes(source, kind, aux);
+    CSourceTransaction transaction(source);
+    if (!transaction.Usable())
+        return false;
+    bool ok = true;
+    int kept = 0;
+    for (const ClassifierTypeRow &type : all) {
+        CCatalogCursor row(source);
+        if (!OpenById(row, CatalogClxTypes, type.id)) {
+            ok = false;
+            break;
+        }
+        if (std::find(ids.begin(), ids.end(), type.id) != ids.end()) {
+            ok = row.DeleteRecord();
+        } else {
+            row.Edit();
+            ok = row.SetFieldInt("order", kept++) && row.Update();
+        }
+        if (!ok)
+            break;
+    }
+    return transaction.Finish(ok);
+}
+
+bool SwapClassifierTypeOrder(CDataSource *source, int firstId, int secondId)
+{
+    if (!source || IsPriceDatabaseReadOnly(source))
+        return false;
+    QString firstOrder, secondOrder;
+    {
+        CCatalogCursor first(source), second(source);
+        if (!OpenById(first, CatalogClxTypes, firstId) || !OpenById(second, CatalogClxTypes, secondId))
+            return false;
+        firstOrder = Text(first, "order");
+        secondOrder = Text(second, "order");
+    }
+    CSourceTransaction transaction(source);
+    if (!transaction.Usable())
+        return false;
+    bool ok = true;
+    for (const auto &[id, order] : {std::pair{firstId, secondOrder}, std::pair{secondId, firstOrder}}) {
+        CCatalogCursor row(source);
+        ok = ok && OpenById(row, CatalogClxTypes, id);
+        if (!ok)
+            break;
+        row.Edit();
+        ok = row.SetFieldInt("order", LeadingInt(order)) && row.Update();
+    }
+    return transaction.Finish(ok);
+}
+
+bool StoreClassifierTypeCell(CDataSource *source, int id, int column, const QString &text, QString *shown)
+{
+    if (!source || IsPriceDatabaseReadOnly(source) || column < 0 || column > 2)
+        return false;
+    double value = 0;
+    if (column > 0 && !ParseTypedNumber(text, value))
+        return false;
+    CCatalogCursor row(source);
+    if (!OpenById(row, CatalogClxTypes, id))
+        return false;
+    row.m_bStampModified = true;
+    row.Edit();
+    const bool ok = column == 0 ? row.SetName(text) : row.SetFieldDouble(column == 1 ? "norm" : "norm_calc", value);
+    if (!ok || !row.Update())
+        return false;
+    if (shown)
+        *shown = column == 0 ? text : FormatNumber(value, 10);
+    return true;
 }

@@ -36,6 +36,19 @@ struct PriceResourceFields
     QString code;
     QString amountFormula;
 };
+// A resource of the copied items (the subitem elements of a copy-paste
+// block's text) that paste special adds, with its one price row.
+struct PastedPriceResource
+{
+    PriceResourceFields fields;
+    double price = 0;
+    int group = -2; // -2: none given
+};
+// The block's subitems of the kind (a missing type is 256) and variant
+// that have a name, in block order; the quantity (count_ex, else count)
+// only withAmounts.
+std::vector<PastedPriceResource> PastedPriceResources(const QString &blockText, int kind, int aux, bool withAmounts);
+
 // Sibling records of a class (sections or resources) of the kind and
 // variant under the parent (0: the top level).
 int CountPriceSiblings(CDataSource *source, int kind, bool aux, bool section, int parentId);
@@ -61,9 +74,24 @@ bool RenamePriceRecord(CDataSource *source, bool section, int id, const QString 
 
 // Price rows of a resource, in order: their ids.
 std::vector<int> PriceRowIds(CDataSource *source, int resourceId);
+// What a new price row of labour or machinery takes from the classifier
+// type of its section: the type's hourly rate as the norm-unit price, and
+// that rate converted into the unit price with the resource's norms.
+struct PriceRowRate
+{
+    int kind = 64;
+    int aux = 0;
+    int sectionId = 0;
+    int unitId = 0;
+    double norm = 0;
+    double normUnit = 0;
+};
 // A new price row at the order, later rows shifted, stamped; with a group
-// >= -1 stored as its price_group. Its id, or 0.
-int AddPriceRow(CDataSource *source, int resourceId, int order, double amount, int group = -2);
+// >= -1 stored as its price_group. With a rate, kinds 32 and 128 without aux
+// whose section names a known classifier type take their prices from it.
+// Its id, or 0.
+int AddPriceRow(CDataSource *source, int resourceId, int order, double amount, int group = -2,
+                const PriceRowRate *rate = nullptr);
 // Deletes the rows and numbers the kept ones 0, 1, 2 ... in their order.
 bool DeletePriceRows(CDataSource *source, int resourceId, const std::vector<int> &rowIds);
 // Exchanges the orders of two price rows.
@@ -71,6 +99,12 @@ bool SwapPriceOrder(CDataSource *source, int firstRowId, int secondRowId);
 // Gives the row the group and takes it from every other row of the
 // resource that held it (they get -1); auto_value 0, stamped.
 bool StorePriceGroup(CDataSource *source, int resourceId, int rowId, int group);
+
+// The source text of a row; auto_value 0, stamped.
+bool StorePriceSource(CDataSource *source, int rowId, const QString &text);
+
+// A price as typed: a number with a comma or a point, or nothing (0).
+bool IsPriceNumber(const QString &text);
 
 // What an edited price cell stores on a resource.
 struct PriceCellInput
@@ -92,6 +126,12 @@ struct PriceCellResult
 // number; rounded to two decimals, auto_value 0, stamped.
 bool StorePriceCell(CDataSource *source, int rowId, const QString &text, const PriceCellInput &in,
                     PriceCellResult *result = nullptr);
+// After a norm changed: the other price of each row recomputed from amount
+// (fromAmountUnit false) or from amount_unit, rounded to two decimals,
+// stamped; values gets the new prices in row order. False, with nothing
+// written, for a kind that does not convert.
+bool RecalcPriceRows(CDataSource *source, const std::vector<int> &rowIds, bool fromAmountUnit, const PriceCellInput &in,
+                     std::vector<double> *values = nullptr);
 // The per-day rule of labour and machinery: 8 / v to four decimals, 0 for 0.
 double PerDayCounterpart(double value);
 
@@ -116,3 +156,24 @@ int ValidatePriceRecordInput(const PriceRecordInput &in, int page, int kind, int
 // false when the input is invalid, the record is missing, or the user may
 // not write.
 bool StorePriceRecordFields(CDataSource *source, int page, int kind, int aux, int id, const PriceRecordInput &in);
+
+// The classifier types of a kind and variant (professions or machines with
+// their hourly rates, norm and norm_calc), in order.
+struct ClassifierTypeRow
+{
+    int id = 0;
+    QString name;
+    double norm = 0;
+    double normCalc = 0;
+    int dateModified = 0; // whole days, 0 when never stamped
+};
+std::vector<ClassifierTypeRow> ReadClassifierTypes(CDataSource *source, int kind, bool aux);
+// A new, unnamed type at the order (later types shifted), stamped; its id or 0.
+int AddClassifierType(CDataSource *source, int kind, bool aux, int order);
+// Deletes the types and numbers the kept ones 0, 1, 2 ...
+bool DeleteClassifierTypes(CDataSource *source, int kind, bool aux, const std::vector<int> &ids);
+bool SwapClassifierTypeOrder(CDataSource *source, int firstId, int secondId);
+// An edited cell: column 0 the name (with its language variant), 1 norm,
+// 2 norm_calc; stamped. A rate that is no number is refused. shown gets the
+// text the cell then shows.
+bool StoreClassifierTypeCell(CDataSource *source, int id, int column, const QString &text, QString *shown = nullptr);

@@ -549,7 +549,41 @@ inline constexpr unsigned kIdsAdminStored = 378;
 inline constexpr unsigned kIdsAdminRead = 379;
 inline constexpr unsigned kIdsAdminReadQuestion = 4114;
 
+// Price database editing: the price recalculation choices after a norm
+// changed (materials, labour, machines, tools), the paste-special choice
+// (dialog 1564: caption, text, check box), and the professions dialog
+// (captions and headings of professions and machines, its columns, and
+// its toolbar's tips: new, delete, up, down, end the edit).
+inline constexpr unsigned kIdsRecalcPricesPackage = 363;
+inline constexpr unsigned kIdsRecalcPricesLabour = 364;
+inline constexpr unsigned kIdsRecalcPricesMachine = 365;
+inline constexpr unsigned kIdsRecalcPricesTool = 366;
+inline constexpr unsigned kIdsPasteSpecialDb = 2156400;
+inline constexpr unsigned kPasteSpecialDbTextCount = 3;
+inline constexpr unsigned kIdsProfessionsCaption = 357;
+inline constexpr unsigned kIdsProfessionsHeading = 358;
+inline constexpr unsigned kIdsMachinesCaption = 359;
+inline constexpr unsigned kIdsMachinesHeading = 360;
+inline constexpr unsigned kIdsProfessionColumnName = 2260;
+inline constexpr unsigned kIdsProfessionColumnRate = 2261;
+inline constexpr unsigned kIdsProfessionColumnActualRate = 2262;
+inline constexpr unsigned kIdsColumnDateAdded = 2196;
+inline constexpr unsigned kIdsProfessionsToolbar = 2030301;
+inline constexpr unsigned kProfessionsToolbarTextCount = 5;
+
 inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
+    kIdsRecalcPricesPackage,
+    kIdsRecalcPricesLabour,
+    kIdsRecalcPricesMachine,
+    kIdsRecalcPricesTool,
+    kIdsProfessionsCaption,
+    kIdsProfessionsHeading,
+    kIdsMachinesCaption,
+    kIdsMachinesHeading,
+    kIdsProfessionColumnName,
+    kIdsProfessionColumnRate,
+    kIdsProfessionColumnActualRate,
+    kIdsColumnDateAdded,
     kIdsPricesGroupBox,
     kIdsPricesLastSelected,
     kIdsPricesEstimateCaption,
@@ -925,6 +959,8 @@ struct StringIdRange
     unsigned count;
 };
 inline constexpr StringIdRange kNamedStringIdRanges[] = {
+    {kIdsPasteSpecialDb, kPasteSpecialDbTextCount},
+    {kIdsProfessionsToolbar, kProfessionsToolbarTextCount},
     {kIdsMonthNamesJanuary, 12},
     {kIdsOtherCostGroups, kOtherCostGroupCount},
     {kIdsMenuCostRecords + 1, 7},

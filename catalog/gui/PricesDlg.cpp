@@ -4,16 +4,22 @@
 #include "catalog/PriceEditing.h"
 #include "catalog/PricesDialogRules.h"
 #include "catalog/gui/CatalogImages.h"
+#include "catalog/gui/PasteSpecialDbDlg.h"
 #include "catalog/gui/PricesTreeCtrl.h"
+#include "catalog/gui/ProfessionsDlg.h"
 #include "catalog/gui/TreeDropTarget.h"
 #include "core/CatalogCursor.h"
 #include "core/ClassifierCache.h"
+#include "core/CopyPasteBlock.h"
 #include "core/DataSource.h"
+#include "core/Dates.h"
 #include "core/FeatureCounters.h"
 #include "core/GlobalSettings.h"
 #include "core/LangModules.h"
 #include "core/Language.h"
 #include "core/ListSort.h"
+#include "core/Numbers.h"
+#include "core/ResourceStrings.h"
 #include "core/TreeItemKinds.h"
 #include "core/gui/ClassifierCacheGui.h"
 #include "core/gui/ComboHelpers.h"
@@ -22,16 +28,23 @@
 #include "platform/Profile.h"
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
+#include "platform/Text.h"
 #include "shell/AppHelpers.h"
 #include "shell/AppSettings.h"
+#include "shell/ChoiceRadioDlg.h"
 #include "shell/HtmlBrowserWnd.h"
 #include "shell/MainFrame.h"
+#include "shell/controls/InPlaceEdit.h"
+#include "shell/controls/InPlaceList.h"
+#include "shell/controls/InPlaceSupport.h"
+#include "shell/controls/LabelEdit.h"
 #include "shell/controls/ListCtrlEx.h"
 #include "shell/controls/SplitterBar.h"
 #include "view/VelmView.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -39,6 +52,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -270,6 +284,7 @@ void CPricesDlg::BuildControls()
             m_perDay = on;
             ShowPerDayLabel();
         });
+        connect(m_perDayCheck, &QCheckBox::clicked, this, [this] { OnPerDayClicked(); });
         grid->addWidget(m_perDayCheck, row, 3);
         ++row;
     }
@@ -382,6 +397,11 @@ void CPricesDlg::BuildControls()
 
     m_tree->installEventFilter(this);
     m_list->installEventFilter(this);
+    for (QWidget *field :
+         {static_cast<QWidget *>(m_norm), static_cast<QWidget *>(m_normUnit), static_cast<QWidget *>(m_unit)})
+        field->installEventFilter(this);
+    connect(m_list, &CListCtrlExHelper::BeginLabelEdit, this,
+            [this](int row, int column, const QString &, int reason) { BeginCellEdit(row, column, reason); });
     connect(m_tree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {
         ExpandPlaceholder(item);
         StoreExpandedState(item);
@@ -789,6 +809,9 @@ void CPricesDlg::RefreshDetails()
     // The record whose fields the exchange stores from now on.
     m_shownId = d.found ? ItemId(item) : 0;
     m_shownPage = m_page;
+    m_shownNorm = d.norm;
+    m_shownNormUnit = d.normUnit;
+    m_shownUnitId = d.unitId;
 }
 
 void CPricesDlg::ShowExtendedName()
@@ -906,8 +929,12 @@ void CPricesDlg::ShowTab(int tabId)
 
 void CPricesDlg::CommitInPlaceEdits()
 {
-    if (QWidget *focus = QApplication::focusWidget(); focus && focus->parentWidget() == m_list->viewport())
+    // The editors end, storing what they hold, when they lose the focus.
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && focus->parentWidget() == m_list->viewport())
         m_list->setFocus();
+    else if (focus && focus == m_labelEdit)
+        m_tree->setFocus();
 }
 
 bool CPricesDlg::SaveExchange()
@@ -1058,17 +1085,34 @@ bool CPricesDlg::OnCommand(int command)
         QTreeWidgetItem *selected = m_tree->currentItem();
         if (command == kCmdPricesNewSubCostUnit && !selected)
             return false;
-        return AddResourceRecord(command == kCmdPricesNewSubCostUnit ? selected : nullptr) != nullptr;
+        if (!AddResourceRecord(command == kCmdPricesNewSubCostUnit ? selected : nullptr))
+            return false;
+        BeginRename();
+        return true;
     }
     case kCmdPricesNewSection:
     case kCmdPricesNewComplex:
     case kCmdPricesNewSubsection:
     case kCmdPricesNewSubComplex:
         CommitInPlaceEdits();
-        return AddSection(command == kCmdPricesNewSubsection || command == kCmdPricesNewSubComplex,
-                          command == kCmdPricesNewComplex || command == kCmdPricesNewSubComplex) != nullptr;
+        if (!AddSection(command == kCmdPricesNewSubsection || command == kCmdPricesNewSubComplex,
+                        command == kCmdPricesNewComplex || command == kCmdPricesNewSubComplex))
+            return false;
+        BeginRename();
+        return true;
     case kCmdPricesDeleteItem:
         return DeleteSelectedRecord();
+    case kCmdPricesRename:
+        CommitInPlaceEdits();
+        return BeginRename();
+    case kCmdPricesPasteSpecial:
+        CommitInPlaceEdits();
+        return PasteSpecial();
+    case kCmdPricesRecalcGroups:
+        CommitInPlaceEdits();
+        return RecalcPriceGroups();
+    case kCmdPricesMore:
+        return EditClassifierTypes();
     case kCmdPricesMoveUp:
     case kCmdPricesMoveDown:
         CommitInPlaceEdits();
@@ -1146,6 +1190,14 @@ bool CPricesDlg::eventFilter(QObject *watched, QEvent *event)
         ShowRecordInLanguageBar();
         return false;
     }
+    if (event->type() == QEvent::FocusOut) {
+        if (watched == m_norm)
+            OnNormKillFocus();
+        else if (watched == m_normUnit)
+            OnNormUnitKillFocus();
+        else if (watched == m_unit)
+            OnUnitKillFocus();
+    }
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
@@ -1165,6 +1217,8 @@ bool CPricesDlg::eventFilter(QObject *watched, QEvent *event)
             command = kCmdPricesMoveUp;
         else if (ctrl && key->key() == Qt::Key_Down)
             command = kCmdPricesMoveDown;
+        else if (ctrl && (key->modifiers() & Qt::ShiftModifier) && key->key() == Qt::Key_V && m_mode == 0)
+            command = kCmdPricesPasteSpecial;
     } else if (watched == m_list) {
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
             return true;
@@ -1291,6 +1345,11 @@ int CPricesDlg::ClassPosition(QTreeWidgetItem *item) const
 
 QTreeWidgetItem *CPricesDlg::AddResourceRecord(QTreeWidgetItem *parentSection)
 {
+    return AddResourceRecord(parentSection, PriceResourceFields());
+}
+
+QTreeWidgetItem *CPricesDlg::AddResourceRecord(QTreeWidgetItem *parentSection, const PriceResourceFields &fields)
+{
     CDataSource *source = MainSource();
     if (m_mode != 0 || IsPriceDatabaseReadOnly(source))
         return nullptr;
@@ -1323,10 +1382,11 @@ QTreeWidgetItem *CPricesDlg::AddResourceRecord(QTreeWidgetItem *parentSection)
     if (parentSection || !selected)
         order = CountPriceSiblings(source, m_kind, m_aux != 0, false, parentId);
     CWaitCursor wait(m_busyDepth);
-    const int id = AddPriceResource(source, m_kind, m_aux != 0, parentId, order);
+    const int id = AddPriceResource(source, m_kind, m_aux != 0, parentId, order, fields);
     if (!id)
         return nullptr;
-    return InsertRecordItem(parent, row, LoadString(kIdsUnnamed), TreeImageFor(false, false, false, 0, false), id);
+    return InsertRecordItem(parent, row, fields.name.isEmpty() ? LoadString(kIdsUnnamed) : fields.name,
+                            TreeImageFor(false, false, false, 0, false), id);
 }
 
 QTreeWidgetItem *CPricesDlg::AddSection(bool below, bool complex)
@@ -1451,12 +1511,15 @@ bool CPricesDlg::NewPriceRow()
         return false;
     const QList<int> selected = m_list->GetSelectedItems();
     const int after = selected.isEmpty() ? m_list->GetItemCount() - 1 : selected.last();
-    if (!AddPriceRow(source, ItemId(item), after + 1, 0.0))
+    const PriceRowRate rate = RowRate(item);
+    if (!AddPriceRow(source, ItemId(item), after + 1, 0.0, -2, &rate))
         return false;
     RefreshDetails();
+    m_list->SetEditColumn(0);
     m_list->setFocus();
     ListCtrlSelectItem(m_list, after + 1, true);
     UpdateToolbars();
+    BeginListCellEdit(m_list, after + 1, m_list->OrderToIndex(0));
     return true;
 }
 
@@ -1510,4 +1573,427 @@ void CPricesDlg::StoreExpandedState(QTreeWidgetItem *item)
     if (m_mode != 0 || m_filling || !IsSectionItem(item) || IsPriceDatabaseReadOnly(source))
         return;
     StoreSectionExpanded(source, ItemId(item), item->isExpanded());
+}
+
+// Sub-dialogs.
+
+namespace {
+
+CPricesDlg::DialogRunner &DialogRunnerHook()
+{
+    static CPricesDlg::DialogRunner runner;
+    return runner;
+}
+
+CPricesDlg::GroupRecalcFactory &GroupRecalcFactoryHook()
+{
+    static CPricesDlg::GroupRecalcFactory factory;
+    return factory;
+}
+
+} // namespace
+
+void CPricesDlg::SetDialogRunner(DialogRunner runner)
+{
+    DialogRunnerHook() = std::move(runner);
+}
+
+void CPricesDlg::SetGroupRecalcFactory(GroupRecalcFactory factory)
+{
+    GroupRecalcFactoryHook() = std::move(factory);
+}
+
+int CPricesDlg::RunDialog(QDialog &dialog)
+{
+    if (const DialogRunner &runner = DialogRunnerHook())
+        return runner(dialog);
+    return dialog.exec();
+}
+
+double CPricesDlg::FieldNumber(QLineEdit *edit) const
+{
+    return ParseNumber(edit->text());
+}
+
+PriceRowRate CPricesDlg::RowRate(QTreeWidgetItem *resource) const
+{
+    PriceRowRate rate;
+    rate.kind = m_kind;
+    rate.aux = m_aux;
+    rate.sectionId = resource ? ItemId(resource->parent()) : 0;
+    rate.unitId = SelectedUnitId();
+    rate.norm = FieldNumber(m_norm);
+    rate.normUnit = FieldNumber(m_normUnit);
+    return rate;
+}
+
+int CPricesDlg::SelectedUnitId() const
+{
+    return m_unit->currentIndex() >= 0 ? m_unit->currentData().toInt() : 0;
+}
+
+// Cell editing.
+
+bool CPricesDlg::BeginCellEdit(int row, int column, int reason)
+{
+    CDataSource *source = MainSource();
+    const quint32 flags = m_list->GetColumnFlags(column);
+    if (m_mode != 0 || row < 0 || row >= m_list->GetItemCount() || (flags & kPriceColumnReadOnly) ||
+        IsPriceDatabaseReadOnly(source) || !SaveExchange())
+        return false;
+    QRect rect;
+    if (!m_list->GetEditRect(rect, row, column))
+        return false;
+    if (m_cellEditor) {
+        // An editor still open goes without storing.
+        m_cellEditor->disconnect(this);
+        delete m_cellEditor;
+    }
+    // Tab and Enter move on from the edited cell.
+    m_list->SetEditColumn(m_list->IndexToOrder(column));
+    const QString text = m_list->GetItemText(row, column);
+    const int firstKey = reason == kEditStartChar ? 0 : VK_RETURN;
+    const int editorKind = int((flags >> 8) & 0xFF);
+    if (editorKind == 4 || editorKind == 2) {
+        auto *editor = new CInPlaceList(m_list->viewport(), rect, editorKind == 4 ? CBS_DROPDOWNLIST : CBS_DROPDOWN,
+                                        kIdcPricesList, row, column, text, firstKey);
+        if (IdOfColumn(column) == PriceColumnGroup) {
+            CCatalogCursor price(source);
+            QString group;
+            if (price.Query(CatalogPrices, QueryById, int(m_list->GetItemData(row))) && !price.IsEof())
+                price.GetField("price_group", group);
+            FillComboFromResource(kIdsPriceGroups, group.isEmpty() ? -1 : LeadingInt(group), editor, false, true);
+        }
+        connect(editor, &CInPlaceList::EditEnded, this, &CPricesDlg::EndCellEdit);
+        m_cellEditor = editor;
+        if (reason == kEditStartChar)
+            editor->DropDown(false);
+    } else {
+        const int format = m_list->GetColumn(column).format;
+        const unsigned align = format == LVCFMT_RIGHT ? ES_RIGHT : format == LVCFMT_CENTER ? ES_CENTER : ES_LEFT;
+        auto *editor = new CInPlaceEdit(m_list->viewport(), rect, align, kIdcPricesList, row, column, text, firstKey);
+        connect(editor, &CInPlaceEdit::EditEnded, this, &CPricesDlg::EndCellEdit);
+        m_cellEditor = editor;
+    }
+    return true;
+}
+
+void CPricesDlg::EndCellEdit(const InPlaceEditNotify &notify)
+{
+    CDataSource *source = MainSource();
+    const int row = notify.item;
+    if (notify.endKey == VK_ESCAPE || m_mode != 0 || row < 0 || row >= m_list->GetItemCount())
+        return;
+    const int rowId = int(m_list->GetItemData(row));
+    const int columnId = IdOfColumn(notify.subItem);
+    QString shown = notify.text;
+    bool stored = false;
+    switch (columnId) {
+    case PriceColumnAmount:
+    case PriceColumnAmountUnit: {
+        PriceCellInput in;
+        in.kind = m_kind;
+        in.aux = m_aux;
+        in.subResource = m_page == PricePageSubResource;
+        in.unitColumn = columnId == PriceColumnAmountUnit;
+        in.unitId = SelectedUnitId();
+        in.norm = FieldNumber(m_norm);
+        in.normUnit = FieldNumber(m_normUnit);
+        PriceCellResult result;
+        if (!IsPriceNumber(notify.text)) {
+            // The cell keeps its old price.
+            if (!IsPriceDatabaseReadOnly(source))
+                VelmMessageBox(kIdsEnterNumber, MB_OK | MB_ICONWARNING);
+            return;
+        }
+        stored = StorePriceCell(source, rowId, notify.text, in, &result);
+        if (!stored)
+            break;
+        shown = FormatFixed(result.value, 2);
+        const int other = ColumnOfId(in.unitColumn ? PriceColumnAmount : PriceColumnAmountUnit);
+        if (in.subResource && other >= 0)
+            m_list->SetItemText(row, other, FormatFixed(result.other, 2));
+        m_pricesChanged = true;
+        break;
+    }
+    case PriceColumnGroup: {
+        if (!(notify.mask & InPlaceEditNotify::MaskParam))
+            return;
+        const int group = notify.param;
+        stored = StorePriceGroup(source, ItemId(m_tree->currentItem()), rowId, group);
+        if (!stored)
+            break;
+        QStringList labels;
+        SplitResString(kIdsPriceGroups, labels);
+        shown = PriceGroupLabel(labels, group);
+        // The rows that gave the group up show none.
+        for (int other = 0; other < m_list->GetItemCount(); ++other) {
+            if (other == row)
+                continue;
+            CCatalogCursor price(source);
+            QString held;
+            if (price.Query(CatalogPrices, QueryById, int(m_list->GetItemData(other))) && !price.IsEof() &&
+                price.GetField("price_group", held) && !held.isEmpty() && LeadingInt(held) == -1)
+                m_list->SetItemText(other, notify.subItem, QString());
+        }
+        break;
+    }
+    case PriceColumnSource:
+        stored = StorePriceSource(source, rowId, notify.text);
+        break;
+    default:
+        break;
+    }
+    if (!stored)
+        return;
+    m_list->SetItemText(row, notify.subItem, shown);
+    const int date = ColumnOfId(PriceColumnDate);
+    if (date >= 0)
+        m_list->SetItemText(row, date, FormatDate(QDateTime::currentDateTime(), dsDayMonthYear0));
+    ListCtrlSelectItem(m_list, row, true);
+    if (notify.endKey == VK_TAB || notify.endKey == VK_RETURN)
+        m_list->MoveEditColumn(1);
+}
+
+// The norm fields of a resource in a complex section.
+
+void CPricesDlg::OnNormKillFocus()
+{
+    if (m_mode != 0 || m_page != PricePageSubResource)
+        return;
+    const bool perDayKind = m_kind == ResourceLabour || (m_kind == ResourceMachinery && !m_aux);
+    if (m_perDay && perDayKind) {
+        m_normUnit->setText(FormatNumber(PerDayCounterpart(FieldNumber(m_norm)), 10));
+        ShowRateInfo();
+    }
+    if (m_kind != ResourceLabour && m_kind != ResourceMachinery)
+        return;
+    if (!SaveExchange())
+        return;
+    const double norm = FieldNumber(m_norm);
+    if (norm != m_shownNorm) {
+        m_shownNorm = norm;
+        m_shownNormUnit = FieldNumber(m_normUnit);
+        RecalcPricesForNorm();
+    }
+}
+
+void CPricesDlg::OnNormUnitKillFocus()
+{
+    if (m_mode != 0 || m_page != PricePageSubResource)
+        return;
+    if (m_perDay && (m_kind == ResourceLabour || (m_kind == ResourceMachinery && !m_aux))) {
+        m_norm->setText(FormatNumber(PerDayCounterpart(FieldNumber(m_normUnit)), 10));
+        ShowRateInfo();
+    }
+    if (m_kind != ResourceMaterials || !SaveExchange())
+        return;
+    const double normUnit = FieldNumber(m_normUnit);
+    if (normUnit != m_shownNormUnit) {
+        m_shownNormUnit = normUnit;
+        RecalcPricesForNorm();
+    }
+}
+
+void CPricesDlg::OnPerDayClicked()
+{
+    m_perDay = m_perDayCheck->isChecked();
+    if (!SaveExchange())
+        return;
+    OnNormKillFocus();
+}
+
+void CPricesDlg::OnUnitKillFocus()
+{
+    if (m_mode != 0 || m_page != PricePageSubResource)
+        return;
+    if (m_kind == ResourceLabour || (m_kind == ResourceMachinery && !m_aux)) {
+        ShowPerDayLabel();
+    } else if (m_kind == ResourceMachinery) {
+        ShowRateInfo();
+        // The unit sets the tool's price factor; leaving the combo
+        // unchanged asks nothing.
+        const int unitId = SelectedUnitId();
+        if (unitId != m_shownUnitId) {
+            m_shownUnitId = unitId;
+            RecalcPricesForNorm();
+        }
+    }
+}
+
+void CPricesDlg::RecalcPricesForNorm()
+{
+    CDataSource *source = MainSource();
+    QTreeWidgetItem *item = m_tree->currentItem();
+    if (m_mode != 0 || m_list->GetItemCount() == 0 || !item || !IsResourcePage() || IsPriceDatabaseReadOnly(source))
+        return;
+    unsigned textId = 0;
+    if (m_kind == ResourceMaterials)
+        textId = kIdsRecalcPricesPackage;
+    else if (m_kind == ResourceLabour)
+        textId = kIdsRecalcPricesLabour;
+    else if (m_kind == ResourceMachinery)
+        textId = m_aux ? kIdsRecalcPricesTool : kIdsRecalcPricesMachine;
+    else
+        return;
+    CChoiceRadioDlg choice(this);
+    choice.SetTextId(textId);
+    choice.SetSelected(0);
+    // The texts offer two choices; the blank ones stay hidden.
+    choice.EnableOption(2, false);
+    choice.EnableOption(3, false);
+    if (RunDialog(choice) != QDialog::Accepted || choice.GetSelected() < 0)
+        return;
+    const bool fromAmountUnit = choice.GetSelected() == 1;
+    std::vector<int> ids;
+    for (int row = 0; row < m_list->GetItemCount(); ++row)
+        ids.push_back(int(m_list->GetItemData(row)));
+    PriceCellInput in;
+    in.kind = m_kind;
+    in.aux = m_aux;
+    in.unitId = SelectedUnitId();
+    in.norm = FieldNumber(m_norm);
+    in.normUnit = FieldNumber(m_normUnit);
+    std::vector<double> values;
+    CWaitCursor wait(m_busyDepth);
+    if (!RecalcPriceRows(source, ids, fromAmountUnit, in, &values))
+        return;
+    m_pricesChanged = true;
+    const int column = ColumnOfId(fromAmountUnit ? PriceColumnAmount : PriceColumnAmountUnit);
+    for (size_t row = 0; column >= 0 && row < values.size(); ++row)
+        m_list->SetItemText(int(row), column, FormatFixed(values[row], 2));
+}
+
+// Renaming.
+
+bool CPricesDlg::BeginRename()
+{
+    CDataSource *source = MainSource();
+    QTreeWidgetItem *item = m_tree->currentItem();
+    if (m_mode != 0 || !item || IsPriceDatabaseReadOnly(source) ||
+        IsProviderRecordKind(GetTreeItemKind(m_tree->IndexOf(item))))
+        return false;
+    if (m_labelEdit) {
+        // An editor left open by an earlier rename goes without storing.
+        m_labelEdit->disconnect(this);
+        delete m_labelEdit;
+    }
+    m_tree->scrollToItem(item);
+    m_labelEdit = new CLabelEdit(item->text(0), m_tree->viewport());
+    m_labelEdit->setObjectName(QStringLiteral("pricesLabelEdit"));
+    m_labelEdit->setText(item->text(0));
+    m_labelEdit->setGeometry(m_tree->visualItemRect(item));
+    m_labelEdit->show();
+    m_labelEdit->setFocus();
+    m_labelEdit->selectAll();
+    const QPersistentModelIndex index(m_tree->IndexOf(item));
+    const auto finish = [this, index](int key) {
+        QPointer<CLabelEdit> edit = m_labelEdit;
+        if (!edit || edit->property("ended").toBool())
+            return;
+        edit->setProperty("ended", true);
+        if (key != VK_ESCAPE && index.isValid())
+            EndRename(m_tree->ItemOf(index), edit->text());
+        edit->deleteLater();
+        if (key != 0)
+            m_tree->setFocus();
+    };
+    connect(m_labelEdit, &CLabelEdit::Closing, this, finish);
+    // Leaving the editor ends the edit as Enter does.
+    connect(m_labelEdit, &QLineEdit::editingFinished, this, [finish] { finish(0); });
+    return true;
+}
+
+bool CPricesDlg::EndRename(QTreeWidgetItem *item, const QString &text)
+{
+    CDataSource *source = MainSource();
+    const QString trimmed = text.trimmed();
+    if (m_mode != 0 || !item || trimmed.isEmpty() || trimmed == item->text(0))
+        return false;
+    const int kind = GetTreeItemKind(m_tree->IndexOf(item));
+    if (kind != 101 && kind != 102 && kind != 204)
+        return false;
+    if (!RenamePriceRecord(source, IsSectionItem(item), ItemId(item), trimmed))
+        return false;
+    item->setText(0, trimmed);
+    if (item == m_tree->currentItem()) {
+        ShowRecordInLanguageBar();
+        ShowExtendedName();
+        // The language fields follow the new name.
+        const PriceRecordDetails d = ReadPriceRecordDetails(source, m_page, m_kind, m_aux != 0, ItemId(item));
+        if (d.found) {
+            m_names[0]->setText(d.nameLv);
+            m_names[1]->setText(d.nameEn);
+            m_names[2]->setText(d.nameRu);
+        }
+    }
+    return true;
+}
+
+// Paste special, the group recalculation and the classifier types.
+
+bool CPricesDlg::PasteSpecial()
+{
+    CDataSource *source = MainSource();
+    if (m_mode != 0 || !m_tree->currentItem() || IsPriceDatabaseReadOnly(source) || !SaveExchange())
+        return false;
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    QString text;
+    if (!data || !ReadItemsCopyPasteBlock(data->data(ClipboardFormatMimeType(kCopyPasteItemFormat)), &text))
+        return false;
+    CPasteSpecialDbDlg ask(this);
+    if (RunDialog(ask) != QDialog::Accepted)
+        return false;
+    CWaitCursor wait(m_busyDepth);
+    QTreeWidgetItem *last = nullptr;
+    for (const PastedPriceResource &pasted : PastedPriceResources(text, m_kind, m_aux, ask.GetAddAmounts())) {
+        // Each goes after the one before it: the block's order stays.
+        QTreeWidgetItem *added = AddResourceRecord(nullptr, pasted.fields);
+        if (!added)
+            continue;
+        last = added;
+        const PriceRowRate rate = RowRate(added);
+        AddPriceRow(source, ItemId(added), 0, pasted.price, pasted.group, &rate);
+    }
+    if (!last)
+        return false;
+    m_tree->setFocus();
+    m_tree->SelectItem(last);
+    RefreshDetails();
+    UpdateToolbars();
+    return true;
+}
+
+bool CPricesDlg::RecalcPriceGroups()
+{
+    QTreeWidgetItem *item = m_tree->currentItem();
+    if (m_mode != 0 || !item || !SaveExchange())
+        return false;
+    const GroupRecalcFactory &factory = GroupRecalcFactoryHook();
+    std::unique_ptr<QDialog> dialog = factory ? factory(this, ItemId(item), m_kind, m_aux) : nullptr;
+    if (!dialog)
+        return false;
+    RunDialog(*dialog);
+    RefreshDetails();
+    return true;
+}
+
+bool CPricesDlg::EditClassifierTypes()
+{
+    if (m_mode != 0)
+        return false;
+    CommitInPlaceEdits();
+    if (!SaveExchange())
+        return false;
+    const int selected = m_type->currentIndex() >= 0 ? m_type->currentData().toInt() : 0;
+    {
+        CProfessionsDlg professions(this);
+        professions.SetKind(m_kind, m_aux);
+        RunDialog(professions);
+    }
+    g_ClassifierCache.Reload(CClassifierCache::ReloadTypes);
+    m_type->clear();
+    FillCombo(g_ClassifierCache, m_type, m_kind, m_aux != 0, 0, 0, true);
+    m_type->setCurrentIndex(selected ? m_type->findData(selected) : -1);
+    return true;
 }

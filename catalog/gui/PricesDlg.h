@@ -1,13 +1,18 @@
 #pragma once
 
 #include "shell/controls/ImageList.h"
+#include "shell/controls/LabelEdit.h"
 
 #include <QDialog>
 #include <QPointer>
+#include <functional>
 #include <map>
 #include <memory>
 
 class CHtmlBrowserWnd;
+struct InPlaceEditNotify;
+struct PriceResourceFields;
+struct PriceRowRate;
 class CListCtrlEx;
 class CPricesTreeCtrl;
 class CSplitterBar;
@@ -35,6 +40,16 @@ class CPricesDlg : public QDialog
 public:
     Q_INVOKABLE explicit CPricesDlg(int mode = 0, int kind = 64, int aux = 0, QWidget *parent = nullptr);
     ~CPricesDlg() override;
+
+    // The dialogs the commands open (the recalculation choice, paste
+    // special, the professions) run through this; exec by default.
+    using DialogRunner = std::function<int(QDialog &dialog)>;
+    static void SetDialogRunner(DialogRunner runner);
+    // The price-group recalculation dialog of a record of the kind and
+    // variant; without a factory the command opens nothing.
+    using GroupRecalcFactory =
+        std::function<std::unique_ptr<QDialog>(QWidget *parent, int recordId, int kind, int aux)>;
+    static void SetGroupRecalcFactory(GroupRecalcFactory factory);
 
     int GetMode() const { return m_mode; }
     int GetKind() const { return m_kind; }
@@ -86,6 +101,7 @@ public:
     // The editing commands of mode 0, each over one operation of the
     // catalogue library; false when nothing changed.
     QTreeWidgetItem *AddResourceRecord(QTreeWidgetItem *parentSection);
+    QTreeWidgetItem *AddResourceRecord(QTreeWidgetItem *parentSection, const PriceResourceFields &fields);
     QTreeWidgetItem *AddSection(bool below, bool complex);
     bool DeleteSelectedRecord();
     bool MoveSelectedRecord(bool up);
@@ -93,6 +109,28 @@ public:
     bool NewPriceRow();
     bool DeleteSelectedPriceRows();
     bool MoveSelectedPriceRow(bool up);
+
+    // In-place editing of the price list's cells.
+    bool BeginCellEdit(int row, int column, int reason);
+    void EndCellEdit(const InPlaceEditNotify &notify);
+    QWidget *GetCellEditor() const { return m_cellEditor; }
+    // The norm fields leaving the focus, the per-day check clicked.
+    void OnNormKillFocus();
+    void OnNormUnitKillFocus();
+    void OnPerDayClicked();
+    void OnUnitKillFocus();
+    // After a norm changed: the other price of every row, from the price
+    // the user chooses.
+    void RecalcPricesForNorm();
+    // Renaming through the tree's label editor.
+    bool BeginRename();
+    bool EndRename(QTreeWidgetItem *item, const QString &text);
+    CLabelEdit *GetLabelEdit() const { return m_labelEdit; }
+    // Resources with their prices from the copied items on the clipboard.
+    bool PasteSpecial();
+    bool RecalcPriceGroups();
+    // Button 1022: the professions (or machines) and their rates.
+    bool EditClassifierTypes();
 
 public slots:
     // Runs a command of the dialog's table; false when it did nothing.
@@ -124,6 +162,11 @@ private:
     int ClassPosition(QTreeWidgetItem *item) const;
     void StoreExpandedState(QTreeWidgetItem *item);
     void FillSectionLevel(QTreeWidgetItem *parent, int parentId);
+    int RunDialog(QDialog &dialog);
+    double FieldNumber(QLineEdit *edit) const;
+    int SelectedUnitId() const;
+    // The section's type rate that a new price row of the resource takes.
+    PriceRowRate RowRate(QTreeWidgetItem *resource) const;
 
     int m_mode = 0;
     int m_kind = 64;
@@ -142,6 +185,9 @@ private:
     bool m_filling = false;
     int m_shownId = 0; // the record of the detail fields
     int m_shownPage = 0;
+    double m_shownNorm = 0; // as stored, to see whether a norm changed
+    double m_shownNormUnit = 0;
+    int m_shownUnitId = 0;
     int m_busyDepth = 0;
     CVelmDoc *m_doc = nullptr;
 
@@ -172,4 +218,6 @@ private:
     CHtmlBrowserWnd *m_sectionBrowser = nullptr;
     CHtmlBrowserWnd *m_resourceBrowser = nullptr;
     std::unique_ptr<CTreeDropTarget> m_dropTarget;
+    QPointer<QWidget> m_cellEditor;
+    QPointer<CLabelEdit> m_labelEdit;
 };

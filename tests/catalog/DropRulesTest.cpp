@@ -3,7 +3,10 @@
 #include "catalog/NormsCatalog.h"
 #include "platform/StringIds.h"
 
+#include "core/CopyPasteBlock.h"
 #include <QStandardItemModel>
+
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 namespace {
@@ -273,15 +276,27 @@ TEST(NormsRules, CopyPasteBlock)
 {
     const QString xml = QStringLiteral("<item name=\"Ā\"/>");
     const QByteArray block = MakeCopyPasteBlock(xml);
-    const int length = int(QStringLiteral("<copy_paste_data></copy_paste_data>").size() + xml.size() + 1);
-    EXPECT_EQ(block.size(), 2 * length + 14);
+    const QString whole = QStringLiteral("<copy_paste_data>") + xml + QStringLiteral("</copy_paste_data>");
+    // The third word is the text's size in bytes with its zero, as every
+    // reader of the block takes it.
+    EXPECT_EQ(qFromLittleEndian<qint32>(block.constData() + 8), 2 * whole.size() + 2);
+    EXPECT_EQ(block.size(), 2 * whole.size() + 14);
     QString text;
+    int count = 0;
+    ASSERT_TRUE(ReadItemsCopyPasteBlock(block, &text, &count));
+    EXPECT_EQ(count, 1);
     ASSERT_TRUE(ReadCopyPasteBlock(block, text));
-    EXPECT_EQ(text, QStringLiteral("<copy_paste_data>") + xml + QStringLiteral("</copy_paste_data>"));
+    EXPECT_EQ(text, whole);
     QByteArray wrongId = block;
     wrongId[0] = 1;
     EXPECT_FALSE(ReadCopyPasteBlock(wrongId, text));
     EXPECT_FALSE(ReadCopyPasteBlock(block.left(20), text));
+    // A zero character inside the text ends what is read.
+    QByteArray inner = block;
+    inner[12 + 2 * 5] = 0;
+    inner[12 + 2 * 5 + 1] = 0;
+    ASSERT_TRUE(ReadCopyPasteBlock(inner, text));
+    EXPECT_EQ(text, whole.left(5));
 }
 
 TEST(DragRecord, LivesOnlyInThisProcess)

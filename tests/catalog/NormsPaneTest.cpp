@@ -289,7 +289,7 @@ TEST_P(NormsPaneTest, CopyPutsOneBlockOnTheClipboard)
     const QByteArray block = QApplication::clipboard()->mimeData()->data(ClipboardFormatMimeType(kCopyPasteItemFormat));
     QString text;
     ASSERT_TRUE(ReadCopyPasteBlock(block, text));
-    EXPECT_EQ(block.size(), 2 * (text.size() + 1) + 14);
+    EXPECT_EQ(block.size(), 2 * text.size() + 14);
     EXPECT_TRUE(text.startsWith(QStringLiteral("<copy_paste_data><item"))) << qPrintable(text.left(60));
     EXPECT_TRUE(text.contains(QStringLiteral("Strādnieks")));
 }
@@ -434,7 +434,7 @@ TEST_P(NormsPaneTest, ProviderItemsAreReadOnly)
             QApplication::clipboard()->mimeData()->data(ClipboardFormatMimeType(kCopyPasteItemFormat));
         QString text;
         ASSERT_TRUE(ReadCopyPasteBlock(block, text));
-        EXPECT_EQ(block.size(), 2 * (text.size() + 1) + 14);
+        EXPECT_EQ(block.size(), 2 * text.size() + 14);
         EXPECT_TRUE(text.contains(QStringLiteral("name=\"Seškas\""))) << qPrintable(text);
         EXPECT_TRUE(text.contains(QStringLiteral("name=\"Skārds\""))) << qPrintable(text);
         EXPECT_TRUE(text.contains(QStringLiteral("price=\"7.50\""))) << qPrintable(text);

@@ -2,6 +2,8 @@
 #include "PricesFixture.h"
 #include "catalog/DropRules.h"
 #include "catalog/PricesDialogRules.h"
+#include "core/ClassifierCache.h"
+#include "core/Numbers.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -384,6 +386,152 @@ TEST_P(PriceEditingTest, SaveExchangeValidatesAndStoresByPage)
     ASSERT_TRUE(StorePriceRecordFields(Main(), PricePageComplex, 32, 0, 300, in));
     EXPECT_EQ(LeadingInt(Field(CatalogClassifier, 300, "clx_type")), 900);
     EXPECT_EQ(Field(CatalogClassifier, 300, "code"), QStringLiteral("D-9"));
+}
+
+TEST_P(PriceEditingTest, NewRowsAndRecalculationFollowTheNorms)
+{
+    Load();
+    if (IsSkipped())
+        return;
+    g_ClassifierCache.Reload(CClassifierCache::ReloadTypes);
+    // The section's profession rate 1.5 per hour: 3 per unit at 2 hours.
+    PriceRowRate rate;
+    rate.kind = 32;
+    rate.sectionId = 300;
+    rate.norm = 2;
+    const int labourRow = AddPriceRow(Main(), 301, 1, 0, -2, &rate);
+    ASSERT_NE(labourRow, 0);
+    EXPECT_DOUBLE_EQ(ParseNumber(Field(CatalogPrices, labourRow, "amount")), 3);
+    EXPECT_DOUBLE_EQ(ParseNumber(Field(CatalogPrices, labourRow, "amount_unit")), 1.5);
+    // Materials, and a section without a type, keep the amount given.
+    PriceRowRate materials = rate;
+    materials.kind = 64;
+    const int materialRow = AddPriceRow(Main(), 211, 0, 4, -2, &materials);
+    EXPECT_DOUBLE_EQ(ParseNumber(Field(CatalogPrices, materialRow, "amount")), 4);
+    rate.sectionId = 210;
+    const int untyped = AddPriceRow(Main(), 301, 0, 5, -2, &rate);
+    EXPECT_DOUBLE_EQ(ParseNumber(Field(CatalogPrices, untyped, "amount")), 5);
+
+    // Norm 4: from the unit prices, then from the hour prices.
+    PriceCellInput in;
+    in.kind = 32;
+    in.norm = 4;
+    const std::vector<int> rows{3011, labourRow};
+    std::vector<double> values;
+    ASSERT_TRUE(RecalcPriceRows(Main(), rows, false, in, &values));
+    EXPECT_EQ(values, (std::vector<double>{2.75, 0.75}));
+    EXPECT_DOUBLE_EQ(ParseNumber(Field(CatalogPrices, 3011, "amount_unit")), 2.75);
+    EXPECT_NE(LeadingInt(Field(CatalogPrices, 3011, "date_modified")), 0) << "stamped";
+    ASSERT_TRUE(RecalcPriceRows(Main(), rows, true, in, &values));
+    EXPECT_EQ(values, (std::vector<double>{11, 3}));
+    EXPECT_DOUBLE_EQ(ParseNumber(Field(CatalogPrices, labourRow, "amount")), 3);
+    // Tools: 66 per tool over 3 days of service gives 1 per day.
+    PriceCellInput tool;
+    tool.kind = 128;
+    tool.aux = 1;
+    tool.unitId = 504;
+    tool.norm = 3;
+    ASSERT_TRUE(StorePriceCell(Main(), 3011, QStringLiteral("66"), {}, nullptr));
+    ASSERT_TRUE(RecalcPriceRows(Main(), {3011}, false, tool, &values));
+    EXPECT_EQ(values, (std::vector<double>{4356}));
+    in.kind = 256;
+    EXPECT_FALSE(RecalcPriceRows(Main(), rows, false, in, &values)) << "no conversion";
+    EXPECT_DOUBLE_EQ(ParseNumber(Field(CatalogPrices, 3011, "amount_unit")), 4356);
+    g_ClassifierCache.Clear(CClassifierCache::ReloadTypes);
+}
+
+// Five professions and one machine.
+constexpr const char *kTypesXml = R"(<?xml version="1.0" encoding="utf-8"?>
+<settings>
+	<defaults/>
+	<clx_types>
+		<clx_type id="901" order="0" type="32" name="A" norm="1"/>
+		<clx_type id="902" order="1" type="32" name="B" norm="2"/>
+		<clx_type id="903" order="2" type="32" name="C" norm="3"/>
+		<clx_type id="904" order="3" type="32" name="D" norm="4"/>
+		<clx_type id="905" order="4" type="32" name="E" norm="5"/>
+		<clx_type id="950" order="0" type="128" name="Celtnis" norm="20"/>
+	</clx_types>
+</settings>
+)";
+
+TEST_P(PriceEditingTest, ClassifierTypes)
+{
+    Load(-1, kTypesXml);
+    if (IsSkipped())
+        return;
+    const auto orders = [this](int kind) {
+        QStringList out;
+        for (const ClassifierTypeRow &row : ReadClassifierTypes(Main(), kind, false))
+            out << QStringLiteral("%1:%2").arg(row.name, Field(CatalogClxTypes, row.id, "order"));
+        return out.join(QLatin1Char(' '));
+    };
+    EXPECT_EQ(orders(128), QStringLiteral("Celtnis:0"));
+    const int added = AddClassifierType(Main(), 32, false, 2);
+    ASSERT_NE(added, 0);
+    EXPECT_EQ(orders(32), QStringLiteral("A:0 B:1 :2 C:3 D:4 E:5"));
+    EXPECT_NE(LeadingInt(Field(CatalogClxTypes, added, "date_modified")), 0) << "stamped";
+    EXPECT_EQ(orders(128), QStringLiteral("Celtnis:0")) << "other kinds keep their orders";
+
+    QString shown;
+    ASSERT_TRUE(StoreClassifierTypeCell(Main(), added, 0, QStringLiteral("Jauna"), &shown));
+    ASSERT_TRUE(StoreClassifierTypeCell(Main(), added, 1, QStringLiteral("12,5"), &shown));
+    EXPECT_EQ(shown, FormatNumber(12.5, 10));
+    EXPECT_DOUBLE_EQ(ParseNumber(Field(CatalogClxTypes, added, "norm")), 12.5);
+    EXPECT_FALSE(StoreClassifierTypeCell(Main(), added, 2, QStringLiteral("x")));
+    EXPECT_DOUBLE_EQ(ParseNumber(Field(CatalogClxTypes, added, "norm_calc")), 0) << "refused";
+
+    ASSERT_TRUE(DeleteClassifierTypes(Main(), 32, false, {902, 904}));
+    EXPECT_EQ(orders(32), QStringLiteral("A:0 Jauna:1 C:2 E:3"));
+    ASSERT_TRUE(SwapClassifierTypeOrder(Main(), 901, added));
+    EXPECT_EQ(orders(32), QStringLiteral("Jauna:0 A:1 C:2 E:3"));
+    m_env.reset();
+
+    for (int mode : {1, 3}) {
+        Load(mode, kTypesXml);
+        EXPECT_EQ(AddClassifierType(Main(), 32, false, 0), 0) << mode;
+        EXPECT_FALSE(DeleteClassifierTypes(Main(), 32, false, {901})) << mode;
+        EXPECT_FALSE(SwapClassifierTypeOrder(Main(), 901, 902)) << mode;
+        EXPECT_FALSE(StoreClassifierTypeCell(Main(), 901, 1, QStringLiteral("7"))) << mode;
+        EXPECT_EQ(orders(32), QStringLiteral("A:0 B:1 C:2 D:3 E:4")) << mode;
+        EXPECT_DOUBLE_EQ(ParseNumber(Field(CatalogClxTypes, 901, "norm")), 1) << mode;
+        m_env.reset();
+    }
+}
+
+TEST(PriceEditing, PastedResources)
+{
+    const QString block = QStringLiteral(
+        "<copy_paste_data><item type=\"0\" name=\"Darbs\">"
+        "<subitem type=\"64\" name=\"Pirmais\" code=\"P-1\" unit=\"m3\" unit_id=\"7\" count=\"2\" price=\"3.5\" "
+        "price_group=\"3\"/>"
+        "<subitem type=\"32\" name=\"Cits veids\" price=\"9\"/>"
+        "<subitem type=\"64\" subitem_aux=\"1\" name=\"Palīgs\"/>"
+        "<subitem type=\"64\" code=\"bez vārda\"/>"
+        "<subitem name=\"Bez veida\" price=\"1\"/>"
+        "<subitem type=\"64\" name=\"Otrais\" count=\"4\" count_ex=\"2*2\"/>"
+        "</item></copy_paste_data>");
+    const std::vector<PastedPriceResource> plain = PastedPriceResources(block, 64, 0, false);
+    ASSERT_EQ(plain.size(), 2u);
+    EXPECT_EQ(plain[0].fields.name, QStringLiteral("Pirmais"));
+    EXPECT_EQ(plain[0].fields.code, QStringLiteral("P-1"));
+    EXPECT_EQ(plain[0].fields.unit, QStringLiteral("m3"));
+    EXPECT_EQ(plain[0].fields.unitId, 7);
+    EXPECT_TRUE(plain[0].fields.amountFormula.isEmpty()) << "no quantities unless asked";
+    EXPECT_DOUBLE_EQ(plain[0].price, 3.5);
+    EXPECT_EQ(plain[0].group, 3);
+    EXPECT_EQ(plain[1].fields.name, QStringLiteral("Otrais"));
+    EXPECT_EQ(plain[1].fields.unitId, -1);
+    EXPECT_EQ(plain[1].group, -2);
+    const std::vector<PastedPriceResource> amounts = PastedPriceResources(block, 64, 0, true);
+    ASSERT_EQ(amounts.size(), 2u);
+    EXPECT_EQ(amounts[0].fields.amountFormula, QStringLiteral("2"));
+    EXPECT_EQ(amounts[1].fields.amountFormula, QStringLiteral("2*2")) << "the formula before the count";
+    const std::vector<PastedPriceResource> other = PastedPriceResources(block, 256, 0, false);
+    ASSERT_EQ(other.size(), 1u);
+    EXPECT_EQ(other[0].fields.name, QStringLiteral("Bez veida")) << "a subitem without type is of kind 256";
+    ASSERT_EQ(PastedPriceResources(block, 64, 1, false).size(), 1u);
+    EXPECT_TRUE(PastedPriceResources(QStringLiteral("<copy_paste_data><item"), 64, 0, false).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backend, PriceEditingTest, VELM_CATALOG_BACKENDS, BackendParamName);

@@ -1,3 +1,4 @@
+#include "PricesSequence.h"
 #include "SettingsTestEnv.h"
 #include "catalog/gui/TreeNormativi.h"
 #include "core/GlobalSettings.h"
@@ -81,6 +82,16 @@ TEST(SampleCatalogue, MainFrameShowsTheNormsPane)
     }
     CMainFrame::SetCatalogPaneClasses(saved);
     g_Settings.RemoveAllSources();
+}
+
+// The price database of the program's own settings, edited and reopened.
+TEST(SampleCatalogue, EditTheMaterialsPriceDatabase)
+{
+    CSettingsTestEnv env;
+    g_Settings.SetVariant(CGlobalSettings::Variant::Program);
+    g_Settings.SetUiLanguage(kLcidLatvian);
+    ASSERT_TRUE(g_Settings.Load(SourceLoadMain, false, true));
+    RunMaterialsSequence();
 }
 
 } // namespace
