@@ -8,6 +8,7 @@
 #include <memory>
 
 class CHtmlBrowserWnd;
+class CPricesByCost;
 class CListCtrlEx;
 class CPricesTreeCtrl;
 class CSplitterBar;
@@ -48,6 +49,9 @@ public:
     bool IsExportRequested() const { return m_exportRequested; }
     bool ArePricesChanged() const { return m_pricesChanged; }
     bool IsEstimateChanged() const { return m_estimateChanged; }
+    void SetEstimateChanged() { m_estimateChanged = true; }
+    // Mode 1's groups and commands; null in mode 0.
+    CPricesByCost *GetByCost() const { return m_byCost.get(); }
 
     CPricesTreeCtrl *GetTree() const { return m_tree; }
     CListCtrlEx *GetList() const { return m_list; }
@@ -172,4 +176,5 @@ private:
     CHtmlBrowserWnd *m_sectionBrowser = nullptr;
     CHtmlBrowserWnd *m_resourceBrowser = nullptr;
     std::unique_ptr<CTreeDropTarget> m_dropTarget;
+    std::unique_ptr<CPricesByCost> m_byCost;
 };
