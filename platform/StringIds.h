@@ -571,6 +571,34 @@ inline constexpr unsigned kIdsColumnDateAdded = 2196;
 inline constexpr unsigned kIdsProfessionsToolbar = 2030301;
 inline constexpr unsigned kProfessionsToolbarTextCount = 5;
 
+// The price tools of an estimate: resources by cost, the price-group
+// recalculation (dialog 223) and change (dialog 251), the price profiles
+// (dialog 282); each dialog's caption, then its texts.
+inline constexpr unsigned kIdsResourceTotals = 161; // sum, quantity, unit
+inline constexpr unsigned kIdsRenameResourceChoice = 211;
+inline constexpr unsigned kIdsDeleteResourceChoice = 230;
+inline constexpr unsigned kIdsPriceOperations = 264; // value/text pairs
+inline constexpr unsigned kIdsPriceRecalcDone = 265;
+inline constexpr unsigned kIdsPriceGroupChangeDone = 280;
+inline constexpr unsigned kIdsApplyProfileQuestion = 206;
+inline constexpr unsigned kIdsPriceGroupColumns = 2120;     // five captions
+inline constexpr unsigned kIdsPriceGroupWarning = 4101;     // missing, "\n", existing
+inline constexpr unsigned kIdsPriceGroupMissingText = 4102; // the target group
+inline constexpr unsigned kIdsPriceGroupExistsText = 4103;  // the target group
+inline constexpr unsigned kIdsPriceGroupNoteMissing = 4104; // the target group
+inline constexpr unsigned kIdsPriceGroupNoteExists = 4105;  // the target group
+inline constexpr unsigned kIdsPriceGroupQuestion = 4106;    // as 4101
+inline constexpr unsigned kIdsValueRequired = 4222;
+inline constexpr unsigned kIdsRecalcNotComputable = 4223;
+inline constexpr unsigned kIdsRecalcOverwrite = 4224;
+inline constexpr unsigned kIdsPriceProfilesToolbar = 32977; // tips of delete and apply
+inline constexpr unsigned kIdsPriceGroupRecalcDlg = 2022300;
+inline constexpr unsigned kPriceGroupRecalcDlgTextCount = 8;
+inline constexpr unsigned kIdsPriceGroupsDlg = 2025100;
+inline constexpr unsigned kPriceGroupsDlgTextCount = 7;
+inline constexpr unsigned kIdsPriceProfilesDlg = 2028200;
+inline constexpr unsigned kPriceProfilesDlgTextCount = 9;
+
 inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsRecalcPricesPackage,
     kIdsRecalcPricesLabour,
@@ -950,6 +978,25 @@ inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsSubitemsPrintModes,
     kIdsRecordPrintModes,
     kIdsItemPrintParams,
+    kIdsResourceTotals,
+    kIdsRenameResourceChoice,
+    kIdsDeleteResourceChoice,
+    kIdsPriceOperations,
+    kIdsPriceRecalcDone,
+    kIdsPriceGroupChangeDone,
+    kIdsApplyProfileQuestion,
+    kIdsPriceGroupWarning,
+    kIdsPriceGroupMissingText,
+    kIdsPriceGroupExistsText,
+    kIdsPriceGroupNoteMissing,
+    kIdsPriceGroupNoteExists,
+    kIdsPriceGroupQuestion,
+    kIdsValueRequired,
+    kIdsRecalcNotComputable,
+    kIdsRecalcOverwrite,
+    kIdsPriceGroupRecalcDlg,
+    kIdsPriceGroupsDlg,
+    kIdsPriceProfilesDlg,
 });
 
 // Ranges of ids, one text each, that the table holds in full.
@@ -1006,4 +1053,9 @@ inline constexpr StringIdRange kNamedStringIdRanges[] = {
     {kIdsOptionsVariables + 1, kOptionsVariablesTextCount},
     {kIdsOptionsAdmin + 1, kOptionsAdminTextCount},
     {kIdsVariableColumns, 3},
+    {kIdsPriceGroupColumns, 5},
+    {kIdsPriceProfilesToolbar, 2},
+    {kIdsPriceGroupRecalcDlg + 1, kPriceGroupRecalcDlgTextCount},
+    {kIdsPriceGroupsDlg + 1, kPriceGroupsDlgTextCount},
+    {kIdsPriceProfilesDlg + 1, kPriceProfilesDlgTextCount},
 };

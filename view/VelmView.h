@@ -59,6 +59,14 @@ void SetTotalCorrectionRunner(TotalCorrectionRunner runner);
 using DocumentDialogRunner = std::function<void(QWidget *parent, CVelmDoc &doc)>;
 void SetRequisitesDialogRunner(DocumentDialogRunner runner);
 void SetProcessingDialogRunner(DocumentDialogRunner runner);
+// The price tools of the catalogue, installed by it: the estimate by cost,
+// true when it changed the estimate, and the price-group change over the
+// scope (null: the whole document), true when it wrote and recorded the
+// undo step with the data given.
+using ByCostsRunner = std::function<bool(QWidget *parent, CVelmDoc &doc)>;
+void SetByCostsRunner(ByCostsRunner runner);
+using PriceGroupsRunner = std::function<bool(QWidget *parent, CVelmDoc &doc, pugi::xml_node scope, int undoData)>;
+void SetPriceGroupsRunner(PriceGroupsRunner runner);
 
 // Where catalogue entries dropped on the view go; the catalogue panes
 // register theirs.
@@ -129,6 +137,10 @@ public:
     void OnTotalCorrection();
     void OnRequisites();
     void OnDocumentProcessing();
+    // The estimate by cost (32860) and the price-group change (32920 for
+    // the document, 32922 for the current item).
+    void OnByCosts();
+    void OnPriceGroups(bool currentItem);
     bool OnUpdateDeleteItem() const;
     bool OnUpdateNewSubItem() const;
 

@@ -423,6 +423,13 @@ bool CVelmView::RunCommand(int command)
     case kCmdDocProcessing:
         OnDocumentProcessing();
         return true;
+    case kCmdViewByCosts:
+        OnByCosts();
+        return true;
+    case kCmdDocPriceGroups:
+    case kCmdItemPriceGroups:
+        OnPriceGroups(command == kCmdItemPriceGroups);
+        return true;
     case kCmdEditUndo:
     case kCmdEditRedo:
         UndoRedo(command == kCmdEditUndo, 1);
@@ -490,6 +497,11 @@ std::optional<bool> CVelmView::CommandEnabled(int command) const
         return OnUpdateTrackingCommand();
     case kCmdSaveToDatabase:
         return OnUpdateSaveToDatabase();
+    case kCmdViewByCosts:
+    case kCmdDocPriceGroups:
+        return GetDocument() != nullptr;
+    case kCmdItemPriceGroups:
+        return GetDocument() && GetTree() && GetTree()->GetCaretItem() != nullptr;
     case kCmdEditUndo:
     case kCmdEditRedo: {
         CCmdUIState state;

@@ -32,6 +32,8 @@ inline constexpr int kCmdNewSubtotal = 32842;
 inline constexpr int kCmdRenameItem = 32843;
 inline constexpr int kCmdNewSubSubtotal = 32844;
 inline constexpr int kCmdItemPriceGroups = 32922;
+inline constexpr int kCmdViewByCosts = 32860;
+inline constexpr int kCmdDocPriceGroups = 32920;
 inline constexpr int kCmdPriceSynchronisation = 32944;
 inline constexpr int kCmdEditPasteSpecial = 57639;
 

@@ -1,6 +1,7 @@
 #include "catalog/gui/CatalogLibrary.h"
 
 #include "catalog/gui/CatalogServices.h"
+#include "catalog/gui/PriceTools.h"
 #include "catalog/gui/TreeDropTarget.h"
 #include "catalog/gui/TreeNormativi.h"
 #include "catalog/gui/TreePrices.h"
@@ -32,6 +33,7 @@ void RegisterCatalogLibrary()
     SetTreeDropTargetFactory([]() -> std::unique_ptr<ITreeDropTarget> { return std::make_unique<CTreeDropTarget>(); });
     static CCatalogDrag drag;
     InstallCatalogDrag(&drag);
+    RegisterPriceTools();
     // The price dialog and the pane's reload, ahead of what was installed.
     static CCatalogFrameServices frame(&FrameServices());
     static CCatalogStartupServices startup(&StartupServices());

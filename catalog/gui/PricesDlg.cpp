@@ -5,6 +5,7 @@
 #include "catalog/PricesDialogRules.h"
 #include "catalog/gui/CatalogImages.h"
 #include "catalog/gui/PasteSpecialDbDlg.h"
+#include "catalog/gui/PricesByCost.h"
 #include "catalog/gui/PricesTreeCtrl.h"
 #include "catalog/gui/ProfessionsDlg.h"
 #include "catalog/gui/TreeDropTarget.h"
@@ -117,6 +118,15 @@ CPricesDlg::CPricesDlg(int mode, int kind, int aux, QWidget *parent)
     setSizeGripEnabled(true);
     m_doc = GetActiveDoc();
     BuildControls();
+    if (m_mode != 0) {
+        // The estimate view that opened the dialog, else the active one.
+        auto *view = qobject_cast<CVelmView *>(parent);
+        if (!view)
+            view = qobject_cast<CVelmView *>(GetActiveView());
+        if (view && view->GetDocument())
+            m_doc = view->GetDocument();
+        m_byCost = std::make_unique<CPricesByCost>(*this, m_doc, view);
+    }
     OnInitDialog();
 }
 
@@ -564,8 +574,11 @@ QTreeWidgetItem *CPricesDlg::NewItem(const QString &text, int image, qint64 data
 
 void CPricesDlg::FillTree()
 {
-    if (m_mode != 0)
+    if (m_mode != 0) {
+        if (m_byCost)
+            m_byCost->FillTree();
         return;
+    }
     CWaitCursor wait(m_busyDepth);
     m_tree->clear();
     FillSectionChildren(nullptr, 0);
@@ -728,8 +741,11 @@ void CPricesDlg::SelectInCombo(QComboBox *combo, int id, const QString &text)
 
 void CPricesDlg::RefreshDetails()
 {
-    if (m_mode != 0)
+    if (m_mode != 0) {
+        if (m_byCost)
+            m_byCost->RefreshDetails();
         return;
+    }
     CWaitCursor wait(m_busyDepth);
     // Nothing is stored while the fields are being filled.
     m_shownId = 0;
@@ -1005,6 +1021,8 @@ void CPricesDlg::ShowRecordInLanguageBar()
 
 bool CPricesDlg::IsCommandEnabled(int command) const
 {
+    if (m_byCost)
+        return m_byCost->IsCommandEnabled(command);
     PricesToolbarInput in;
     in.mode = m_mode;
     in.netUserMode = g_Settings.GetNetUserMode();
@@ -1066,6 +1084,8 @@ QMenu *CPricesDlg::CreateTreeMenu()
 
 bool CPricesDlg::OnCommand(int command)
 {
+    if (m_byCost)
+        return m_byCost->OnCommand(command);
     switch (command) {
     case kCmdPricesPrint:
     case kCmdPricesExport:

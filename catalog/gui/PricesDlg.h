@@ -13,6 +13,7 @@ class CHtmlBrowserWnd;
 struct InPlaceEditNotify;
 struct PriceResourceFields;
 struct PriceRowRate;
+class CPricesByCost;
 class CListCtrlEx;
 class CPricesTreeCtrl;
 class CSplitterBar;
@@ -63,6 +64,9 @@ public:
     bool IsExportRequested() const { return m_exportRequested; }
     bool ArePricesChanged() const { return m_pricesChanged; }
     bool IsEstimateChanged() const { return m_estimateChanged; }
+    void SetEstimateChanged() { m_estimateChanged = true; }
+    // Mode 1's groups and commands; null in mode 0.
+    CPricesByCost *GetByCost() const { return m_byCost.get(); }
 
     CPricesTreeCtrl *GetTree() const { return m_tree; }
     CListCtrlEx *GetList() const { return m_list; }
@@ -220,4 +224,5 @@ private:
     std::unique_ptr<CTreeDropTarget> m_dropTarget;
     QPointer<QWidget> m_cellEditor;
     QPointer<CLabelEdit> m_labelEdit;
+    std::unique_ptr<CPricesByCost> m_byCost;
 };
