@@ -1,5 +1,6 @@
 #include "catalog/gui/CatalogLibrary.h"
 
+#include "catalog/PriceLookup.h"
 #include "catalog/gui/CatalogServices.h"
 #include "catalog/gui/TreeDropTarget.h"
 #include "catalog/gui/TreeNormativi.h"
@@ -21,6 +22,20 @@ public:
     }
 };
 
+// The cost records' price database: prices stored and looked up in the
+// main source, the price pane following what was stored.
+class CCatalogCostRecords : public ICostRecordCatalog
+{
+public:
+    bool AddSubitemToDatabase(pugi::xml_node subitem) override
+    {
+        CMainFrame *frame = FindMainFrame();
+        ::AddSubitemToDatabase(subitem, frame ? frame->findChild<CTreePrices *>() : nullptr);
+        return true;
+    }
+    bool FillSubitemPrice(pugi::xml_node subitem, bool force) override { return ::FillSubitemPrice(subitem, force); }
+};
+
 } // namespace
 
 void RegisterCatalogLibrary()
@@ -32,6 +47,9 @@ void RegisterCatalogLibrary()
     SetTreeDropTargetFactory([]() -> std::unique_ptr<ITreeDropTarget> { return std::make_unique<CTreeDropTarget>(); });
     static CCatalogDrag drag;
     InstallCatalogDrag(&drag);
+    CTreeDropTarget::RegisterDropHandlers();
+    static CCatalogCostRecords costRecords;
+    SetCostRecordCatalog(&costRecords);
     // The price dialog and the pane's reload, ahead of what was installed.
     static CCatalogFrameServices frame(&FrameServices());
     static CCatalogStartupServices startup(&StartupServices());
