@@ -538,6 +538,12 @@ inline constexpr unsigned kIdsDefaultsNote = 1152;
 inline constexpr unsigned kIdsDocProperties = 2017100;
 inline constexpr unsigned kDocPropertiesTextCount = 18;
 
+// Estimate prices stored in the price database, and the price update dialog.
+inline constexpr unsigned kIdsDatabaseSaved = 267;
+inline constexpr unsigned kIdsDatabaseSaveFailed = 269;
+inline constexpr unsigned kIdsPriceUpdateDlg = 2029800; // the caption; the texts below follow
+inline constexpr unsigned kPriceUpdateDlgTextCount = 5;
+
 inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsPricesGroupBox,
     kIdsPricesLastSelected,
@@ -900,6 +906,9 @@ inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsSubitemsPrintModes,
     kIdsRecordPrintModes,
     kIdsItemPrintParams,
+    kIdsDatabaseSaved,
+    kIdsDatabaseSaveFailed,
+    kIdsPriceUpdateDlg,
 });
 
 // Ranges of ids, one text each, that the table holds in full.
@@ -951,4 +960,5 @@ inline constexpr StringIdRange kNamedStringIdRanges[] = {
     {kIdsRecordsToolbar, 2},
     {kIdsOptionsGeneral + 1, kOptionsGeneralTextCount},
     {kIdsDocProperties + 1, kDocPropertiesTextCount},
+    {kIdsPriceUpdateDlg + 1, kPriceUpdateDlgTextCount},
 };
