@@ -4,6 +4,8 @@
 #include "catalog/gui/TreeNormativi.h"
 #include "catalog/gui/TreePrices.h"
 #include "common/FindControl.h"
+#include "core/FeatureCounters.h"
+#include "platform/Profile.h"
 #include "document/DocTestSupport.h"
 #include "shell/controls/ListCtrlEx.h"
 #include "shell/controls/StyledListCtrl.h"
@@ -114,6 +116,11 @@ std::string AttrNames(pugi::xml_node node)
     return out;
 }
 
+int FeatureCount(int key)
+{
+    return GetProfileInt(QString::fromLatin1(kFeatureUseSection), QStringLiteral("sys%1").arg(key), 0);
+}
+
 // The catalogue panes and an estimate view; drops reach the view through
 // its drop target, as the platform's drag loop hands them over.
 struct DropFixture
@@ -186,7 +193,9 @@ TEST(EstimateDrop, ANormLandsAfterAWorkInACategoryOrLast)
         ASSERT_TRUE(d.loaded);
         const std::string before = d.f.Saved();
         const int steps = d.History().GetCurrent();
+        const int counted = FeatureCount(544);
         d.DropOnGrid(c.targetId, d.NormRecord(1110));
+        EXPECT_EQ(FeatureCount(544), counted + 1);
 
         QTreeWidgetItem *parent = c.parentId ? d.f.Row(c.parentId) : d.f.Tree()->invisibleRootItem();
         ASSERT_GT(parent->childCount(), c.index);
@@ -380,7 +389,9 @@ TEST(EstimateDrop, APriceOntoTheListNeedsASelectedWork)
 
     d.f.Select({3});
     ASSERT_TRUE(d.List()->isVisible());
+    const int counted = FeatureCount(800);
     d.DropOnList(d.PriceRecord(211));
+    EXPECT_EQ(FeatureCount(800), counted + 1);
     const pugi::xml_node rec = XmlSelectNode(d.f.doc->GetItemById(3), "subitem[@id_db_exp='211']");
     ASSERT_TRUE(rec);
     EXPECT_EQ(AttrNames(rec), "id name id_db_exp type code unit id_db price price_group order count");
