@@ -76,8 +76,12 @@ bool FillPrices()
         return false;
     const pugi::xml_node root = doc->GetDom()->document_element();
     std::vector<pugi::xml_node> records;
-    for (const pugi::xpath_node &x : XmlSelectNodes(root, ".//subitem"))
+    // Each record names a resource of the catalogue by its code.
+    const int resources = kShape.sections * kShape.resourcesPerSection;
+    for (const pugi::xpath_node &x : XmlSelectNodes(root, ".//subitem")) {
+        x.node().attribute("code").set_value(ResourceCode(int(records.size()) % resources).toUtf8().constData());
         records.push_back(x.node());
+    }
     int found = 0;
     const double bare = Median(3, {}, [&] {
         found = 0;
@@ -123,7 +127,7 @@ bool DropNorm()
     const double drop = Median(5, {}, [&] { CTreeDropTarget::DropOnEstimate(&view, record, DropEffectCopy, point); });
     const int steps = doc->GetUndoHistory().GetCurrent() - before;
     // The same change, recorded alone.
-    const pugi::xml_node dropped = doc->GetItemById(int(tree->GetItemData(tree->topLevelItem(1))));
+    const pugi::xml_node dropped = view.GetCurrentNode();
     const int resources = dropped ? int(XmlSelectNodes(dropped, "subitem").size()) : 0;
     const double record_ = Median(
         5, [&] { doc->InsertNodeCopy(dropped, doc->GetDom()->document_element(), true); },
