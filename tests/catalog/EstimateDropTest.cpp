@@ -5,8 +5,8 @@
 #include "catalog/gui/TreePrices.h"
 #include "common/FindControl.h"
 #include "core/FeatureCounters.h"
-#include "platform/Profile.h"
 #include "document/DocTestSupport.h"
+#include "platform/Profile.h"
 #include "shell/controls/ListCtrlEx.h"
 #include "shell/controls/StyledListCtrl.h"
 #include "view/ViewEditFixture.h"
@@ -313,13 +313,17 @@ struct FakeSync : IPriceSync
     int differences = 0;
     int *shown = nullptr;
     bool *enabled = nullptr;
+    // What the dialog writes into the norms when its box is ticked.
+    std::function<void()> saveInNorms;
     int FindPriceDifferences(pugi::xml_node) override { return differences; }
     void DoModal(QWidget *, bool saveInNormsEnabled) override
     {
         ++*shown;
         *enabled = saveInNormsEnabled;
+        if (saveInNorms)
+            saveInNorms();
     }
-    bool SaveInNorms() const override { return false; }
+    bool SaveInNorms() const override { return bool(saveInNorms); }
 };
 
 TEST(EstimateDrop, TheSyncDialogShowsOnlyDifferences)
@@ -344,13 +348,26 @@ TEST(EstimateDrop, TheSyncDialogShowsOnlyDifferences)
             sync->differences = differences;
             sync->shown = &shown;
             sync->enabled = &enabled;
+            sync->saveInNorms = [&] {
+                CCatalogCursor expense(d.env.Main());
+                ASSERT_TRUE(expense.Query(CatalogNormExpenses, QueryById, 511) && !expense.IsEof());
+                expense.Edit();
+                ASSERT_TRUE(expense.SetField("price", QStringLiteral("11")) && expense.Update());
+            };
             return sync;
         });
         d.norms.OwnNormsRoot()->setExpanded(true);
+        QTreeWidgetItem *norm = d.Norm(510);
+        ASSERT_NE(norm, nullptr);
+        norm->setExpanded(true);
+        QTreeWidgetItem *row = FindData(d.norms, norm, 511);
+        ASSERT_NE(row, nullptr);
         d.DropOnGrid(3, d.NormRecord(510));
         EXPECT_EQ(shown, differences ? 1 : 0);
-        if (differences)
+        if (differences) {
             EXPECT_TRUE(enabled) << "an own norm of a user who may write";
+            EXPECT_TRUE(row->text(0).contains(QStringLiteral("11"))) << "the pane shows the prices saved in the norm";
+        }
         const pugi::xml_node work = XmlSelectNode(d.f.doc->GetDom()->document_element(), "item[@name='Krāsošana']");
         ASSERT_TRUE(work);
         EXPECT_EQ(XmlAttr(XmlSelectNode(work, "subitem"), "price"), "9");
