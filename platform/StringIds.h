@@ -599,6 +599,12 @@ inline constexpr unsigned kPriceGroupsDlgTextCount = 7;
 inline constexpr unsigned kIdsPriceProfilesDlg = 2028200;
 inline constexpr unsigned kPriceProfilesDlgTextCount = 9;
 
+// Estimate prices stored in the price database, and the price update dialog.
+inline constexpr unsigned kIdsDatabaseSaved = 267;
+inline constexpr unsigned kIdsDatabaseSaveFailed = 269;
+inline constexpr unsigned kIdsPriceUpdateDlg = 2029800; // the caption; the texts below follow
+inline constexpr unsigned kPriceUpdateDlgTextCount = 5;
+
 inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsRecalcPricesPackage,
     kIdsRecalcPricesLabour,
@@ -997,6 +1003,9 @@ inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsPriceGroupRecalcDlg,
     kIdsPriceGroupsDlg,
     kIdsPriceProfilesDlg,
+    kIdsDatabaseSaved,
+    kIdsDatabaseSaveFailed,
+    kIdsPriceUpdateDlg,
 });
 
 // Ranges of ids, one text each, that the table holds in full.
@@ -1058,4 +1067,5 @@ inline constexpr StringIdRange kNamedStringIdRanges[] = {
     {kIdsPriceGroupRecalcDlg + 1, kPriceGroupRecalcDlgTextCount},
     {kIdsPriceGroupsDlg + 1, kPriceGroupsDlgTextCount},
     {kIdsPriceProfilesDlg + 1, kPriceProfilesDlgTextCount},
+    {kIdsPriceUpdateDlg + 1, kPriceUpdateDlgTextCount},
 };

@@ -1,5 +1,6 @@
 #include "catalog/gui/CatalogLibrary.h"
 
+#include "catalog/PriceLookup.h"
 #include "catalog/gui/CatalogServices.h"
 #include "catalog/gui/PriceTools.h"
 #include "catalog/gui/TreeDropTarget.h"
@@ -22,6 +23,20 @@ public:
     }
 };
 
+// The cost records' price database: prices stored and looked up in the
+// main source, the price pane following what was stored.
+class CCatalogCostRecords : public ICostRecordCatalog
+{
+public:
+    bool AddSubitemToDatabase(pugi::xml_node subitem) override
+    {
+        CMainFrame *frame = FindMainFrame();
+        ::AddSubitemToDatabase(subitem, frame ? frame->findChild<CTreePrices *>() : nullptr);
+        return true;
+    }
+    bool FillSubitemPrice(pugi::xml_node subitem, bool force) override { return ::FillSubitemPrice(subitem, force); }
+};
+
 } // namespace
 
 void RegisterCatalogLibrary()
@@ -34,6 +49,9 @@ void RegisterCatalogLibrary()
     static CCatalogDrag drag;
     InstallCatalogDrag(&drag);
     RegisterPriceTools();
+    CTreeDropTarget::RegisterDropHandlers();
+    static CCatalogCostRecords costRecords;
+    SetCostRecordCatalog(&costRecords);
     // The price dialog and the pane's reload, ahead of what was installed.
     static CCatalogFrameServices frame(&FrameServices());
     static CCatalogStartupServices startup(&StartupServices());

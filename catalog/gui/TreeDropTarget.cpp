@@ -282,7 +282,8 @@ void CTreeDropTarget::Hover(CTreeDragDropCtrl *tree, const QPoint &treePoint, bo
             auto *view = qobject_cast<CVelmView *>(m_window.data());
             CListCtrlEx *list = view && view->GetCostRecords() ? view->GetCostRecords()->GetList() : nullptr;
             if (list && list->isVisible()) {
-                const QPoint listPoint = list->viewport()->mapFrom(tree->viewport(), treePoint);
+                // The list is no descendant of the tree: through the screen.
+                const QPoint listPoint = list->viewport()->mapFromGlobal(tree->viewport()->mapToGlobal(treePoint));
                 const int row = list->HitTest(listPoint);
                 if (row >= 0) {
                     list->SetEditColumn(-1);

@@ -8,7 +8,9 @@
 #include <QPointer>
 #include <functional>
 
+class CPricesDlg;
 class CTreeDragDropCtrl;
+class CTreeNormativi;
 class QDrag;
 class QTreeWidgetItem;
 
@@ -47,6 +49,25 @@ public:
     // The drop of each window class; without one a drop changes nothing.
     using DropHandler = std::function<void(QWidget *window, const CDragDropItem &record, int effect, QPoint point)>;
     static void SetDropHandler(TargetClass target, DropHandler handler);
+    // Installs the three handlers below.
+    static void RegisterDropHandlers();
+
+    // Onto an estimate: a work of an estimate moved or copied, a norm made
+    // a work with its resources and prices, a favourite copied in, a price
+    // made a cost record of the selected work or of a new one. Each drop
+    // is one undo step; a drop that stops changes nothing.
+    static bool DropOnEstimate(CVelmView *view, const CDragDropItem &record, int effect, const QPoint &point);
+    // After an item arrived: totals, subcontractors, the selection, the
+    // orders of it and its later siblings, the numbering.
+    static void FinishDroppedItem(CVelmView *view, pugi::xml_node element, QTreeWidgetItem *item);
+    // The classifier attributes of a cost record from a section record.
+    static void SetClxCategory(int sectionId, pugi::xml_node record);
+    static void SetClxType(int sectionId, pugi::xml_node record);
+    // Onto the norms pane: an estimate work becomes a norm; a norm or
+    // section moves inside the catalogue.
+    static bool DropOnNorms(CTreeNormativi *pane, const CDragDropItem &record, int effect, const QPoint &point);
+    // Onto the prices dialog's tree: a section or resource moves.
+    static bool DropOnPricesDlg(CPricesDlg *dialog, const CDragDropItem &record, int effect, const QPoint &point);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

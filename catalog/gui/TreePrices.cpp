@@ -16,6 +16,7 @@
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QTreeWidgetItemIterator>
 
 namespace {
 
@@ -359,4 +360,51 @@ void CTreePrices::contextMenuEvent(QContextMenuEvent *event)
     QMenu *menu = CreateContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(mapToGlobal(point));
+}
+
+// --- prices stored from an estimate -----------------------------------------------
+
+namespace {
+// Node images of the own resources and price rows, and of a provider's resource.
+constexpr int kImageResource = 9;
+constexpr int kImagePriceRow = 11;
+constexpr int kImageProviderResource = 12;
+} // namespace
+
+QTreeWidgetItem *CTreePrices::FindByDataAndImage(qint64 data, int image) const
+{
+    for (QTreeWidgetItemIterator it(const_cast<CTreePrices *>(this)); *it; ++it)
+        if (GetItemData(*it) == data && GetItemImage(*it) == image)
+            return *it;
+    return nullptr;
+}
+
+void CTreePrices::SetPriceRowText(int rowId, const QString &text)
+{
+    if (QTreeWidgetItem *item = FindByDataAndImage(rowId, kImagePriceRow))
+        item->setText(0, text);
+}
+
+void CTreePrices::AddPriceRowItem(int resourceId, int rowId, const QString &text)
+{
+    QTreeWidgetItem *resource = FindByDataAndImage(resourceId, kImageResource);
+    if (!resource)
+        resource = FindByDataAndImage(resourceId, kImageProviderResource);
+    if (resource && rowId)
+        resource->addChild(NewItem(text, kImagePriceRow, rowId));
+}
+
+bool CTreePrices::AddRootResourceItem(int kind, bool auxiliary, int resourceId, const QString &text)
+{
+    QTreeWidgetItem *root = GetKindRoot(kind, auxiliary);
+    // A root that still waits to be read gets the record when it opens.
+    if (!root || (root->childCount() > 0 && GetItemData(root->child(0)) == 0))
+        return false;
+    root->addChild(NewItem(text, kImageResource, resourceId));
+    return true;
+}
+
+void CTreePrices::Redraw()
+{
+    viewport()->update();
 }

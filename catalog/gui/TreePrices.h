@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalog/PriceLookup.h"
 #include "catalog/gui/TreeDragDropView.h"
 #include "shell/CatalogPanes.h"
 #include "shell/controls/ImageList.h"
@@ -27,7 +28,7 @@ enum PricePaneCommand {
 // them, read when a branch first opens. Sections remember in the database
 // whether they stay open. Items carry the record id (a root its kind bit,
 // plus 0x10000 for the auxiliary variant); the image tells the node kind.
-class CTreePrices : public CTreeDragDropView, public ICatalogPane
+class CTreePrices : public CTreeDragDropView, public ICatalogPane, public IPricePaneDisplay
 {
     Q_OBJECT
 public:
@@ -53,6 +54,12 @@ public:
     QMenu *CreateContextMenu();
     CTreeDropTarget *GetDropTarget() const { return m_dropTarget.get(); }
 
+    // IPricePaneDisplay: what a price stored from an estimate changes.
+    void SetPriceRowText(int rowId, const QString &text) override;
+    void AddPriceRowItem(int resourceId, int rowId, const QString &text) override;
+    bool AddRootResourceItem(int kind, bool auxiliary, int resourceId, const QString &text) override;
+    void Redraw() override;
+
 protected:
     void startDrag(Qt::DropActions actions) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
@@ -67,6 +74,8 @@ private:
     void OnItemCollapsed(QTreeWidgetItem *item);
     void OnSelectionChanged();
     int KindOf(QTreeWidgetItem *item) const;
+    // Searched from the first root down, by item data and image.
+    QTreeWidgetItem *FindByDataAndImage(qint64 data, int image) const;
 
     CImageList m_images;
     std::vector<QIcon> m_icons;

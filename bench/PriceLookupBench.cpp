@@ -1,0 +1,169 @@
+// Price lookups and norm drops on the generated catalogue (50,000 resources
+// with two prices each, 20,000 norms of 20 expenses) in the XML documents
+// and the generated estimate of 5,000 works, each set against its bare part
+// in the same run:
+// - FillItemPrices over the whole estimate (forced, so every record is
+//   looked up) against FindCatalogResources over the same records alone;
+// - a norm dropped onto the estimate view (build, price fill, insert,
+//   finish, undo record) against recording the same change in the undo
+//   history alone.
+// Goals: both within 2 times their bare part.
+#include "bench/CatalogGenerator.h"
+#include "bench/EstimateGenerator.h"
+#include "catalog/PriceLookup.h"
+#include "catalog/gui/TreeDropTarget.h"
+#include "catalog/gui/TreeNormativi.h"
+#include "core/CatalogCursor.h"
+#include "core/DataSource.h"
+#include "core/GlobalSettings.h"
+#include "core/ResourceMatching.h"
+#include "core/Startup.h"
+#include "core/XmlHelpers.h"
+#include "document/UndoHistory.h"
+#include "document/VelmDoc.h"
+#include "platform/Profile.h"
+#include "view/VelmView.h"
+#include "view/treelist/TreeListItemsCtrl.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+const CCatalogShape kShape = [] {
+    CCatalogShape shape;
+    shape.expensesPerNorm = 20;
+    shape.typedNorms = true;
+    return shape;
+}();
+
+double Median(int runs, const std::function<void()> &prepare, const std::function<void()> &measured)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        if (prepare)
+            prepare();
+        QElapsedTimer timer;
+        timer.start();
+        measured();
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+std::unique_ptr<CVelmDoc> MakeDoc()
+{
+    XmlDocPtr dom = MakeXmlDoc();
+    if (!XmlLoadXml(dom.get(), GenerateEstimate(EstimateShape())))
+        return nullptr;
+    auto doc = std::make_unique<CVelmDoc>();
+    doc->SetDom(dom);
+    doc->RecordUndo(uaOpenDocument);
+    return doc;
+}
+
+bool FillPrices()
+{
+    std::unique_ptr<CVelmDoc> doc = MakeDoc();
+    if (!doc)
+        return false;
+    const pugi::xml_node root = doc->GetDom()->document_element();
+    std::vector<pugi::xml_node> records;
+    // Each record names a resource of the catalogue by its code.
+    const int resources = kShape.sections * kShape.resourcesPerSection;
+    for (const pugi::xpath_node &x : XmlSelectNodes(root, ".//subitem")) {
+        x.node().attribute("code").set_value(ResourceCode(int(records.size()) % resources).toUtf8().constData());
+        records.push_back(x.node());
+    }
+    int found = 0;
+    const double bare = Median(3, {}, [&] {
+        found = 0;
+        for (pugi::xml_node record : records) {
+            CCatalogCursor prices(g_Settings.GetSource(DataSourceMain));
+            int id = 0;
+            found += FindCatalogResources(record, &prices, id) ? 1 : 0;
+        }
+    });
+    const double fill = Median(3, {}, [&] { FillItemPrices(root, true); });
+    std::printf("FillItemPrices over %zu records %9.1f ms   FindCatalogResources alone (%d found) %9.1f ms   "
+                "ratio %.2f (goal <= 2)\n",
+                records.size(), fill, found, bare, bare > 0 ? fill / bare : 0.0);
+    return !records.empty();
+}
+
+bool DropNorm()
+{
+    std::unique_ptr<CVelmDoc> doc = MakeDoc();
+    if (!doc)
+        return false;
+    CVelmView view;
+    view.resize(1000, 700);
+    view.SetDocument(doc.get());
+    view.show();
+    view.OnInitialUpdate();
+    QApplication::processEvents();
+    CTreeNormativi norms;
+    norms.resize(300, 500);
+    norms.FillTree();
+    QTreeWidgetItem *folder = norms.topLevelItem(0);
+    if (!folder)
+        return false;
+    folder->setExpanded(true);
+    QTreeWidgetItem *norm = folder->childCount() > 0 ? folder->child(0) : nullptr;
+    CTreeListItemsCtrl *tree = view.GetTree();
+    QTreeWidgetItem *target = tree->topLevelItem(0);
+    if (!norm || !target)
+        return false;
+    const CDragDropItem record(DragSourceNorms, &norms, norms.IndexOf(norm));
+    const QPoint point = tree->viewport()->mapTo(&view, tree->visualItemRect(target).center());
+    const int before = doc->GetUndoHistory().GetCurrent();
+    const double drop = Median(5, {}, [&] { CTreeDropTarget::DropOnEstimate(&view, record, DropEffectCopy, point); });
+    const int steps = doc->GetUndoHistory().GetCurrent() - before;
+    // The same change, recorded alone.
+    const pugi::xml_node dropped = view.GetCurrentNode();
+    const int resources = dropped ? int(XmlSelectNodes(dropped, "subitem").size()) : 0;
+    const double record_ = Median(
+        5, [&] { doc->InsertNodeCopy(dropped, doc->GetDom()->document_element(), true); },
+        [&] { doc->RecordUndo(uaDragItems); });
+    std::printf(
+        "norm of %d resources dropped %d times %9.1f ms   undo record alone %9.1f ms   ratio %.2f (goal <= 2)\n",
+        resources, steps, drop, record_, record_ > 0 ? drop / record_ : 0.0);
+    return steps == 5 && resources == kShape.expensesPerNorm;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return 1;
+    SetProfileFolder(dir.path() + QStringLiteral("/profile"));
+    QDir().mkpath(dir.path() + QStringLiteral("/user"));
+    WriteProfileString(kLocalSettings, QStringLiteral("file_path_user_settings"),
+                       dir.path() + QStringLiteral("/user/"));
+    VelmStartup();
+    g_Settings.SetVariant(CGlobalSettings::Variant::ReportServer);
+    WriteProfileInt(kLocalSettings, QStringLiteral("use_sql_server"), 0);
+    WriteProfileInt(kLocalSettings, QStringLiteral("net_user_mode"), 2);
+    CDataSource *main = g_Settings.Load(SourceLoadMain, false, true) ? g_Settings.GetSource(DataSourceMain) : nullptr;
+    if (!main || !XmlLoadXml(main->GetSettingsDom().get(), GenerateSettingsXml(kShape)) ||
+        !XmlLoadXml(main->GetCatalogDom().get(), GenerateNormsXml(kShape))) {
+        std::fprintf(stderr, "the XML source did not open\n");
+        return 1;
+    }
+    CTreeDropTarget::RegisterDropHandlers();
+    const bool ok = FillPrices() && DropNorm();
+    g_Settings.RemoveAllSources();
+    return ok ? 0 : 1;
+}
