@@ -1,14 +1,17 @@
 #include "catalog/gui/PricesByCost.h"
 
 #include "catalog/PricesDialogRules.h"
+#include "catalog/gui/PriceUpdateDlg.h"
 #include "catalog/gui/PricesDlg.h"
 #include "catalog/gui/PricesTreeCtrl.h"
 #include "core/DocumentKind.h"
+#include "core/GlobalSettings.h"
 #include "core/LangModules.h"
 #include "core/ListSort.h"
 #include "core/TreeItemKinds.h"
 #include "core/gui/XmlWidgets.h"
 #include "document/EstimateCalc.h"
+#include "document/NodeInfo.h"
 #include "document/VelmDoc.h"
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
@@ -234,9 +237,10 @@ bool CPricesByCost::IsCommandEnabled(int command) const
     switch (command) {
     case kCmdPricesFindInEstimate:
         return HasRows();
-    case kCmdPricesSavePrice:
-        // Storing a price needs the price update dialog, which is not there yet.
-        return false;
+    case kCmdPricesSavePrice: {
+        const int mode = g_Settings.GetNetUserMode();
+        return HasRows() && mode != 1 && mode != 3;
+    }
     case kCmdPricesSetColumn: {
         if (!HasRows() || m_list->GetSelectedCount() != 1)
             return false;
@@ -270,6 +274,8 @@ bool CPricesByCost::OnCommand(int command)
         return FillColumn();
     case kCmdPricesDeleteEstimateRecord:
         return DeleteResource();
+    case kCmdPricesSavePrice:
+        return StorePrice();
     case kCmdPricesRename:
         StartRename();
         return true;
@@ -288,6 +294,27 @@ bool CPricesByCost::OnCommand(int command)
     default:
         return false;
     }
+}
+
+// The listed uses of the resource, with their cached prices, go to the
+// price update dialog; rows not in the document's cache are left out.
+bool CPricesByCost::StorePrice()
+{
+    if (!m_doc)
+        return false;
+    std::vector<PriceUpdateResource> resources;
+    for (int row = 0; row < m_list->GetItemCount(); ++row) {
+        const auto *info = dynamic_cast<const CSubitemInfo *>(m_doc->FindCachedNode(int(m_list->GetItemData(row))));
+        if (info)
+            resources.push_back({info->m_node, info->m_dPrice});
+    }
+    if (resources.empty())
+        return false;
+    CPriceUpdateDlg dialog(std::move(resources), &m_dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    m_dialog.SetPricesChanged();
+    return true;
 }
 
 bool CPricesByCost::ChooseEntries(const ResourceGroup &group, unsigned messageId, std::vector<int> &chosen)

@@ -46,6 +46,8 @@ public:
     bool FindInEstimate();
     bool RenameGroup(QTreeWidgetItem *item, const QString &name, const std::vector<int> *chosen = nullptr);
     bool DeleteResource(const std::vector<int> *chosen = nullptr);
+    // Command 32991: one price row of the database takes a price of these uses.
+    bool StorePrice();
     bool FillColumn();
     // The sort by a clicked column: the same column again reverses.
     void SortByColumn(int column);

@@ -65,6 +65,7 @@ public:
     bool ArePricesChanged() const { return m_pricesChanged; }
     bool IsEstimateChanged() const { return m_estimateChanged; }
     void SetEstimateChanged() { m_estimateChanged = true; }
+    void SetPricesChanged() { m_pricesChanged = true; }
     // Mode 1's groups and commands; null in mode 0.
     CPricesByCost *GetByCost() const { return m_byCost.get(); }
 

@@ -1,5 +1,6 @@
 #include "catalog/gui/PricesByCost.h"
 #include "catalog/gui/PriceTools.h"
+#include "catalog/gui/PriceUpdateDlg.h"
 #include "catalog/gui/PricesDlg.h"
 #include "catalog/gui/PricesTreeCtrl.h"
 
@@ -146,6 +147,28 @@ TEST_F(PricesByCostTest, RenameAndDeleteThroughTheViewAreOneUndoStep)
     EXPECT_EQ(f.doc->GetUndoHistory().GetLastAction(), int(uaByCostsTool));
     ASSERT_TRUE(f.doc->UndoRedo(true, 1));
     EXPECT_EQ(f.Saved(), before) << "one undo restores the saved text";
+}
+
+TEST_F(PricesByCostTest, StoringAPriceOffersTheMeanOfTheListedUses)
+{
+    CViewEditFixture f(kItems);
+    WithByCostDialog(f, [&](CPricesDlg *dialog) {
+        CPricesByCost *byCost = dialog->GetByCost();
+        ASSERT_TRUE(byCost);
+        dialog->GetTree()->setCurrentItem(Child(byCost->RootOf(64), QStringLiteral("Betons")));
+        ASSERT_EQ(dialog->GetList()->GetItemCount(), 2);
+        ASSERT_TRUE(byCost->IsCommandEnabled(kCmdPricesSavePrice));
+        double average = -1;
+        QTimer::singleShot(0, [&] {
+            if (auto *update = qobject_cast<CPriceUpdateDlg *>(QApplication::activeModalWidget())) {
+                average = update->AveragePrice();
+                update->reject();
+            }
+        });
+        EXPECT_FALSE(byCost->OnCommand(kCmdPricesSavePrice));
+        EXPECT_DOUBLE_EQ(average, 11.0);
+        EXPECT_FALSE(dialog->ArePricesChanged());
+    });
 }
 
 TEST_F(PricesByCostTest, CancelledChoiceChangesNothing)
