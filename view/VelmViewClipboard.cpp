@@ -199,6 +199,7 @@ int CVelmView::PasteItemsBlock(const QByteArray &block)
     m_bKeepUndoItem = true;
     QTreeWidgetItem *after = anchor ? anchor : TVI_LAST;
     QTreeWidgetItem *last = nullptr;
+    std::vector<QTreeWidgetItem *> pastedRows;
     int count = 0;
     for (pugi::xml_node item : wrapper.children("item")) {
         // The copy goes last among the elements; its place is its order.
@@ -211,11 +212,16 @@ int CVelmView::PasteItemsBlock(const QByteArray &block)
         after = row;
         last = row;
         ++count;
+        pastedRows.push_back(row);
+        XmlSetAttr(node, "order", QString::number(tree->GetItemIndex(row)), false);
+        UpdateScheduleLinksAfterMove(row, nullptr, 0);
+    }
+    // The calculator walks the grid, which it lays out again after each
+    // insert: the subcontractors are settled once all rows are in.
+    for (QTreeWidgetItem *row : pastedRows) {
         const TreeItem treeItem = CTreeListItemsCtrl::ToTreeItem(row);
         m_calc.CheckSubcontractors(treeItem, false);
         m_calc.UpdateSubcontractors(treeItem);
-        XmlSetAttr(node, "order", QString::number(tree->GetItemIndex(row)), false);
-        UpdateScheduleLinksAfterMove(row, nullptr, 0);
     }
     if (!last) {
         m_bKeepUndoItem = false;
