@@ -335,6 +335,28 @@ inline constexpr unsigned kIdsSubitemsPrintModes = 204;
 inline constexpr unsigned kIdsRecordPrintModes = 508;
 inline constexpr unsigned kIdsItemPrintParams = 2159000;
 inline constexpr unsigned kItemPrintParamsTextCount = 9;
+// The add-work search dialog (301): caption, then its texts; the row of an
+// empty result and the heading of its list.
+inline constexpr unsigned kIdsAddItemFind = 2030100;
+inline constexpr unsigned kAddItemFindTextCount = 13;
+inline constexpr unsigned kIdsNothingFound = 237;
+inline constexpr unsigned kIdsNameColumn = 2250;
+// The time schedule's parameters are asked for before its first edit.
+inline constexpr unsigned kIdsScheduleSettingsFirst = 169;
+// The item templates dialog (307): caption, the private comment's label and
+// the close button.
+inline constexpr unsigned kIdsItemTemplates = 2030700;
+inline constexpr unsigned kItemTemplatesTextCount = 2;
+// The paste special dialogs (290, and 1564 of the price database): caption,
+// the kinds' group, the four kinds, the delete box, the two buttons, the
+// price database's text and its box.
+inline constexpr unsigned kIdsPasteSpecial = 2029000;
+inline constexpr unsigned kPasteSpecialTextCount = 10;
+// The view's document tools: the estimate added to the favourites, an
+// unsaved one that cannot be, and a price synchronisation with nothing to do.
+inline constexpr unsigned kIdsFavoriteAdded = 143;
+inline constexpr unsigned kIdsFavoriteUnsaved = 4207;
+inline constexpr unsigned kIdsPriceSyncNotNeeded = 4111;
 
 // The actual-cost module's database failures, and the yes/no pair of its
 // properties.
@@ -523,7 +545,7 @@ inline constexpr unsigned kIdsBanksTitle = 242;
 inline constexpr unsigned kIdsPrintTextsTitle = 255;
 inline constexpr unsigned kIdsPrintTextTypes = 253;
 inline constexpr unsigned kIdsPrintTextPositions = 254;
-inline constexpr unsigned kIdsRecordNotStored = 61710;   // a failed update, with the reason
+inline constexpr unsigned kIdsRecordNotStored = 61710; // a failed update, with the reason
 inline constexpr unsigned kIdsBankColumns = 238;       // four captions
 inline constexpr unsigned kIdsCustomerColumns = 2020;  // nine captions
 inline constexpr unsigned kIdsEstimatorColumns = 2030; // three captions
@@ -550,16 +572,13 @@ inline constexpr unsigned kIdsAdminRead = 379;
 inline constexpr unsigned kIdsAdminReadQuestion = 4114;
 
 // Price database editing: the price recalculation choices after a norm
-// changed (materials, labour, machines, tools), the paste-special choice
-// (dialog 1564: caption, text, check box), and the professions dialog
+// changed (materials, labour, machines, tools), and the professions dialog
 // (captions and headings of professions and machines, its columns, and
 // its toolbar's tips: new, delete, up, down, end the edit).
 inline constexpr unsigned kIdsRecalcPricesPackage = 363;
 inline constexpr unsigned kIdsRecalcPricesLabour = 364;
 inline constexpr unsigned kIdsRecalcPricesMachine = 365;
 inline constexpr unsigned kIdsRecalcPricesTool = 366;
-inline constexpr unsigned kIdsPasteSpecialDb = 2156400;
-inline constexpr unsigned kPasteSpecialDbTextCount = 3;
 inline constexpr unsigned kIdsProfessionsCaption = 357;
 inline constexpr unsigned kIdsProfessionsHeading = 358;
 inline constexpr unsigned kIdsMachinesCaption = 359;
@@ -827,6 +846,15 @@ inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsRedoStepsOne,
     kIdsRedoStepsMany,
     kIdsVariableFormulasFailed,
+    kIdsAddItemFind,
+    kIdsNothingFound,
+    kIdsNameColumn,
+    kIdsScheduleSettingsFirst,
+    kIdsItemTemplates,
+    kIdsPasteSpecial,
+    kIdsFavoriteAdded,
+    kIdsFavoriteUnsaved,
+    kIdsPriceSyncNotNeeded,
     kIdsListEmptyHint,
     kIdsNoTemplate,
     kIdsPreparingPrint,
@@ -1015,7 +1043,6 @@ struct StringIdRange
     unsigned count;
 };
 inline constexpr StringIdRange kNamedStringIdRanges[] = {
-    {kIdsPasteSpecialDb, kPasteSpecialDbTextCount},
     {kIdsProfessionsToolbar, kProfessionsToolbarTextCount},
     {kIdsMonthNamesJanuary, 12},
     {kIdsOtherCostGroups, kOtherCostGroupCount},
@@ -1044,6 +1071,10 @@ inline constexpr StringIdRange kNamedStringIdRanges[] = {
     // The overhead lines toolbar's tooltips, by command.
     {32910, 4},
     {kIdsItemPrintParams + 1, kItemPrintParamsTextCount},
+    {kIdsAddItemFind + 1, kAddItemFindTextCount},
+    {kIdsItemTemplates + 1, kItemTemplatesTextCount},
+    {kIdsPasteSpecial + 1, kPasteSpecialTextCount},
+    {33011, 4},
     {kIdsOptionsPrintCalc, kOptionsPrintCalcTextCount},
     {kIdsVersionCompat, kVersionCompatTextCount},
     {kIdsOptionsPrintEx, kOptionsPrintExTextCount + 1},

@@ -118,6 +118,8 @@ CVelmView::CVelmView(QWidget *parent) : CDocView(parent)
 
 CVelmView::~CVelmView()
 {
+    // Fields that lose the focus while the children go store nothing.
+    m_bInitialised = false;
     // The label editor goes first: it reports to the view.
     if (CTreeListItemsCtrl *tree = GetTree(); tree && tree->GetEditControl())
         tree->GetEditControl()->deleteLater();
@@ -235,6 +237,7 @@ void CVelmView::BuildForm()
     connect(overheads, &QPushButton::clicked, this, &CVelmView::OnOverheads);
     auto *general = new QPushButton(FormText(9), this);
     place(general, kIdcGeneralSettings, du(335, 3, 93, 14));
+    connect(general, &QPushButton::clicked, this, [this] { RunCommand(kIdcGeneralSettings); });
 
     m_radioDisplay = new QButtonGroup(this);
     const struct
@@ -343,13 +346,8 @@ void CVelmView::ConnectSignals()
     });
     connect(m_splitVert, &CSplitterBar::Moved, this, [this](int d) { OnSplitterMoved(m_splitVert, d); });
     connect(m_splitHorz, &CSplitterBar::Moved, this, [this](int d) { OnSplitterMoved(m_splitHorz, d); });
-    connect(m_radioDisplay, &QButtonGroup::idClicked, this, [this](int id) {
-        if (!UpdateData(true))
-            return;
-        m_nCostListDisplay = id;
-        if (m_pCostRecords && m_pCurrentNode)
-            FillCostRecordList();
-    });
+    connect(m_radioDisplay, &QButtonGroup::idClicked, this,
+            [this](int id) { RunCommand(m_radioDisplay->button(id)->objectName().toInt()); });
 
     for (QLineEdit *e : {m_editAmountFormula, m_editBasis, m_editCode, m_editCodeNorms, m_editComment})
         connect(e, &QLineEdit::textEdited, this, &CVelmView::OnFieldChanged);
@@ -531,14 +529,15 @@ void CVelmView::ApplyCostListColumns()
     m_pCostRecords->SetupColumns(m_pCurrentNode && m_nCurrentType == 1);
 }
 
-void CVelmView::UpdateSplitterRange()
+void CVelmView::UpdateSplitterRange(int flag)
 {
     if (!m_splitVert || !m_grid || !m_listSummary)
         return;
     const int gridWidth = GetTree() ? GetTree()->width() : m_grid->width();
     m_splitVert->SetRange(gridWidth / 4 * 3, std::max(0, m_listSummary->width() - 32));
-    if (m_splitHorz && m_editName && m_listCostRecords)
-        m_splitHorz->SetRange(std::max(0, m_editName->height() - 20), std::max(0, m_listCostRecords->height() - 20));
+    // The description keeps a line of text, the records a few rows.
+    if (flag && m_splitHorz && m_editName && m_listCostRecords)
+        m_splitHorz->SetRange(std::max(0, m_editName->height() - 16), std::max(0, m_listCostRecords->height() - 64));
 }
 
 void CVelmView::resizeEvent(QResizeEvent *event)
@@ -661,6 +660,11 @@ bool CVelmView::eventFilter(QObject *watched, QEvent *event)
             return true;
         if (focus && HandleNavigationKey(focus, key))
             return true;
+    } else if (event->type() == QEvent::FocusOut &&
+               static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason &&
+               (watched == m_editComment || watched == m_editCode || watched == m_editCodeNorms ||
+                watched == m_editName)) {
+        OnFieldKillFocus();
     } else if (event->type() == QEvent::FocusOut && watched == m_comboUnits && m_bFieldsDirty) {
         // The unit typed goes into the cache at once.
         StoreItemFields(0x04, true);

@@ -3,6 +3,7 @@
 #include "document/EstimateCalc.h"
 #include "platform/DocumentBase.h"
 #include "shell/DocView.h"
+#include "shell/FrameServices.h"
 #include "shell/controls/ImageList.h"
 #include "view/CostRecordList.h"
 #include "view/QuantityFormulas.h"
@@ -67,6 +68,68 @@ using ByCostsRunner = std::function<bool(QWidget *parent, CVelmDoc &doc)>;
 void SetByCostsRunner(ByCostsRunner runner);
 using PriceGroupsRunner = std::function<bool(QWidget *parent, CVelmDoc &doc, pugi::xml_node scope, int undoData)>;
 void SetPriceGroupsRunner(PriceGroupsRunner runner);
+// The dialogs of later subsystems that the view opens on its document;
+// those that report return what they asked for when they closed. Each is
+// installed by its subsystem; without one the command does nothing.
+using ReportDialogRunner = std::function<CFrameServices::Requests(QWidget *parent, CVelmDoc &doc)>;
+void SetChangeActsDialogRunner(ReportDialogRunner runner);
+void SetScheduleDialogRunner(ReportDialogRunner runner);
+void SetPriceOffersDialogRunner(ReportDialogRunner runner);
+void SetInvoicesDialogRunner(DocumentDialogRunner runner);
+// Work performance and acceptance acts: what the dialog asked for, and
+// for the acts whether their alternative printout is chosen.
+struct CTrackingDialogResult
+{
+    CFrameServices::Requests requests;
+    bool alternative = false;
+};
+using TrackingDialogRunner = std::function<CTrackingDialogResult(QWidget *parent, CVelmDoc &doc)>;
+void SetPerformanceDialogRunner(TrackingDialogRunner runner);
+void SetActsDialogRunner(TrackingDialogRunner runner);
+// Adds a saved document to the favourites; true when it was added.
+using FavoriteAdder = std::function<bool(const QString &path)>;
+void SetFavoriteAdder(FavoriteAdder adder);
+// The price synchronisation of an item: -1 when nothing differs (no dialog
+// shown), 1 when confirmed, 0 when cancelled.
+using PriceSyncRunner = std::function<int(QWidget *parent, CVelmDoc &doc, pugi::xml_node item)>;
+void SetPriceSyncRunner(PriceSyncRunner runner);
+// The schedule settings sheet; true when it ended with OK.
+using ScheduleSettingsRunner = std::function<bool(QWidget *parent, CVelmDoc &doc)>;
+void SetScheduleSettingsRunner(ScheduleSettingsRunner runner);
+
+// The time schedule over a document and its grid, as far as the view keeps
+// its links right after items move; the schedule subsystem installs it.
+class IScheduleItem
+{
+public:
+    virtual ~IScheduleItem() = default;
+    virtual bool IsScheduled() const = 0;
+    virtual QTreeWidgetItem *GetTreeItem() const = 0;
+    virtual std::vector<IScheduleItem *> GetPredecessors() const = 0;
+    virtual std::vector<IScheduleItem *> GetSuccessors() const = 0;
+    // Removes the link between the two items on this side only.
+    virtual void RemoveLink(IScheduleItem *other) = 0;
+    // Days from the schedule's start; the second offset is negative when unused.
+    virtual int GetOffset() const = 0;
+    virtual int GetSecondOffset() const = 0;
+    virtual void SetSecondOffset(int days) = 0;
+    virtual bool Store() = 0;
+};
+class IScheduleModel
+{
+public:
+    virtual ~IScheduleModel() = default;
+    // The item's schedule item; null when it has none.
+    virtual IScheduleItem *GetItem(QTreeWidgetItem *item) = 0;
+    virtual void MoveItem(IScheduleItem *item, int days) = 0;
+    // Reschedules the items below the tree item (the whole tree for null).
+    virtual void Reschedule(QTreeWidgetItem *from) = 0;
+};
+using ScheduleModelFactory = std::function<std::unique_ptr<IScheduleModel>(CVelmDoc &doc, CTreeListItemsCtrl &tree)>;
+void SetScheduleModelFactory(ScheduleModelFactory factory);
+// Replaces the item templates dialog (tests).
+using TemplatesDialogRunner = std::function<void(QWidget *parent)>;
+void SetTemplatesDialogRunner(TemplatesDialogRunner runner);
 
 // Where catalogue entries dropped on the view go; the catalogue panes
 // register theirs.
@@ -135,6 +198,18 @@ public:
     void OnSaveToDatabase();
     bool OnUpdateSaveToDatabase() const;
     void OnTotalCorrection();
+    // The document tools: printing, the settings sheet, the execution
+    // tracking, favourites, costs, price groups and synchronisation, integrity.
+    void OnFilePrint();
+    void OnFilePrintPreview();
+    void OnFileExport();
+    void OnGeneralSettings();
+    void OnWorkPerformance();
+    void OnAcceptanceActs();
+    void OnAddToFavorites();
+    void OnPriceSynchronisation();
+    void OnCheckIntegrity();
+    void RefreshCostRecords();
     void OnRequisites();
     void OnDocumentProcessing();
     // The estimate by cost (32860) and the price-group change (32920 for
@@ -234,9 +309,47 @@ public:
     // Pastes the items of a copy-paste block after the grid's anchor; the
     // number of items pasted.
     int PasteItemsBlock(const QByteArray &block);
+    // Adds the cost records of the copied items, of the kinds chosen in the
+    // paste special dialog, to the current work.
+    void OnEditPasteSpecial();
+    // The same with the block given; the number of records added, -1 when
+    // nothing was pasted (no usable block, cancelled).
+    int PasteSpecialBlock(const QByteArray &block);
     // After the document variables changed: the items whose formulas use
     // them are recalculated, those that fail named in one message.
     void RecalcVariableFormulas();
+    // A work found in the norms catalogues, added after the grid's anchor
+    // (32995), and the record's insertion; false when nothing was added.
+    void OnAddWorkFromNorms();
+    bool AddWorkFromCatalogue(int kind, int sourceId, int recordId);
+    // Keeps the time-schedule links of a moved, pasted or deleted item
+    // right, the item already under its new parent. Kind 1: the item goes
+    // away; 2: it moved one level out; 3: one level in; the old parent is
+    // rescheduled unless the kind is 2, the new one unless it is 3.
+    void UpdateScheduleLinksAfterMove(QTreeWidgetItem *item, QTreeWidgetItem *oldParent, int kind);
+    // Whether a link of the moved item with the other one survives the move
+    // under the parent: 0 when it would make an item wait for a summary
+    // that holds it (Up: a predecessor, Down: a successor).
+    static int ScheduleLinkSearchUp(QTreeWidgetItem *parent, IScheduleItem *other, IScheduleModel &model);
+    static int ScheduleLinkSearchDown(QTreeWidgetItem *parent, IScheduleItem *other, IScheduleModel &model);
+
+    // The remaining commands of the view.
+    void OnFilePageSetup();
+    // The cost-record list's display: 0 standard, 1 extended, 2 simplified.
+    void OnCostListDisplay(int display);
+    void OnFieldKillFocus();
+    bool OnUpdateSaveResources() const;
+    void OnEditTemplates();
+    void OnSelectTemplate(int command);
+    void OnChangeActs();
+    void OnSchedule();
+    void OnInvoices();
+    void OnPriceOffers();
+    bool OnUpdatePriceOffers() const;
+    // The splitters' ranges; with a nonzero flag also that of the one
+    // between the item description and the cost records.
+    void UpdateSplitterRange(int flag = 1);
+    CSplitterBar *GetDescriptionSplitter() const { return m_splitHorz; }
 
     // Runs one of the view's commands; false when the view has none by that id.
     bool RunCommand(int command);
@@ -290,7 +403,6 @@ private:
     // The grid's keys: true when one was taken.
     bool OnGridKeyDown(QKeyEvent *event);
     void OnSplitterMoved(CSplitterBar *bar, int distance);
-    void UpdateSplitterRange();
     // Tab and Enter: true when the key was taken.
     bool HandleNavigationKey(QWidget *focus, QKeyEvent *event);
     QWidget *FirstField() const;

@@ -5,6 +5,7 @@
 
 #include "core/CopyPasteBlock.h"
 #include "core/FeatureCounters.h"
+#include "core/LangModules.h"
 #include "core/TreeItemKinds.h"
 #include "core/XmlHelpers.h"
 #include "core/gui/Clipboard.h"
@@ -14,6 +15,8 @@
 #include "platform/AppServices.h"
 #include "platform/Text.h"
 #include "shell/AppHelpers.h"
+#include "shell/controls/ListCtrlEx.h"
+#include "view/PasteSpecialDlg.h"
 #include "view/treelist/TreeListItemsCtrl.h"
 
 #include <QApplication>
@@ -27,6 +30,36 @@
 namespace {
 
 constexpr int kFeaturePasteItems = 560;
+constexpr int kFeaturePasteSpecial = 816;
+
+// What a pasted cost record takes from its source, in this order: the
+// first always when present, then those only when not empty, then the
+// classifier's.
+constexpr const char *kPastedAlways[] = {"id_db_exp", "id_db",         "type",  "count",      "unit",
+                                         "unit_id",   "unit_category", "price", "price_group"};
+constexpr const char *kPastedNonEmpty[] = {"special",  "code",     "code_norms", "code_KQN_global",
+                                           "price_ex", "count_ex", "provider_id"};
+constexpr const char *kPastedClassifier[] = {"clx_name_id", "clx_cat",     "clx_cat_id", "clx_type",    "clx_type_id",
+                                             "clx_norm",    "clx_norm_ex", "clx_unit",   "clx_unit_id", "clx_unit_cat"};
+
+void CopyPastedAttributes(pugi::xml_node from, pugi::xml_node to)
+{
+    const auto copy = [&](const char *name, bool nonEmpty) {
+        const pugi::xml_attribute a = from.attribute(name);
+        if (a && (!nonEmpty || *a.value()))
+            XmlSetAttr(to, name, QString::fromUtf8(a.value()), true);
+    };
+    copy("name", false);
+    if (HasLanguageModules())
+        for (const char *name : {"name_1062", "name_1033", "name_1049"})
+            copy(name, false);
+    for (const char *name : kPastedAlways)
+        copy(name, false);
+    for (const char *name : kPastedNonEmpty)
+        copy(name, true);
+    for (const char *name : kPastedClassifier)
+        copy(name, false);
+}
 
 // The text field that has the focus; null for anything else.
 QWidget *FocusTextField()
@@ -166,6 +199,7 @@ int CVelmView::PasteItemsBlock(const QByteArray &block)
     m_bKeepUndoItem = true;
     QTreeWidgetItem *after = anchor ? anchor : TVI_LAST;
     QTreeWidgetItem *last = nullptr;
+    std::vector<QTreeWidgetItem *> pastedRows;
     int count = 0;
     for (pugi::xml_node item : wrapper.children("item")) {
         // The copy goes last among the elements; its place is its order.
@@ -178,10 +212,16 @@ int CVelmView::PasteItemsBlock(const QByteArray &block)
         after = row;
         last = row;
         ++count;
+        pastedRows.push_back(row);
+        XmlSetAttr(node, "order", QString::number(tree->GetItemIndex(row)), false);
+        UpdateScheduleLinksAfterMove(row, nullptr, 0);
+    }
+    // The calculator walks the grid, which it lays out again after each
+    // insert: the subcontractors are settled once all rows are in.
+    for (QTreeWidgetItem *row : pastedRows) {
         const TreeItem treeItem = CTreeListItemsCtrl::ToTreeItem(row);
         m_calc.CheckSubcontractors(treeItem, false);
         m_calc.UpdateSubcontractors(treeItem);
-        XmlSetAttr(node, "order", QString::number(tree->GetItemIndex(row)), false);
     }
     if (!last) {
         m_bKeepUndoItem = false;
@@ -242,4 +282,83 @@ bool CVelmView::OnUpdateEditPasteSpecial() const
     CTreeListItemsCtrl *tree = GetTree();
     return tree && QApplication::focusWidget() == tree && GetClipboardItemId() == 0 && tree->GetSelectedCount() <= 1 &&
            m_pCurrentNode && m_nCurrentType == 0;
+}
+
+void CVelmView::OnEditPasteSpecial()
+{
+    CTreeListItemsCtrl *tree = GetTree();
+    if (!tree || QApplication::focusWidget() != tree || !OnUpdateEditPasteSpecial() || !UpdateData(true) ||
+        m_bLockSelection)
+        return;
+    const QMimeData *data = ClipboardData();
+    const QString format = ClipboardFormatMimeType(kCopyPasteItemFormat);
+    PasteSpecialBlock(data && data->hasFormat(format) ? data->data(format) : QByteArray());
+}
+
+int CVelmView::PasteSpecialBlock(const QByteArray &block)
+{
+    CTreeListItemsCtrl *tree = GetTree();
+    CVelmDoc *doc = GetDocument();
+    if (!tree || !doc || tree->GetSelectedCount() != 1 || !m_pCurrentNode || m_nCurrentType != 0)
+        return -1;
+    int added = -1;
+    QString text;
+    pugi::xml_document pasted;
+    if (ReadItemsCopyPasteBlock(block, &text) && XmlLoadXml(&pasted, text.toUtf8())) {
+        CWaitCursor wait(m_nBusy);
+        CPasteSpecialDlg dialog;
+        if (dialog.DoModal() == QDialog::Accepted) {
+            CEditScope scope(*doc, uaPasteSpecial, CurrentId());
+            const pugi::xml_node item = m_pCurrentNode;
+            if (dialog.m_nDeleteExisting && doc->FindCachedNode(CurrentId())) {
+                m_listCostRecords->DeleteAllItems();
+                while (const pugi::xml_node record = item.child("subitem"))
+                    if (!doc->DeleteNode(LeadingInt(record.attribute("id").value())) &&
+                        !XmlRemoveChild(item, record, true))
+                        break;
+            }
+            added = 0;
+            for (const pugi::xpath_node &x : XmlSelectNodes(pasted, "//subitem")) {
+                const pugi::xml_node source = x.node();
+                // A record without a kind counts as other costs; an unknown kind is always taken.
+                const int kind = source.attribute("type") ? LeadingInt(source.attribute("type").value()) : 256;
+                const bool taken = kind == 32    ? dialog.m_nLabour != 0
+                                   : kind == 64  ? dialog.m_nMaterials != 0
+                                   : kind == 128 ? dialog.m_nMachinery != 0
+                                   : kind == 256 ? dialog.m_nOther != 0
+                                                 : true;
+                if (!taken)
+                    continue;
+                const bool auxiliary = LeadingInt(source.attribute("subitem_aux").value()) == 1;
+                const pugi::xml_node record = CreateCostRecordNode(kind, auxiliary, item);
+                if (!record)
+                    continue;
+                CopyPastedAttributes(source, record);
+                if (auxiliary)
+                    XmlSetAttr(record, "subitem_aux", QStringLiteral("1"), true);
+                const int after = FindCostRecordInsertRow(kind, auxiliary);
+                XmlSetAttr(record, "order", QString::number(after + 1), true);
+                if (CNodeInfo *cached = doc->FindCachedNode(LeadingInt(record.attribute("id").value())))
+                    cached->Load();
+                InsertCostRecordRow(record, after + 1);
+                ++added;
+            }
+            StoreItemFields(0x20, false);
+            scope.SetData(CurrentId(), 0);
+            if (scope.Commit())
+                CountFeatureUse(kFeaturePasteSpecial);
+            else
+                added = -1;
+            if (m_hCurrentItem)
+                tree->SelectItem(m_hCurrentItem);
+        }
+    }
+    RecalcItem();
+    if (m_hCurrentItem) {
+        m_calc.InvalidateItem(CTreeListItemsCtrl::ToTreeItem(m_hCurrentItem), true, false, CEstimateCalc::kPlainMode);
+        m_calc.InvalidateItem(CTreeListItemsCtrl::ToTreeItem(m_hCurrentItem), true, false, CEstimateCalc::kBudgetMode);
+    }
+    UpdateInfoList(4);
+    UpdateCostSummary();
+    return added;
 }

@@ -29,7 +29,9 @@
 #include "view/treelist/TreeListCtrl.h"
 #include "view/treelist/TreeListItemsCtrl.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QTreeWidgetItemIterator>
 
@@ -360,6 +362,10 @@ bool CVelmView::RunCommand(int command)
 {
     if (RunCostRecordCommand(command))
         return true;
+    if (command >= kCmdTemplateNone && command <= kCmdTemplateLast) {
+        OnSelectTemplate(command);
+        return true;
+    }
     switch (command) {
     case kCmdNewWork:
         NewItem(0, false);
@@ -434,6 +440,32 @@ bool CVelmView::RunCommand(int command)
     case kCmdEditRedo:
         UndoRedo(command == kCmdEditUndo, 1);
         return true;
+    case kCmdAddWorkFromNorms:
+        OnAddWorkFromNorms();
+        return true;
+    case kCmdFilePageSetup:
+        OnFilePageSetup();
+        return true;
+    case kIdcDisplayStandard:
+    case kIdcDisplayExtended:
+    case kIdcDisplaySimplified:
+        OnCostListDisplay(command - kIdcDisplayStandard);
+        return true;
+    case kCmdEditTemplates:
+        OnEditTemplates();
+        return true;
+    case kCmdChangeActs:
+        OnChangeActs();
+        return true;
+    case kCmdSchedule:
+        OnSchedule();
+        return true;
+    case kCmdInvoices:
+        OnInvoices();
+        return true;
+    case kCmdPriceOffers:
+        OnPriceOffers();
+        return true;
     case kCmdEditCopy:
         OnEditCopy();
         return true;
@@ -442,6 +474,38 @@ bool CVelmView::RunCommand(int command)
         return true;
     case kCmdEditPaste:
         OnEditPaste();
+        return true;
+    case kCmdEditPasteSpecial:
+        OnEditPasteSpecial();
+        return true;
+    case kCmdFilePrint:
+    case kCmdPrintEstimate:
+        OnFilePrint();
+        return true;
+    case kCmdFilePrintPreview:
+    case kCmdPreviewEstimate:
+        OnFilePrintPreview();
+        return true;
+    case kCmdExportEstimate:
+        OnFileExport();
+        return true;
+    case kIdcGeneralSettings:
+        OnGeneralSettings();
+        return true;
+    case kCmdWorkPerformance:
+        OnWorkPerformance();
+        return true;
+    case kCmdAcceptanceActs:
+        OnAcceptanceActs();
+        return true;
+    case kCmdAddToFavorites:
+        OnAddToFavorites();
+        return true;
+    case kCmdPriceSynchronisation:
+        OnPriceSynchronisation();
+        return true;
+    case kCmdCheckIntegrity:
+        OnCheckIntegrity();
         return true;
     // While an estimate view is active these do nothing.
     case kCmdSaveResourcesToDatabase:
@@ -521,6 +585,31 @@ std::optional<bool> CVelmView::CommandEnabled(int command) const
         return OnUpdateEditPaste();
     case kCmdEditPasteSpecial:
         return OnUpdateEditPasteSpecial();
+    case kCmdSaveResourcesToDatabase:
+        return OnUpdateSaveResources();
+    case kCmdPriceOffers:
+        return OnUpdatePriceOffers();
+    case kCmdFilePrint:
+    case kCmdPrintEstimate:
+    case kCmdFilePrintPreview:
+    case kCmdPreviewEstimate:
+    case kCmdExportEstimate:
+    case kIdcGeneralSettings:
+    case kCmdAddToFavorites:
+    case kCmdCheckIntegrity:
+        return true;
+    case kCmdPriceSynchronisation:
+        return bool(m_pCurrentNode);
+    case kCmdAddWorkFromNorms:
+    case kCmdFilePageSetup:
+    case kCmdEditTemplates:
+    case kCmdChangeActs:
+    case kCmdSchedule:
+    case kCmdInvoices:
+        return true;
+    case kIdcDisplayStandard:
+    case kIdcDisplayExtended:
+        return m_radioDisplay->button(command - kIdcDisplayStandard)->isEnabled();
     case kCmdNewWork:
     case kCmdNewCategory:
     case kCmdNewSubtotal:

@@ -1,11 +1,14 @@
 // The price tools that the view opens from the catalogue: the estimate by
 // cost and the price-group change.
 
+#include "core/FeatureCounters.h"
 #include "document/UndoHistory.h"
 #include "document/VelmDoc.h"
 #include "view/VelmView.h"
 
 namespace {
+
+constexpr int kFeatureViewByCosts = 1040;
 
 ByCostsRunner &CostsRunner()
 {
@@ -37,6 +40,7 @@ void CVelmView::OnByCosts()
     CVelmDoc *doc = GetDocument();
     if (!UpdateData(true) || !doc || !CostsRunner())
         return;
+    CountFeatureUse(kFeatureViewByCosts);
     if (CostsRunner()(this, *doc)) {
         // The tool edits records of many items: one step for all of it.
         doc->RecordUndo(uaByCostsTool, CurrentId());

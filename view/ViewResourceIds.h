@@ -124,3 +124,15 @@ inline constexpr int kCmdListSettings = 32930;
 inline constexpr int kCmdTotalCorrection = 32857;
 inline constexpr int kCmdDocRequisites = 33042;
 inline constexpr int kCmdDocProcessing = 33050;
+// A work found in the norms, and the document dialogs of other subsystems.
+inline constexpr int kCmdAddWorkFromNorms = 32995;
+inline constexpr int kCmdChangeActs = 33038;
+inline constexpr int kCmdSchedule = 33077;
+inline constexpr int kCmdInvoices = 33097;
+inline constexpr int kCmdPriceOffers = 33099;
+// The document tools.
+inline constexpr int kCmdPrintEstimate = 32882;
+inline constexpr int kCmdPreviewEstimate = 32883;
+inline constexpr int kCmdExportEstimate = 32887;
+inline constexpr int kCmdAddToFavorites = 32854;
+inline constexpr int kCmdCheckIntegrity = 32918;

@@ -4,7 +4,6 @@
 #include "catalog/PriceEditing.h"
 #include "catalog/PricesDialogRules.h"
 #include "catalog/gui/CatalogImages.h"
-#include "catalog/gui/PasteSpecialDbDlg.h"
 #include "catalog/gui/PricesByCost.h"
 #include "catalog/gui/PricesTreeCtrl.h"
 #include "catalog/gui/ProfessionsDlg.h"
@@ -41,6 +40,7 @@
 #include "shell/controls/LabelEdit.h"
 #include "shell/controls/ListCtrlEx.h"
 #include "shell/controls/SplitterBar.h"
+#include "view/PasteSpecialDlg.h"
 #include "view/VelmView.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include "catalog/DropRules.h"
 #include "catalog/PriceEditing.h"
 #include "catalog/PricesDialogRules.h"
-#include "catalog/gui/PasteSpecialDbDlg.h"
+#include "view/PasteSpecialDlg.h"
 #include "catalog/gui/PricesDlg.h"
 #include "catalog/gui/PricesTreeCtrl.h"
 #include "catalog/gui/ProfessionsDlg.h"

@@ -1,0 +1,130 @@
+// Paste special of a copied work with 40 cost records into a work of the
+// generated estimate of 5,000 works (the kind filter, the inserts, the
+// item's recalculation, the refresh and the undo step; the work's own
+// records deleted first, so that every run pastes the same) against
+// recording the same change in the undo history alone.
+#include "bench/EstimateGenerator.h"
+#include "bench/TimeCollector.h"
+#include "core/CopyPasteBlock.h"
+#include "core/XmlHelpers.h"
+#include "document/UndoHistory.h"
+#include "document/VelmDoc.h"
+#include "platform/Text.h"
+#include "view/PasteSpecialDlg.h"
+#include "view/VelmView.h"
+#include "view/treelist/TreeListItemsCtrl.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+const EstimateShape kLarge{200, 5000, 8, 1};
+
+std::unique_ptr<CVelmDoc> MakeDoc()
+{
+    XmlDocPtr dom = MakeXmlDoc();
+    if (!XmlLoadXml(dom.get(), GenerateEstimate(kLarge)))
+        return nullptr;
+    auto doc = std::make_unique<CVelmDoc>();
+    doc->SetDom(dom);
+    return doc;
+}
+
+int MiddleWork(CVelmDoc &doc)
+{
+    const pugi::xpath_node_set works = XmlSelectNodes(*doc.GetDom(), "//item[@type='0' and subitem]");
+    return works.empty() ? 0 : LeadingInt(works[works.size() / 2].node().attribute("id").value());
+}
+
+struct CViewSetup
+{
+    CViewSetup() : doc(MakeDoc())
+    {
+        view.resize(1000, 700);
+        view.SetDocument(doc.get());
+        view.show();
+        view.OnInitialUpdate();
+        QApplication::processEvents();
+        CTreeListItemsCtrl *tree = view.GetTree();
+        QTreeWidgetItem *row = tree->FindItem(MiddleWork(*doc));
+        for (QTreeWidgetItem *up = row ? row->parent() : nullptr; up; up = up->parent())
+            up->setExpanded(true);
+        tree->SelectItem(row);
+    }
+    std::unique_ptr<CVelmDoc> doc;
+    CVelmView view;
+};
+
+// A copied work with ten records of each kind.
+QByteArray CopiedWork()
+{
+    QString xml = QStringLiteral("<item id=\"1\" type=\"0\" name=\"Avots\" amount=\"2\">");
+    for (int i = 0; i < 40; ++i)
+        xml += QStringLiteral("<subitem id=\"%1\" type=\"%2\" name=\"Resurss %1\" count=\"%3\" unit=\"gab\" "
+                              "price=\"%4\" code=\"R-%1\"/>")
+                   .arg(10 + i)
+                   .arg(32 << (i % 4))
+                   .arg(1 + i % 3)
+                   .arg(2 + i % 5);
+    return MakeItemsCopyPasteBlock(1, xml + QStringLiteral("</item>"));
+}
+
+void BM_PasteSpecial(benchmark::State &state)
+{
+    CViewSetup s;
+    if (s.view.GetCurrentItemType() != 0) {
+        state.SkipWithError("no work selected");
+        return;
+    }
+    CPasteSpecialDlg::SetRunner([](CPasteSpecialDlg &dialog) {
+        for (QCheckBox *box : dialog.findChildren<QCheckBox *>())
+            box->setChecked(true);
+        return int(QDialog::Accepted);
+    });
+    const QByteArray block = CopiedWork();
+    for (auto _ : state) {
+        if (s.view.PasteSpecialBlock(block) != 40)
+            state.SkipWithError("the records were not pasted");
+    }
+    CPasteSpecialDlg::SetRunner({});
+}
+
+void BM_RecordPasteAlone(benchmark::State &state)
+{
+    std::unique_ptr<CVelmDoc> doc = MakeDoc();
+    const pugi::xml_node work = doc->GetItemById(MiddleWork(*doc));
+    int i = 0;
+    for (auto _ : state) {
+        XmlSetAttr(work, "amount", QString::number(2 + (i++ % 7)), true);
+        doc->RecordUndo(uaPasteSpecial, LeadingInt(work.attribute("id").value()), 0);
+    }
+}
+
+std::map<std::string, double> g_timeOf;
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::RegisterBenchmark("PasteSpecial", BM_PasteSpecial)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("RecordPasteAlone", BM_RecordPasteAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::Initialize(&argc, argv);
+    CRealTimeCollector reporter(g_timeOf);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::printf("\n");
+    const auto paste = g_timeOf.find("PasteSpecial"), record = g_timeOf.find("RecordPasteAlone");
+    if (paste != g_timeOf.end() && record != g_timeOf.end())
+        std::printf("%-58s %.2f (goal: at most 2.0)\n",
+                    "Paste special of 40 records, against recording it alone:", paste->second / record->second);
+    return 0;
+}

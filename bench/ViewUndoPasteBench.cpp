@@ -1,0 +1,159 @@
+// The estimate view on the generated estimate of 5,000 works: one undo or
+// redo step (the snapshot put back, the cache, the grid and the lists
+// rebuilt) against a bare pugixml parse of the same snapshot plus the
+// grid's load, and pasting 500 copied items (the block read, the inserts,
+// the grid rows, orders and the undo step) against inserting the same
+// items alone, in the same run.
+#include "bench/EstimateGenerator.h"
+#include "bench/TimeCollector.h"
+#include "core/CopyPasteBlock.h"
+#include "core/XmlHelpers.h"
+#include "document/UndoHistory.h"
+#include "document/VelmDoc.h"
+#include "platform/Text.h"
+#include "view/VelmView.h"
+#include "view/treelist/TreeListItemsCtrl.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace {
+
+const EstimateShape kLarge{200, 5000, 8, 1};
+
+std::unique_ptr<CVelmDoc> MakeDoc()
+{
+    XmlDocPtr dom = MakeXmlDoc();
+    if (!XmlLoadXml(dom.get(), GenerateEstimate(kLarge)))
+        return nullptr;
+    auto doc = std::make_unique<CVelmDoc>();
+    doc->SetDom(dom);
+    return doc;
+}
+
+int MiddleWork(CVelmDoc &doc)
+{
+    const pugi::xpath_node_set works = XmlSelectNodes(*doc.GetDom(), "//item[@type='0' and subitem]");
+    return works.empty() ? 0 : LeadingInt(works[works.size() / 2].node().attribute("id").value());
+}
+
+struct CViewSetup
+{
+    CViewSetup() : doc(MakeDoc())
+    {
+        view.resize(1000, 700);
+        view.SetDocument(doc.get());
+        view.show();
+        view.OnInitialUpdate();
+        QApplication::processEvents();
+        CTreeListItemsCtrl *tree = view.GetTree();
+        QTreeWidgetItem *row = tree->FindItem(MiddleWork(*doc));
+        for (QTreeWidgetItem *up = row ? row->parent() : nullptr; up; up = up->parent())
+            up->setExpanded(true);
+        tree->SelectItem(row);
+    }
+    std::unique_ptr<CVelmDoc> doc;
+    CVelmView view;
+};
+
+// The first 500 works as a copy-paste block, and the elements themselves.
+std::vector<pugi::xml_node> FirstWorks(CVelmDoc &doc)
+{
+    std::vector<pugi::xml_node> works;
+    for (const pugi::xpath_node &x : XmlSelectNodes(*doc.GetDom(), "//item[@type='0']")) {
+        works.push_back(x.node());
+        if (works.size() == 500)
+            break;
+    }
+    return works;
+}
+
+void BM_UndoRedoStep(benchmark::State &state)
+{
+    CViewSetup s;
+    const int work = MiddleWork(*s.doc);
+    XmlSetAttr(s.doc->GetItemById(work), "amount", QStringLiteral("7"), true);
+    s.doc->RecordUndo(uaItemEdit, work, 0);
+    bool undo = true;
+    for (auto _ : state) {
+        if (!s.view.UndoRedo(undo, 1))
+            state.SkipWithError("no step");
+        undo = !undo;
+    }
+}
+
+void BM_ParseAndLoadAlone(benchmark::State &state)
+{
+    CViewSetup s;
+    std::ostringstream out;
+    s.doc->GetDom()->save(out, "", pugi::format_raw);
+    const std::string text = out.str();
+    for (auto _ : state) {
+        pugi::xml_document parsed;
+        parsed.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata);
+        s.view.GetTree()->clear();
+        s.view.GetTree()->LoadFromDocument();
+        benchmark::DoNotOptimize(parsed.first_child());
+    }
+}
+
+void BM_Paste500(benchmark::State &state)
+{
+    CViewSetup s;
+    QString xml;
+    for (pugi::xml_node work : FirstWorks(*s.doc))
+        xml += QString::fromUtf8(XmlToUtf8(work));
+    const QByteArray block = MakeItemsCopyPasteBlock(500, xml);
+    for (auto _ : state) {
+        if (s.view.PasteItemsBlock(block) != 500)
+            state.SkipWithError("the items were not pasted");
+    }
+}
+
+void BM_InsertCopiesAlone(benchmark::State &state)
+{
+    std::unique_ptr<CVelmDoc> doc = MakeDoc();
+    const std::vector<pugi::xml_node> works = FirstWorks(*doc);
+    const pugi::xml_node root = doc->GetDom()->document_element();
+    for (auto _ : state) {
+        for (pugi::xml_node work : works)
+            doc->InsertNodeCopy(work, root, true);
+    }
+}
+
+std::map<std::string, double> g_timeOf;
+
+void Ratio(const char *label, const char *measured, const char *baseline, double goal)
+{
+    const auto m = g_timeOf.find(measured), b = g_timeOf.find(baseline);
+    if (m != g_timeOf.end() && b != g_timeOf.end())
+        std::printf("%-58s %.2f (goal: at most %.1f)\n", label, m->second / b->second, goal);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    for (const auto &[name, function] : std::initializer_list<std::pair<const char *, void (*)(benchmark::State &)>>{
+             {"UndoRedoStep", BM_UndoRedoStep},
+             {"ParseAndLoadAlone", BM_ParseAndLoadAlone},
+             {"Paste500", BM_Paste500},
+             {"InsertCopiesAlone", BM_InsertCopiesAlone}})
+        benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::Initialize(&argc, argv);
+    CRealTimeCollector reporter(g_timeOf);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::printf("\n");
+    Ratio("One undo step, against parsing it and loading the grid:", "UndoRedoStep", "ParseAndLoadAlone", 2.0);
+    Ratio("Pasting 500 items, against inserting them alone:", "Paste500", "InsertCopiesAlone", 3.0);
+    return 0;
+}
