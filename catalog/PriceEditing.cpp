@@ -55,6 +55,61 @@ bool OpenById(CCatalogCursor &cursor, int kind, int id)
     return cursor.Query(kind, QueryById, id) && !cursor.IsEof();
 }
 
+// Deletes the listed records of a level and numbers the kept ones from 0,
+// in one transaction.
+bool DeleteAndRenumber(CDataSource *source, int kind, const std::vector<int> &all, const std::vector<int> &removed)
+{
+    CSourceTransaction transaction(source);
+    if (!transaction.Usable())
+        return false;
+    bool ok = true;
+    int kept = 0;
+    for (const int id : all) {
+        CCatalogCursor row(source);
+        if (!OpenById(row, kind, id)) {
+            ok = false;
+            break;
+        }
+        if (std::find(removed.begin(), removed.end(), id) != removed.end()) {
+            ok = row.DeleteRecord();
+        } else {
+            row.Edit();
+            ok = row.SetFieldInt("order", kept++) && row.Update();
+        }
+        if (!ok)
+            break;
+    }
+    return transaction.Finish(ok);
+}
+
+// Two records exchange their orders, in one transaction. With
+// ordersRequired a record without an order refuses the swap.
+bool SwapOrders(CDataSource *source, int kind, int firstId, int secondId, bool ordersRequired)
+{
+    QString firstOrder, secondOrder;
+    {
+        CCatalogCursor first(source), second(source);
+        if (!OpenById(first, kind, firstId) || !OpenById(second, kind, secondId))
+            return false;
+        const bool read = first.GetField("order", firstOrder) && second.GetField("order", secondOrder);
+        if (ordersRequired && (!read || firstOrder.isEmpty() || secondOrder.isEmpty()))
+            return false;
+    }
+    CSourceTransaction transaction(source);
+    if (!transaction.Usable())
+        return false;
+    bool ok = true;
+    for (const auto &[id, order] : {std::pair{firstId, secondOrder}, std::pair{secondId, firstOrder}}) {
+        CCatalogCursor row(source);
+        ok = ok && OpenById(row, kind, id);
+        if (!ok)
+            break;
+        row.Edit();
+        ok = row.SetFieldInt("order", LeadingInt(order)) && row.Update();
+    }
+    return transaction.Finish(ok);
+}
+
 bool OpenLevel(CCatalogCursor &cursor, int recordKind, int type, int parentId)
 {
     return parentId ? cursor.Query(recordKind, QueryChildren, parentId, type)
@@ -418,55 +473,14 @@ bool DeletePriceRows(CDataSource *source, int resourceId, const std::vector<int>
 {
     if (!source || IsPriceDatabaseReadOnly(source))
         return false;
-    const std::vector<int> all = PriceRowIds(source, resourceId);
-    CSourceTransaction transaction(source);
-    if (!transaction.Usable())
-        return false;
-    bool ok = true;
-    int kept = 0;
-    for (const int id : all) {
-        CCatalogCursor row(source);
-        if (!OpenById(row, CatalogPrices, id)) {
-            ok = false;
-            break;
-        }
-        if (std::find(rowIds.begin(), rowIds.end(), id) != rowIds.end()) {
-            ok = row.DeleteRecord();
-        } else {
-            row.Edit();
-            ok = row.SetFieldInt("order", kept++) && row.Update();
-        }
-        if (!ok)
-            break;
-    }
-    return transaction.Finish(ok);
+    return DeleteAndRenumber(source, CatalogPrices, PriceRowIds(source, resourceId), rowIds);
 }
 
 bool SwapPriceOrder(CDataSource *source, int firstRowId, int secondRowId)
 {
     if (!source || IsPriceDatabaseReadOnly(source))
         return false;
-    QString firstOrder, secondOrder;
-    {
-        CCatalogCursor first(source), second(source);
-        if (!OpenById(first, CatalogPrices, firstRowId) || !OpenById(second, CatalogPrices, secondRowId) ||
-            !first.GetField("order", firstOrder) || !second.GetField("order", secondOrder) || firstOrder.isEmpty() ||
-            secondOrder.isEmpty())
-            return false;
-    }
-    CSourceTransaction transaction(source);
-    if (!transaction.Usable())
-        return false;
-    bool ok = true;
-    for (const auto &[id, order] : {std::pair{firstRowId, secondOrder}, std::pair{secondRowId, firstOrder}}) {
-        CCatalogCursor row(source);
-        ok = ok && OpenById(row, CatalogPrices, id);
-        if (!ok)
-            break;
-        row.Edit();
-        ok = row.SetFieldInt("order", LeadingInt(order)) && row.Update();
-    }
-    return transaction.Finish(ok);
+    return SwapOrders(source, CatalogPrices, firstRowId, secondRowId, true);
 }
 
 bool StorePriceGroup(CDataSource *source, int resourceId, int rowId, int group)
@@ -739,55 +753,17 @@ bool DeleteClassifierTypes(CDataSource *source, int kind, bool aux, const std::v
 {
     if (!source || IsPriceDatabaseReadOnly(source))
         return false;
-    const std::vector<ClassifierTypeRow> all = ReadClassifierTypes(source, kind, aux);
-    CSourceTransaction transaction(source);
-    if (!transaction.Usable())
-        return false;
-    bool ok = true;
-    int kept = 0;
-    for (const ClassifierTypeRow &type : all) {
-        CCatalogCursor row(source);
-        if (!OpenById(row, CatalogClxTypes, type.id)) {
-            ok = false;
-            break;
-        }
-        if (std::find(ids.begin(), ids.end(), type.id) != ids.end()) {
-            ok = row.DeleteRecord();
-        } else {
-            row.Edit();
-            ok = row.SetFieldInt("order", kept++) && row.Update();
-        }
-        if (!ok)
-            break;
-    }
-    return transaction.Finish(ok);
+    std::vector<int> all;
+    for (const ClassifierTypeRow &type : ReadClassifierTypes(source, kind, aux))
+        all.push_back(type.id);
+    return DeleteAndRenumber(source, CatalogClxTypes, all, ids);
 }
 
 bool SwapClassifierTypeOrder(CDataSource *source, int firstId, int secondId)
 {
     if (!source || IsPriceDatabaseReadOnly(source))
         return false;
-    QString firstOrder, secondOrder;
-    {
-        CCatalogCursor first(source), second(source);
-        if (!OpenById(first, CatalogClxTypes, firstId) || !OpenById(second, CatalogClxTypes, secondId))
-            return false;
-        firstOrder = Text(first, "order");
-        secondOrder = Text(second, "order");
-    }
-    CSourceTransaction transaction(source);
-    if (!transaction.Usable())
-        return false;
-    bool ok = true;
-    for (const auto &[id, order] : {std::pair{firstId, secondOrder}, std::pair{secondId, firstOrder}}) {
-        CCatalogCursor row(source);
-        ok = ok && OpenById(row, CatalogClxTypes, id);
-        if (!ok)
-            break;
-        row.Edit();
-        ok = row.SetFieldInt("order", LeadingInt(order)) && row.Update();
-    }
-    return transaction.Finish(ok);
+    return SwapOrders(source, CatalogClxTypes, firstId, secondId, false);
 }
 
 bool StoreClassifierTypeCell(CDataSource *source, int id, int column, const QString &text, QString *shown)

@@ -9,36 +9,12 @@ class CMainFrame;
 // database dialog of the main frame's menus and the reload of a price
 // kind in the pane. Every other request goes on to the services that were
 // installed before.
-class CCatalogFrameServices : public CFrameServices
+class CCatalogFrameServices : public CChainedFrameServices
 {
 public:
-    explicit CCatalogFrameServices(CFrameServices *next) : m_next(next) {}
+    using CChainedFrameServices::CChainedFrameServices;
 
     Requests RunPrices(int kind, bool aux) override;
-
-    Requests RunRecordsBrowser(QWidget *parent, int kind) override { return m_next->RunRecordsBrowser(parent, kind); }
-    Requests RunReports(QWidget *parent) override { return m_next->RunReports(parent); }
-    void RunSettingsSheet(unsigned captionId, CVelmDoc *document, int flags) override
-    {
-        m_next->RunSettingsSheet(captionId, document, flags);
-    }
-    void RunAdminSettings() override { m_next->RunAdminSettings(); }
-    CPropertyPageVelm *CreateDeFactoPage(DeFactoPage page) override { return m_next->CreateDeFactoPage(page); }
-    void PrintReportView(int printKind, QWidget *owner, int command) override
-    {
-        m_next->PrintReportView(printKind, owner, command);
-    }
-    void PreviewReportView(int printKind, QWidget *owner, int command) override
-    {
-        m_next->PreviewReportView(printKind, owner, command);
-    }
-    void ExportReportHtml(int printKind, QWidget *owner, int command) override
-    {
-        m_next->ExportReportHtml(printKind, owner, command);
-    }
-
-private:
-    CFrameServices *m_next;
 };
 
 class CCatalogStartupServices : public CStartupServices
