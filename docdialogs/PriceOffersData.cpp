@@ -129,14 +129,14 @@ pugi::xml_node CPriceOfferItem::GetNode() const
 
 CPriceOfferAlt *CPriceOfferItem::GetAlternative(int offerId, bool create)
 {
-    const auto found = m_alts.find(offerId);
-    if (found != m_alts.end())
-        return found->second.get();
-    if (!create)
-        return nullptr;
-    auto alt = std::make_unique<CPriceOfferAlt>();
-    alt->m_pItem = this;
-    return m_alts.emplace(offerId, std::move(alt)).first->second.get();
+    if (!create) {
+        const auto found = m_alts.find(offerId);
+        return found == m_alts.end() ? nullptr : &found->second;
+    }
+    const auto [it, inserted] = m_alts.try_emplace(offerId);
+    if (inserted)
+        it->second.m_pItem = this;
+    return &it->second;
 }
 
 void CPriceOfferItem::LoadAlternatives(CPriceOffersData &model)
@@ -158,9 +158,11 @@ void CPriceOfferItem::ReadAlternative(CPriceOffersData &model, pugi::xml_node el
     const int offerId = offer->GetId();
     // The estimate's own prices come first; a later offer of the same
     // subcontractor is passed over.
-    if (m_alts.count(offerId))
+    const auto [it, inserted] = m_alts.try_emplace(offerId);
+    if (!inserted)
         return;
-    CPriceOfferAlt *alt = GetAlternative(offerId, true);
+    CPriceOfferAlt *alt = &it->second;
+    alt->m_pItem = this;
     alt->m_nId = IntAttr(element, "id", 0);
     alt->m_node = element;
     alt->m_pOffer = offer;
@@ -217,13 +219,13 @@ void CPriceOfferItem::MarkMinMax()
     CPriceOfferAlt *lowest = nullptr;
     CPriceOfferAlt *highest = nullptr;
     for (auto &[id, alt] : m_alts) {
-        alt->m_nMin = 0;
-        alt->m_nMax = 0;
-        const double total = alt->GetUnitTotal();
+        alt.m_nMin = 0;
+        alt.m_nMax = 0;
+        const double total = alt.GetUnitTotal();
         if (!lowest || Less(total, lowest->GetUnitTotal()))
-            lowest = alt.get();
+            lowest = &alt;
         if (!highest || Less(highest->GetUnitTotal(), total))
-            highest = alt.get();
+            highest = &alt;
     }
     if (m_alts.size() > 1 && lowest != highest) {
         lowest->m_nMin = 1;
@@ -239,18 +241,19 @@ void CPriceOfferItem::Aggregate(CPriceOffersData &model)
     std::map<int, size_t> having;
     for (const CPriceOfferItem *child : m_children) {
         for (const auto &[id, childAlt] : child->m_alts) {
-            const bool created = !m_alts.count(id);
-            CPriceOfferAlt *alt = GetAlternative(id, true);
+            const auto [it, created] = m_alts.try_emplace(id);
+            CPriceOfferAlt *alt = &it->second;
             if (created) {
+                alt->m_pItem = this;
                 alt->m_pOffer = model.LookupOffer(id);
                 alt->m_nDefault = alt->m_nMin = alt->m_nMax = 1;
             }
-            alt->AddSums(*childAlt);
-            if (!childAlt->m_nDefault)
+            alt->AddSums(childAlt);
+            if (!childAlt.m_nDefault)
                 alt->m_nDefault = 0;
-            if (!childAlt->m_nMin)
+            if (!childAlt.m_nMin)
                 alt->m_nMin = 0;
-            if (!childAlt->m_nMax)
+            if (!childAlt.m_nMax)
                 alt->m_nMax = 0;
             ++having[id];
         }
@@ -258,7 +261,7 @@ void CPriceOfferItem::Aggregate(CPriceOffersData &model)
     // A mark stands for the whole category only when every child has the offer.
     for (auto &[id, alt] : m_alts) {
         if (having[id] != m_children.size())
-            alt->m_nDefault = alt->m_nMin = alt->m_nMax = 0;
+            alt.m_nDefault = alt.m_nMin = alt.m_nMax = 0;
     }
     if (model.GetSettings().min_max_indep_cat)
         MarkMinMax();
@@ -269,7 +272,7 @@ bool CPriceOfferItem::IsSummedCell(int offerId, int columnType) const
     const auto found = m_alts.find(offerId);
     if (found == m_alts.end())
         return false;
-    const CPriceOfferAlt &a = *found->second;
+    const CPriceOfferAlt &a = found->second;
     int n = 0;
     double c = 1.0;
     switch (columnType) {
@@ -304,7 +307,7 @@ CPriceOfferItem::GetComparedAlternatives(const CAltSettings &settings) const
 {
     const auto find = [this](int id) -> CPriceOfferAlt * {
         const auto found = m_alts.find(id);
-        return found == m_alts.end() ? nullptr : found->second.get();
+        return found == m_alts.end() ? nullptr : const_cast<CPriceOfferAlt *>(&found->second);
     };
     return {find(settings.compare1), find(settings.compare2)};
 }

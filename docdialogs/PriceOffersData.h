@@ -102,7 +102,8 @@ public:
 class CPriceOfferItem
 {
 public:
-    using AltMap = std::map<int, std::unique_ptr<CPriceOfferAlt>>;
+    // Alternatives live in the map's nodes: one allocation each.
+    using AltMap = std::map<int, CPriceOfferAlt>;
 
     CPriceOfferItem(int id, TreeItem item, CNodeInfo *node, int group);
     ~CPriceOfferItem();

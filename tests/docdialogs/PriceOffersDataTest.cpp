@@ -98,8 +98,8 @@ Snapshot Snap(const CPriceOffersData &model, const CDomEstimateTree &tree)
     WalkTreeBelow(tree, TVI_ROOT, [&](TreeItem t) {
         if (CPriceOfferItem *item = model.FindItemEntry(tree.GetItemData(t)))
             for (const auto &[id, alt] : item->m_alts)
-                s[{item->m_nId, id}] = {std::round(alt->GetUnitTotal() * 1e6) / 1e6, alt->m_nDefault, alt->m_nMin,
-                                        alt->m_nMax};
+                s[{item->m_nId, id}] = {std::round(alt.GetUnitTotal() * 1e6) / 1e6, alt.m_nDefault, alt.m_nMin,
+                                        alt.m_nMax};
         return TreeWalk::Descend;
     });
     return s;
