@@ -34,6 +34,8 @@ constexpr std::array<Resource, 8> kResources = {{
     {256, "Būvgružu izvešana", "t"},
 }};
 
+constexpr std::array<const char *, 3> kSubcontractors = {"SIA Piegādātājs", "SIA Būvmeistars", "SIA Jumiķi"};
+
 constexpr std::array<const char *, 5> kWorkUnits = {"m2", "m3", "m", "gab.", "kompl."};
 
 class Ids
@@ -98,7 +100,7 @@ void AddRecord(pugi::xml_node parent, Ids &ids, int order, int index)
     Set(s, "id_db", ids.Next());
 }
 
-void AddWork(pugi::xml_node category, Ids &ids, int order, int number, int records)
+void AddWork(pugi::xml_node category, Ids &ids, int order, int number, int records, int offers)
 {
     pugi::xml_node w = category.append_child("item");
     Set(w, "id", ids.Next());
@@ -119,6 +121,13 @@ void AddWork(pugi::xml_node category, Ids &ids, int order, int number, int recor
         Set(offer, "name", "SIA Piegādātājs piedāvājums");
         for (int r = 0; r < kOfferRecords; ++r)
             AddRecord(offer, ids, r, r);
+    }
+    for (int o = 0; o < offers; ++o) {
+        pugi::xml_node offer = w.append_child("item_alt");
+        Set(offer, "id", ids.Next());
+        Set(offer, "subcontractor", kSubcontractors[size_t(o) % kSubcontractors.size()]);
+        for (int r = 0; r < kOfferRecords; ++r)
+            AddRecord(offer, ids, r, number + o + r);
     }
     if (number % kMilestonesEvery == 0) {
         for (int period = 0; period < 2; ++period) {
@@ -180,7 +189,7 @@ QByteArray GenerateEstimate(const EstimateShape &shape)
         const int count = shape.works / categories + (c < shape.works % categories ? 1 : 0);
         int order = 0;
         for (int i = 0; i < count; ++i, ++work)
-            AddWork(category, ids, order++, work, shape.recordsPerWork);
+            AddWork(category, ids, order++, work, shape.recordsPerWork, shape.offersPerWork);
         pugi::xml_node subtotal = category.append_child("item");
         Set(subtotal, "id", ids.Next());
         Set(subtotal, "order", order);
@@ -203,5 +212,6 @@ int ExpectedCacheCount(const EstimateShape &shape)
 {
     const int categories = std::max(1, shape.categories);
     const int offers = shape.works > 0 ? (shape.works - 1) / kOfferEvery + 1 : 0;
-    return 2 * categories + shape.works * (1 + shape.recordsPerWork) + offers * kOfferRecords;
+    return 2 * categories + shape.works * (1 + shape.recordsPerWork) + offers * kOfferRecords +
+           shape.works * shape.offersPerWork * kOfferRecords;
 }

@@ -14,6 +14,9 @@ struct EstimateShape
     int categories = 200;
     int works = 5000;
     int recordsPerWork = 8;
+    // Price offers of named subcontractors (item_alt) on every work, two
+    // records each; none by default, so that the other shapes stay as they were.
+    int offersPerWork = 0;
     uint32_t seed = 1;
 };
 

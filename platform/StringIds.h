@@ -623,6 +623,25 @@ inline constexpr unsigned kIdsDatabaseSaved = 267;
 inline constexpr unsigned kIdsDatabaseSaveFailed = 269;
 inline constexpr unsigned kIdsPriceUpdateDlg = 2029800; // the caption; the texts below follow
 inline constexpr unsigned kPriceUpdateDlgTextCount = 5;
+// The environment page (dialog 255): caption, then its labels.
+inline constexpr unsigned kIdsOptionsOtherEx = 2025500;
+inline constexpr unsigned kOptionsOtherExTextCount = 23;
+inline constexpr unsigned kIdsInterfaceLanguageChanged = 231;
+inline constexpr unsigned kIdsBackupModes = 324;
+// The languages of the interface lists: the count, then one row each.
+inline constexpr unsigned kIdsUiLanguageCount = 4010;
+// The network page (dialog 225): caption, then its labels.
+inline constexpr unsigned kIdsOptionsNet = 2022500;
+inline constexpr unsigned kOptionsNetTextCount = 8;
+inline constexpr unsigned kIdsUserModes = 268;
+// The offers display page (dialog 1593): caption, then its labels.
+inline constexpr unsigned kIdsOptionsOtherAlternatives = 2159300;
+inline constexpr unsigned kOptionsOtherAlternativesTextCount = 14;
+inline constexpr unsigned kIdsAltTotalsModes = 413;
+inline constexpr unsigned kIdsAltOfferParameters = 414;
+inline constexpr unsigned kIdsSubcontractorExists = 514;
+inline constexpr unsigned kIdsAltOfferColumns = 2430; // two captions
+inline constexpr unsigned kIdsAltToolbarTips = 33100; // add, up, down, delete
 
 inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsRecalcPricesPackage,
@@ -791,6 +810,16 @@ inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsAdminStored,
     kIdsAdminRead,
     kIdsAdminReadQuestion,
+    kIdsOptionsOtherEx,
+    kIdsInterfaceLanguageChanged,
+    kIdsBackupModes,
+    kIdsUiLanguageCount,
+    kIdsOptionsNet,
+    kIdsUserModes,
+    kIdsOptionsOtherAlternatives,
+    kIdsAltTotalsModes,
+    kIdsAltOfferParameters,
+    kIdsSubcontractorExists,
     kIdsDigitGroupSeparator,
     kIdsLanguageCount,
     kIdsMonthNamesJanuary,
@@ -1082,6 +1111,12 @@ inline constexpr StringIdRange kNamedStringIdRanges[] = {
     {kIdsMenuPricesTree + 1, kMenuPricesTreeTextCount},
     {kIdsMenuPricesPane + 1, kMenuPricesPaneTextCount},
     {kIdsPricesDlg, kIdsPricesDlgTextCount},
+    {kIdsOptionsOtherEx + 1, kOptionsOtherExTextCount},
+    {kIdsUiLanguageCount + 1, 3},
+    {kIdsOptionsNet + 1, kOptionsNetTextCount},
+    {kIdsOptionsOtherAlternatives + 1, kOptionsOtherAlternativesTextCount},
+    {kIdsAltOfferColumns, 2},
+    {kIdsAltToolbarTips, 4},
     {kIdsRecordsBrowser + 1, kRecordsBrowserTextCount},
     {kIdsBankColumns, 4},
     {kIdsCustomerColumns, 9},

@@ -252,6 +252,9 @@ public:
     // combo, 0x10 subcontractor, 0x20 reload the records, 0x40 type.
     bool StoreItemFields(int flags, bool redraw, QTreeWidgetItem *item = nullptr);
     void UpdateCostRecordTotals();
+    // The environment's display options (item print colours in the grid,
+    // currency grouping, grid lines), applied and shown at once.
+    void SetDisplayOptions(bool itemColours, bool currencyGrouping, bool gridLines);
     void ApplyCostListColumns();
     void SetCurrencyDecimals(int value);
     void SetAmountDecimals(int value);

@@ -166,12 +166,12 @@ TEST(LanguageModuleTexts, EveryLatvianStringIsTranslatedInTheSameShape)
     ASSERT_FALSE(ids.isEmpty());
 
     // Not language text: the program's name, a version written into
-    // documents, the digit-group separator, the size of the language table,
-    // the estimate view's document line, the Roman price groups and the
-    // blank column headings.
-    const std::vector<unsigned> verbatim = {kIdsProgramTitle,  kIdsVersionText,      kIdsDigitGroupSeparator,
-                                            kIdsLanguageCount, kIdsInfoDocumentLine, kIdsPriceGroups,
-                                            kIdsBlankHeading,  kIdsColPreviewCaption};
+    // documents, the digit-group separator, the sizes of the language tables,
+    // the estimate view's document line, the Roman price groups, the blank
+    // column headings and a dialog template's placeholder.
+    const std::vector<unsigned> verbatim = {
+        kIdsProgramTitle, kIdsVersionText,  kIdsDigitGroupSeparator, kIdsLanguageCount,   kIdsInfoDocumentLine,
+        kIdsPriceGroups,  kIdsBlankHeading, kIdsColPreviewCaption,   kIdsUiLanguageCount, kIdsOptionsNet + 8};
     struct Reordered
     {
         int lcid;

@@ -399,6 +399,12 @@ void CTreeListItemsCtrl::SetGridLines(bool on)
     viewport()->update();
 }
 
+void CTreeListItemsCtrl::SetUseItemColors(bool on)
+{
+    m_bUseItemColors = on;
+    viewport()->update();
+}
+
 // --- columns --------------------------------------------------------------
 
 int CTreeListItemsCtrl::InsertColumn(int column, const QString &text, int format, int width)

@@ -59,6 +59,7 @@ public:
     bool HasGridLines() const { return m_bGridLines; }
     // opt_use_tree_items_color, read when the grid was made.
     bool UsesItemColors() const { return m_bUseItemColors; }
+    void SetUseItemColors(bool on);
 
     // Columns. Format 1 right, 2 centre, anything else left; a width of -1
     // leaves the header's default. The header's index of the new column,
