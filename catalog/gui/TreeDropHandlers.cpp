@@ -387,6 +387,7 @@ bool CTreeDropTarget::DropOnEstimate(CVelmView *view, const CDragDropItem &recor
         if (!source || !parent || !sourceTree)
             return true;
         QTreeWidgetItem *dragged = sourceTree->ItemOf(record.Item());
+        QTreeWidgetItem *movedFrom = nullptr;
         if (effect == DropEffectMove && sourceDoc == doc && sourceTree == tree) {
             // A move keeps every id: schedule links and undo records name them.
             QTreeWidgetItem *oldParent = dragged->parent();
@@ -400,6 +401,7 @@ bool CTreeDropTarget::DropOnEstimate(CVelmView *view, const CDragDropItem &recor
             const int oldParentId = oldParent ? int(tree->GetItemData(oldParent)) : 0;
             added = tree->MoveItem(place.parent, dragged, place.after, true);
             QTreeWidgetItem *oldParentNow = oldParentId ? tree->FindItem(oldParentId) : nullptr;
+            movedFrom = oldParentNow;
             QTreeWidgetItem *rest = oldParentNow ? oldParentNow : tree->invisibleRootItem();
             if (oldParentId == 0 || oldParentNow) {
                 for (int i = index; i < rest->childCount(); ++i)
@@ -416,6 +418,7 @@ bool CTreeDropTarget::DropOnEstimate(CVelmView *view, const CDragDropItem &recor
         }
         if (!added)
             return true;
+        view->UpdateScheduleLinksAfterMove(added, movedFrom, 0);
         FinishDroppedItem(view, doc->GetItemById(int(tree->GetItemData(added))), added);
         break;
     }

@@ -220,13 +220,38 @@ TEST(EstimateDrop, ANormLandsAfterAWorkInACategoryOrLast)
     }
 }
 
+// Records which grid items the view asks the time schedule about.
+class CAskedSchedule : public IScheduleModel
+{
+public:
+    explicit CAskedSchedule(std::vector<int> &asked, CTreeListItemsCtrl &tree) : m_asked(asked), m_tree(tree) {}
+    IScheduleItem *GetItem(QTreeWidgetItem *item) override
+    {
+        m_asked.push_back(item ? int(m_tree.GetItemData(item)) : 0);
+        return nullptr;
+    }
+    void MoveItem(IScheduleItem *, int) override {}
+    void Reschedule(QTreeWidgetItem *) override {}
+
+private:
+    std::vector<int> &m_asked;
+    CTreeListItemsCtrl &m_tree;
+};
+
 TEST(EstimateDrop, AMoveKeepsIdsAndClosesTheOrders)
 {
     DropFixture d;
     ASSERT_TRUE(d.loaded);
+    std::vector<int> asked;
+    SetScheduleModelFactory([&](CVelmDoc &, CTreeListItemsCtrl &tree) -> std::unique_ptr<IScheduleModel> {
+        return std::make_unique<CAskedSchedule>(asked, tree);
+    });
     d.f.Row(1)->setExpanded(true);
     const CDragDropItem record(DragSourceTree, d.f.Tree(), d.f.Tree()->IndexOf(d.f.Row(3)));
     d.DropOnGrid(12, record);
+    SetScheduleModelFactory({});
+    // The schedule is asked about the moved item to keep its links right.
+    EXPECT_EQ(asked, std::vector<int>{3});
     const pugi::xml_node moved = d.f.doc->GetItemById(3);
     ASSERT_TRUE(moved);
     EXPECT_EQ(XmlAttr(moved.parent(), "id"), "1");
