@@ -166,7 +166,14 @@ TEST(ItemTemplates, ClosingSavesTheUserSettingsAndTheNewTemplateMakesAWork)
     ASSERT_TRUE(env.Load().isEmpty());
     const XmlDocPtr settings = g_Settings.GetSettingsDom();
     ASSERT_TRUE(settings);
-    CViewEditFixture f(kEditItems);
+    // The sample estimate: roof works in categories, with material records.
+    QFile sample(QStringLiteral(VELM_SOURCE_DIR "/resources/samples/sample_estimate.vrv"));
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    CViewEditFixture f(DocFromXml(sample.readAll()));
+    ASSERT_TRUE(f.doc);
+    constexpr int kBattens = -641906270;   // "Latojuma izbūve"
+    constexpr int kMetalRoof = 1059224789; // "Metāla jumta seguma ieklāšana"
+    constexpr int kRainwater = 289940031;  // "Lietus ūdens sistēmas montāža"
 
     CItemTemplatesDlg::SetRunner([](CItemTemplatesDlg &dialog) {
         dialog.RunCommand(33011);
@@ -194,12 +201,13 @@ TEST(ItemTemplates, ClosingSavesTheUserSettingsAndTheNewTemplateMakesAWork)
             entry = action;
     ASSERT_NE(entry, nullptr);
     f.FocusGrid();
-    f.Select({4});
+    f.Select({kBattens});
     ASSERT_TRUE(f.view->RunCommand(entry->data().toInt()));
     EXPECT_NE(g_nCurrentTemplateId, 0);
     f.view->RunCommand(kCmdNewWork);
     const pugi::xml_node work = f.view->GetCurrentNode();
     EXPECT_EQ(XmlAttr(work, "code"), QStringLiteral("T-9"));
+    EXPECT_EQ(XmlAttr(work.parent(), "id"), XmlAttr(f.doc->GetItemById(kBattens).parent(), "id"));
     ASSERT_TRUE(work.child("subitem"));
     EXPECT_EQ(XmlAttr(work.child("subitem"), "type"), QStringLiteral("32"));
     g_nCurrentTemplateId = 0;
@@ -211,12 +219,18 @@ TEST(ItemTemplates, ClosingSavesTheUserSettingsAndTheNewTemplateMakesAWork)
         dialog.findChild<QCheckBox *>(QStringLiteral("1470"))->setChecked(true);
         return int(QDialog::Accepted);
     });
-    const QString copied =
-        QString::fromUtf8(XmlToUtf8(f.doc->GetItemById(3))) + QString::fromUtf8(XmlToUtf8(f.doc->GetItemById(2)));
-    EXPECT_EQ(f.view->PasteSpecialBlock(MakeItemsCopyPasteBlock(2, copied)), 1);
+    const QString copied = QString::fromUtf8(XmlToUtf8(f.doc->GetItemById(kMetalRoof))) +
+                           QString::fromUtf8(XmlToUtf8(f.doc->GetItemById(kRainwater)));
+    QStringList want{QStringLiteral("32")};
+    // Every material record of the copied items, at any depth.
+    for (int id : {kMetalRoof, kRainwater})
+        for (const pugi::xpath_node &record : XmlSelectNodes(f.doc->GetItemById(id), ".//subitem[@type='64']"))
+            want << XmlAttr(record.node(), "type");
+    ASSERT_GT(want.size(), 2);
+    EXPECT_EQ(f.view->PasteSpecialBlock(MakeItemsCopyPasteBlock(2, copied)), want.size() - 1);
     CPasteSpecialDlg::SetRunner({});
     QStringList kinds;
     for (pugi::xml_node record : work.children("subitem"))
         kinds << XmlAttr(record, "type");
-    EXPECT_EQ(kinds, (QStringList{"32", "64"}));
+    EXPECT_EQ(kinds, want);
 }
