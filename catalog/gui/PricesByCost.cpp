@@ -27,6 +27,7 @@
 #include "view/treelist/TreeListItemsCtrl.h"
 
 #include <QAbstractItemDelegate>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTreeWidget>
@@ -56,6 +57,7 @@ CPricesByCost::CPricesByCost(CPricesDlg &dialog, CVelmDoc *doc, CVelmView *view)
     connect(m_list, &CListCtrlExHelper::BeginLabelEdit, this, &CPricesByCost::OnBeginCellEdit);
     connect(m_list, &CListCtrlExHelper::ColumnClick, this, &CPricesByCost::SortByColumn);
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateLanguageBar(); });
+    m_list->installEventFilter(this);
     connect(m_tree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item) {
         if (item != m_renaming)
             return;
@@ -535,6 +537,13 @@ void CPricesByCost::OnEndCellEdit(const InPlaceEditNotify &notify)
 void CPricesByCost::MarkEstimateChanged()
 {
     m_dialog.SetEstimateChanged();
+}
+
+bool CPricesByCost::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_list && event->type() == QEvent::FocusIn)
+        UpdateLanguageBar();
+    return QObject::eventFilter(watched, event);
 }
 
 void CPricesByCost::UpdateLanguageBar()

@@ -52,6 +52,10 @@ public:
     // The sort by a clicked column: the same column again reverses.
     void SortByColumn(int column);
 
+protected:
+    // The list taking the focus shows its row in the language bar.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     ResourceGroup *SelectedGroup() const;
     int SelectedKindKey() const;

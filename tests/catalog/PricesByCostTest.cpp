@@ -15,6 +15,8 @@
 #include "view/ViewResourceIds.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <functional>
@@ -169,6 +171,38 @@ TEST_F(PricesByCostTest, StoringAPriceOffersTheMeanOfTheListedUses)
         EXPECT_DOUBLE_EQ(average, 11.0);
         EXPECT_FALSE(dialog->ArePricesChanged());
     });
+}
+
+// A price typed into the list goes into that use's record; Tab moves on.
+TEST_F(PricesByCostTest, ACellEditStoresTheRecordAndMarksTheEstimate)
+{
+    CViewEditFixture f(kItems);
+    WithByCostDialog(f, [&](CPricesDlg *dialog) {
+        CPricesByCost *byCost = dialog->GetByCost();
+        ASSERT_TRUE(byCost);
+        dialog->GetTree()->setCurrentItem(Child(byCost->RootOf(64), QStringLiteral("Betons")));
+        CListCtrlEx *list = dialog->GetList();
+        ASSERT_EQ(list->GetItemCount(), 2);
+        int row = 0;
+        while (row < list->GetItemCount() && list->GetItemData(row) != 30)
+            ++row;
+        ASSERT_LT(row, list->GetItemCount());
+        const int priceColumn = byCost->GetCostList()->ColumnOfField(CCostRecordList::fPrice);
+        list->setFocus();
+        ListCtrlSelectItem(list, row, true);
+        list->SetEditColumn(priceColumn);
+        emit list->BeginLabelEdit(row, priceColumn, list->GetItemText(row, priceColumn), 0);
+        auto *editor = list->viewport()->findChild<QLineEdit *>();
+        ASSERT_TRUE(editor);
+        editor->setText(QStringLiteral("15,5"));
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_DOUBLE_EQ(ParseNumber(XmlAttr(f.doc->GetItemById(30), "price")), 15.5);
+        EXPECT_DOUBLE_EQ(ParseNumber(XmlAttr(f.doc->GetItemById(20), "price")), 10);
+        EXPECT_TRUE(dialog->IsEstimateChanged());
+        EXPECT_NE(list->GetEditCursor(), list->header()->visualIndex(priceColumn));
+    });
+    EXPECT_EQ(f.doc->GetUndoHistory().GetLastAction(), int(uaByCostsTool));
 }
 
 TEST_F(PricesByCostTest, CancelledChoiceChangesNothing)
