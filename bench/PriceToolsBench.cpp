@@ -4,12 +4,16 @@
 // within 3 times), the price-group preview on 10,000 works against 5,000
 // (goal within 2.2 times, linear), and the recalculation of a section of
 // 5,000 resources in SQLite against a bare loop that reads the same price
-// rows and writes one row each in one transaction (goal within 3 times).
+// rows and writes one row each in one transaction (goal within 3 times), and
+// selecting the largest group in the price database dialog by cost, rows
+// and totals (goal under 300 ms). Offscreen.
 #include "bench/CatalogGenerator.h"
 #include "bench/EstimateGenerator.h"
 #include "catalog/EstimateByCost.h"
 #include "catalog/PriceGroupChange.h"
 #include "catalog/PriceGroupRecalc.h"
+#include "catalog/gui/PricesDlg.h"
+#include "catalog/gui/PricesTreeCtrl.h"
 #include "core/CatalogCursor.h"
 #include "core/DataSource.h"
 #include "core/GlobalSettings.h"
@@ -21,11 +25,14 @@
 #include "platform/Profile.h"
 #include "platform/Text.h"
 #include "platform/Transaction.h"
+#include "shell/controls/ListCtrlEx.h"
+#include "view/VelmView.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -181,11 +188,51 @@ bool Recalc(const QString &folder)
     return walked > 0;
 }
 
+bool SelectGroup()
+{
+    const std::unique_ptr<CVelmDoc> doc = Estimate(5000);
+    if (!doc)
+        return false;
+    CVelmView view;
+    view.resize(1000, 700);
+    view.SetDocument(doc.get());
+    view.show();
+    view.OnInitialUpdate();
+    QApplication::processEvents();
+    CPricesDlg dialog(1, 64, 0, &view);
+    dialog.show();
+    QApplication::processEvents();
+    CPricesTreeCtrl *tree = dialog.GetTree();
+    // The group with the most uses, found once.
+    QTreeWidgetItem *largest = nullptr;
+    int rows = 0;
+    for (int r = 0; r < tree->topLevelItemCount(); ++r)
+        for (int c = 0; c < tree->topLevelItem(r)->childCount(); ++c) {
+            tree->setCurrentItem(tree->topLevelItem(r)->child(c));
+            if (dialog.GetList()->GetItemCount() > rows) {
+                rows = dialog.GetList()->GetItemCount();
+                largest = tree->topLevelItem(r)->child(c);
+            }
+        }
+    if (!largest)
+        return false;
+    QTreeWidgetItem *root = largest->parent();
+    const double select = Median(5, [&] {
+        tree->setCurrentItem(root);
+        QApplication::processEvents();
+        tree->setCurrentItem(largest);
+        QApplication::processEvents();
+    });
+    std::printf("selecting a group of %d uses, rows and totals %8.2f ms (goal < 300)\n", rows, select);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QTemporaryDir dir;
     if (!dir.isValid())
         return 1;
@@ -197,5 +244,6 @@ int main(int argc, char **argv)
     bool ok = Grouping();
     ok = Preview() && ok;
     ok = Recalc(dir.path()) && ok;
+    ok = SelectGroup() && ok;
     return ok ? 0 : 1;
 }

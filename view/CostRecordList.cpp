@@ -352,7 +352,8 @@ void CCostRecordList::SetRow(pugi::xml_node node, int row, bool recalculate)
     QString unit;
     XmlGetUnitName(node, unit, false);
 
-    m_pList->EnsureVisible(row, false);
+    if (m_bFollowRows)
+        m_pList->EnsureVisible(row, false);
     SetCell(row, fCount, WithFormula(XmlAttr(node, "count"), node, "count_ex"));
     SetCell(row, fUnit, WithFormula(unit, node, "unit_ex"));
     SetCell(row, fPrice, WithFormula(FormatFixed(XmlAttrNumber(node, "price"), 2, false, 0), node, "price_ex"));

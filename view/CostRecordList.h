@@ -158,6 +158,9 @@ public:
 
     int InsertRow(pugi::xml_node node, int row);
     void SetRow(pugi::xml_node node, int row, bool recalculate);
+    // Off while many rows are filled at once: SetRow then leaves the
+    // scroll position alone instead of laying the list out for each row.
+    void SetFollowRows(bool follow) { m_bFollowRows = follow; }
     void RefreshRows(bool recalculate);
     void UpdateRowTotals(int row, bool skipTotal);
     int GetSelectedKind() const { return GetRowKind(-1, 0); }
@@ -202,6 +205,7 @@ private:
     int m_nLastLayout = -1;
     QTreeWidgetItem *m_currentItem = nullptr;
     bool m_bPriceProfiles = false;
+    bool m_bFollowRows = true;
     int m_nDisplayMode = 0;
     bool m_bCurrencyGrouping = true;
     int m_nPrecisionMode = 0;

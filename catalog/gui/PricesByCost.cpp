@@ -189,9 +189,12 @@ void CPricesByCost::RefreshDetails()
     for (const int field : {CCostRecordList::fCount, CCostRecordList::fPrice, CCostRecordList::fPriceGroup,
                             CCostRecordList::fUnitTotal, CCostRecordList::fTotalCount, CCostRecordList::fTotalPrice})
         setType(field, CListSortHelper::ColumnNumber);
-    if (const ResourceGroup *group = SelectedGroup())
+    if (const ResourceGroup *group = SelectedGroup()) {
+        m_costList->SetFollowRows(false);
         for (const ResourceEntry &entry : group->entries)
             AddEstimateRow(entry);
+        m_costList->SetFollowRows(true);
+    }
     SortList(0);
     ShowGroupTotals();
 }
