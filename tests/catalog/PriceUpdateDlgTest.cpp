@@ -5,6 +5,7 @@
 #include "platform/MessageBox.h"
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
+#include "shell/ShellTestSupport.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -75,6 +76,8 @@ TEST(PriceUpdateDlg, StartsAtTheMeanPriceWithOneCandidate)
     const auto *rows = FindControl<QComboBox>(&dlg, CPriceUpdateDlg::kIdcPriceRows);
     EXPECT_EQ(Entries(rows), (QStringList{"12.00|III|S", "9.50"}));
     EXPECT_TRUE(rows->isEnabled());
+    dlg.show();
+    SaveScreenshot(&dlg, QStringLiteral("price_update_298"));
 
     // Under a decimal comma.
     const NumberLocale saved = CurrentNumberLocale();

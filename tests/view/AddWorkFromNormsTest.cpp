@@ -2,6 +2,7 @@
 #include "ViewEditFixture.h"
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
+#include "shell/ShellTestSupport.h"
 #include "view/AddItemFindDlg.h"
 #include "view/ViewResourceIds.h"
 
@@ -178,6 +179,7 @@ TEST(AddItemFind, PriceSourcesNotLoadedAreOffAndTheChosenRowNamesItsRecord)
     QTest::keyClick(dialog.GetTextField(), Qt::Key_Return);
     EXPECT_TRUE(dialog.isVisible()) << "Enter in the text searches and does not close";
     EXPECT_EQ(Rows(dialog), QStringList{QString::fromUtf8("S-2 Līmēšana")});
+    SaveScreenshot(&dialog, QStringLiteral("add_item_find_301"));
 
     QTest::keyClick(dialog.GetList(), Qt::Key_Return);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);

@@ -3,6 +3,7 @@
 #include "ViewEditFixture.h"
 #include "core/CopyPasteBlock.h"
 #include "shell/ResourceIds.h"
+#include "shell/ShellTestSupport.h"
 #include "shell/TemplatesMenu.h"
 #include "shell/controls/ListCtrlEx.h"
 #include "view/PasteSpecialDlg.h"
@@ -80,6 +81,7 @@ TEST(ItemTemplates, ListedByOrderAndShownWithTheirFieldsAndRecords)
     EXPECT_EQ(f.dialog.GetRecordList()->GetItemCount(), 1);
     EXPECT_TRUE(f.dialog.GetRecordList()->isEnabled());
     EXPECT_FALSE(f.dialog.CommandEnabled(33012)) << "the first cannot move up";
+    SaveScreenshot(&f.dialog, QStringLiteral("item_templates_307"));
     EXPECT_TRUE(f.dialog.CommandEnabled(33013));
     f.Select(1);
     EXPECT_EQ(f.dialog.GetRecordList()->GetItemCount(), 0);

@@ -5,6 +5,7 @@
 #include "document/NodeInfo.h"
 #include "platform/Profile.h"
 #include "shell/ResourceIds.h"
+#include "shell/ShellTestSupport.h"
 #include "shell/controls/ListCtrlEx.h"
 #include "view/PasteSpecialDlg.h"
 #include "view/ViewResourceIds.h"
@@ -35,7 +36,10 @@ struct PasteSpecialAnswer
     PasteSpecialAnswer(std::array<bool, 5> boxes, bool ok)
     {
         CPasteSpecialDlg::SetRunner([this, boxes, ok](CPasteSpecialDlg &dialog) {
-            ++shown;
+            if (++shown == 1) {
+                dialog.show();
+                SaveScreenshot(&dialog, QStringLiteral("paste_special_290"));
+            }
             const int ids[] = {1468, 1470, 1471, 1472, 1473};
             for (int i = 0; i < 5; ++i)
                 dialog.findChild<QCheckBox *>(QString::number(ids[i]))->setChecked(boxes[size_t(i)]);
