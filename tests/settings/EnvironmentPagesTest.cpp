@@ -5,6 +5,7 @@
 #include "core/GlobalSettings.h"
 #include "core/LangModules.h"
 #include "core/Language.h"
+#include "document/VelmDoc.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "platform/StringIds.h"
@@ -12,7 +13,12 @@
 #include "settings/OptionsNetDlg.h"
 #include "settings/OptionsOtherExDlg.h"
 #include "settings/SettingsIds.h"
+#include "shell/DocTemplate.h"
+#include "shell/ResourceIds.h"
 #include "shell/ShellTestSupport.h"
+#include "shell/VelmApp.h"
+#include "view/VelmView.h"
+#include "view/treelist/TreeListItemsCtrl.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -268,6 +274,33 @@ TEST_F(EnvironmentPageTest, AReadOnlyUserSavesNoPrices)
     }
     g_Settings.SetVariant(CGlobalSettings::Variant::Program);
     g_Settings.Load(SourceLoadNone, false, true);
+}
+
+// Saving gives every open standard estimate's grid the display options.
+TEST_F(EnvironmentPageTest, SavingRefreshesTheOpenEstimates)
+{
+    const QString folder = MakeTestDir(QStringLiteral("environment-open"));
+    const QString path = folder + QStringLiteral("/open.vrv");
+    QFile::remove(path);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELM_SOURCE_DIR "/resources/samples/sample_estimate.vrv"), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    CVelmApp app;
+    ASSERT_TRUE(app.InitInstance({}, true));
+    app.SetViewClass(kIdrEstimate, &CVelmView::staticMetaObject);
+    ASSERT_TRUE(app.OpenDocumentFile(path));
+    CVelmView *view = nullptr;
+    for (CVelmDoc *doc : app.GetDocTemplate(kIdrEstimate)->GetDocuments())
+        for (IVelmDocView *each : doc->GetViews())
+            view = view ? view : dynamic_cast<CVelmView *>(each);
+    ASSERT_TRUE(view && view->GetTree());
+    const bool before = view->GetTree()->HasGridLines();
+    {
+        auto page = OpenPage();
+        page->GetCheck(kIdcGridLines)->setChecked(!before);
+        EXPECT_TRUE(page->OnKillActive());
+    }
+    EXPECT_EQ(view->GetTree()->HasGridLines(), !before);
+    app.ExitInstance();
 }
 
 TEST(NetworkPage, ShowsTheProfileAndNoPassword)
