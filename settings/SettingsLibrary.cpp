@@ -5,6 +5,7 @@
 #include "settings/OptionsAdminDlg.h"
 #include "settings/OptionsPercentageDlg.h"
 #include "settings/SettingsIds.h"
+#include "settings/SettingsSheet.h"
 #include "settings/TotalCorrectionDlg.h"
 #include "shell/FrameServices.h"
 #include "shell/PropertySheetVelm.h"
@@ -69,6 +70,10 @@ class CSettingsFrameServices : public CChainedFrameServices
 public:
     using CChainedFrameServices::CChainedFrameServices;
 
+    void RunSettingsSheet(unsigned captionId, CVelmDoc *document, int flags) override
+    {
+        ::RunSettingsSheet(captionId, document, flags != 0);
+    }
     void RunAdminSettings() override
     {
         COptionsAdminDlg dialog;

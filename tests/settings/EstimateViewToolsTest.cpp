@@ -3,17 +3,23 @@
 
 #include "common/FindControl.h"
 #include "common/TestSupport.h"
+#include "core/Numbers.h"
 #include "core/XmlHelpers.h"
+#include "core/gui/XmlWidgets.h"
+#include "docdialogs/DocDialogIds.h"
 #include "document/DocTestSupport.h"
 #include "document/EstimateCalc.h"
 #include "document/EstimateTree.h"
 #include "document/TotalLine.h"
 #include "document/UndoHistory.h"
 #include "platform/MessageBox.h"
+#include "platform/StringIds.h"
 #include "settings/OptionsPercentageDlg.h"
+#include "settings/OptionsVariablesDlg.h"
 #include "settings/SettingsIds.h"
 #include "settings/SettingsLibrary.h"
 #include "settings/TotalCorrectionDlg.h"
+#include "shell/FrameServices.h"
 #include "shell/PropertySheetVelm.h"
 #include "shell/ResourceIds.h"
 #include "shell/ShellTestSupport.h"
@@ -83,6 +89,59 @@ struct CViewFixture
 QString Digits(QString text)
 {
     return text.remove(QRegularExpression(QStringLiteral("[^0-9.,]")));
+}
+
+// 1025 opens the document settings sheet; a changed number and a changed
+// variable are both in the saved file after OK.
+TEST(EstimateViewTools, TheDocumentSettingsSheetStoresTheNumberAndAVariable)
+{
+    CViewFixture f;
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        auto *sheet = qobject_cast<CPropertySheetBase *>(QApplication::activeModalWidget());
+        if (!sheet)
+            return;
+        ran = true;
+        EXPECT_EQ(sheet->GetPageCount(), 14);
+        SaveScreenshot(sheet, QStringLiteral("settings_sheet_document"));
+        FindControl<QLineEdit>(sheet->GetPage(0), kIdcPropNumber)->setText(QStringLiteral("N-42 'B'"));
+        ASSERT_TRUE(sheet->SetActivePage(1));
+        auto *variables = qobject_cast<COptionsVariablesDlg *>(sheet->GetPage(1));
+        ASSERT_TRUE(variables);
+        InPlaceEditNotify notify;
+        notify.mask = InPlaceEditNotify::MaskText;
+        notify.item = 0;
+        notify.subItem = 1;
+        notify.text = QStringLiteral("2,5");
+        variables->StoreEdit(notify);
+        sheet->GetButton(IDOK)->click();
+    });
+    f.view->RunCommand(kIdcGeneralSettings);
+    ASSERT_TRUE(ran);
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/saved.vrv");
+    ASSERT_TRUE(f.doc->OnSaveDocument(path));
+    XmlDocPtr saved = MakeXmlDoc();
+    ASSERT_TRUE(XmlLoadFile(path, saved));
+    const pugi::xml_node document = XmlSelectNode(*saved, "//document");
+    EXPECT_EQ(XmlAttr(document, "nr"), QStringLiteral("N-42 'B'"));
+    EXPECT_EQ(ParseNumber(XmlAttr(XmlSelectNode(document, "global_variable[@id='0']"), "value")), 2.5);
+}
+
+// The frame's 32812: the program sheet with its sixteen pages.
+TEST(EstimateViewTools, TheProgramSettingsSheetOffersItsSixteenPages)
+{
+    ScopedAppState state;
+    RegisterSettingsLibrary();
+    int pages = 0;
+    QTimer::singleShot(0, [&] {
+        if (auto *sheet = qobject_cast<CPropertySheetBase *>(QApplication::activeModalWidget())) {
+            pages = sheet->GetPageCount();
+            sheet->reject();
+        }
+    });
+    FrameServices().RunSettingsSheet(kIdsProgramSettingsCaption, nullptr, 0);
+    EXPECT_EQ(pages, 16);
 }
 
 } // namespace
