@@ -1,9 +1,16 @@
 #include "ViewEditFixture.h"
 #include "common/FindControl.h"
+#include "core/XmlHelpers.h"
+#include "document/UndoHistory.h"
+#include "platform/Text.h"
+#include "shell/MainFrame.h"
 #include "shell/ResourceIds.h"
+#include "shell/VelmApp.h"
 #include "view/UndoDropDown.h"
+#include "view/VelmView.h"
 #include "view/ViewResourceIds.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -195,4 +202,39 @@ TEST(UndoDropDown, RightAlignedWithTheButtonAtTheWorkAreasEdge)
         DeleteLaterNow();
         EXPECT_FALSE(popup);
     }
+}
+
+// The frame's toolbar drop-down reaches the active estimate's history.
+TEST(UndoDropDown, TheFramesDropDownUndoesInTheActiveEstimate)
+{
+    const QString folder = MakeTestDir(QStringLiteral("undo-frame"));
+    const QString path = folder + QStringLiteral("/undo.vrv");
+    QFile::remove(path);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELM_SOURCE_DIR "/resources/samples/sample_estimate.vrv"), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    CVelmApp app;
+    ASSERT_TRUE(app.InitInstance({}, true));
+    app.SetViewClass(kIdrEstimate, &CVelmView::staticMetaObject);
+    ASSERT_TRUE(app.OpenDocumentFile(path));
+    CMainFrame *frame = app.GetMainFrame();
+    InstallUndoDropDown(frame);
+    CVelmDoc *doc = frame->GetActiveVelmDoc();
+    ASSERT_TRUE(doc);
+    const pugi::xml_node work = XmlSelectNode(*doc->GetDom(), "//item[@type='0']");
+    const QString name = XmlAttr(work, "name");
+    XmlSetAttr(work, "name", QStringLiteral("Cits nosaukums"), true);
+    ASSERT_TRUE(doc->RecordUndo(uaItemEdit, LeadingInt(XmlAttr(work, "id"))));
+    const int steps = doc->GetUndoHistory().GetCurrent();
+
+    emit frame->ToolbarDropDown(kCmdEditUndo, nullptr);
+    CUndoDropDown *popup = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        popup = popup ? popup : qobject_cast<CUndoDropDown *>(top);
+    ASSERT_TRUE(popup);
+    popup->GetList()->SetHoverIndex(0);
+    popup->Choose();
+    DeleteLaterNow();
+    EXPECT_EQ(doc->GetUndoHistory().GetCurrent(), steps - 1);
+    EXPECT_EQ(XmlAttr(XmlSelectNode(*doc->GetDom(), "//item[@type='0']"), "name"), name);
+    app.ExitInstance();
 }
