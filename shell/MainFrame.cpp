@@ -330,7 +330,7 @@ void CMainFrame::OnInitMenuPopup(QMenu *popup)
     RefreshRecentFiles(popup);
     for (QAction *action : popup->actions())
         if (!action->menu() && !action->isSeparator())
-            UpdateAction(action);
+            UpdateAction(action, true);
     BuildTemplatesMenu(popup, false);
 }
 
@@ -360,7 +360,7 @@ void CMainFrame::RefreshRecentFiles(QMenu *popup)
 
 // Commands.
 
-void CMainFrame::UpdateAction(QAction *action)
+void CMainFrame::UpdateAction(QAction *action, bool menuEntry)
 {
     const int command = action->data().toInt();
     if (command == 0)
@@ -372,6 +372,9 @@ void CMainFrame::UpdateAction(QAction *action)
     action->setCheckable(ui.checkable);
     if (ui.checkable)
         action->setChecked(ui.checked);
+    // The keys stay the entry's shortcut; the text is what comes before them.
+    if (menuEntry && ui.hasText)
+        action->setText(ui.text.section(QLatin1Char('\t'), 0, 0).trimmed());
 }
 
 void CMainFrame::UpdateCommandStates()
@@ -384,7 +387,7 @@ void CMainFrame::UpdateCommandStates()
             if (QAction *action = button->defaultAction())
                 UpdateAction(action);
     if (m_pCurrentMenu)
-        ForEachCommand(m_pCurrentMenu, [this](QAction *action) { UpdateAction(action); });
+        ForEachCommand(m_pCurrentMenu, [this](QAction *action) { UpdateAction(action, true); });
 }
 
 void CMainFrame::ScheduleCommandUpdate()

@@ -180,7 +180,8 @@ private:
     void ShowMenu(QMenu *menu);
     QMenu *LoadMenu(int menuId);
     void ReplaceMenu(QMenu *&kept, QMenu *menu);
-    void UpdateAction(QAction *action);
+    // Menu entries also take the text the handler gives.
+    void UpdateAction(QAction *action, bool menuEntry = false);
     void ScheduleCommandUpdate();
     void RefreshRecentFiles(QMenu *popup);
     bool OnFrameCmdMsg(int command, CCmdUI *ui);

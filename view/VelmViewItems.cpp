@@ -527,6 +527,17 @@ bool CVelmView::OnCmdMsg(int command, CCmdUI *ui)
     if (!enabled)
         return false;
     ui->Enable(*enabled);
+    // Undo and redo name the step they would take.
+    if (command == kCmdEditUndo || command == kCmdEditRedo) {
+        CCmdUIState state;
+        if (const CVelmDoc *doc = GetDocument()) {
+            if (command == kCmdEditUndo)
+                doc->GetUndoHistory().UpdateUndoUI(state);
+            else
+                doc->GetUndoHistory().UpdateRedoUI(state);
+            ui->SetText(state.text);
+        }
+    }
     return true;
 }
 

@@ -10,8 +10,11 @@
 #include "view/VelmView.h"
 #include "view/ViewResourceIds.h"
 
+#include <QAction>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -225,6 +228,23 @@ TEST(UndoDropDown, TheFramesDropDownUndoesInTheActiveEstimate)
     XmlSetAttr(work, "name", QStringLiteral("Cits nosaukums"), true);
     ASSERT_TRUE(doc->RecordUndo(uaItemEdit, LeadingInt(XmlAttr(work, "id"))));
     const int steps = doc->GetUndoHistory().GetCurrent();
+    const QString step = doc->GetUndoHistory().GetDescription(steps);
+    ASSERT_FALSE(step.isEmpty());
+
+    // The Edit menu's entries name the step they would take.
+    const auto entry = [&](int command) -> QAction * {
+        for (QMenu *menu : frame->findChildren<QMenu *>())
+            for (QAction *action : menu->actions())
+                if (action->data().toInt() == command) {
+                    frame->OnInitMenuPopup(menu);
+                    return action;
+                }
+        return nullptr;
+    };
+    QAction *undo = entry(kCmdEditUndo);
+    ASSERT_TRUE(undo);
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_EQ(undo->text(), QStringLiteral("Atsaukt ") + step);
 
     emit frame->ToolbarDropDown(kCmdEditUndo, nullptr);
     CUndoDropDown *popup = nullptr;
@@ -236,5 +256,8 @@ TEST(UndoDropDown, TheFramesDropDownUndoesInTheActiveEstimate)
     DeleteLaterNow();
     EXPECT_EQ(doc->GetUndoHistory().GetCurrent(), steps - 1);
     EXPECT_EQ(XmlAttr(XmlSelectNode(*doc->GetDom(), "//item[@type='0']"), "name"), name);
+    QAction *redo = entry(kCmdEditRedo);
+    ASSERT_TRUE(redo);
+    EXPECT_EQ(redo->text(), QStringLiteral("Atkārtot ") + step);
     app.ExitInstance();
 }
