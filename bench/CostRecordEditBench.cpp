@@ -3,7 +3,7 @@
 // recalculation, the row and summary refresh, the information list, the
 // undo step) against recording the same edit in the undo history alone,
 // and the commit against the 50 ms of an interactive step.
-#include "bench/EstimateGenerator.h"
+#include "bench/EstimateViewSetup.h"
 #include "bench/TimeCollector.h"
 #include "core/XmlHelpers.h"
 #include "core/gui/XmlWidgets.h"
@@ -23,46 +23,9 @@
 
 namespace {
 
-const EstimateShape kLarge{200, 5000, 8, 1};
-
-std::unique_ptr<CVelmDoc> MakeDoc()
-{
-    XmlDocPtr dom = MakeXmlDoc();
-    if (!XmlLoadXml(dom.get(), GenerateEstimate(kLarge)))
-        return nullptr;
-    auto doc = std::make_unique<CVelmDoc>();
-    doc->SetDom(dom);
-    return doc;
-}
-
-int MiddleWork(CVelmDoc &doc)
-{
-    const pugi::xpath_node_set works = XmlSelectNodes(*doc.GetDom(), "//item[@type='0' and subitem]");
-    return works.empty() ? 0 : LeadingInt(works[works.size() / 2].node().attribute("id").value());
-}
-
-struct CViewSetup
-{
-    CViewSetup() : doc(MakeDoc())
-    {
-        view.resize(1000, 700);
-        view.SetDocument(doc.get());
-        view.show();
-        view.OnInitialUpdate();
-        QApplication::processEvents();
-        CTreeListItemsCtrl *tree = view.GetTree();
-        QTreeWidgetItem *row = tree->FindItem(MiddleWork(*doc));
-        for (QTreeWidgetItem *up = row ? row->parent() : nullptr; up; up = up->parent())
-            up->setExpanded(true);
-        tree->SelectItem(row);
-    }
-    std::unique_ptr<CVelmDoc> doc;
-    CVelmView view;
-};
-
 void BM_CommitCountEdit(benchmark::State &state)
 {
-    CViewSetup s;
+    CEstimateViewSetup s;
     if (s.view.GetCurrentItemType() != 0 || !s.view.GetCostRecords()) {
         state.SkipWithError("no work selected");
         return;
@@ -82,7 +45,7 @@ void BM_CommitCountEdit(benchmark::State &state)
 
 void BM_RecordCountEditAlone(benchmark::State &state)
 {
-    std::unique_ptr<CVelmDoc> doc = MakeDoc();
+    std::unique_ptr<CVelmDoc> doc = MakeLargeEstimate();
     const pugi::xml_node work = doc->GetItemById(MiddleWork(*doc));
     const pugi::xml_node record = work.child("subitem");
     int i = 0;

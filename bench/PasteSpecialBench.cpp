@@ -3,7 +3,7 @@
 // item's recalculation, the refresh and the undo step; the work's own
 // records deleted first, so that every run pastes the same) against
 // recording the same change in the undo history alone.
-#include "bench/EstimateGenerator.h"
+#include "bench/EstimateViewSetup.h"
 #include "bench/TimeCollector.h"
 #include "core/CopyPasteBlock.h"
 #include "core/XmlHelpers.h"
@@ -24,43 +24,6 @@
 
 namespace {
 
-const EstimateShape kLarge{200, 5000, 8, 1};
-
-std::unique_ptr<CVelmDoc> MakeDoc()
-{
-    XmlDocPtr dom = MakeXmlDoc();
-    if (!XmlLoadXml(dom.get(), GenerateEstimate(kLarge)))
-        return nullptr;
-    auto doc = std::make_unique<CVelmDoc>();
-    doc->SetDom(dom);
-    return doc;
-}
-
-int MiddleWork(CVelmDoc &doc)
-{
-    const pugi::xpath_node_set works = XmlSelectNodes(*doc.GetDom(), "//item[@type='0' and subitem]");
-    return works.empty() ? 0 : LeadingInt(works[works.size() / 2].node().attribute("id").value());
-}
-
-struct CViewSetup
-{
-    CViewSetup() : doc(MakeDoc())
-    {
-        view.resize(1000, 700);
-        view.SetDocument(doc.get());
-        view.show();
-        view.OnInitialUpdate();
-        QApplication::processEvents();
-        CTreeListItemsCtrl *tree = view.GetTree();
-        QTreeWidgetItem *row = tree->FindItem(MiddleWork(*doc));
-        for (QTreeWidgetItem *up = row ? row->parent() : nullptr; up; up = up->parent())
-            up->setExpanded(true);
-        tree->SelectItem(row);
-    }
-    std::unique_ptr<CVelmDoc> doc;
-    CVelmView view;
-};
-
 // A copied work with ten records of each kind.
 QByteArray CopiedWork()
 {
@@ -77,7 +40,7 @@ QByteArray CopiedWork()
 
 void BM_PasteSpecial(benchmark::State &state)
 {
-    CViewSetup s;
+    CEstimateViewSetup s;
     if (s.view.GetCurrentItemType() != 0) {
         state.SkipWithError("no work selected");
         return;
@@ -97,7 +60,7 @@ void BM_PasteSpecial(benchmark::State &state)
 
 void BM_RecordPasteAlone(benchmark::State &state)
 {
-    std::unique_ptr<CVelmDoc> doc = MakeDoc();
+    std::unique_ptr<CVelmDoc> doc = MakeLargeEstimate();
     const pugi::xml_node work = doc->GetItemById(MiddleWork(*doc));
     int i = 0;
     for (auto _ : state) {

@@ -4,7 +4,7 @@
 // grid's load, and pasting 500 copied items (the block read, the inserts,
 // the grid rows, orders and the undo step) against inserting the same
 // items alone, in the same run.
-#include "bench/EstimateGenerator.h"
+#include "bench/EstimateViewSetup.h"
 #include "bench/TimeCollector.h"
 #include "core/CopyPasteBlock.h"
 #include "core/XmlHelpers.h"
@@ -24,43 +24,6 @@
 
 namespace {
 
-const EstimateShape kLarge{200, 5000, 8, 1};
-
-std::unique_ptr<CVelmDoc> MakeDoc()
-{
-    XmlDocPtr dom = MakeXmlDoc();
-    if (!XmlLoadXml(dom.get(), GenerateEstimate(kLarge)))
-        return nullptr;
-    auto doc = std::make_unique<CVelmDoc>();
-    doc->SetDom(dom);
-    return doc;
-}
-
-int MiddleWork(CVelmDoc &doc)
-{
-    const pugi::xpath_node_set works = XmlSelectNodes(*doc.GetDom(), "//item[@type='0' and subitem]");
-    return works.empty() ? 0 : LeadingInt(works[works.size() / 2].node().attribute("id").value());
-}
-
-struct CViewSetup
-{
-    CViewSetup() : doc(MakeDoc())
-    {
-        view.resize(1000, 700);
-        view.SetDocument(doc.get());
-        view.show();
-        view.OnInitialUpdate();
-        QApplication::processEvents();
-        CTreeListItemsCtrl *tree = view.GetTree();
-        QTreeWidgetItem *row = tree->FindItem(MiddleWork(*doc));
-        for (QTreeWidgetItem *up = row ? row->parent() : nullptr; up; up = up->parent())
-            up->setExpanded(true);
-        tree->SelectItem(row);
-    }
-    std::unique_ptr<CVelmDoc> doc;
-    CVelmView view;
-};
-
 // The first 500 works as a copy-paste block, and the elements themselves.
 std::vector<pugi::xml_node> FirstWorks(CVelmDoc &doc)
 {
@@ -75,7 +38,7 @@ std::vector<pugi::xml_node> FirstWorks(CVelmDoc &doc)
 
 void BM_UndoRedoStep(benchmark::State &state)
 {
-    CViewSetup s;
+    CEstimateViewSetup s;
     const int work = MiddleWork(*s.doc);
     XmlSetAttr(s.doc->GetItemById(work), "amount", QStringLiteral("7"), true);
     s.doc->RecordUndo(uaItemEdit, work, 0);
@@ -89,7 +52,7 @@ void BM_UndoRedoStep(benchmark::State &state)
 
 void BM_ParseAndLoadAlone(benchmark::State &state)
 {
-    CViewSetup s;
+    CEstimateViewSetup s;
     std::ostringstream out;
     s.doc->GetDom()->save(out, "", pugi::format_raw);
     const std::string text = out.str();
@@ -104,7 +67,7 @@ void BM_ParseAndLoadAlone(benchmark::State &state)
 
 void BM_Paste500(benchmark::State &state)
 {
-    CViewSetup s;
+    CEstimateViewSetup s;
     QString xml;
     for (pugi::xml_node work : FirstWorks(*s.doc))
         xml += QString::fromUtf8(XmlToUtf8(work));
@@ -117,7 +80,7 @@ void BM_Paste500(benchmark::State &state)
 
 void BM_InsertCopiesAlone(benchmark::State &state)
 {
-    std::unique_ptr<CVelmDoc> doc = MakeDoc();
+    std::unique_ptr<CVelmDoc> doc = MakeLargeEstimate();
     const std::vector<pugi::xml_node> works = FirstWorks(*doc);
     const pugi::xml_node root = doc->GetDom()->document_element();
     for (auto _ : state) {
