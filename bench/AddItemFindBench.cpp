@@ -3,6 +3,7 @@
 // records that upper-cases each name and tests the needle, in the same run.
 // Goal: the search within 3 times the loop.
 #include "bench/CatalogGenerator.h"
+#include "bench/MedianTime.h"
 #include "core/CatalogCursor.h"
 #include "core/DataSource.h"
 #include "core/GlobalSettings.h"
@@ -36,19 +37,6 @@ const CCatalogShape kShape = [] {
 // Names "Normatīvs 12", "…120" to "…129", "…1200" to "…1299", "…12000" to "…12999".
 const QString kNeedle = QString::fromUtf8("tīvs 12");
 constexpr int kHits = 1 + 10 + 100 + 1000;
-
-double Median(int runs, const std::function<void()> &measured)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        measured();
-        times.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 int BareLoop()
 {

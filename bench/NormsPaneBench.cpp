@@ -5,6 +5,7 @@
 // same fields, in the same run. Goals: the expansion within 3 times the
 // walk, FillTree under 300 ms.
 #include "bench/CatalogGenerator.h"
+#include "bench/MedianTime.h"
 #include "catalog/gui/TreeNormativi.h"
 #include "core/CatalogCursor.h"
 #include "core/DataSource.h"
@@ -34,22 +35,6 @@ const CCatalogShape kShape = [] {
     shape.typedNorms = true;
     return shape;
 }();
-
-// Median of the runs, in milliseconds; prepare runs untimed before each.
-double Median(int runs, const std::function<void()> &prepare, const std::function<void()> &measured)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        if (prepare)
-            prepare();
-        QElapsedTimer timer;
-        timer.start();
-        measured();
-        times.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 int BareWalk()
 {

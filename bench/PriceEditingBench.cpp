@@ -6,6 +6,7 @@
 // that section, with its order shift. Goals: the sort within 3 times the
 // bare writes, the add under 100 ms.
 #include "bench/CatalogGenerator.h"
+#include "bench/MedianTime.h"
 #include "catalog/PriceEditing.h"
 #include "core/CatalogCursor.h"
 #include "core/DataSource.h"
@@ -37,19 +38,6 @@ const CCatalogShape kShape = [] {
     return shape;
 }();
 const int kSection = SectionId(1);
-
-double Median(int runs, const std::function<void()> &measured)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        measured();
-        times.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 std::vector<int> SectionResources(CDataSource *source)
 {

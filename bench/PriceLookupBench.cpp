@@ -10,6 +10,7 @@
 // Goals: both within 2 times their bare part.
 #include "bench/CatalogGenerator.h"
 #include "bench/EstimateGenerator.h"
+#include "bench/MedianTime.h"
 #include "catalog/PriceLookup.h"
 #include "catalog/gui/TreeDropTarget.h"
 #include "catalog/gui/TreeNormativi.h"
@@ -42,21 +43,6 @@ const CCatalogShape kShape = [] {
     shape.typedNorms = true;
     return shape;
 }();
-
-double Median(int runs, const std::function<void()> &prepare, const std::function<void()> &measured)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        if (prepare)
-            prepare();
-        QElapsedTimer timer;
-        timer.start();
-        measured();
-        times.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 std::unique_ptr<CVelmDoc> MakeDoc()
 {

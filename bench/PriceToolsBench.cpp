@@ -9,6 +9,7 @@
 // and totals (goal under 300 ms). Offscreen.
 #include "bench/CatalogGenerator.h"
 #include "bench/EstimateGenerator.h"
+#include "bench/MedianTime.h"
 #include "catalog/EstimateByCost.h"
 #include "catalog/PriceGroupChange.h"
 #include "catalog/PriceGroupRecalc.h"
@@ -40,19 +41,6 @@
 #include <vector>
 
 namespace {
-
-double Median(int runs, const std::function<void()> &measured)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        measured();
-        times.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 std::unique_ptr<CVelmDoc> Estimate(int works)
 {

@@ -8,6 +8,7 @@
 // 3 times the walk. A read-only user's expansion writes nothing, so its
 // run shows the fill without the stored expansion.
 #include "bench/CatalogGenerator.h"
+#include "bench/MedianTime.h"
 #include "catalog/PricesDialogRules.h"
 #include "catalog/gui/PricesDlg.h"
 #include "catalog/gui/TreePrices.h"
@@ -38,21 +39,6 @@ const CCatalogShape kShape = [] {
     shape.normsPerFolder = 1;
     return shape;
 }();
-
-double Median(int runs, const std::function<void()> &prepare, const std::function<void()> &measured)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        if (prepare)
-            prepare();
-        QElapsedTimer timer;
-        timer.start();
-        measured();
-        times.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 // The section's resources and their prices, with the fields the pane reads.
 int BareWalk(int sectionId)

@@ -1,0 +1,29 @@
+#pragma once
+
+// The median wall time of a few runs, in milliseconds, for the benchmarks
+// that time whole operations themselves; prepare runs untimed before each.
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+inline double Median(int runs, const std::function<void()> &prepare, const std::function<void()> &measured)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        if (prepare)
+            prepare();
+        QElapsedTimer timer;
+        timer.start();
+        measured();
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+inline double Median(int runs, const std::function<void()> &measured)
+{
+    return Median(runs, {}, measured);
+}
