@@ -642,6 +642,15 @@ inline constexpr unsigned kIdsAltOfferParameters = 414;
 inline constexpr unsigned kIdsSubcontractorExists = 514;
 inline constexpr unsigned kIdsAltOfferColumns = 2430; // two captions
 inline constexpr unsigned kIdsAltToolbarTips = 33100; // add, up, down, delete
+// The summary-estimate view (form 185): its texts, the columns of its parts
+// list and the status prompts of its commands.
+inline constexpr unsigned kIdsFormSummaryView = 2018500;
+inline constexpr unsigned kFormSummaryViewTexts = 3;
+inline constexpr unsigned kIdsSummaryColumns = 2040; // title, details, file, location, base
+inline constexpr unsigned kIdsDividingHeaderTitle = 141;
+inline constexpr unsigned kIdsSummaryTotalBase = 170;
+inline constexpr unsigned kIdsEstimateFilesFilter = 316;
+inline constexpr unsigned kIdsWrongPartKind = 4208;
 
 inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsRecalcPricesPackage,
@@ -1063,6 +1072,10 @@ inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsDatabaseSaved,
     kIdsDatabaseSaveFailed,
     kIdsPriceUpdateDlg,
+    kIdsDividingHeaderTitle,
+    kIdsSummaryTotalBase,
+    kIdsEstimateFilesFilter,
+    kIdsWrongPartKind,
 });
 
 // Ranges of ids, one text each, that the table holds in full.
@@ -1134,4 +1147,10 @@ inline constexpr StringIdRange kNamedStringIdRanges[] = {
     {kIdsPriceGroupsDlg + 1, kPriceGroupsDlgTextCount},
     {kIdsPriceProfilesDlg + 1, kPriceProfilesDlgTextCount},
     {kIdsPriceUpdateDlg + 1, kPriceUpdateDlgTextCount},
+    {kIdsFormSummaryView + 1, kFormSummaryViewTexts},
+    {kIdsSummaryColumns, 5},
+    {32847, 3},
+    {32850, 1},
+    {32855, 2},
+    {32938, 1},
 };

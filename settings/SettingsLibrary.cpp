@@ -1,5 +1,8 @@
 #include "settings/SettingsLibrary.h"
 
+#include "docdialogs/VelmViewMultiple.h"
+#include "document/EditScope.h"
+#include "document/VelmDoc.h"
 #include "platform/MessageBox.h"
 #include "platform/StringIds.h"
 #include "settings/OptionsAdminDlg.h"
@@ -81,6 +84,21 @@ public:
     }
 };
 
+// The overheads of a summary or object estimate: the page alone, reading and
+// writing the document's own lines.
+void RunSummaryOverheads(QWidget *parent, CVelmDoc &doc)
+{
+    COverheadsSheet sheet(parent);
+    auto *page = new COptionsPercentageDlg(nullptr, 0);
+    page->SetDefaultsMode(false);
+    sheet.AddPage(page);
+    if (sheet.DoModal() != IDOK)
+        return;
+    CEditScope scope(doc, uaOverheads);
+    page->SaveToDocument(doc.GetDom(), true);
+    scope.Commit();
+}
+
 } // namespace
 
 bool RunTotalCorrection(QWidget *parent, CEstimateCalc &calc, int undoData)
@@ -97,6 +115,7 @@ void RegisterSettingsLibrary()
         return std::make_unique<COverheadsPageRunner>(calc);
     });
     SetTotalCorrectionRunner(&RunTotalCorrection);
+    SetSummaryOverheadsRunner(&RunSummaryOverheads);
     static CSettingsFrameServices frame(&FrameServices());
     InstallFrameServices(&frame);
 }

@@ -16,6 +16,12 @@ inline constexpr int kIdToolbarRecords = 152;
 inline constexpr int kIdToolbarOverheadLines = 246;
 inline constexpr int kIdToolbarSignatures = 285;
 inline constexpr int kIdToolbarNameLayout = 282;
+inline constexpr int kIdToolbarSummaryParts = 157;
+// The row images of a summary's parts list (16 x 16): image kind + 1 for a
+// part, 7 for a dividing header.
+inline constexpr int kIdbSummaryParts = 174;
+// The page icons of the settings sheets (16 x 16, six images).
+inline constexpr int kIdbSettingsPages = 330;
 
 // Context menus of the report lists.
 inline constexpr int kIdMenuCostRecords = 208;
@@ -50,10 +56,13 @@ inline constexpr int kCmdExportData = 33008;
 inline constexpr int kCmdNewPriceRow = 32815;
 inline constexpr int kCmdDeletePriceRows = 32816;
 
+inline constexpr int kCmdPartUp = 32847;
+inline constexpr int kCmdPartDown = 32848;
 inline constexpr int kCmdDetachPart = 32849;
 inline constexpr int kCmdAddPart = 32850;
 inline constexpr int kCmdOpenPart = 32855;
 inline constexpr int kCmdLocatePart = 32856;
+inline constexpr int kCmdAddPartHeader = 32938;
 
 inline constexpr int kCmdNewOverheadLine = 32910;
 inline constexpr int kCmdDeleteOverheadLines = 32911;
