@@ -19,6 +19,7 @@
 #include "shell/ResourceIds.h"
 #include "shell/TreePropSheet.h"
 #include "shell/ViewSettingsTarget.h"
+#include "shell/controls/ImageList.h"
 #include "view/VelmView.h"
 
 #include <QPushButton>
@@ -74,7 +75,10 @@ int RunSettingsSheet(unsigned captionId, CVelmDoc *document, bool fromPrint)
     const std::vector<SettingsPage> pages = SettingsSheetPages(defaults, kind, fromPrint, g_nPrintKind);
     const bool estimateReports = std::find(pages.begin(), pages.end(), SettingsPage::PrintExStandard) != pages.end();
     bool printAdded = false;
+    CImageList icons(16, 16);
+    icons.AddStrip(LoadBitmapResource(kIdbSettingsPages), QColor(255, 0, 255));
     for (const SettingsPage page : pages) {
+        const int firstNew = sheet.GetPageCount();
         switch (page) {
         case SettingsPage::DocProperties:
             properties = new CDocPropertiesPage(dom);
@@ -113,6 +117,9 @@ int RunSettingsSheet(unsigned captionId, CVelmDoc *document, bool fromPrint)
             }
             break;
         }
+        // Each page added for this entry (the print block adds many) shows its icon.
+        for (int index = firstNew; index < sheet.GetPageCount(); ++index)
+            sheet.GetPage(index)->SetIcon(icons.GetIcon(SettingsPageIcon(page)));
     }
 
     const int result = sheet.DoModal();

@@ -4,6 +4,7 @@
 #include "platform/DocumentBase.h"
 #include "shell/DocView.h"
 #include "shell/FrameServices.h"
+#include "shell/ViewSettingsTarget.h"
 #include "shell/controls/ImageList.h"
 #include "view/CostRecordList.h"
 #include "view/QuantityFormulas.h"
@@ -168,7 +169,7 @@ QString PriceComboText(double amount, int priceGroup, const QString &source);
 // records and the summary of its costs; the document line and the grand
 // total at the top. Every edit is one undo step, and the fields are stored
 // before the selection moves.
-class CVelmView : public CDocView, public ICostRecordHost
+class CVelmView : public CDocView, public ICostRecordHost, public IViewSettingsTarget
 {
     Q_OBJECT
 public:
@@ -192,7 +193,7 @@ public:
     void UpdateCostSummary();
     int FillCostRecordList();
     // Bit 1 the document line, bit 4 the total lines.
-    void UpdateInfoList(int flags);
+    void UpdateInfoList(int flags) override;
     void OnOverheads();
     // Writes the estimate into the actual-cost database (32967).
     void OnSaveToDatabase();
@@ -209,7 +210,7 @@ public:
     void OnAddToFavorites();
     void OnPriceSynchronisation();
     void OnCheckIntegrity();
-    void RefreshCostRecords();
+    void RefreshCostRecords() override;
     void OnRequisites();
     void OnDocumentProcessing();
     // The estimate by cost (32860) and the price-group change (32920 for
@@ -256,10 +257,10 @@ public:
     // currency grouping, grid lines), applied and shown at once.
     void SetDisplayOptions(bool itemColours, bool currencyGrouping, bool gridLines);
     void ApplyCostListColumns();
-    void SetCurrencyDecimals(int value);
-    void SetAmountDecimals(int value);
-    void SetProfitType(int value);
-    void SetNoAmount(int value);
+    void SetCurrencyDecimals(int value) override;
+    void SetAmountDecimals(int value) override;
+    void SetProfitType(int value) override;
+    void SetNoAmount(int value) override;
     int GetCurrencyDecimals() const { return m_nCurrencyDecPlaces; }
     int GetAmountDecimals() const { return m_nEntriesDecPlaces; }
     int GetProfitType() const { return m_nProfitType; }

@@ -7,6 +7,8 @@
 #include "core/XmlHelpers.h"
 #include "core/gui/XmlWidgets.h"
 #include "docdialogs/DocDialogIds.h"
+#include "docdialogs/DocPropertiesPage.h"
+#include "docdialogs/RecordsBrowserDlg.h"
 #include "document/DocTestSupport.h"
 #include "document/EstimateCalc.h"
 #include "document/EstimateTree.h"
@@ -134,14 +136,93 @@ TEST(EstimateViewTools, TheProgramSettingsSheetOffersItsSixteenPages)
     ScopedAppState state;
     RegisterSettingsLibrary();
     int pages = 0;
+    int withIcon = 0;
     QTimer::singleShot(0, [&] {
         if (auto *sheet = qobject_cast<CPropertySheetBase *>(QApplication::activeModalWidget())) {
             pages = sheet->GetPageCount();
+            for (int i = 0; i < pages; ++i)
+                withIcon += sheet->GetPage(i)->GetIcon().isNull() ? 0 : 1;
             sheet->reject();
         }
     });
     FrameServices().RunSettingsSheet(kIdsProgramSettingsCaption, nullptr, 0);
     EXPECT_EQ(pages, 16);
+    EXPECT_EQ(withIcon, pages);
+}
+
+namespace {
+
+// Counts the report requests that reach the frame.
+class CPrintRecorder : public CChainedFrameServices
+{
+public:
+    CPrintRecorder() : CChainedFrameServices(&FrameServices()), m_previous(&FrameServices())
+    {
+        InstallFrameServices(this);
+    }
+    ~CPrintRecorder() override { InstallFrameServices(m_previous); }
+    void PrintReportView(int printKind, QWidget *, int) override { kinds.push_back(printKind); }
+
+    std::vector<int> kinds;
+
+private:
+    CFrameServices *m_previous;
+};
+
+} // namespace
+
+// A print asked for on the properties page is carried out although the
+// sheet ends without OK, and the print settings stay as they were.
+TEST(EstimateViewTools, APrintRequestOutlivesACancelledSheet)
+{
+    CViewFixture f;
+    CPrintRecorder recorder;
+    const QByteArray printBefore = XmlToUtf8(XmlSelectNode(*f.doc->GetDom(), "//general/print"));
+    CDocPropertiesPage::SetEditorRunner([](QDialog &editor) { static_cast<CRecordsBrowserDlg &>(editor).Print(); });
+    QTimer::singleShot(0, [&] {
+        auto *sheet = qobject_cast<CPropertySheetBase *>(QApplication::activeModalWidget());
+        if (!sheet)
+            return;
+        auto *properties = qobject_cast<CDocPropertiesPage *>(sheet->GetPage(0));
+        if (properties)
+            properties->EditEstimators();
+        // The page closed the sheet itself; a Cancel would end it the same way.
+        if (sheet->isVisible())
+            sheet->reject();
+    });
+    f.view->RunCommand(kIdcGeneralSettings);
+    CDocPropertiesPage::SetEditorRunner(nullptr);
+    ASSERT_EQ(recorder.kinds.size(), 1u);
+    EXPECT_EQ(recorder.kinds.front(), 101);
+    EXPECT_EQ(XmlToUtf8(XmlSelectNode(*f.doc->GetDom(), "//general/print")), printBefore);
+}
+
+// A changed variable re-evaluates the quantity formulas that use it.
+TEST(EstimateViewTools, AVariableChangeReevaluatesTheFormulas)
+{
+    CViewFixture f;
+    const pugi::xml_node work = XmlSelectNode(*f.doc->GetDom(), "//item[@type='0']");
+    ASSERT_TRUE(work);
+    XmlSetAttr(work, "amount_ex", QStringLiteral("=GV1*2"), false);
+    XmlSetAttr(work, "amount", QStringLiteral("2"), false);
+    QTimer::singleShot(0, [&] {
+        auto *sheet = qobject_cast<CPropertySheetBase *>(QApplication::activeModalWidget());
+        if (!sheet)
+            return;
+        ASSERT_TRUE(sheet->SetActivePage(1));
+        auto *variables = qobject_cast<COptionsVariablesDlg *>(sheet->GetPage(1));
+        ASSERT_TRUE(variables);
+        InPlaceEditNotify notify;
+        notify.mask = InPlaceEditNotify::MaskText;
+        notify.item = 0;
+        notify.subItem = 1;
+        notify.text = QStringLiteral("3");
+        variables->StoreEdit(notify);
+        sheet->GetButton(IDOK)->click();
+    });
+    f.view->RunCommand(kIdcGeneralSettings);
+    EXPECT_EQ(ParseNumber(XmlAttr(work, "amount")), 6.0);
+    EXPECT_TRUE(f.doc->IsModified());
 }
 
 } // namespace
