@@ -15,6 +15,7 @@
 #include "core/Numbers.h"
 #include "core/Startup.h"
 #include "docdialogs/DocDialogsLibrary.h"
+#include "tracking/TrackingLibrary.h"
 #include "settings/SettingsLibrary.h"
 #include "shell/MainFrame.h"
 #include "shell/ResourceIds.h"
@@ -98,6 +99,7 @@ int main(int argc, char **argv)
     RegisterCatalogLibrary();
     RegisterSettingsLibrary();
     RegisterDocDialogsLibrary();
+    RegisterTrackingLibrary();
     CVelmApp velm;
     velm.SetViewClass(kIdrEstimate, &CVelmView::staticMetaObject);
     if (!velm.InitInstance(arguments, unattended)) {
