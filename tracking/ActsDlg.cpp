@@ -178,6 +178,7 @@ void CActsDlg::BuildControls()
     named(m_body, kIdcBodyText);
     if (specialFont)
         m_body->setFont(inputFont);
+    m_body->setMinimumHeight(50);
     bodyLayout->addWidget(m_body);
     bodyLayout->addWidget(new QLabel(text(6), bodyBox));
 
@@ -203,6 +204,9 @@ void CActsDlg::BuildControls()
     m_dateFromAct = new QCheckBox(text(15), this);
     named(m_dateFromAct, kIdcDateFromAct);
     persons->addWidget(m_dateFromAct, 2, 5);
+    persons->setColumnStretch(1, 2);
+    persons->setColumnStretch(3, 2);
+    persons->setColumnStretch(5, 1);
     connect(m_dateFromAct, &QCheckBox::clicked, this, &CActsDlg::OnDateFromAct);
     connect(m_fromPerson, &QComboBox::activated, this,
             [this](int index) { m_fromTitle->setText(m_fromPerson->itemData(index).toString()); });
@@ -250,10 +254,11 @@ void CActsDlg::BuildControls()
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(modes);
-    layout->addWidget(m_pList, 1);
+    // The list takes most of the added height, the body text the rest.
+    layout->addWidget(m_pList, 3);
     layout->addWidget(toolbar);
     layout->addWidget(agreementBox);
-    layout->addWidget(bodyBox);
+    layout->addWidget(bodyBox, 1);
     layout->addLayout(persons);
     layout->addLayout(buttons);
     resize(640, 620);

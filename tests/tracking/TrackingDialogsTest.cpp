@@ -7,6 +7,7 @@
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "shell/ResourceIds.h"
+#include "shell/ShellTestSupport.h"
 #include "shell/controls/InPlaceEdit.h"
 #include "shell/controls/ListCtrlEx.h"
 #include "tracking/ActAdditions.h"
@@ -84,6 +85,7 @@ TEST(ActsDlg, SumModeRemaindersAndReordering)
     EXPECT_EQ(Column(list, 0), (QStringList{"1", "2", "3"}));
     EXPECT_EQ(Column(list, 7), (QStringList{"900,00", "850,00", "850,00"}));
     EXPECT_EQ(list->GetItemText(0, 4), QStringLiteral("R.: 05.03.2009 100,00 (x)"));
+    EXPECT_TRUE(SaveScreenshot(&dlg, QStringLiteral("ActsDlg")));
     EXPECT_EQ(list->GetItemData(list->GetFirstSelectedItem()), 2);
     // The customer's boss with his title.
     QComboBox *to = FindControl<QComboBox>(&dlg, CActsDlg::kIdcToPerson);
@@ -150,6 +152,7 @@ TEST(FinancialDocumentsDlg, BalanceOrdersAndLinks)
     CListCtrlEx *invoices = dlg->GetList(fdkInvoice);
     EXPECT_EQ(Column(invoices, 1), (QStringList{"100,00", "50,00"}));
     EXPECT_EQ(Column(invoices, 3), (QStringList{"Rēķins", "Avansa rēķins"}));
+    EXPECT_TRUE(SaveScreenshot(dlg.get(), QStringLiteral("FinancialDocumentsDlg")));
 
     dlg->OnCommand(CFinancialDocumentsDlg::kCmdNewPayment);
     dlg->EndCellEdit();
@@ -214,6 +217,7 @@ TEST(ActAdditionsDlg, LinesEditorsKeysAndOptions)
     EXPECT_EQ(list->GetItemText(1, 2), QString());
     EXPECT_FALSE(ActAdditions::Lines(header)[1].attribute("value"));
 
+    EXPECT_TRUE(SaveScreenshot(&dlg, QStringLiteral("ActAdditionsDlg")));
     // Alt+Up and Alt+Down as the buttons; none moves past the ends.
     ListCtrlSelectItem(list, 1, true);
     EXPECT_FALSE(dlg.Command(kCmdOverheadLineDown)->isEnabled());
