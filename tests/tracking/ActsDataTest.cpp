@@ -3,6 +3,7 @@
 #include "core/Dates.h"
 #include "document/VelmDoc.h"
 #include "tracking/ActAdditions.h"
+#include "tracking/TrackingLibrary.h"
 
 #include <QDir>
 
@@ -104,7 +105,7 @@ TEST(ActsData, GrandTotalOfTheDocumentAlone)
 {
     CVelmDoc doc;
     ASSERT_TRUE(doc.OnOpenDocument(QStringLiteral(VELM_SOURCE_DIR "/resources/samples/sample_estimate.vrv")));
-    EXPECT_NEAR(ActsData::DocumentGrandTotal(doc), 10593.33, 0.005);
+    EXPECT_NEAR(ActsGrandTotal(nullptr, doc), 10593.33, 0.005);
 }
 
 TEST(ActAdditions, LinesKeepConsecutivePositions)

@@ -100,6 +100,12 @@ TEST(ActsDlg, SumModeRemaindersAndReordering)
     dlg.StoreEdit(TextEdit(0, 6, QStringLiteral("10.5")));
     EXPECT_EQ(Column(list, 7), (QStringList{"989,50", "889,50", "839,50"}));
 
+    // Unchecking every document removes every link.
+    dlg.GetCheckMap().clear();
+    dlg.StoreEdit(TextEdit(1, 4, QString()));
+    EXPECT_EQ(list->GetItemText(1, 4), QString());
+    EXPECT_FALSE(doc->select_node("//t_o_certificate_fin_doc"));
+
     // Switching the data type keeps the acts and the selection.
     ListCtrlSelectItem(list, 1, true);
     dlg.OnDataTypeChanged(adtSchedule);
