@@ -16,6 +16,7 @@
 #include "core/Startup.h"
 #include "docdialogs/DocDialogsLibrary.h"
 #include "docdialogs/VelmViewMultiple.h"
+#include "tracking/TrackingLibrary.h"
 #include "settings/SettingsLibrary.h"
 #include "shell/MainFrame.h"
 #include "shell/ResourceIds.h"
@@ -99,6 +100,7 @@ int main(int argc, char **argv)
     RegisterCatalogLibrary();
     RegisterSettingsLibrary();
     RegisterDocDialogsLibrary();
+    RegisterTrackingLibrary();
     CVelmApp velm;
     velm.SetViewClass(kIdrEstimate, &CVelmView::staticMetaObject);
     velm.SetViewClass(kIdrSummary, &CVelmViewMultiple::staticMetaObject);

@@ -2,8 +2,10 @@
 
 #include "docdialogs/DocProcessingDlg.h"
 #include "docdialogs/DocRequisitesDlg.h"
+#include "docdialogs/FinancialDocumentsDlg.h"
 #include "docdialogs/PropertiesDlg.h"
 #include "docdialogs/RecordsBrowserDlg.h"
+#include "document/VelmDoc.h"
 #include "view/VelmView.h"
 
 void RunDocRequisites(QWidget *parent, CVelmDoc &doc)
@@ -20,10 +22,19 @@ void RunDocProcessing(QWidget *parent, CVelmDoc &doc)
     dialog.DoModal();
 }
 
+void RunFinancialDocuments(QWidget *, CVelmDoc &doc)
+{
+    // The dialog has no parent window, as the acts dialog opens it too.
+    CFinancialDocumentsDlg dialog;
+    dialog.SetDocument(doc.GetDom());
+    dialog.DoModal();
+}
+
 void RegisterDocDialogsLibrary()
 {
     SetRequisitesDialogRunner(&RunDocRequisites);
     SetProcessingDialogRunner(&RunDocProcessing);
     RegisterPropertiesDialog();
     RegisterRecordsBrowser();
+    SetInvoicesDialogRunner(&RunFinancialDocuments);
 }

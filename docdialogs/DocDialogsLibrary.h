@@ -9,3 +9,4 @@ void RegisterDocDialogsLibrary();
 
 void RunDocRequisites(QWidget *parent, CVelmDoc &doc);
 void RunDocProcessing(QWidget *parent, CVelmDoc &doc);
+void RunFinancialDocuments(QWidget *parent, CVelmDoc &doc);

@@ -1,0 +1,51 @@
+#include "tracking/TrackingLibrary.h"
+
+#include "docdialogs/FinancialDocumentsDlg.h"
+#include "document/VelmDoc.h"
+#include "shell/MainFrame.h"
+#include "tracking/ActAdditionsDlg.h"
+#include "tracking/ActsDlg.h"
+#include "view/VelmView.h"
+#include "view/ViewResourceIds.h"
+
+#include <QTimer>
+
+double ActsGrandTotal(QWidget *parent, CVelmDoc &doc)
+{
+    if (auto *view = qobject_cast<CVelmView *>(parent))
+        return ActsData::GrandTotal(view->GetCalc());
+    return ActsData::DocumentGrandTotal(doc);
+}
+
+CTrackingDialogResult RunActsDialog(QWidget *parent, CVelmDoc &doc)
+{
+    CActsDlg dialog;
+    dialog.SetDocument(doc.GetDom());
+    dialog.SetGrandTotal(ActsGrandTotal(parent, doc));
+    dialog.SetFinancialDocumentsRunner([](QWidget *owner, const XmlDocPtr &dom, pugi::xml_node) {
+        CFinancialDocumentsDlg documents(owner);
+        documents.SetDocument(dom);
+        documents.DoModal();
+    });
+    dialog.SetAdditionsRunner([](QWidget *owner, const XmlDocPtr &, pugi::xml_node header) {
+        CActAdditionsDlg additions(owner);
+        additions.SetHeader(header);
+        additions.DoModal();
+    });
+    dialog.DoModal();
+
+    CTrackingDialogResult result;
+    result.requests.print = dialog.IsPrintRequested();
+    result.requests.exportHtml = dialog.IsExportRequested();
+    result.alternative = dialog.GetDataType() == adtSum;
+    // The performance grid is the main window's command, run after this one.
+    if (dialog.IsWorkPerformanceRequested())
+        if (auto *frame = qobject_cast<CMainFrame *>(parent ? parent->window() : nullptr))
+            QTimer::singleShot(0, frame, [frame] { frame->OnCmdMsg(kCmdWorkPerformance, nullptr); });
+    return result;
+}
+
+void RegisterTrackingLibrary()
+{
+    SetActsDialogRunner(&RunActsDialog);
+}
