@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/DocumentNotifier.h"
+
 #include <QPointer>
 #include <QString>
 #include <QVariant>
@@ -11,7 +13,6 @@
 
 class CDataSource;
 class CDocumentBase;
-class CDocumentNotifier;
 struct CFindResultGroup;
 
 // The find options of the profile section LocalSettings. The private
