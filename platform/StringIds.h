@@ -652,6 +652,23 @@ inline constexpr unsigned kIdsSummaryTotalBase = 170;
 inline constexpr unsigned kIdsEstimateFilesFilter = 316;
 inline constexpr unsigned kIdsWrongPartKind = 4208;
 
+// The favourites pane (menu 189), the find bar (form 265) and the find
+// settings (dialog 266).
+inline constexpr unsigned kIdsFavoriteDuplicate = 144;
+inline constexpr unsigned kIdsFavoriteDetach = 193;
+inline constexpr unsigned kIdsFindHint = 236;
+inline constexpr unsigned kIdsEstimateFileFilter = 256;
+inline constexpr unsigned kIdsFindContexts = 277; // one line per context
+inline constexpr unsigned kIdsFindNameColumn = 424;
+inline constexpr unsigned kIdsFindSections = 425;
+inline constexpr unsigned kIdsFavoriteWrongKind = 4209;
+inline constexpr unsigned kIdsMenuFavorites = 1018900;
+inline constexpr unsigned kMenuFavoritesTextCount = 6;
+inline constexpr unsigned kIdsFindBarForm = 2026500;
+inline constexpr unsigned kFindBarFormTextCount = 6;
+inline constexpr unsigned kIdsFindSettingsDlg = 2026600; // the caption; the texts below follow
+inline constexpr unsigned kFindSettingsDlgTextCount = 12;
+
 inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsRecalcPricesPackage,
     kIdsRecalcPricesLabour,
@@ -1076,6 +1093,15 @@ inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsSummaryTotalBase,
     kIdsEstimateFilesFilter,
     kIdsWrongPartKind,
+    kIdsFavoriteDuplicate,
+    kIdsFavoriteDetach,
+    kIdsFindHint,
+    kIdsEstimateFileFilter,
+    kIdsFindContexts,
+    kIdsFindNameColumn,
+    kIdsFindSections,
+    kIdsFavoriteWrongKind,
+    kIdsFindSettingsDlg,
 });
 
 // Ranges of ids, one text each, that the table holds in full.
@@ -1153,4 +1179,7 @@ inline constexpr StringIdRange kNamedStringIdRanges[] = {
     {32850, 1},
     {32855, 2},
     {32938, 1},
+    {kIdsMenuFavorites + 1, kMenuFavoritesTextCount},
+    {kIdsFindBarForm + 1, kFindBarFormTextCount},
+    {kIdsFindSettingsDlg + 1, kFindSettingsDlgTextCount},
 };

@@ -110,6 +110,14 @@ void AddNodes(CImageList &images)
     images.Add(Draw(Cylinder, QColor(170, 120, 200)));
 }
 
+void AddDocuments(CImageList &images)
+{
+    images.Add(Draw(Dot, Qt::transparent));
+    images.Add(Draw(Sheet, QColor(190, 190, 190)));
+    images.Add(Draw(Sheet, QColor(240, 240, 250)));
+    images.Add(Draw(Sheet, QColor(220, 245, 220)));
+}
+
 } // namespace
 
 int AddCatalogImages(CImageList &images, int bitmapId)
@@ -119,6 +127,8 @@ int AddCatalogImages(CImageList &images, int bitmapId)
         AddGroups(images);
     else if (bitmapId == kIdbCatalogNodes)
         AddNodes(images);
+    else if (bitmapId == kIdbDocuments)
+        AddDocuments(images);
     else
         return -1;
     return first;

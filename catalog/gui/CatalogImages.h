@@ -8,6 +8,9 @@ class CImageList;
 // resource-kind roots 1-8, the price-database records 9-17).
 inline constexpr int kIdbNormsGroups = 169;
 inline constexpr int kIdbCatalogNodes = 159;
+// The document images (4: none, an unreadable file, a standard and a
+// simplified estimate), indexed by document kind + 1.
+inline constexpr int kIdbDocuments = 174;
 inline constexpr int kNormsGroupImageCount = 28;
 inline constexpr int kCatalogNodeImageCount = 18;
 

@@ -2,10 +2,12 @@
 
 #include "catalog/PriceLookup.h"
 #include "catalog/gui/CatalogServices.h"
+#include "catalog/gui/FindBarForm.h"
 #include "catalog/gui/PriceTools.h"
 #include "catalog/gui/TreeDropTarget.h"
 #include "catalog/gui/TreeNormativi.h"
 #include "catalog/gui/TreePrices.h"
+#include "catalog/gui/TreeSagataves.h"
 #include "shell/MainFrame.h"
 #include "view/VelmView.h"
 #include "view/treelist/CatalogDrag.h"
@@ -44,6 +46,8 @@ void RegisterCatalogLibrary()
     CCatalogPaneClasses classes = CMainFrame::GetCatalogPaneClasses();
     classes.norms = &CTreeNormativi::staticMetaObject;
     classes.prices = &CTreePrices::staticMetaObject;
+    classes.favourites = &CTreeSagataves::staticMetaObject;
+    classes.findForm = &CFindBarForm::staticMetaObject;
     CMainFrame::SetCatalogPaneClasses(classes);
     SetTreeDropTargetFactory([]() -> std::unique_ptr<ITreeDropTarget> { return std::make_unique<CTreeDropTarget>(); });
     static CCatalogDrag drag;
@@ -57,4 +61,10 @@ void RegisterCatalogLibrary()
     static CCatalogStartupServices startup(&StartupServices());
     InstallFrameServices(&frame);
     InstallStartupServices(&startup);
+    // The view's "add to favourites" reaches the pane of the main frame.
+    SetFavoriteAdder([](const QString &) {
+        CMainFrame *frame = FindMainFrame();
+        auto *pane = frame ? qobject_cast<CTreeSagataves *>(frame->GetTemplatesTree()) : nullptr;
+        return pane && pane->AddFavorite(nullptr, true);
+    });
 }
