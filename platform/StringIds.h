@@ -643,6 +643,14 @@ inline constexpr unsigned kIdsSubcontractorExists = 514;
 inline constexpr unsigned kIdsAltOfferColumns = 2430; // two captions
 inline constexpr unsigned kIdsAltToolbarTips = 33100; // add, up, down, delete
 
+// The schedule settings page (dialog 1592): caption, then its labels and
+// the three lists of what follows a changed figure.
+inline constexpr unsigned kIdsOptionsOtherSchedule = 2159200;
+inline constexpr unsigned kOptionsOtherScheduleTextCount = 23;
+// The linked items dialog (dialog 355): caption, column, button, prompt, refusal.
+inline constexpr unsigned kIdsScheduleLinksDlg = 2035500;
+inline constexpr unsigned kScheduleLinksDlgTextCount = 4;
+
 inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsRecalcPricesPackage,
     kIdsRecalcPricesLabour,
@@ -1063,6 +1071,8 @@ inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsDatabaseSaved,
     kIdsDatabaseSaveFailed,
     kIdsPriceUpdateDlg,
+    kIdsOptionsOtherSchedule,
+    kIdsScheduleLinksDlg,
 });
 
 // Ranges of ids, one text each, that the table holds in full.
@@ -1072,6 +1082,8 @@ struct StringIdRange
     unsigned count;
 };
 inline constexpr StringIdRange kNamedStringIdRanges[] = {
+    {kIdsOptionsOtherSchedule + 1, kOptionsOtherScheduleTextCount},
+    {kIdsScheduleLinksDlg + 1, kScheduleLinksDlgTextCount},
     {kIdsProfessionsToolbar, kProfessionsToolbarTextCount},
     {kIdsMonthNamesJanuary, 12},
     {kIdsOtherCostGroups, kOtherCostGroupCount},
