@@ -19,6 +19,7 @@
 #include "shell/MainFrame.h"
 #include "shell/ResourceIds.h"
 #include "shell/VelmApp.h"
+#include "tracking/gui/TrackingLibrary.h"
 #include "view/QuantityFormulas.h"
 #include "view/UndoDropDown.h"
 #include "view/VelmView.h"
@@ -98,6 +99,7 @@ int main(int argc, char **argv)
     RegisterCatalogLibrary();
     RegisterSettingsLibrary();
     RegisterDocDialogsLibrary();
+    RegisterTrackingLibrary();
     CVelmApp velm;
     velm.SetViewClass(kIdrEstimate, &CVelmView::staticMetaObject);
     if (!velm.InitInstance(arguments, unattended)) {

@@ -1,0 +1,14 @@
+#include "tracking/gui/TrackingLibrary.h"
+
+#include "document/VelmDoc.h"
+#include "platform/MessageBox.h"
+#include "tracking/gui/OptionsOtherScheduleDlg.h"
+#include "tracking/gui/ScheduleViewModel.h"
+#include "view/VelmView.h"
+
+void RegisterTrackingLibrary()
+{
+    RegisterScheduleViewModel();
+    SetScheduleSettingsRunner(
+        [](QWidget *parent, CVelmDoc &doc) { return EditScheduleSettings(doc.GetDom(), parent) == IDOK; });
+}
