@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <unordered_set>
 
@@ -22,9 +23,15 @@ int IntAttr(pugi::xml_node node, const char *name, int value)
     return a ? ParseIntUtf8(a.value()) : value;
 }
 
+// Stores run many times over values that stay: those are compared as the
+// DOM holds them before any text is made.
 void SetInt(pugi::xml_node node, const char *name, int value)
 {
-    XmlSetAttr(node, name, QString::number(value), true);
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", value);
+    if (const pugi::xml_attribute a = node.attribute(name); a && std::strcmp(a.value(), text) == 0)
+        return;
+    XmlSetAttr(node, name, QString::fromLatin1(text), true);
 }
 
 struct CRun
@@ -213,13 +220,22 @@ void CScheduleItem::StoreUtilisation()
         elements.push_back(e);
         present.push_back({IntAttr(e, "sch_utl_st", -1), IntAttr(e, "sch_utl_en", -1), IntAttr(e, "sch_utl_utl", -1)});
     }
-    // Unchanged runs are left alone: a document is marked only for a change.
+    // Unchanged runs are left alone: a document is marked only for a change,
+    // and the elements there are rewritten in place before any is added.
     if (present == wanted)
         return;
-    for (const pugi::xml_node &e : elements)
-        XmlRemoveChild(m_node, e, true);
-    for (const CRun &run : wanted)
-        AddUtilisationRun(run.start, run.end, run.value);
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        const CRun &run = wanted[i];
+        if (i >= elements.size()) {
+            AddUtilisationRun(run.start, run.end, run.value);
+            continue;
+        }
+        SetInt(elements[i], "sch_utl_st", run.start);
+        SetInt(elements[i], "sch_utl_en", run.end);
+        SetInt(elements[i], "sch_utl_utl", run.value);
+    }
+    for (std::size_t i = wanted.size(); i < elements.size(); ++i)
+        XmlRemoveChild(m_node, elements[i], true);
 }
 
 void CScheduleItem::StoreLinks()

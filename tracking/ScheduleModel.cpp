@@ -270,7 +270,9 @@ void CScheduleModel::GenerateItem(CScheduleItem *item)
                 break;
             }
         }
-        MoveItem(item, start - item->m_nOfset, false, nullptr);
+        // Laid out from a working day already: only a real move changes anything.
+        if (start != item->m_nOfset)
+            MoveItem(item, start - item->m_nOfset, false, nullptr);
         Reschedule(parent);
         return;
     }
