@@ -4,6 +4,7 @@
 #include "platform/MessageBox.h"
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
+#include "shell/ShellTestSupport.h"
 #include "tracking/ScheduleModel.h"
 #include "tracking/gui/TrackingIds.h"
 
@@ -109,6 +110,7 @@ TEST(ScheduleLinksDlg, TicksFollowTheRulesAndTheResultIsInTreeOrder)
     CLinksFixture f;
     CScriptedMessages messages;
     auto dialog = f.Open(3);
+    SaveScreenshot(dialog.get(), QStringLiteral("schedule_links"));
     QTreeWidgetItem *before = dialog->GetNode(f.Item(2));
     EXPECT_EQ(before->checkState(0), Qt::Checked) << "the present predecessor";
     before->setCheckState(0, Qt::Unchecked);
