@@ -8,7 +8,7 @@
 #include "core/XmlHelpers.h"
 #include "platform/AppServices.h"
 #include "shell/controls/ListCtrlEx.h"
-#include "tracking/ActsDlg.h"
+#include "tracking/gui/ActsDlg.h"
 
 #include <QApplication>
 #include <QHash>

@@ -669,6 +669,14 @@ inline constexpr unsigned kFindBarFormTextCount = 6;
 inline constexpr unsigned kIdsFindSettingsDlg = 2026600; // the caption; the texts below follow
 inline constexpr unsigned kFindSettingsDlgTextCount = 12;
 
+// The schedule settings page (dialog 1592): caption, then its labels and
+// the three lists of what follows a changed figure.
+inline constexpr unsigned kIdsOptionsOtherSchedule = 2159200;
+inline constexpr unsigned kOptionsOtherScheduleTextCount = 23;
+// The linked items dialog (dialog 355): caption, column, button, prompt, refusal.
+inline constexpr unsigned kIdsScheduleLinksDlg = 2035500;
+inline constexpr unsigned kScheduleLinksDlgTextCount = 4;
+
 inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsRecalcPricesPackage,
     kIdsRecalcPricesLabour,
@@ -1102,6 +1110,8 @@ inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsFindSections,
     kIdsFavoriteWrongKind,
     kIdsFindSettingsDlg,
+    kIdsOptionsOtherSchedule,
+    kIdsScheduleLinksDlg,
 });
 
 // Ranges of ids, one text each, that the table holds in full.
@@ -1111,6 +1121,8 @@ struct StringIdRange
     unsigned count;
 };
 inline constexpr StringIdRange kNamedStringIdRanges[] = {
+    {kIdsOptionsOtherSchedule + 1, kOptionsOtherScheduleTextCount},
+    {kIdsScheduleLinksDlg + 1, kScheduleLinksDlgTextCount},
     {kIdsProfessionsToolbar, kProfessionsToolbarTextCount},
     {kIdsMonthNamesJanuary, 12},
     {kIdsOtherCostGroups, kOtherCostGroupCount},

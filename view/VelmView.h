@@ -123,7 +123,7 @@ public:
     // The item's schedule item; null when it has none.
     virtual IScheduleItem *GetItem(QTreeWidgetItem *item) = 0;
     virtual void MoveItem(IScheduleItem *item, int days) = 0;
-    // Reschedules the items below the tree item (the whole tree for null).
+    // Reschedules the tree item and its ancestors (nothing for null).
     virtual void Reschedule(QTreeWidgetItem *from) = 0;
 };
 using ScheduleModelFactory = std::function<std::unique_ptr<IScheduleModel>(CVelmDoc &doc, CTreeListItemsCtrl &tree)>;

@@ -1,4 +1,4 @@
-#include "tracking/ActAdditionsDlg.h"
+#include "tracking/gui/ActAdditionsDlg.h"
 
 #include "core/XmlHelpers.h"
 #include "core/gui/ComboHelpers.h"

@@ -11,8 +11,8 @@
 #include "shell/controls/InPlaceEdit.h"
 #include "shell/controls/ListCtrlEx.h"
 #include "tracking/ActAdditions.h"
-#include "tracking/ActAdditionsDlg.h"
-#include "tracking/ActsDlg.h"
+#include "tracking/gui/ActAdditionsDlg.h"
+#include "tracking/gui/ActsDlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>

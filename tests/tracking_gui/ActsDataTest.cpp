@@ -3,7 +3,7 @@
 #include "core/Dates.h"
 #include "document/VelmDoc.h"
 #include "tracking/ActAdditions.h"
-#include "tracking/TrackingLibrary.h"
+#include "tracking/gui/ActsLibrary.h"
 
 #include <QDir>
 

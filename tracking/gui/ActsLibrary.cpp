@@ -1,10 +1,10 @@
-#include "tracking/TrackingLibrary.h"
+#include "tracking/gui/ActsLibrary.h"
 
 #include "docdialogs/FinancialDocumentsDlg.h"
 #include "document/VelmDoc.h"
 #include "shell/MainFrame.h"
-#include "tracking/ActAdditionsDlg.h"
-#include "tracking/ActsDlg.h"
+#include "tracking/gui/ActAdditionsDlg.h"
+#include "tracking/gui/ActsDlg.h"
 #include "view/VelmView.h"
 #include "view/ViewResourceIds.h"
 
@@ -45,7 +45,7 @@ CTrackingDialogResult RunActsDialog(QWidget *parent, CVelmDoc &doc)
     return result;
 }
 
-void RegisterTrackingLibrary()
+void RegisterActsDialog()
 {
     SetActsDialogRunner(&RunActsDialog);
 }

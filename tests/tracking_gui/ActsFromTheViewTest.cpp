@@ -3,8 +3,9 @@
 #include "print/ReportInParam.h"
 #include "shell/FrameServices.h"
 #include "shell/controls/ListCtrlEx.h"
-#include "tracking/ActsDlg.h"
-#include "tracking/TrackingLibrary.h"
+#include "tracking/gui/ActsDlg.h"
+#include "tracking/gui/ActsLibrary.h"
+#include "tracking/gui/TrackingLibrary.h"
 #include "view/ViewResourceIds.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "tracking/ActsDlg.h"
+#include "tracking/gui/ActsDlg.h"
 
 #include "core/Dates.h"
 #include "core/FeatureCounters.h"

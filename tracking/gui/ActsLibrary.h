@@ -5,7 +5,7 @@ class QWidget;
 struct CTrackingDialogResult;
 
 // Installs the acceptance acts dialog behind the estimate view's command.
-void RegisterTrackingLibrary();
+void RegisterActsDialog();
 
 // Runs the acts dialog on the document: what it asked for, and sum mode as
 // the alternative printout. Work performance asked for goes to the main

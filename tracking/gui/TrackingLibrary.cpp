@@ -1,0 +1,16 @@
+#include "tracking/gui/TrackingLibrary.h"
+
+#include "document/VelmDoc.h"
+#include "platform/MessageBox.h"
+#include "tracking/gui/ActsLibrary.h"
+#include "tracking/gui/OptionsOtherScheduleDlg.h"
+#include "tracking/gui/ScheduleViewModel.h"
+#include "view/VelmView.h"
+
+void RegisterTrackingLibrary()
+{
+    RegisterScheduleViewModel();
+    RegisterActsDialog();
+    SetScheduleSettingsRunner(
+        [](QWidget *parent, CVelmDoc &doc) { return EditScheduleSettings(doc.GetDom(), parent) == IDOK; });
+}
