@@ -15,6 +15,7 @@
 #include "core/Numbers.h"
 #include "core/Startup.h"
 #include "docdialogs/DocDialogsLibrary.h"
+#include "docdialogs/VelmViewReport.h"
 #include "settings/SettingsLibrary.h"
 #include "shell/MainFrame.h"
 #include "shell/ResourceIds.h"
@@ -100,6 +101,7 @@ int main(int argc, char **argv)
     RegisterDocDialogsLibrary();
     CVelmApp velm;
     velm.SetViewClass(kIdrEstimate, &CVelmView::staticMetaObject);
+    velm.SetViewClass(kIdrReport, &CVelmViewReport::staticMetaObject);
     if (!velm.InitInstance(arguments, unattended)) {
         velm.ExitInstance();
         return velm.GetStartupState().handedOver ? 0 : 1;

@@ -4,6 +4,7 @@
 #include "docdialogs/DocRequisitesDlg.h"
 #include "docdialogs/PropertiesDlg.h"
 #include "docdialogs/RecordsBrowserDlg.h"
+#include "docdialogs/ReportsDlg.h"
 #include "view/VelmView.h"
 
 void RunDocRequisites(QWidget *parent, CVelmDoc &doc)
@@ -26,4 +27,5 @@ void RegisterDocDialogsLibrary()
     SetProcessingDialogRunner(&RunDocProcessing);
     RegisterPropertiesDialog();
     RegisterRecordsBrowser();
+    RegisterReportsDialog();
 }

@@ -643,6 +643,18 @@ inline constexpr unsigned kIdsSubcontractorExists = 514;
 inline constexpr unsigned kIdsAltOfferColumns = 2430; // two captions
 inline constexpr unsigned kIdsAltToolbarTips = 33100; // add, up, down, delete
 
+// The report-document view (form 1551): its labels, the new entry's name,
+// the file filter, the refusal of other kinds, the list's column captions
+// and the tips of its toolbar; the reports dialog (dialog 202).
+inline constexpr unsigned kIdsFormReportView = 2155100; // first label; the others and the tips follow
+inline constexpr unsigned kFormReportViewTextCount = 13;
+inline constexpr unsigned kIdsNewReportEntry = 283;
+inline constexpr unsigned kIdsEstimateFilesFilter = 316;
+inline constexpr unsigned kIdsOnlyEstimateFiles = 4208;
+inline constexpr unsigned kIdsReportFileColumns = 2130; // three captions
+inline constexpr unsigned kIdsReportsDlg = 2020200;     // caption; the labels and buttons follow
+inline constexpr unsigned kReportsDlgTextCount = 6;
+
 inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsRecalcPricesPackage,
     kIdsRecalcPricesLabour,
@@ -1063,6 +1075,10 @@ inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsDatabaseSaved,
     kIdsDatabaseSaveFailed,
     kIdsPriceUpdateDlg,
+    kIdsNewReportEntry,
+    kIdsEstimateFilesFilter,
+    kIdsOnlyEstimateFiles,
+    kIdsReportsDlg,
 });
 
 // Ranges of ids, one text each, that the table holds in full.
@@ -1134,4 +1150,7 @@ inline constexpr StringIdRange kNamedStringIdRanges[] = {
     {kIdsPriceGroupsDlg + 1, kPriceGroupsDlgTextCount},
     {kIdsPriceProfilesDlg + 1, kPriceProfilesDlgTextCount},
     {kIdsPriceUpdateDlg + 1, kPriceUpdateDlgTextCount},
+    {kIdsFormReportView, kFormReportViewTextCount},
+    {kIdsReportFileColumns, 3},
+    {kIdsReportsDlg + 1, kReportsDlgTextCount},
 };
