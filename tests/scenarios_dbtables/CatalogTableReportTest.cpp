@@ -22,7 +22,7 @@ constexpr const char *kCatalogXml = R"(<?xml version="1.0" encoding="utf-8"?>
 			<item id="11" order="0" type="64" name="Smagie"/>
 			<item id="12" order="1" type="64" name="Vieglie" comment="reti"/>
 			<subitem id="13" order="0" type="64" name="Betons C25" code="M-1" unit="m3">
-				<price id="131" order="0" amount="85" amount_unit="4.25" price_group="2" source="Piegādātājs" date_modified="45000"/>
+				<price id="131" order="0" amount="85" amount_unit="4.25" price_group="2" source="Piegādātājs" date_modified="2023-03-15 00:00:00"/>
 				<price id="132" order="1" amount="86.5" price_group="11"/>
 				<price id="133" order="2" amount="87" price_group="x"/>
 			</subitem>
