@@ -16,6 +16,7 @@
 #include "core/Startup.h"
 #include "docdialogs/DocDialogsLibrary.h"
 #include "docdialogs/VelmViewMultiple.h"
+#include "docdialogs/VelmViewReport.h"
 #include "settings/SettingsLibrary.h"
 #include "shell/MainFrame.h"
 #include "shell/ResourceIds.h"
@@ -104,6 +105,7 @@ int main(int argc, char **argv)
     CVelmApp velm;
     velm.SetViewClass(kIdrEstimate, &CVelmView::staticMetaObject);
     velm.SetViewClass(kIdrSummary, &CVelmViewMultiple::staticMetaObject);
+    velm.SetViewClass(kIdrReport, &CVelmViewReport::staticMetaObject);
     if (!velm.InitInstance(arguments, unattended)) {
         velm.ExitInstance();
         return velm.GetStartupState().handedOver ? 0 : 1;

@@ -48,3 +48,29 @@ inline constexpr int kIdcPropAuditor = 1067;
 inline constexpr int kIdcPropTitle = 1104;
 inline constexpr int kIdcPropComment = 1105;
 inline constexpr int kIdcPropEditCustomers = 1120;
+
+// The report-document view (form 1551), its toolbar (247) and list menu
+// (214); the commands that only it handles.
+inline constexpr int kIdFormReportView = 1551;
+inline constexpr int kIdcReportOptions = 1283;
+inline constexpr int kIdcReportPeriod = 1284;
+inline constexpr int kIdcReportScenarios = 1285;
+inline constexpr int kIdcReportScenarioLabel = 1286;
+inline constexpr int kIdcReportFiles = 1287;
+inline constexpr int kIdcReportFilesCaption = 1202;
+inline constexpr int kIdcReportFrom = 1019;
+inline constexpr int kIdcReportTo = 1020;
+inline constexpr int kReportFilesLayout = 4;
+inline constexpr int kIdToolbarReportFiles = 247;
+inline constexpr int kCmdReportFileUp = 32847;
+inline constexpr int kCmdReportFileDown = 32848;
+inline constexpr int kCmdAddReportFolder = 33018;
+
+// The reports dialog (202).
+inline constexpr int kIddReports = 202;
+inline constexpr int kIdcReportsList = 1133;
+inline constexpr int kIdcReportsListLabel = 1226;
+inline constexpr int kIdcReportsFolderLabel = 1208;
+inline constexpr int kIdcReportsFolder = 1003;
+inline constexpr int kIdcReportsBrowse = 1001;
+inline constexpr int kIdcReportsPreview = 1002;

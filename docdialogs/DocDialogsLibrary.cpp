@@ -6,6 +6,7 @@
 #include "docdialogs/PropertiesDlg.h"
 #include "docdialogs/RecordsBrowserDlg.h"
 #include "document/VelmDoc.h"
+#include "docdialogs/ReportsDlg.h"
 #include "view/VelmView.h"
 
 void RunDocRequisites(QWidget *parent, CVelmDoc &doc)
@@ -37,4 +38,5 @@ void RegisterDocDialogsLibrary()
     RegisterPropertiesDialog();
     RegisterRecordsBrowser();
     SetInvoicesDialogRunner(&RunFinancialDocuments);
+    RegisterReportsDialog();
 }

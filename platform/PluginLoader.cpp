@@ -43,16 +43,16 @@ struct RegistrationContext
 };
 
 // "<section>/<key>" of a named section: a plain section name other than
-// CLSID (whose entries only class registrations write) and a key without
-// folder parts.
+// CLSID (whose entries only class registrations write), optionally with one
+// subgroup ("ReportScenarios/NT"), and a key without folder parts.
 bool ParseSectionEntry(const QString &name, QString *section, QString *key)
 {
-    static const QRegularExpression re(QStringLiteral(R"(^([A-Za-z0-9_]+)/([^/\\]+)$)"));
+    static const QRegularExpression re(QStringLiteral(R"(^(([A-Za-z0-9_]+)(?:/[A-Za-z0-9_]+)?)/([^/\\]+)$)"));
     const QRegularExpressionMatch match = re.match(name);
-    if (!match.hasMatch() || match.captured(1).compare(QLatin1String("CLSID"), Qt::CaseInsensitive) == 0)
+    if (!match.hasMatch() || match.captured(2).compare(QLatin1String("CLSID"), Qt::CaseInsensitive) == 0)
         return false;
     *section = match.captured(1);
-    *key = match.captured(2);
+    *key = match.captured(3);
     return true;
 }
 

@@ -677,6 +677,16 @@ inline constexpr unsigned kOptionsOtherScheduleTextCount = 23;
 inline constexpr unsigned kIdsScheduleLinksDlg = 2035500;
 inline constexpr unsigned kScheduleLinksDlgTextCount = 4;
 
+// The report-document view (form 1551): its labels, the new entry's name,
+// the file filter, the refusal of other kinds, the list's column captions
+// and the tips of its toolbar; the reports dialog (dialog 202).
+inline constexpr unsigned kIdsFormReportView = 2155100; // first label; the others and the tips follow
+inline constexpr unsigned kFormReportViewTextCount = 13;
+inline constexpr unsigned kIdsNewReportEntry = 283;
+inline constexpr unsigned kIdsReportFileColumns = 2130; // three captions
+inline constexpr unsigned kIdsReportsDlg = 2020200;     // caption; the labels and buttons follow
+inline constexpr unsigned kReportsDlgTextCount = 6;
+
 inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsRecalcPricesPackage,
     kIdsRecalcPricesLabour,
@@ -1112,6 +1122,8 @@ inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsFindSettingsDlg,
     kIdsOptionsOtherSchedule,
     kIdsScheduleLinksDlg,
+    kIdsNewReportEntry,
+    kIdsReportsDlg,
 });
 
 // Ranges of ids, one text each, that the table holds in full.
@@ -1194,4 +1206,7 @@ inline constexpr StringIdRange kNamedStringIdRanges[] = {
     {kIdsMenuFavorites + 1, kMenuFavoritesTextCount},
     {kIdsFindBarForm + 1, kFindBarFormTextCount},
     {kIdsFindSettingsDlg + 1, kFindSettingsDlgTextCount},
+    {kIdsFormReportView, kFormReportViewTextCount},
+    {kIdsReportFileColumns, 3},
+    {kIdsReportsDlg + 1, kReportsDlgTextCount},
 };

@@ -29,6 +29,8 @@ inline constexpr int kIdMenuCostRecordsExtended = 300;
 inline constexpr int kIdMenuPriceList = 210;
 inline constexpr int kIdMenuRecords = 211;
 inline constexpr int kIdMenuSummaryParts = 213;
+// The report-document view's file list.
+inline constexpr int kIdMenuReportFiles = 214;
 inline constexpr int kIdMenuOverheadLines = 299;
 inline constexpr int kIdMenuSignatures = 301;
 

@@ -3,7 +3,7 @@
 #include "document/CostAmounts.h"
 #include "document/EstimateTree.h"
 #include "scenarios/default/ReportItemData.h"
-#include "scenarios/default/TableReportBase.h"
+#include "scenarios/common/TableReportBase.h"
 
 #include <QDate>
 #include <QHash>

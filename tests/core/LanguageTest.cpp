@@ -168,10 +168,11 @@ TEST(LanguageModuleTexts, EveryLatvianStringIsTranslatedInTheSameShape)
     // Not language text: the program's name, a version written into
     // documents, the digit-group separator, the sizes of the language tables,
     // the estimate view's document line, the Roman price groups, the blank
-    // column headings and a dialog template's placeholder.
-    const std::vector<unsigned> verbatim = {
-        kIdsProgramTitle, kIdsVersionText,  kIdsDigitGroupSeparator, kIdsLanguageCount,   kIdsInfoDocumentLine,
-        kIdsPriceGroups,  kIdsBlankHeading, kIdsColPreviewCaption,   kIdsUiLanguageCount, kIdsOptionsNet + 8};
+    // column headings, a dialog template's placeholder and a browse button.
+    const std::vector<unsigned> verbatim = {kIdsProgramTitle,   kIdsVersionText,       kIdsDigitGroupSeparator,
+                                            kIdsLanguageCount,  kIdsInfoDocumentLine,  kIdsPriceGroups,
+                                            kIdsBlankHeading,   kIdsColPreviewCaption, kIdsUiLanguageCount,
+                                            kIdsOptionsNet + 8, kIdsReportsDlg + 3};
     struct Reordered
     {
         int lcid;

@@ -1,4 +1,4 @@
-#include "scenarios/default/TableReportBase.h"
+#include "scenarios/common/TableReportBase.h"
 
 #include "print/PrintTable.h"
 #include "print/ReportInParam.h"
