@@ -644,9 +644,10 @@ inline constexpr unsigned kIdsAltOfferColumns = 2430; // two captions
 inline constexpr unsigned kIdsAltToolbarTips = 33100; // add, up, down, delete
 // The analytics form: the contract-price mode texts, its summary rows, the
 // rounding check, the currency total ("%s": the rate), the columns from
-// "Tiešās izm." to "Summa" ("%i": 1 to 6), the budget below one cent; the
-// offers comparison (dialog 358): caption, then "Likme", "c/h" and "Delta",
-// and the question before a summed cell is replaced.
+// "Tiešās izm." to "Summa" ("%i": 1 to 6), the budget below one cent. The
+// offers comparison (dialog 358): caption, then "Likme", "c/h", "Delta",
+// its two buttons and the import tip; the question before a summed cell
+// is replaced.
 inline constexpr unsigned kIdsAnalyticsIncludedMode = 311;
 inline constexpr unsigned kIdsAnalyticsFormalMode = 312;
 inline constexpr unsigned kIdsAnalyticsStandardMode = 313;
@@ -662,7 +663,7 @@ inline constexpr unsigned kIdsAnalyticsColumns = 2172;
 inline constexpr unsigned kAnalyticsColumnTextCount = 10;
 inline constexpr unsigned kIdsSmallestMoneyUnit = 4217;
 inline constexpr unsigned kIdsPriceOffersDlg = 2035800;
-inline constexpr unsigned kPriceOffersDlgTextCount = 3;
+inline constexpr unsigned kPriceOffersDlgTextCount = 6;
 inline constexpr unsigned kIdsReplaceSummedCell = 4117;
 
 inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
