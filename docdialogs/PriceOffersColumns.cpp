@@ -1,6 +1,7 @@
 #include "docdialogs/PriceOffersColumns.h"
 
 #include "core/Numbers.h"
+#include "docdialogs/DocDialogIds.h"
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
 

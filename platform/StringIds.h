@@ -642,45 +642,8 @@ inline constexpr unsigned kIdsAltOfferParameters = 414;
 inline constexpr unsigned kIdsSubcontractorExists = 514;
 inline constexpr unsigned kIdsAltOfferColumns = 2430; // two captions
 inline constexpr unsigned kIdsAltToolbarTips = 33100; // add, up, down, delete
-// The analytics form: the contract-price mode texts, its summary rows, the
-// rounding check, the currency total ("%s": the rate), the columns from
-// "Tiešās izm." to "Summa" ("%i": 1 to 6), the budget below one cent. The
-// offers comparison (dialog 358): caption, then "Likme", "c/h", "Delta",
-// its two buttons and the import tip; the question before a summed cell
-// is replaced.
-inline constexpr unsigned kIdsAnalyticsIncludedMode = 311;
-inline constexpr unsigned kIdsAnalyticsFormalMode = 312;
-inline constexpr unsigned kIdsAnalyticsStandardMode = 313;
-inline constexpr unsigned kIdsAnalyticsRounding = 314;
-inline constexpr unsigned kIdsAnalyticsCustomerTotal = 315;
-inline constexpr unsigned kIdsAnalyticsOwnWorks = 11014;
-inline constexpr unsigned kIdsAnalyticsOthers = 11015;
-inline constexpr unsigned kIdsAnalyticsAllWorks = 11016;
-inline constexpr unsigned kIdsAnalyticsOfferTotal = 11017;
-inline constexpr unsigned kIdsAnalyticsOfferWithVat = 11018;
-inline constexpr unsigned kIdsAnalyticsCurrencyTotal = 11019;
-inline constexpr unsigned kIdsAnalyticsColumns = 2172;
-inline constexpr unsigned kAnalyticsColumnTextCount = 10;
-inline constexpr unsigned kIdsSmallestMoneyUnit = 4217;
-inline constexpr unsigned kIdsPriceOffersDlg = 2035800;
-inline constexpr unsigned kPriceOffersDlgTextCount = 6;
-inline constexpr unsigned kIdsReplaceSummedCell = 4117;
 
 inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
-    kIdsAnalyticsIncludedMode,
-    kIdsAnalyticsFormalMode,
-    kIdsAnalyticsStandardMode,
-    kIdsAnalyticsRounding,
-    kIdsAnalyticsCustomerTotal,
-    kIdsAnalyticsOwnWorks,
-    kIdsAnalyticsOthers,
-    kIdsAnalyticsAllWorks,
-    kIdsAnalyticsOfferTotal,
-    kIdsAnalyticsOfferWithVat,
-    kIdsAnalyticsCurrencyTotal,
-    kIdsSmallestMoneyUnit,
-    kIdsPriceOffersDlg,
-    kIdsReplaceSummedCell,
     kIdsRecalcPricesPackage,
     kIdsRecalcPricesLabour,
     kIdsRecalcPricesMachine,
@@ -1171,6 +1134,4 @@ inline constexpr StringIdRange kNamedStringIdRanges[] = {
     {kIdsPriceGroupsDlg + 1, kPriceGroupsDlgTextCount},
     {kIdsPriceProfilesDlg + 1, kPriceProfilesDlgTextCount},
     {kIdsPriceUpdateDlg + 1, kPriceUpdateDlgTextCount},
-    {kIdsAnalyticsColumns, kAnalyticsColumnTextCount},
-    {kIdsPriceOffersDlg + 1, kPriceOffersDlgTextCount},
 };

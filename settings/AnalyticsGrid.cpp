@@ -8,6 +8,7 @@
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
 #include "records/PrintSettings.h"
+#include "settings/SettingsIds.h"
 
 #include <algorithm>
 #include <cmath>
