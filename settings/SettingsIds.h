@@ -145,3 +145,15 @@ inline constexpr unsigned kIdsAnalyticsCurrencyTotal = 11019;
 inline constexpr unsigned kIdsAnalyticsColumns = 2172;
 inline constexpr unsigned kAnalyticsColumnTextCount = 10;
 inline constexpr unsigned kIdsSmallestMoneyUnit = 4217;
+
+// The analytics page (dialog 256) and its toolbar (257).
+inline constexpr int kIddOptionsAnalytics = 256;
+inline constexpr int kIdcAnalyticsGrid = 1041;
+inline constexpr int kIdcAnalyticsToolbarFrame = 1058;
+inline constexpr int kIdcAnalyticsMode = 1088;
+inline constexpr int kIdcAnalyticsParameters = 1328;
+inline constexpr int kIdToolbarAnalytics = 257;
+inline constexpr int kCmdAnalyticsNewRow = 32936;
+inline constexpr int kCmdAnalyticsDeleteRow = 32925;
+inline constexpr int kCmdAnalyticsMoveUp = 32928;
+inline constexpr int kCmdAnalyticsMoveDown = 32929;
