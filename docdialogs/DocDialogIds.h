@@ -74,3 +74,17 @@ inline constexpr int kIdcReportsFolderLabel = 1208;
 inline constexpr int kIdcReportsFolder = 1003;
 inline constexpr int kIdcReportsBrowse = 1001;
 inline constexpr int kIdcReportsPreview = 1002;
+// The offers comparison (358).
+inline constexpr int kIddPriceOffers = 358;
+inline constexpr int kIdcOffersList = 1041;
+inline constexpr int kIdcOffersSplitter = 1151;
+inline constexpr int kIdcOffersGroupHeader = 1327;
+inline constexpr int kIdcOffersSettings = 1352;
+inline constexpr int kIdcOffersGrid = 1426;
+inline constexpr int kIdcOffersToolbar = 1662;
+inline constexpr int kCmdImportOffers = 33052;
+// Its strings: caption, then "Likme", "c/h", "Delta", its two buttons and
+// the import tip; the question before a summed cell is replaced.
+inline constexpr unsigned kIdsPriceOffersDlg = 2035800;
+inline constexpr unsigned kPriceOffersDlgTextCount = 6;
+inline constexpr unsigned kIdsReplaceSummedCell = 4117;

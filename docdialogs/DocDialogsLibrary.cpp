@@ -3,11 +3,13 @@
 #include "docdialogs/DocProcessingDlg.h"
 #include "docdialogs/DocRequisitesDlg.h"
 #include "docdialogs/FinancialDocumentsDlg.h"
+#include "docdialogs/PriceOffersDlg.h"
 #include "docdialogs/PropertiesDlg.h"
 #include "docdialogs/RecordsBrowserDlg.h"
 #include "document/VelmDoc.h"
 #include "docdialogs/ReportsDlg.h"
 #include "view/VelmView.h"
+#include "view/treelist/TreeListItemsCtrl.h"
 
 void RunDocRequisites(QWidget *parent, CVelmDoc &doc)
 {
@@ -31,8 +33,24 @@ void RunFinancialDocuments(QWidget *, CVelmDoc &doc)
     dialog.DoModal();
 }
 
+CFrameServices::Requests RunPriceOffers(QWidget *parent, CVelmDoc &doc)
+{
+    auto *view = dynamic_cast<CVelmView *>(parent);
+    int selectedId = 0;
+    if (view && view->GetCurrentItem())
+        selectedId =
+            view->GetTree()->GetEstimateTree()->GetItemData(CTreeListItemsCtrl::ToTreeItem(view->GetCurrentItem()));
+    CPriceOffersDlg dialog(&doc, view, selectedId, parent);
+    dialog.DoModal();
+    CFrameServices::Requests requests;
+    requests.print = dialog.IsPrintRequested();
+    requests.exportHtml = dialog.IsExportRequested();
+    return requests;
+}
+
 void RegisterDocDialogsLibrary()
 {
+    SetPriceOffersDialogRunner(&RunPriceOffers);
     SetRequisitesDialogRunner(&RunDocRequisites);
     SetProcessingDialogRunner(&RunDocProcessing);
     RegisterPropertiesDialog();

@@ -126,3 +126,34 @@ inline constexpr int kCmdAltDown = 33102;
 inline constexpr int kCmdAltDelete = 33103;
 inline constexpr int kIdcAltDiffUpPercent = 1327;
 inline constexpr int kIdcAltDiffDownPercent = 1328;
+
+// Strings of the analytics form: the contract-price mode texts, its summary
+// rows, the rounding check, the currency total ("%s": the rate), the
+// columns from "Tiešās izm." to "Summa" ("%i": 1 to 6) and the budget
+// below one cent.
+inline constexpr unsigned kIdsAnalyticsIncludedMode = 311;
+inline constexpr unsigned kIdsAnalyticsFormalMode = 312;
+inline constexpr unsigned kIdsAnalyticsStandardMode = 313;
+inline constexpr unsigned kIdsAnalyticsRounding = 314;
+inline constexpr unsigned kIdsAnalyticsCustomerTotal = 315;
+inline constexpr unsigned kIdsAnalyticsOwnWorks = 11014;
+inline constexpr unsigned kIdsAnalyticsOthers = 11015;
+inline constexpr unsigned kIdsAnalyticsAllWorks = 11016;
+inline constexpr unsigned kIdsAnalyticsOfferTotal = 11017;
+inline constexpr unsigned kIdsAnalyticsOfferWithVat = 11018;
+inline constexpr unsigned kIdsAnalyticsCurrencyTotal = 11019;
+inline constexpr unsigned kIdsAnalyticsColumns = 2172;
+inline constexpr unsigned kAnalyticsColumnTextCount = 10;
+inline constexpr unsigned kIdsSmallestMoneyUnit = 4217;
+
+// The analytics page (dialog 256) and its toolbar (257).
+inline constexpr int kIddOptionsAnalytics = 256;
+inline constexpr int kIdcAnalyticsGrid = 1041;
+inline constexpr int kIdcAnalyticsToolbarFrame = 1058;
+inline constexpr int kIdcAnalyticsMode = 1088;
+inline constexpr int kIdcAnalyticsParameters = 1328;
+inline constexpr int kIdToolbarAnalytics = 257;
+inline constexpr int kCmdAnalyticsNewRow = 32936;
+inline constexpr int kCmdAnalyticsDeleteRow = 32925;
+inline constexpr int kCmdAnalyticsMoveUp = 32928;
+inline constexpr int kCmdAnalyticsMoveDown = 32929;

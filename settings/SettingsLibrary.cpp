@@ -3,9 +3,11 @@
 #include "docdialogs/VelmViewMultiple.h"
 #include "document/EditScope.h"
 #include "document/VelmDoc.h"
+#include "docdialogs/PriceOffersDlg.h"
 #include "platform/MessageBox.h"
 #include "platform/StringIds.h"
 #include "settings/OptionsAdminDlg.h"
+#include "settings/OptionsOtherAlternativesDlg.h"
 #include "settings/OptionsPercentageDlg.h"
 #include "settings/SettingsIds.h"
 #include "settings/SettingsSheet.h"
@@ -13,6 +15,7 @@
 #include "shell/FrameServices.h"
 #include "shell/PropertySheetVelm.h"
 #include "shell/ResourceIds.h"
+#include "shell/TreePropSheet.h"
 #include "view/VelmView.h"
 
 #include <QPushButton>
@@ -109,8 +112,18 @@ bool RunTotalCorrection(QWidget *parent, CEstimateCalc &calc, int undoData)
     return dialog.DoModal() == IDOK;
 }
 
+bool RunPriceOffersSettings(QWidget *parent, CPriceOffersData &model)
+{
+    CTreePropSheet sheet(kIdsDocumentSettingsCaption, parent);
+    auto *page = new COptionsOtherAlternativesDlg;
+    page->Attach(false, model.GetDom(), &model);
+    sheet.AddPage(page);
+    return sheet.DoModal() == IDOK;
+}
+
 void RegisterSettingsLibrary()
 {
+    SetPriceOffersSettingsRunner(&RunPriceOffersSettings);
     SetOverheadsPageFactory([](CEstimateCalc &calc) -> std::unique_ptr<IOverheadsPage> {
         return std::make_unique<COverheadsPageRunner>(calc);
     });
