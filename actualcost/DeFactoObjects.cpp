@@ -108,12 +108,32 @@ std::vector<DfComboEntry> ObjectComboEntries(CADODatabase *db, bool addUndefined
         entries.push_back({LoadString(kIdsObjectUndefined), 0});
     if (addAll)
         entries.push_back({LoadString(kIdsAllObjects), 0});
-    std::vector<DfObjectRecord> objects;
-    ReadDfObjects(db, objects);
-    entries.reserve(entries.size() + objects.size());
-    for (const DfObjectRecord &object : objects)
-        if (!onlyVisible || object.visible)
-            entries.push_back({QString(object.number + QLatin1Char(' ') + DfObjectName(object)).trimmed(), object.id});
+    // Only the columns a combo shows: it is filled often, on many objects.
+    CADORecordset rs;
+    if (!DfOpen(rs, Db(db),
+                QStringLiteral("SELECT [id], [number], [name_object], [visible] FROM dbo.[tblDocs] WHERE [deleted]=0 "
+                               "ORDER BY [number]")))
+        return entries;
+    entries.reserve(entries.size() + size_t(rs.GetRecordCount()));
+    const QString unnamed = LoadString(kIdsObjectUnnamed);
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        if (rs.IsFieldNull(QStringLiteral("id")) || rs.IsFieldNull(QStringLiteral("number")))
+            continue;
+        int visible = 1;
+        if (!rs.IsFieldNull(QStringLiteral("visible")))
+            rs.GetFieldValue(QStringLiteral("visible"), visible);
+        if (onlyVisible && visible != 1)
+            continue;
+        int id = 0;
+        QString number, name;
+        rs.GetFieldValue(QStringLiteral("id"), id);
+        rs.GetFieldValue(QStringLiteral("number"), number);
+        if (rs.IsFieldNull(QStringLiteral("name_object")))
+            name = unnamed;
+        else
+            rs.GetFieldValue(QStringLiteral("name_object"), name);
+        entries.push_back({QString(number + QLatin1Char(' ') + name).trimmed(), id});
+    }
     return entries;
 }
 
@@ -148,9 +168,8 @@ int FillComboModel(QAbstractItemModel &model, const std::vector<DfComboEntry> &e
     model.insertRows(0, int(entries.size()));
     int selected = -1;
     for (int row = 0; row < int(entries.size()); ++row) {
-        const QModelIndex index = model.index(row, 0);
-        model.setData(index, entries[row].text, Qt::DisplayRole);
-        model.setData(index, entries[row].data, Qt::UserRole);
+        model.setItemData(model.index(row, 0),
+                          {{Qt::DisplayRole, entries[row].text}, {Qt::UserRole, entries[row].data}});
         if (selected < 0 && entries[row].data == selectId)
             selected = row;
     }

@@ -88,10 +88,11 @@ struct Fixture
     }
 };
 
+std::unique_ptr<Fixture> g_fixtures[2];
+
 Fixture *Data(bool postgres)
 {
-    static std::unique_ptr<Fixture> fixtures[2];
-    std::unique_ptr<Fixture> &fixture = fixtures[postgres ? 1 : 0];
+    std::unique_ptr<Fixture> &fixture = g_fixtures[postgres ? 1 : 0];
     if (!fixture)
         fixture = std::make_unique<Fixture>(postgres);
     return fixture->ready ? fixture.get() : nullptr;
@@ -178,5 +179,8 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // The scratch server database is dropped while the drivers are there.
+    for (std::unique_ptr<Fixture> &fixture : g_fixtures)
+        fixture.reset();
     return 0;
 }
