@@ -6,6 +6,7 @@
 #include "platform/AdoDatabase.h"
 #include "platform/Profile.h"
 
+#include <QElapsedTimer>
 #include <memory>
 
 namespace {
@@ -22,6 +23,29 @@ QString &LastError()
     return error;
 }
 
+// The description that failed last and when: command updates ask for the
+// connection all the time, and a server that does not answer must not
+// stall each of them.
+struct FailedAttempt
+{
+    QString connection;
+    QElapsedTimer since;
+};
+FailedAttempt &LastFailure()
+{
+    static FailedAttempt failure;
+    return failure;
+}
+constexpr qint64 kRetryAfterMs = 30000;
+
+CADODatabase *Failed(const QString &connection, const QString &error)
+{
+    LastError() = error;
+    LastFailure().connection = connection;
+    LastFailure().since.start();
+    return nullptr;
+}
+
 } // namespace
 
 CADODatabase *DeFactoConnection()
@@ -34,17 +58,17 @@ CADODatabase *DeFactoConnection()
     QString connection = GetProfileString(kLocalSettings, QStringLiteral("de_facto_connection")).trimmed();
     if (connection.isEmpty())
         connection = QStringLiteral("driver=sqlite;database=") + GetUserDataPath(QStringLiteral("velm.sqlite"));
+    const FailedAttempt &failure = LastFailure();
+    if (failure.connection == connection && failure.since.isValid() && !failure.since.hasExpired(kRetryAfterMs))
+        return nullptr;
     auto db = std::make_unique<CADODatabase>();
     QString error;
-    if (!db->Open(connection)) {
-        LastError() = db->GetLastError();
-        return nullptr;
-    }
-    if (!EnsureSchema(*db, &error)) {
-        LastError() = error;
-        return nullptr;
-    }
+    if (!db->Open(connection))
+        return Failed(connection, db->GetLastError());
+    if (!EnsureSchema(*db, &error))
+        return Failed(connection, error);
     LastError().clear();
+    LastFailure() = {};
     own = std::move(db);
     return own.get();
 }
@@ -52,6 +76,7 @@ CADODatabase *DeFactoConnection()
 void ResetDeFactoConnection()
 {
     OwnDatabase().reset();
+    LastFailure() = {};
 }
 
 QString DeFactoConnectionError()

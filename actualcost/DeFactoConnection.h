@@ -9,7 +9,8 @@ class CADODatabase;
 // named by the local setting `de_facto_connection` (a connection
 // description without password; empty means the SQLite file velm.sqlite in
 // the user data folder), opened once and brought to the schema. Null when
-// it does not open.
+// it does not open; a description that failed is tried again only after
+// 30 seconds or a reset.
 CADODatabase *DeFactoConnection();
 // Closes the module's own database, so that the next call opens it again
 // (a changed setting, tests).

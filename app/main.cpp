@@ -10,6 +10,7 @@
 // With VELM_STARTUP_TIMING set it reports on stderr when its main window
 // showed (milliseconds since the epoch), for the start-up benchmark.
 
+#include "actualcost/gui/DeFactoSheet.h"
 #include "app/CommandLine.h"
 #include "catalog/gui/CatalogLibrary.h"
 #include "core/Numbers.h"
@@ -102,6 +103,7 @@ int main(int argc, char **argv)
     RegisterSettingsLibrary();
     RegisterDocDialogsLibrary();
     RegisterTrackingLibrary();
+    RegisterDeFactoSheet();
     CVelmApp velm;
     velm.SetViewClass(kIdrEstimate, &CVelmView::staticMetaObject);
     velm.SetViewClass(kIdrSummary, &CVelmViewMultiple::staticMetaObject);

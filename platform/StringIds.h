@@ -687,6 +687,26 @@ inline constexpr unsigned kIdsReportFileColumns = 2130; // three captions
 inline constexpr unsigned kIdsReportsDlg = 2020200;     // caption; the labels and buttons follow
 inline constexpr unsigned kReportsDlgTextCount = 6;
 
+// The actual-cost sheet: its shared services, the objects page, the module
+// settings and the added documents.
+inline constexpr unsigned kIdsDeleteDocumentQuestion = 342;
+inline constexpr unsigned kIdsObjectProperties = 415; // id and caption pairs
+inline constexpr unsigned kIdsDeletedMark = 524;
+inline constexpr unsigned kIdsObjectColumns = 2220;      // six captions
+inline constexpr unsigned kIdsPropertyColumns = 2432;    // two captions
+inline constexpr unsigned kIdsObjectFilterDlg = 2035600; // the caption; the texts below follow
+inline constexpr unsigned kObjectFilterDlgTextCount = 3;
+inline constexpr unsigned kIdsObjectUndefined = 2035610;
+inline constexpr unsigned kIdsAllObjects = 2035611;
+inline constexpr unsigned kIdsAllPartners = 2035612;
+inline constexpr unsigned kIdsObjectUnnamed = 2035613;
+inline constexpr unsigned kIdsDeFactoObjectsPage = 2159500; // the caption; the texts below follow
+inline constexpr unsigned kDeFactoObjectsPageTextCount = 8;
+inline constexpr unsigned kIdsDeFactoSettingsDlg = 2014600; // the caption; the texts below follow
+inline constexpr unsigned kDeFactoSettingsDlgTextCount = 6;
+inline constexpr unsigned kIdsAddedDocsDlg = 2014500; // the caption; the texts below follow
+inline constexpr unsigned kAddedDocsDlgTextCount = 2;
+
 inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsRecalcPricesPackage,
     kIdsRecalcPricesLabour,
@@ -1124,6 +1144,17 @@ inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsScheduleLinksDlg,
     kIdsNewReportEntry,
     kIdsReportsDlg,
+    kIdsDeleteDocumentQuestion,
+    kIdsObjectProperties,
+    kIdsDeletedMark,
+    kIdsObjectFilterDlg,
+    kIdsObjectUndefined,
+    kIdsAllObjects,
+    kIdsAllPartners,
+    kIdsObjectUnnamed,
+    kIdsDeFactoObjectsPage,
+    kIdsDeFactoSettingsDlg,
+    kIdsAddedDocsDlg,
 });
 
 // Ranges of ids, one text each, that the table holds in full.
@@ -1209,4 +1240,10 @@ inline constexpr StringIdRange kNamedStringIdRanges[] = {
     {kIdsFormReportView, kFormReportViewTextCount},
     {kIdsReportFileColumns, 3},
     {kIdsReportsDlg + 1, kReportsDlgTextCount},
+    {kIdsObjectColumns, 6},
+    {kIdsPropertyColumns, 2},
+    {kIdsObjectFilterDlg + 1, kObjectFilterDlgTextCount},
+    {kIdsDeFactoObjectsPage + 1, kDeFactoObjectsPageTextCount},
+    {kIdsDeFactoSettingsDlg + 1, kDeFactoSettingsDlgTextCount},
+    {kIdsAddedDocsDlg + 1, kAddedDocsDlgTextCount},
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+class CDocPropertiesCache;
 class CPropertyPageVelm;
 class CVelmDoc;
 class QWidget;
@@ -28,9 +29,10 @@ public:
     virtual void RunSettingsSheet(unsigned captionId, CVelmDoc *document, int flags) {}
     virtual void RunAdminSettings() {}
 
-    // The actual-cost sheet's pages by their place; null when absent.
+    // The actual-cost sheet's pages by their place, given the frame's
+    // properties cache; null when absent.
     enum DeFactoPage { Procurement, Accounting, Accounts, TimeSheet, Reports, Objects };
-    virtual CPropertyPageVelm *CreateDeFactoPage(DeFactoPage page) { return nullptr; }
+    virtual CPropertyPageVelm *CreateDeFactoPage(DeFactoPage page, CDocPropertiesCache *cache) { return nullptr; }
 
     // Report output with the print kind the caller chose; the owner (may
     // be null) gets its command back where the output says so.
@@ -55,7 +57,10 @@ public:
         m_next->RunSettingsSheet(captionId, document, flags);
     }
     void RunAdminSettings() override { m_next->RunAdminSettings(); }
-    CPropertyPageVelm *CreateDeFactoPage(DeFactoPage page) override { return m_next->CreateDeFactoPage(page); }
+    CPropertyPageVelm *CreateDeFactoPage(DeFactoPage page, CDocPropertiesCache *cache) override
+    {
+        return m_next->CreateDeFactoPage(page, cache);
+    }
     void PrintReportView(int printKind, QWidget *owner, int command) override
     {
         m_next->PrintReportView(printKind, owner, command);

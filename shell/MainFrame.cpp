@@ -1,5 +1,6 @@
 #include "shell/MainFrame.h"
 
+#include "actualcost/DocProperties.h"
 #include "core/GlobalSettings.h"
 #include "core/LangModules.h"
 #include "document/VelmDoc.h"
@@ -111,7 +112,7 @@ CCatalogPaneClasses CMainFrame::GetCatalogPaneClasses()
     return PaneClasses();
 }
 
-CMainFrame::CMainFrame(CVelmApp *app) : m_pApp(app)
+CMainFrame::CMainFrame(CVelmApp *app) : m_pApp(app), m_pPropertiesCache(std::make_unique<CDocPropertiesCache>())
 {
     setWindowTitle(LoadString(kIdsProgramTitle));
 }

@@ -6,10 +6,12 @@
 #include <QPointer>
 #include <QRect>
 #include <map>
+#include <memory>
 #include <pugixml.hpp>
 
 class CCatalogCursor;
 class CChildFrame;
+class CDocPropertiesCache;
 class CDocView;
 class CMultiDocTemplate;
 class CPropertySheetVelm;
@@ -130,10 +132,13 @@ public:
     // The price database of a resource kind (32, 64, 128, 256), main or
     // auxiliary, with the print or export it asked for.
     void OpenPricesDlg(int kind, int aux);
-    // Opens the actual-cost sheet, or brings it to the front; only with the
-    // main data source on the database.
+    // Opens the actual-cost sheet, or brings it to the front; only while
+    // the actual-cost database is open.
     void ShowDeFactoSheet();
     CPropertySheetVelm *GetDeFactoSheet() const;
+    // The object properties of the actual-cost database, one cache for the
+    // frame's life, shared by the sheet's pages.
+    CDocPropertiesCache *GetPropertiesCache() const { return m_pPropertiesCache.get(); }
     // The print preview in front: who opened it, with which command and
     // print kind, for its print button.
     void SetPrintViewOwner(QWidget *owner, int command, int printKind);
@@ -207,6 +212,7 @@ private:
     QTimer *m_pCommandUpdate = nullptr;
     CAutosaveTicker m_autosave{[this] { AutosaveEstimates(); }};
     QPointer<CPropertySheetVelm> m_pDeFactoSheet;
+    std::unique_ptr<CDocPropertiesCache> m_pPropertiesCache;
     QPointer<QWidget> m_pPrintOwner;
     int m_nPrintOwnerCommand = 0;
     int m_nPrintKind = 0;

@@ -3,6 +3,7 @@
 // actual-cost sheet, the Internet-data wizard, the print button of the
 // preview; the autosave tick, the requests of later starts and the update
 // rules of the commands by the user's rights.
+#include "actualcost/DeFactoConnection.h"
 #include "core/ClassifierCache.h"
 #include "core/FeatureCounters.h"
 #include "core/GlobalSettings.h"
@@ -63,12 +64,6 @@ constexpr PricesCommand kPricesCommands[] = {
     {kCmdPricesAuxMachinery, 128, 1}, {kCmdPricesAuxOther, 256, 1},
 };
 
-bool MainSourceOnDatabase()
-{
-    const CDataSource *main = g_Settings.GetSource(DataSourceMain);
-    return main && main->GetMode() == DataSourceSql;
-}
-
 } // namespace
 
 void ApplyViewSettings(const CPrintSettings &settings, IViewSettingsTarget *view)
@@ -128,7 +123,7 @@ bool CMainFrame::OnMainCommand(int command, CCmdUI *ui)
         return true;
     case kCmdDeFactoSheet:
         if (ui)
-            ui->Enable(MainSourceOnDatabase());
+            ui->Enable(DeFactoConnection() != nullptr);
         else
             OnDeFactoSheet();
         return true;
@@ -238,7 +233,7 @@ void CMainFrame::OnDeFactoSheet()
 
 void CMainFrame::ShowDeFactoSheet()
 {
-    if (!MainSourceOnDatabase())
+    if (!DeFactoConnection())
         return;
     if (m_pDeFactoSheet && m_pDeFactoSheet->isVisible()) {
         m_pDeFactoSheet->activateWindow();
@@ -262,7 +257,7 @@ void CMainFrame::ShowDeFactoSheet()
     // Only the pages the user's rights allow are made.
     for (const auto &[page, allowed] : pages)
         if (allowed)
-            if (CPropertyPageVelm *made = FrameServices().CreateDeFactoPage(page))
+            if (CPropertyPageVelm *made = FrameServices().CreateDeFactoPage(page, m_pPropertiesCache.get()))
                 sheet->AddPage(made);
     m_pDeFactoSheet = sheet;
     if (sheet->GetPageCount() > 0)

@@ -1,4 +1,5 @@
 #include "ShellTestSupport.h"
+#include "actualcost/DeFactoConnection.h"
 #include "common/ScopedProfileValue.h"
 #include "common/TestSupport.h"
 #include "core/Files.h"
@@ -155,8 +156,15 @@ TEST_F(FrameCommands, UpdateRulesFollowTheUsersRights)
         EXPECT_TRUE(Update(command).enabled) << command;
     for (const int command : auxPrices)
         EXPECT_FALSE(Update(command).enabled) << command;
-    // The main data source is on local files here.
-    EXPECT_FALSE(Update(kCmdDeFactoSheet).enabled);
+    // The actual-cost sheet follows its database: offered while it opens.
+    {
+        const ScopedProfileValue nowhere(QStringLiteral("de_facto_connection"),
+                                         QStringLiteral("driver=sqlite;database=/nonexistent/velm/x.sqlite"));
+        ResetDeFactoConnection();
+        EXPECT_FALSE(Update(kCmdDeFactoSheet).enabled);
+    }
+    ResetDeFactoConnection();
+    EXPECT_TRUE(Update(kCmdDeFactoSheet).enabled);
     for (const int command : {kCmdInternetData, kCmdEstimators, kCmdCustomers, kCmdReports, kCmdSettings,
                               kCmdAdminSettings, kCmdFocusFindEdit, kCmdFileNew, kCmdFileOpen, kCmdFileNewChoose})
         EXPECT_TRUE(Update(command).enabled) << command;
@@ -329,7 +337,7 @@ TEST(FrameCommandsDeFacto, TheSheetHoldsThePagesTheRightsAllow)
     struct CPageMaker : CFrameServices
     {
         QStringList made;
-        CPropertyPageVelm *CreateDeFactoPage(DeFactoPage page) override
+        CPropertyPageVelm *CreateDeFactoPage(DeFactoPage page, CDocPropertiesCache *) override
         {
             made << QString::number(page);
             return new CPropertyPageVelm(QStringLiteral("page %1").arg(page));

@@ -1,7 +1,7 @@
+#include "actualcost/DeFactoObjectRow.h"
+#include "actualcost/DeFactoTreeItem.h"
 #include "document/NodeInfo.h"
 #include "view/treelist/ChangeActRow.h"
-#include "view/treelist/DeFactoObjectRow.h"
-#include "view/treelist/DeFactoTreeItem.h"
 #include "view/treelist/TreeListRules.h"
 
 #include <QApplication>
@@ -123,17 +123,17 @@ TEST(TreeListCells, ChangeActsAndObjects)
 TEST(TreeListCells, ActualCostRecordsByKindAndMode)
 {
     CDeFactoTreeItem r;
-    r.m_dAmount1 = 1.5;
-    r.m_dAmount2 = 2.5;
-    r.m_dAmount3 = 3.4;
-    r.m_dAmount4 = 4.25;
-    r.m_dAmount5 = 5.125;
-    r.m_dAmount6 = 6;
-    r.m_dAmount7 = 7.5;
-    r.m_dAmount8 = 8.75;
+    r.m_dValue[0] = 1.5;
+    r.m_dValue[1] = 2.5;
+    r.m_dValue[2] = 3.4;
+    r.m_dValue[3] = 4.25;
+    r.m_dValue[4] = 5.125;
+    r.m_dValue[5] = 6;
+    r.m_dAmount = 7.5;
+    r.m_dExtra = 8.75;
     for (int n = 1; n <= 9; ++n) {
-        QString *texts[] = {&r.m_strText1, &r.m_strText2, &r.m_strText3, &r.m_strText4, &r.m_strText5,
-                            &r.m_strText6, &r.m_strText7, &r.m_strText8, &r.m_strText9};
+        QString *texts[] = {&r.m_strText,     &r.m_strUnit,     &r.m_strCaption,  &r.m_strName,    &r.m_strCode,
+                            &r.m_strExtra[0], &r.m_strExtra[1], &r.m_strExtra[2], &r.m_strExtra[3]};
         *texts[n - 1] = QStringLiteral("t%1").arg(n);
     }
     struct Case
@@ -167,12 +167,12 @@ TEST(TreeListCells, ActualCostRecordsByKindAndMode)
 
     // Zero amounts leave the "if not 0" cells empty.
     CDeFactoTreeItem zero;
-    zero.m_strText2 = QStringLiteral("t2");
+    zero.m_strUnit = QStringLiteral("t2");
     zero.m_nKind = 4;
     EXPECT_EQ(DeFactoCellText(tlmTimeSheet, 1, zero), QString());
     EXPECT_EQ(DeFactoCellText(tlmAccounting, 1, zero), QString());
     zero.m_nKind = 5;
-    zero.m_dAmount7 = 3;
+    zero.m_dAmount = 3;
     EXPECT_EQ(DeFactoCellText(tlmAccounting, 6, zero), QString());
     EXPECT_EQ(DeFactoCellText(tlmAccounting, 7, zero), QString());
     EXPECT_EQ(DeFactoCellText(tlmAccounting, 1, zero).toStdString(), "3.00");

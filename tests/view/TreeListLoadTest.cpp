@@ -1,9 +1,9 @@
 #include "TreeListTestSupport.h"
+#include "actualcost/DeFactoObjectRow.h"
+#include "actualcost/DeFactoTreeItem.h"
 #include "common/FindControl.h"
 #include "document/EditScope.h"
 #include "view/treelist/ChangeActRow.h"
-#include "view/treelist/DeFactoObjectRow.h"
-#include "view/treelist/DeFactoTreeItem.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -120,7 +120,7 @@ TEST(TreeListLoad, CaptionsByMode)
 
     // The other modes take the host's records.
     CDeFactoTreeItem account;
-    account.m_strText3 = QStringLiteral("Konts 2310");
+    account.m_strCaption = QStringLiteral("Konts 2310");
     CChangeActRow act;
     act.m_strText1 = QStringLiteral("Papildu darbi");
     CDeFactoObjectRow object;

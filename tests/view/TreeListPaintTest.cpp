@@ -1,8 +1,8 @@
 #include "PaintRecorder.h"
 #include "TreeListTestSupport.h"
+#include "actualcost/DeFactoTreeItem.h"
 #include "common/ScopedProfileValue.h"
 #include "view/treelist/ChangeActRow.h"
-#include "view/treelist/DeFactoTreeItem.h"
 
 #include <QFontMetrics>
 #include <gtest/gtest.h>
@@ -226,13 +226,13 @@ TEST(TreeListPaint, RecordsOfOtherModes)
 {
     CDeFactoTreeItem heading;
     heading.m_nKind = 2;
-    heading.m_strText3 = QStringLiteral("Materiāli");
-    heading.m_dAmount5 = 1250.5;
+    heading.m_strCaption = QStringLiteral("Materiāli");
+    heading.m_dValue[4] = 1250.5;
     CDeFactoTreeItem line;
     line.m_nKind = 3;
-    line.m_strText3 = QStringLiteral("Betons");
-    line.m_dAmount1 = 12;
-    line.m_strText2 = QStringLiteral("m3");
+    line.m_strCaption = QStringLiteral("Betons");
+    line.m_dValue[0] = 12;
+    line.m_strUnit = QStringLiteral("m3");
     CChangeActRow act;
     act.m_strText1 = QStringLiteral("Papildu darbi");
     act.m_strText2 = QStringLiteral("A-1");

@@ -1,5 +1,7 @@
 #include "view/treelist/TreeListItemsCtrl.h"
 
+#include "actualcost/DeFactoObjectRow.h"
+#include "actualcost/DeFactoTreeItem.h"
 #include "core/Language.h"
 #include "core/TreeItemKinds.h"
 #include "core/gui/Clipboard.h"
@@ -12,8 +14,6 @@
 #include "view/ViewResourceIds.h"
 #include "view/treelist/CatalogDrag.h"
 #include "view/treelist/ChangeActRow.h"
-#include "view/treelist/DeFactoObjectRow.h"
-#include "view/treelist/DeFactoTreeItem.h"
 #include "view/treelist/TreeListCtrl.h"
 #include "view/treelist/TreeListDelegate.h"
 #include "view/treelist/TreeListMenu.h"
@@ -739,7 +739,7 @@ QString CTreeListItemsCtrl::GetItemCaption(const QTreeWidgetItem *item, bool wit
     };
     if (IsDeFactoMode(m_nMode)) {
         if (const CDeFactoTreeItem *record = GetDeFactoItem(item))
-            append(record->m_strText3);
+            append(record->m_strCaption);
     } else if (m_nMode == tlmChangeActs) {
         if (const CChangeActRow *row = GetChangeActRow(item))
             append(row->m_strText1);

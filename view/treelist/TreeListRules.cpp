@@ -1,11 +1,11 @@
 #include "view/treelist/TreeListRules.h"
 
+#include "actualcost/DeFactoObjectRow.h"
+#include "actualcost/DeFactoTreeItem.h"
 #include "core/Numbers.h"
 #include "core/TreeItemKinds.h"
 #include "document/NodeInfo.h"
 #include "view/treelist/ChangeActRow.h"
-#include "view/treelist/DeFactoObjectRow.h"
-#include "view/treelist/DeFactoTreeItem.h"
 
 #include <QFontMetrics>
 
@@ -121,93 +121,93 @@ QString DeFactoCellText(int mode, int column, const CDeFactoTreeItem &r)
     const bool timeSheet = mode == tlmTimeSheet;
     switch (r.m_nKind) {
     case 2:
-        return column == 4 ? Fixed(r.m_dAmount5, 2) : QString();
+        return column == 4 ? Fixed(r.m_dValue[4], 2) : QString();
     case 3:
         switch (column) {
         case 1:
-            return Number(r.m_dAmount1, 10);
+            return Number(r.m_dValue[0], 10);
         case 2:
-            return r.m_strText2;
+            return r.m_strUnit;
         case 3:
-            return Fixed(r.m_dAmount4, 4);
+            return Fixed(r.m_dValue[3], 4);
         case 4:
-            return Fixed(r.m_dAmount5, 2);
+            return Fixed(r.m_dValue[4], 2);
         case 5:
-            return r.m_strText6;
+            return r.m_strExtra[0];
         case 6:
-            return r.m_strText7;
+            return r.m_strExtra[1];
         case 7:
-            return r.m_strText8;
+            return r.m_strExtra[2];
         default:
             return {};
         }
     case 4:
         if (timeSheet) {
             if (column == 1)
-                return UnlessZero(r.m_dAmount1, Number(r.m_dAmount1, 10));
-            return column == 3 ? r.m_strText2 : QString();
+                return UnlessZero(r.m_dValue[0], Number(r.m_dValue[0], 10));
+            return column == 3 ? r.m_strUnit : QString();
         }
         if (column == 1)
-            return UnlessZero(r.m_dAmount7, Fixed(r.m_dAmount7, 2));
-        return column == 2 ? r.m_strText2 : QString();
+            return UnlessZero(r.m_dAmount, Fixed(r.m_dAmount, 2));
+        return column == 2 ? r.m_strUnit : QString();
     case 5:
     case 6:
     case 7:
         if (timeSheet) {
             switch (column) {
             case 1:
-                return Fixed(r.m_dAmount1, 2);
+                return Fixed(r.m_dValue[0], 2);
             case 2:
-                return Number(r.m_dAmount8, 10);
+                return Number(r.m_dExtra, 10);
             case 3:
-                return r.m_strText2;
+                return r.m_strUnit;
             default:
                 return {};
             }
         }
         switch (column) {
         case 1:
-            return Fixed(r.m_dAmount7, 2);
+            return Fixed(r.m_dAmount, 2);
         case 2:
-            return r.m_strText2;
+            return r.m_strUnit;
         case 3:
-            return Fixed(r.m_dAmount7 - r.m_dAmount1, 2);
+            return Fixed(r.m_dAmount - r.m_dValue[0], 2);
         case 6:
-            return UnlessZero(r.m_dAmount4, Fixed(r.m_dAmount4, 2));
+            return UnlessZero(r.m_dValue[3], Fixed(r.m_dValue[3], 2));
         case 7:
-            return UnlessZero(r.m_dAmount4, Fixed(r.m_dAmount7 * r.m_dAmount4, 2));
+            return UnlessZero(r.m_dValue[3], Fixed(r.m_dAmount * r.m_dValue[3], 2));
         default:
             return {};
         }
     case 9:
-        return column == 1 ? r.m_strText5 : QString();
+        return column == 1 ? r.m_strCode : QString();
     case 11:
         switch (column) {
         case 1:
-            return Fixed(r.m_dAmount5, 2);
+            return Fixed(r.m_dValue[4], 2);
         case 2:
-            return Fixed(r.m_dAmount6, 2);
+            return Fixed(r.m_dValue[5], 2);
         case 3:
-            return Fixed(r.m_dAmount5 - r.m_dAmount6, 2);
+            return Fixed(r.m_dValue[4] - r.m_dValue[5], 2);
         case 4:
-            return Number(r.m_dAmount1, 0);
+            return Number(r.m_dValue[0], 0);
         case 5:
-            return Number(r.m_dAmount2, 0);
+            return Number(r.m_dValue[1], 0);
         case 6:
-            return Number(r.m_dAmount3, 0);
+            return Number(r.m_dValue[2], 0);
         default:
             return {};
         }
     case 12:
         switch (column) {
         case 2:
-            return Number(r.m_dAmount8, 10);
+            return Number(r.m_dExtra, 10);
         case 3:
-            return r.m_strText2;
+            return r.m_strUnit;
         case 4:
-            return Fixed(r.m_dAmount4, 2);
+            return Fixed(r.m_dValue[3], 2);
         case 5:
-            return Fixed(r.m_dAmount8 * r.m_dAmount4, 2);
+            return Fixed(r.m_dExtra * r.m_dValue[3], 2);
         default:
             return {};
         }

@@ -1,0 +1,52 @@
+#include "actualcost/gui/DeFactoSheet.h"
+
+#include "actualcost/gui/DeFactoDocumentsDlg.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+std::map<CFrameServices::DeFactoPage, DeFactoPageFactory> &Factories()
+{
+    static std::map<CFrameServices::DeFactoPage, DeFactoPageFactory> factories;
+    return factories;
+}
+
+class CDeFactoFrameServices : public CChainedFrameServices
+{
+public:
+    using CChainedFrameServices::CChainedFrameServices;
+
+    CPropertyPageVelm *CreateDeFactoPage(DeFactoPage page, CDocPropertiesCache *cache) override
+    {
+        const auto it = Factories().find(page);
+        if (it != Factories().end() && it->second)
+            return it->second(cache);
+        return CChainedFrameServices::CreateDeFactoPage(page, cache);
+    }
+};
+
+} // namespace
+
+void RegisterDeFactoPage(CFrameServices::DeFactoPage page, DeFactoPageFactory factory)
+{
+    Factories()[page] = std::move(factory);
+}
+
+void RegisterDeFactoSheet()
+{
+    RegisterDeFactoPage(CFrameServices::Objects, [](CDocPropertiesCache *cache) -> CPropertyPageVelm * {
+        auto *page = new CDeFactoDocumentsDlg;
+        page->SetPropertiesCache(cache);
+        return page;
+    });
+    // Once in front of the services installed; again when they were
+    // replaced since (tests install their own).
+    static std::vector<std::unique_ptr<CDeFactoFrameServices>> installed;
+    if (!installed.empty() && &FrameServices() == installed.back().get())
+        return;
+    installed.push_back(std::make_unique<CDeFactoFrameServices>(&FrameServices()));
+    InstallFrameServices(installed.back().get());
+}

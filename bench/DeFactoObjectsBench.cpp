@@ -1,0 +1,186 @@
+// The actual-cost sheet's object lists on a generated database of 2,000
+// objects: the object combo's fill against the bare query that reads the
+// same rows, and one object's 21 properties as the objects page reads them.
+// SQLite always; the throwaway PostgreSQL too when VELM_TEST_PG_HOST names it.
+#include "actualcost/DeFactoObjects.h"
+#include "actualcost/DocProperties.h"
+#include "bench/ActualCostGenerator.h"
+#include "platform/AdoDatabase.h"
+
+#include <QCoreApplication>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct Fixture
+{
+    QTemporaryDir dir;
+    CADODatabase db;
+    QString adminConnection;
+    QString pgName;
+    std::vector<int> ids;
+    bool ready = false;
+
+    explicit Fixture(bool postgres)
+    {
+        QString connection = QStringLiteral("driver=sqlite;database=") + dir.path() + QStringLiteral("/o.sqlite");
+        if (postgres) {
+            const QString base =
+                QStringLiteral("driver=postgresql;host=%1;port=%2;user=%3;dbname=")
+                    .arg(qEnvironmentVariable("VELM_TEST_PG_HOST"), qEnvironmentVariable("VELM_TEST_PG_PORT"),
+                         qEnvironmentVariable("VELM_TEST_PG_USER"));
+            adminConnection = base + qEnvironmentVariable("VELM_TEST_PG_DB");
+            pgName = QStringLiteral("velm_b_") + QUuid::createUuid().toString(QUuid::Id128).left(16);
+            CADODatabase admin;
+            if (!admin.Open(adminConnection) || !admin.Execute(QStringLiteral("CREATE DATABASE ") + pgName))
+                return;
+            connection = base + pgName;
+        }
+        if (!db.Open(connection)) {
+            std::fprintf(stderr, "no database\n");
+            return;
+        }
+        ActualCostShape shape;
+        shape.objects = 2000;
+        shape.estimate = {1, 3, 2, 0, 1};
+        shape.orders = 0;
+        shape.partners = 10;
+        shape.materials = 10;
+        shape.accountGroups = 1;
+        shape.accountsPerGroup = 1;
+        shape.pprLines = 0;
+        shape.employees = 0;
+        shape.timePeriods = 0;
+        if (const QString error = GenerateActualCost(db, shape); !error.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return;
+        }
+        std::vector<DfObjectRecord> objects;
+        ReadDfObjects(&db, objects);
+        for (const DfObjectRecord &object : objects)
+            ids.push_back(object.id);
+        // Every object has a stored value of each of the 21 properties.
+        db.BeginTransaction();
+        for (const int id : ids)
+            for (const DfPropertyRow &row : DfObjectPropertyRows()) {
+                CDocProperty property(id, row.id);
+                property.m_nValue = id % 2;
+                property.m_strValue = QStringLiteral("Teksts %1").arg(id);
+                property.Save(&db);
+            }
+        db.CommitTransaction();
+        ready = ids.size() == 2000;
+    }
+    ~Fixture()
+    {
+        db.Close();
+        if (!pgName.isEmpty()) {
+            CADODatabase admin;
+            if (admin.Open(adminConnection))
+                admin.Execute(QStringLiteral("DROP DATABASE IF EXISTS ") + pgName + QStringLiteral(" WITH (FORCE)"));
+        }
+    }
+};
+
+std::unique_ptr<Fixture> g_fixtures[2];
+
+Fixture *Data(bool postgres)
+{
+    std::unique_ptr<Fixture> &fixture = g_fixtures[postgres ? 1 : 0];
+    if (!fixture)
+        fixture = std::make_unique<Fixture>(postgres);
+    return fixture->ready ? fixture.get() : nullptr;
+}
+
+bool Skip(benchmark::State &state, Fixture *f)
+{
+    if (f)
+        return false;
+    state.SkipWithError("no database");
+    return true;
+}
+
+// The baseline: the rows and columns the combo needs, read and formatted.
+void BareObjectQuery(benchmark::State &state)
+{
+    Fixture *f = Data(state.range(0) != 0);
+    if (Skip(state, f))
+        return;
+    for (auto _ : state) {
+        CADORecordset rs(&f->db);
+        rs.Open(QStringLiteral("SELECT [id], [number], [name_object], [visible] FROM [tblDocs] WHERE [deleted]=0 "
+                               "ORDER BY [number]"),
+                CADORecordset::openQuery);
+        QStringList texts;
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            QString number, name;
+            int id = 0;
+            rs.GetFieldValue(QStringLiteral("id"), id);
+            rs.GetFieldValue(QStringLiteral("number"), number);
+            rs.GetFieldValue(QStringLiteral("name_object"), name);
+            texts << number + QLatin1Char(' ') + name;
+        }
+        benchmark::DoNotOptimize(texts.size());
+    }
+}
+BENCHMARK(BareObjectQuery)->Arg(0)->Arg(1)->ArgName("postgres")->Unit(benchmark::kMillisecond);
+
+// The combo's fill into the model a combo box holds.
+void FillObjectComboModel(benchmark::State &state)
+{
+    Fixture *f = Data(state.range(0) != 0);
+    if (Skip(state, f))
+        return;
+    QStandardItemModel model;
+    for (auto _ : state) {
+        int selected = 0;
+        benchmark::DoNotOptimize(FillObjectCombo(model, f->ids[1000], true, false, true, &selected, &f->db));
+    }
+}
+BENCHMARK(FillObjectComboModel)->Arg(0)->Arg(1)->ArgName("postgres")->Unit(benchmark::kMillisecond);
+
+// An object chosen on the objects page: its 21 property records, read.
+void ObjectProperties(benchmark::State &state)
+{
+    Fixture *f = Data(state.range(0) != 0);
+    if (Skip(state, f))
+        return;
+    const std::vector<DfPropertyRow> rows = DfObjectPropertyRows();
+    size_t next = 0;
+    for (auto _ : state) {
+        const int id = f->ids[next++ % f->ids.size()];
+        std::vector<std::unique_ptr<CDocProperty>> records;
+        std::vector<CDocProperty *> pointers;
+        for (const DfPropertyRow &row : rows) {
+            records.push_back(std::make_unique<CDocProperty>(id, row.id));
+            pointers.push_back(records.back().get());
+        }
+        LoadDocProperties(&f->db, id, pointers);
+        QStringList shown;
+        for (const auto &record : records)
+            shown << record->FormatValue();
+        benchmark::DoNotOptimize(shown.size());
+    }
+}
+BENCHMARK(ObjectProperties)->Arg(0)->Arg(1)->ArgName("postgres")->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // The database drivers need an application object.
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // The scratch server database is dropped while the drivers are there.
+    for (std::unique_ptr<Fixture> &fixture : g_fixtures)
+        fixture.reset();
+    return 0;
+}
