@@ -17,6 +17,7 @@
 #include "core/gui/ComboHelpers.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
+#include "shell/ShellTestSupport.h"
 #include "shell/controls/InPlaceDateTime.h"
 #include "shell/controls/InPlaceEdit.h"
 #include "shell/controls/InPlaceList.h"
@@ -147,6 +148,8 @@ TEST_P(DeFactoGuiTest, ObjectFilterKeepsOrDropsTheChosenObject)
         EXPECT_EQ(list->GetItemText(0, 3), "anna");
         EXPECT_TRUE(list->GetCheck(0));
         EXPECT_FALSE(list->GetCheck(2));
+        dialog.show();
+        SaveScreenshot(&dialog, QStringLiteral("defacto_object_filter_356"));
     }
 
     // Answers: OK unchanged, uncheck an object and OK, or Cancel.
@@ -257,6 +260,7 @@ TEST_P(ObjectsPageTest, ListsObjectsAndEditsTheirProperties)
 
     Select(seed.named);
     ASSERT_EQ(list->GetItemCount(), 21);
+    SaveScreenshot(page.get(), QStringLiteral("defacto_objects_1595"));
     EXPECT_EQ(list->GetItemText(0, 0), "Budžetā iekļaut nostrādātā laika samaksu");
     EXPECT_EQ(list->GetItemText(20, 0), "Nosaukt papildus izmaksu ierakstus \"Citi 10\" kā");
     EXPECT_EQ(list->GetItemText(1, 1), "Nē");
@@ -321,6 +325,7 @@ TEST_P(DeFactoGuiTest, AddedDocumentsCorrectAndDeleteObjects)
     dialog.show();
     CListCtrlEx *list = dialog.GetList();
     ASSERT_EQ(list->GetItemCount(), 3);
+    SaveScreenshot(&dialog, QStringLiteral("defacto_added_documents_145"));
     EXPECT_EQ(list->GetItemText(Row(list, seed.unnamed), 2), "{nenosaukts}");
     EXPECT_FALSE(dialog.BeginCellEdit(0, 3));
 
@@ -415,6 +420,8 @@ TEST_P(DeFactoGuiTest, SettingsWriteOnOkOnlyAndPagesRefillTheirCombo)
     // No values: three boxes off, the disabled one on; OK writes them.
     {
         CDeFactoSettingsDlg dialog;
+        dialog.show();
+        SaveScreenshot(&dialog, QStringLiteral("defacto_settings_146"));
         const auto box = [&](int id) { return dialog.findChild<QCheckBox *>(QString::number(id)); };
         EXPECT_FALSE(box(1443)->isChecked());
         EXPECT_FALSE(box(1609)->isChecked());

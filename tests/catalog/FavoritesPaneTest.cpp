@@ -7,6 +7,7 @@
 #include "platform/MessageBox.h"
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
+#include "shell/ShellTestSupport.h"
 #include "shell/controls/PropertiesDialogHost.h"
 
 #include <QDrag>
@@ -87,6 +88,34 @@ TEST_F(FavoritesFixture, AddingWritesTheEntryAndTheUserFileAndAsksForADuplicate)
     ASSERT_TRUE(pane->AddFavoriteFile(nullptr, path));
     EXPECT_EQ(EntryCount(), 1);
     EXPECT_EQ(pane->topLevelItemCount(), 1);
+}
+
+// Relocating gives the item's own entry another file: no new entry, the
+// label of the new file, and the new file's items.
+TEST_F(FavoritesFixture, RelocatingKeepsTheEntryAndTakesTheNewFile)
+{
+    ASSERT_TRUE(pane->AddFavoriteFile(nullptr, Write(QStringLiteral("a.vrv"), kStandard)));
+    QTreeWidgetItem *item = pane->topLevelItem(0);
+    item->setExpanded(true);
+    ASSERT_GT(item->childCount(), 1);
+    QByteArray other(kStandard);
+    other.replace("nr=\"7\"", "nr=\"9\"").replace("Otrais", "Trešais");
+    const QString moved = Write(QStringLiteral("b.vrv"), other.constData());
+    ASSERT_TRUE(pane->AddFavoriteFile(item, moved));
+    EXPECT_EQ(EntryCount(), 1);
+    EXPECT_EQ(XmlAttr(XmlSelectNode(*g_Settings.GetSettingsDom(), "//favorite"), "file"), moved);
+    EXPECT_EQ(Roots(), QStringList({"9-2026.3.4-SIA Koks"}));
+    EXPECT_FALSE(pane->topLevelItem(0)->isExpanded());
+    pane->topLevelItem(0)->setExpanded(true);
+    QStringList children;
+    for (int i = 0; i < pane->topLevelItem(0)->childCount(); ++i)
+        children << pane->topLevelItem(0)->child(i)->text(0);
+    EXPECT_EQ(children, QStringList({"Pirmais", "Trešais"}));
+    pane->show();
+    SaveScreenshot(pane.get(), QStringLiteral("favorites_pane"));
+    // A child item cannot be relocated.
+    EXPECT_FALSE(pane->AddFavoriteFile(pane->topLevelItem(0)->child(0), moved));
+    EXPECT_EQ(EntryCount(), 1);
 }
 
 TEST_F(FavoritesFixture, ASummaryEstimateIsRefused)

@@ -1,4 +1,5 @@
 #include "docdialogs/PriceOffersDlg.h"
+#include "shell/ShellTestSupport.h"
 
 #include "common/TestSupport.h"
 #include "core/Numbers.h"
@@ -98,6 +99,7 @@ TEST(PriceOffersDlg, OpensWithTheProfilesSettingsAndSevenColumnsPerOffer)
     const int row = zero.Row(101);
     ASSERT_GE(row, 0);
     EXPECT_EQ(zero.dialog->GetList()->GetItemText(row, zero.Column("A", pocMaterialsUnit)), FormatFixed(8, 2));
+    SaveScreenshot(zero.dialog.get(), QStringLiteral("price_offers_358"));
 }
 
 TEST(PriceOffersDlg, RowsFollowTheVisibleTreeRows)

@@ -1,4 +1,5 @@
 #include "settings/OptionsAnalyticsDlg.h"
+#include "shell/ShellTestSupport.h"
 
 #include "common/TestSupport.h"
 #include "core/Numbers.h"
@@ -101,6 +102,7 @@ TEST(OptionsAnalytics, ShowsTheGridAndRefusesReadOnlyCells)
     EXPECT_TRUE(s.page->EditCell(own, acBudget));
     s.page->EndCellEdit();
     EXPECT_EQ(s.page->GetModeLabel()->text(), LoadString(kIdsAnalyticsStandardMode));
+    SaveScreenshot(s.sheet.get(), QStringLiteral("analytics_256"));
 }
 
 TEST(OptionsAnalytics, BudgetEditsAndFreeRowNumbers)
