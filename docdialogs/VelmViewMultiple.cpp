@@ -64,22 +64,6 @@ SummaryOverheadsRunner &OverheadsRunner()
     return runner;
 }
 
-// The file filter of the string table ("text|patterns||") as Qt writes it.
-QString QtFilter(const QString &filter)
-{
-    const QStringList pieces = filter.split(QLatin1Char('|'), Qt::SkipEmptyParts);
-    QStringList out;
-    for (qsizetype i = 0; i + 1 < pieces.size(); i += 2) {
-        QString patterns = pieces[i + 1];
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        QString text = pieces[i];
-        if (!text.contains(QLatin1Char('(')))
-            text += QStringLiteral(" (") + patterns + QLatin1Char(')');
-        out << text;
-    }
-    return out.join(QStringLiteral(";;"));
-}
-
 QString ChoosePartFile(QWidget *parent)
 {
     if (Chooser())
@@ -87,7 +71,7 @@ QString ChoosePartFile(QWidget *parent)
     QFileDialog dialog(parent);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(QtFilter(LoadString(kIdsEstimateFilesFilter)));
+    dialog.setNameFilter(QtFileFilter(LoadString(kIdsEstimateFilesFilter)));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();

@@ -44,9 +44,7 @@ constexpr int kPrintKindReportDocument = 500;
 CVelmViewReport::Chooser &FileChooser()
 {
     static CVelmViewReport::Chooser chooser = [](QWidget *parent) {
-        // "Tāmes faili (*.vrv;*.vrk)|*.vrv;*.vrk||" as a Qt filter.
-        const QStringList parts = LoadString(kIdsEstimateFilesFilter).split(QLatin1Char('|'));
-        const QString filter = parts.size() > 1 ? parts[0] : QString();
+        const QString filter = QtFileFilter(LoadString(kIdsEstimateFilesFilter));
         return QFileDialog::getOpenFileName(parent, QString(), QString(), filter, nullptr,
                                             QFileDialog::DontUseNativeDialog);
     };

@@ -84,6 +84,23 @@ QString DefaultItemName(int kind)
     return LoadString(kind == 2 ? kIdsSubtotal : kIdsUnnamed);
 }
 
+QString QtFileFilter(const QString &resourceFilter)
+{
+    const QStringList parts = resourceFilter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString text = parts[i].trimmed();
+        const QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        if (text.isEmpty() || patterns.isEmpty())
+            continue;
+        // The description's own list of patterns gives way to Qt's.
+        if (text.endsWith(QLatin1Char(')')) && text.contains(QLatin1Char('(')))
+            text = text.left(text.lastIndexOf(QLatin1Char('('))).trimmed();
+        filters << text + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
 bool IsFormulaText(const QString &text)
 {
     qsizetype first = 0;

@@ -35,6 +35,10 @@ QString DefaultItemName(int kind);
 // Whether a quantity text is a formula: after leading "=" and blanks and
 // trailing blanks, anything but digits, "," and "."; an empty rest is none.
 bool IsFormulaText(const QString &text);
+// A file filter of the string table ("Text (*.a;*.b)|*.a;*.b||", pairs of
+// description and patterns) in Qt's form "Text (*.a *.b)", the filters
+// joined by ";;": Qt separates the patterns by blanks only.
+QString QtFileFilter(const QString &resourceFilter);
 // A line edit, a text edit or a combo box's edit.
 bool IsEditControl(const QWidget *widget);
 

@@ -4,6 +4,7 @@
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
 #include "records/PrintSettings.h"
+#include "shell/AppHelpers.h"
 #include "shell/PrintOptionIds.h"
 
 #include <QButtonGroup>
@@ -28,18 +29,6 @@ COptionsPrintLayoutLogoDlg::FileChooser &InstalledChooser()
 QString Text(unsigned offset)
 {
     return LoadString(kIdsOptionsPrintLayoutLogo + offset);
-}
-
-// "Pictures (*.bmp)|*.bmp||" in Qt's form "Pictures (*.bmp)": the
-// descriptions already name their patterns.
-QString QtFilter(const QString &filter)
-{
-    const QStringList parts = filter.split(QLatin1Char('|'));
-    QStringList filters;
-    for (int i = 0; i + 1 < parts.size(); i += 2)
-        if (!parts[i].isEmpty())
-            filters << parts[i];
-    return filters.join(QStringLiteral(";;"));
 }
 
 } // namespace
@@ -186,7 +175,7 @@ void COptionsPrintLayoutLogoDlg::EnableLogoControls()
 
 void COptionsPrintLayoutLogoDlg::OnBrowse()
 {
-    const QString filter = QtFilter(LoadString(kIdsBitmapFilter));
+    const QString filter = QtFileFilter(LoadString(kIdsBitmapFilter));
     QString path;
     if (InstalledChooser())
         path = InstalledChooser()(this, filter);

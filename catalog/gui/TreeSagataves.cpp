@@ -14,6 +14,7 @@
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
 #include "platform/Text.h"
+#include "shell/AppHelpers.h"
 #include "shell/AppSettings.h"
 #include "shell/MainFrame.h"
 #include "shell/VelmApp.h"
@@ -33,11 +34,9 @@ CTreeSagataves::FileChooser &Chooser()
     return chooser;
 }
 
-// "Tāmes faili (*.vrv)|*.vrv||" as a Qt filter.
 QString FileFilter()
 {
-    const QStringList parts = LoadString(kIdsEstimateFileFilter).split(QLatin1Char('|'));
-    return parts.size() >= 2 ? parts[0] : QString();
+    return QtFileFilter(LoadString(kIdsEstimateFileFilter));
 }
 
 // The menu's commands in the order of their texts.

@@ -77,6 +77,23 @@ TEST(AppHelpers, IsFormulaText)
         EXPECT_EQ(IsFormulaText(QString::fromUtf8(c.text)), c.formula) << c.text;
 }
 
+TEST(AppHelpers, QtFileFilter)
+{
+    const struct
+    {
+        const char *resource;
+        const char *qt;
+    } cases[] = {
+        {"Tāmes faili (*.vrv;*.vrk)|*.vrv;*.vrk||", "Tāmes faili (*.vrv *.vrk)"},
+        {"Tāmes faili (*.vrv)|*.vrv||", "Tāmes faili (*.vrv)"},
+        {"Attēli|*.bmp;*.jpg|Visi (*.*)|*.*||", "Attēli (*.bmp *.jpg);;Visi (*.*)"},
+        {"", ""},
+        {"Bez paraugiem||", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(QtFileFilter(QString::fromUtf8(c.resource)), QString::fromUtf8(c.qt)) << c.resource;
+}
+
 TEST(AppHelpers, DefaultItemName)
 {
     EXPECT_EQ(DefaultItemName(2), QStringLiteral("Starpsumma"));
