@@ -369,3 +369,28 @@ TEST_P(FindBarPricesTest, ColumnsGoToAndAStalePath)
 INSTANTIATE_TEST_SUITE_P(Backend, FindBarPricesTest, VELM_CATALOG_BACKENDS, BackendParamName);
 
 } // namespace
+
+// A favourite opens its file as a document of the program.
+TEST_F(FindFrameFixture, AFavouriteOpensItsFile)
+{
+    auto *pane = Frame()->findChild<CTreeSagataves *>();
+    ASSERT_TRUE(pane);
+    ASSERT_TRUE(pane->AddFavoriteFile(nullptr, path));
+    QTreeWidgetItem *root = nullptr;
+    for (int i = 0; i < pane->topLevelItemCount() && !root; ++i)
+        if (pane->topLevelItem(i)->isSelected())
+            root = pane->topLevelItem(i);
+    ASSERT_TRUE(root);
+    pane->setCurrentItem(root);
+    ASSERT_EQ(app->FindOpenDocument(path), nullptr);
+    pane->OnOpen();
+    CVelmDoc *doc = app->FindOpenDocument(path);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(Frame()->GetActiveVelmDoc(), doc);
+    // A child item opens nothing more.
+    root->setExpanded(true);
+    ASSERT_GT(root->childCount(), 0);
+    pane->setCurrentItem(root->child(0));
+    pane->OnOpen();
+    EXPECT_EQ(app->GetOpenDocuments().size(), 1u);
+}
