@@ -310,8 +310,13 @@ bool COptionsPercentageDlg::UpdateData(bool save)
         return false;
     }
     // The list writes straight into the working document: the record
-    // takes it from there.
+    // takes it from there. The working document has no subcontractors, so
+    // their own-work marks and budgets are kept across the reload.
+    const auto own = m_lines.m_mapOwn;
+    const auto budgets = m_lines.m_mapBudget;
     m_lines.Load(*m_pWorking, false);
+    m_lines.m_mapOwn = own;
+    m_lines.m_mapBudget = budgets;
     m_lines.m_dVat = vat;
     m_lines.ReadVatModeCombo(m_pVatMode);
     m_lines.Save(*m_pWorking, false, false);

@@ -157,3 +157,9 @@ inline constexpr int kCmdAnalyticsNewRow = 32936;
 inline constexpr int kCmdAnalyticsDeleteRow = 32925;
 inline constexpr int kCmdAnalyticsMoveUp = 32928;
 inline constexpr int kCmdAnalyticsMoveDown = 32929;
+
+// The structural units page (dialog 260): caption, then the label above
+// the list.
+inline constexpr int kIddOptionsAnalyticsSettings = 260;
+inline constexpr int kIdcStructuralUnits = 1041;
+inline constexpr unsigned kIdsOptionsAnalyticsSettings = 2026000;

@@ -1,4 +1,5 @@
 #include "settings/OptionsAnalyticsDlg.h"
+#include "settings/OptionsAnalyticsSettingsDlg.h"
 #include "shell/ShellTestSupport.h"
 
 #include "common/TestSupport.h"
@@ -204,4 +205,63 @@ TEST(OptionsAnalytics, TheSampleShowsItsSubcontractorsAndTheCalculatorsContractS
     const int offer = s.Row(ardOfferTotal);
     ASSERT_GE(offer, 0);
     EXPECT_NEAR(ParseNumber(s.page->GetList()->GetItemText(offer, acContract)), contract, 0.005);
+}
+
+// The structural units page lists the subcontractors of the first page's
+// result with their own-work flags and writes the flags back on leaving.
+TEST(StructuralUnits, ChecksBecomeOwnFlagsAndMissingElementsAreMade)
+{
+    CalcFixture f(EstimateXml(
+        "<income vat=\"21\" vat_on=\"0\"/><subcontractors>" + Sub("S", "own=\"1\"") + Sub("O", "own=\"0\"") +
+            "</subcontractors>",
+        R"(<item id="1" order="0" type="0" amount="1" subcontractor="S"><subitem id="11" order="0" type="32" count="1" price="100"/></item>)"
+        R"(<item id="2" order="1" type="0" amount="1" subcontractor="O"><subitem id="21" order="0" type="64" count="1" price="200"/></item>)"
+        R"(<item id="3" order="2" type="0" amount="1" subcontractor="N"><subitem id="31" order="0" type="64" count="1" price="50"/></item>)"));
+    ASSERT_TRUE(f.calc.UpdateAllSubcontractors());
+    ScopedAppState state;
+    state.SetSettingsXml(MakeXmlDoc());
+    state.SetActiveDocument(f.doc.get());
+    CPropertySheetVelm sheet(kIdsDocumentSettingsCaption, kIddOptionsPercentage);
+    auto *overheads = new COptionsPercentageDlg(&f.calc);
+    overheads->SetDefaultsMode(false);
+    overheads->GetCalcResult().Attach(f.doc->GetDom(), &f.calc);
+    ASSERT_TRUE(overheads->GetCalcResult().CollectSubcontractorTotals(true));
+    auto *units = new COptionsAnalyticsSettingsDlg;
+    sheet.AddPage(overheads);
+    sheet.AddPage(units);
+    sheet.resize(600, 400);
+    sheet.show();
+    const pugi::xml_node list = XmlSelectFirst(*f.doc->GetDom(), "//general/subcontractors");
+    const QByteArray before = XmlToUtf8(list);
+    // Leaving the first page without visiting this one writes no flag.
+    ASSERT_TRUE(sheet.SetActivePage(1));
+    EXPECT_EQ(XmlToUtf8(list), before);
+
+    CListCtrlEx *rows = units->GetList();
+    const auto row = [&](const char *name) {
+        for (int r = 0; r < rows->GetItemCount(); ++r)
+            if (rows->GetItemData(r) == qint64(Key(name)))
+                return r;
+        return -1;
+    };
+    ASSERT_GE(row("S"), 0);
+    ASSERT_GE(row("O"), 0);
+    ASSERT_GE(row("N"), 0);
+    EXPECT_EQ(rows->GetItemText(row("S"), 0), QStringLiteral("S"));
+    EXPECT_TRUE(rows->GetCheck(row("S")));
+    EXPECT_FALSE(rows->GetCheck(row("O")));
+    EXPECT_FALSE(rows->GetCheck(row("N")));
+    SaveScreenshot(&sheet, QStringLiteral("structural_units_260"));
+
+    rows->SetCheck(row("S"), false);
+    rows->SetCheck(row("N"), true);
+    ASSERT_TRUE(sheet.SetActivePage(0));
+    const auto own = [&](const char *name) {
+        const QByteArray q = "subcontractor[@id=" + QByteArray::number(int32_t(Key(name))) + "]";
+        return XmlAttr(XmlSelectNode(list, q.constData()), "own");
+    };
+    EXPECT_EQ(own("S"), QStringLiteral("0"));
+    EXPECT_EQ(own("O"), QStringLiteral("0"));
+    EXPECT_EQ(own("N"), QStringLiteral("1"));
+    EXPECT_TRUE(f.doc->IsModified());
 }
