@@ -18,7 +18,7 @@ class CTableReportBase;
 // piece without the separator counts too.
 QStringList SplitLayout(const QString &text, QChar separator);
 
-// Maps each specification's column id to its position: all of them
+// Maps each layout column's id to its position: all of them
 // (minParts 1), or those with more than three parts (minParts 4).
 std::map<int, int> LayoutColumnMap(unsigned layoutId, int minParts, std::map<int, QString> *fourthParts = nullptr);
 
