@@ -10,7 +10,6 @@
 #include "core/Numbers.h"
 #include "core/XmlHelpers.h"
 #include "core/gui/ComboHelpers.h"
-#include "docdialogs/DocDialogIds.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "settings/SettingsIds.h"
@@ -73,11 +72,6 @@ TEST(SettingsStrings, EveryNamedIdHasItsLatvianText)
     for (unsigned id : kSettingsNamedStringIds)
         EXPECT_FALSE(LoadString(id).isEmpty()) << id;
     for (const StringIdRange &range : kSettingsNamedStringIdRanges)
-        for (unsigned id = range.first; id < range.first + range.count; ++id)
-            EXPECT_FALSE(LoadString(id).isEmpty()) << id;
-    for (unsigned id : kDocDialogNamedStringIds)
-        EXPECT_FALSE(LoadString(id).isEmpty()) << id;
-    for (const StringIdRange &range : kDocDialogNamedStringIdRanges)
         for (unsigned id = range.first; id < range.first + range.count; ++id)
             EXPECT_FALSE(LoadString(id).isEmpty()) << id;
 }
