@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/StringIds.h"
+
 // Ids of the document dialogs and their controls, as the program's
 // resources number them.
 
@@ -88,3 +90,8 @@ inline constexpr int kCmdImportOffers = 33052;
 inline constexpr unsigned kIdsPriceOffersDlg = 2035800;
 inline constexpr unsigned kPriceOffersDlgTextCount = 6;
 inline constexpr unsigned kIdsReplaceSummedCell = 4117;
+
+// Every id above that stands for a text; the document dialogs' tests check
+// each against the Latvian table.
+inline constexpr unsigned kDocDialogNamedStringIds[] = {kIdsPriceOffersDlg, kIdsReplaceSummedCell};
+inline constexpr StringIdRange kDocDialogNamedStringIdRanges[] = {{kIdsPriceOffersDlg + 1, kPriceOffersDlgTextCount}};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/StringIds.h"
+
 // Ids of the settings pages' dialogs and controls, as the program's
 // resources number them.
 
@@ -163,3 +165,39 @@ inline constexpr int kCmdAnalyticsMoveDown = 32929;
 inline constexpr int kIddOptionsAnalyticsSettings = 260;
 inline constexpr int kIdcStructuralUnits = 1041;
 inline constexpr unsigned kIdsOptionsAnalyticsSettings = 2026000;
+
+// The analytics form's parameters (dialog 261) and its toolbar (258):
+// caption, then the labels from "Numurs" to "Apraksts"; the two tabs.
+inline constexpr int kIddAnalyticsParams = 261;
+inline constexpr int kIdcAnalyticsLines = 1041;
+inline constexpr int kIdcAnalyticsTabs = 1092;
+inline constexpr int kIdcAnalyticsNumber = 1105;
+inline constexpr int kIdcAnalyticsSquare = 1327;
+inline constexpr int kIdcAnalyticsPart = 1328;
+inline constexpr int kIdcAnalyticsAlternative = 1329;
+inline constexpr int kIdcAnalyticsSquare2 = 1330;
+inline constexpr int kIdcAnalyticsCoefficients = 1584;
+inline constexpr int kIdcAnalyticsSquareDesc = 1585;
+inline constexpr int kIdcAnalyticsSquareDesc2 = 1586;
+inline constexpr int kIdToolbarAnalyticsParams = 258;
+inline constexpr unsigned kIdsAnalyticsParamsDlg = 2026100;
+inline constexpr unsigned kAnalyticsParamsDlgTextCount = 6;
+inline constexpr unsigned kIdsAnalyticsVersionTab = 392;
+inline constexpr unsigned kIdsAnalyticsNotesTab = 393;
+
+// Every id above that stands for a text; the settings tests check each
+// against the Latvian table. The toolbars' tips are the commands' strings.
+inline constexpr unsigned kSettingsNamedStringIds[] = {
+    kIdsAnalyticsIncludedMode,     kIdsAnalyticsFormalMode,         kIdsAnalyticsStandardMode,
+    kIdsAnalyticsRounding,         kIdsAnalyticsCustomerTotal,      kIdsAnalyticsOwnWorks,
+    kIdsAnalyticsOthers,           kIdsAnalyticsAllWorks,           kIdsAnalyticsOfferTotal,
+    kIdsAnalyticsOfferWithVat,     kIdsAnalyticsCurrencyTotal,      kIdsSmallestMoneyUnit,
+    kIdsOptionsAnalyticsSettings,  kIdsAnalyticsParamsDlg,          kIdsAnalyticsVersionTab,
+    kIdsAnalyticsNotesTab,         unsigned(kCmdAnalyticsNewRow),   unsigned(kCmdAnalyticsDeleteRow),
+    unsigned(kCmdAnalyticsMoveUp), unsigned(kCmdAnalyticsMoveDown),
+};
+inline constexpr StringIdRange kSettingsNamedStringIdRanges[] = {
+    {kIdsAnalyticsColumns, kAnalyticsColumnTextCount},
+    {kIdsOptionsAnalyticsSettings + 1, 1},
+    {kIdsAnalyticsParamsDlg + 1, kAnalyticsParamsDlgTextCount},
+};

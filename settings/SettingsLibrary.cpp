@@ -1,12 +1,14 @@
 #include "settings/SettingsLibrary.h"
 
+#include "docdialogs/PriceOffersDlg.h"
 #include "docdialogs/VelmViewMultiple.h"
 #include "document/EditScope.h"
 #include "document/VelmDoc.h"
-#include "docdialogs/PriceOffersDlg.h"
 #include "platform/MessageBox.h"
 #include "platform/StringIds.h"
+#include "settings/AnalyticsParamsDlg.h"
 #include "settings/OptionsAdminDlg.h"
+#include "settings/OptionsAnalyticsDlg.h"
 #include "settings/OptionsOtherAlternativesDlg.h"
 #include "settings/OptionsPercentageDlg.h"
 #include "settings/SettingsIds.h"
@@ -129,6 +131,10 @@ void RegisterSettingsLibrary()
     });
     SetTotalCorrectionRunner(&RunTotalCorrection);
     SetSummaryOverheadsRunner(&RunSummaryOverheads);
+    SetAnalyticsParamsRunner([](QWidget *parent) {
+        CAnalyticsParamsDlg dialog(parent);
+        dialog.DoModal();
+    });
     static CSettingsFrameServices frame(&FrameServices());
     InstallFrameServices(&frame);
 }

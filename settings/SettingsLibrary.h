@@ -5,7 +5,7 @@ class CPriceOffersData;
 class QWidget;
 
 // Installs the overhead lines page and the wanted-total correction behind
-// the estimate view's commands.
+// the estimate view's commands, and the analytics page's parameters dialog.
 void RegisterSettingsLibrary();
 
 // The view's wanted-total correction: the dialog over its calculator; true

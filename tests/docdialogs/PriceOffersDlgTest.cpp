@@ -8,6 +8,7 @@
 #include "docdialogs/PriceOffersListCtrl.h"
 #include "document/DocTestSupport.h"
 #include "platform/MessageBox.h"
+#include "platform/StringTable.h"
 #include "shell/ResourceIds.h"
 #include "view/treelist/TreeListCtrl.h"
 #include "view/treelist/TreeListItemsCtrl.h"
@@ -80,6 +81,15 @@ struct OpenDialog
 };
 
 } // namespace
+
+TEST(DocDialogStrings, EveryNamedIdHasItsLatvianText)
+{
+    for (unsigned id : kDocDialogNamedStringIds)
+        EXPECT_FALSE(LoadString(id).isEmpty()) << id;
+    for (const StringIdRange &range : kDocDialogNamedStringIdRanges)
+        for (unsigned id = range.first; id < range.first + range.count; ++id)
+            EXPECT_FALSE(LoadString(id).isEmpty()) << id;
+}
 
 TEST(PriceOffersDlg, OpensWithTheProfilesSettingsAndSevenColumnsPerOffer)
 {

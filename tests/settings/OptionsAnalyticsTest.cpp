@@ -1,7 +1,9 @@
+#include "settings/AnalyticsParamsDlg.h"
 #include "settings/OptionsAnalyticsDlg.h"
 #include "settings/OptionsAnalyticsSettingsDlg.h"
 #include "shell/ShellTestSupport.h"
 
+#include "common/FindControl.h"
 #include "common/TestSupport.h"
 #include "core/Numbers.h"
 #include "core/XmlHelpers.h"
@@ -13,6 +15,7 @@
 #include "platform/StringTable.h"
 #include "settings/OptionsPercentageDlg.h"
 #include "settings/SettingsIds.h"
+#include "settings/SettingsLibrary.h"
 #include "shell/PropertySheetVelm.h"
 #include "shell/ResourceIds.h"
 #include "shell/controls/ListCtrlEx.h"
@@ -20,7 +23,10 @@
 #include <QAction>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -166,6 +172,49 @@ TEST(OptionsAnalytics, CtrlPRequestsThePrintout)
     QTest::keyClick(s.page->GetList(), Qt::Key_P, Qt::ControlModifier);
     EXPECT_TRUE(s.page->IsPrintRequested());
     EXPECT_FALSE(s.page->IsExportRequested());
+}
+
+// The parameters live beside the subcontractors: what the dialog writes
+// leaves the grid as it was, also when the page is shown again.
+TEST(OptionsAnalytics, TheParametersButtonRunsTheDialogAndTheGridStays)
+{
+    RegisterSettingsLibrary();
+    QByteArray xml = Estimate();
+    xml.replace("<subcontractors>", "<analytics/><subcontractors>");
+    SheetFixture s(xml);
+    const auto cells = [&s] {
+        QStringList out;
+        for (int r = 0; r < s.page->GetList()->GetItemCount(); ++r)
+            for (int c = 0; c < kAnalyticsColumns; ++c)
+                out << s.page->GetList()->GetItemText(r, c);
+        return out;
+    };
+    const QStringList before = cells();
+    ASSERT_FALSE(before.isEmpty());
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        auto *dlg = qobject_cast<CAnalyticsParamsDlg *>(modal);
+        if (!dlg) {
+            if (modal)
+                modal->close();
+            return;
+        }
+        opened = dlg->objectName() == QString::number(kIddAnalyticsParams);
+        FindControl<QLineEdit>(dlg, kIdcAnalyticsNumber)->setText(QStringLiteral("F-1"));
+        dlg->Command(kCmdAnalyticsNewRow)->trigger();
+        EXPECT_TRUE(dlg->CommitCell(0, 1, QStringLiteral("Transports")));
+        FindControl<QPushButton>(dlg, IDOK)->click();
+    });
+    FindControl<QPushButton>(s.page, kIdcAnalyticsParameters)->click();
+    EXPECT_TRUE(opened);
+    const pugi::xml_node analytics = XmlSelectFirst(*s.f.doc->GetDom(), "//general/analytics");
+    EXPECT_EQ(XmlAttr(analytics, "number"), QStringLiteral("F-1"));
+    EXPECT_EQ(XmlAttr(analytics.child("analytics_line"), "col_0"), QStringLiteral("Transports"));
+    EXPECT_EQ(cells(), before);
+    ASSERT_TRUE(s.sheet->SetActivePage(0));
+    ASSERT_TRUE(s.sheet->SetActivePage(1));
+    EXPECT_EQ(cells(), before);
 }
 
 TEST(OptionsAnalytics, TheSampleShowsItsSubcontractorsAndTheCalculatorsContractSums)
