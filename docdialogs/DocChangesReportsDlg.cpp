@@ -119,7 +119,9 @@ void CDocChangesReportsDlg::BuildControls()
     period->addWidget(new QLabel(Text(4), m_pGroup));
     period->addWidget(m_pTo);
     period->addStretch(1);
-    dates->addRow(Text(3), period);
+    auto *periodLabel = new QLabel(Text(3), m_pGroup);
+    periodLabel->setBuddy(m_pFrom);
+    dates->addRow(periodLabel, period);
     groupLayout->addLayout(dates);
     auto *signaturesLabel = new QLabel(Text(5), m_pGroup);
     m_pSignatures = new CSignatureListCtrl(m_pGroup);
@@ -142,6 +144,7 @@ void CDocChangesReportsDlg::BuildControls()
     splitter->addWidget(m_pGroup);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 1);
+    splitter->setSizes({340, 380});
     layout->addWidget(splitter, 1);
 
     auto *buttons = new QHBoxLayout;

@@ -22,7 +22,9 @@
 
 #include <QAction>
 #include <QHeaderView>
+#include <QImage>
 #include <QPushButton>
+#include <QSet>
 #include <QTimer>
 #include <QTreeWidgetItemIterator>
 
@@ -194,6 +196,20 @@ TEST(ScheduleDlg, OpeningMirrorsTheVisibleTreeRowsWithResourcesAndDays)
     ASSERT_TRUE(labour);
     EXPECT_EQ(labour->m_nGroup, -1);
     EXPECT_GE(labour->m_nListRow, 0);
+    // The work's bar on its first day, the weekend's colour on its Saturday.
+    CScheduleTimelineCtrl *timeline = open.dialog->GetTimeline();
+    const QImage picture = timeline->viewport()->grab().toImage();
+    const QRect rowRect = timeline->visualRect(timeline->model()->index(work->m_nTimelineRow, 0));
+    const auto colours = [&](int day) {
+        QSet<QRgb> found;
+        const int x = timeline->header()->sectionViewportPosition(day + 1) + 10;
+        for (int y = rowRect.top(); y <= rowRect.bottom(); ++y)
+            found.insert(picture.pixel(x, y));
+        return found;
+    };
+    EXPECT_TRUE(colours(0).contains(timeline_colours::kBlue.rgb()));
+    EXPECT_FALSE(colours(7).contains(timeline_colours::kBlue.rgb()));
+    EXPECT_TRUE(colours(5).contains(timeline_colours::kNotWorking.rgb()));
     SaveScreenshot(open.dialog.get(), QStringLiteral("schedule"));
 }
 

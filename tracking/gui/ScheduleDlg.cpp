@@ -10,6 +10,7 @@
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "shell/ResourceIds.h"
+#include "shell/controls/ContextMenus.h"
 #include "shell/controls/InPlaceDateTime.h"
 #include "shell/controls/InPlaceEdit.h"
 #include "shell/controls/InPlaceSupport.h"
@@ -33,6 +34,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <cmath>
@@ -73,6 +75,29 @@ int ResourceImage(pugi::xml_node subitem)
         break;
     }
     return kFirstResourceImage + kind + (subitem.attribute("subitem_aux").as_int() == 1 ? 4 : 0);
+}
+
+// The output buttons look as in the other lists' toolbars; the timeline's
+// take the standard pictures nearest to what they do.
+QIcon ScheduleToolbarIcon(QStyle *style, int command)
+{
+    switch (command) {
+    case kCmdPrintData:
+    case kCmdExportData:
+        return ToolbarCommandImage(kIdToolbarRecords, command);
+    case CScheduleDlg::kCmdClickNone:
+        return style->standardIcon(QStyle::SP_DialogCancelButton);
+    case CScheduleDlg::kCmdClickDays:
+        return style->standardIcon(QStyle::SP_DialogApplyButton);
+    case CScheduleDlg::kCmdClickRanges:
+        return style->standardIcon(QStyle::SP_DialogYesToAllButton);
+    case CScheduleDlg::kCmdClearRows:
+        return style->standardIcon(QStyle::SP_TrashIcon);
+    case CScheduleDlg::kCmdMoveBack:
+        return style->standardIcon(QStyle::SP_ArrowLeft);
+    default:
+        return style->standardIcon(QStyle::SP_ArrowRight);
+    }
 }
 
 bool HasWorkingWeekday(const CScheduleSettings &settings)
@@ -153,7 +178,7 @@ void CScheduleDlg::BuildControls()
                 toolbar->addSeparator();
                 continue;
             }
-            QAction *action = toolbar->addAction(LoadString(unsigned(command)).left(79));
+            QAction *action = toolbar->addAction(ScheduleToolbarIcon(style(), command), QString());
             action->setObjectName(QString::number(command));
             action->setToolTip(LoadString(unsigned(command)).left(79));
             connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
@@ -258,7 +283,9 @@ void CScheduleDlg::BuildControls()
     // The timeline's cells are never edited as text.
     connect(m_pTimeline, &CListCtrlEx::BeginLabelEdit, this, [](int, int, const QString &, int) {});
     m_pTimeline->viewport()->installEventFilter(this);
+    m_pTimeline->viewport()->setMouseTracking(true);
     m_pTimeline->installEventFilter(this);
+    tree->viewport()->installEventFilter(this);
     resize(1000, 480);
 }
 
@@ -844,6 +871,21 @@ void CScheduleDlg::OnSettings()
 
 bool CScheduleDlg::eventFilter(QObject *watched, QEvent *event)
 {
+    // More or fewer tree rows show: both lists follow.
+    if (m_pGrid && watched == m_pGrid->GetTree()->viewport() && event->type() == QEvent::Resize)
+        RefreshRows(true);
+    // The cursor over a day tells what a click would do there.
+    if (watched == m_pTimeline->viewport() && event->type() == QEvent::MouseMove) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        const QModelIndex index = m_pTimeline->indexAt(mouse->position().toPoint());
+        const int action = index.isValid() && index.column() > 0
+                               ? ClickAction(TimelineRowItem(index.row()), index.column() - 1,
+                                             mouse->modifiers() & Qt::ControlModifier)
+                               : 0;
+        static const Qt::CursorShape kShapes[] = {Qt::ArrowCursor, Qt::CrossCursor, Qt::SizeHorCursor,
+                                                  Qt::ForbiddenCursor, Qt::SplitHCursor};
+        m_pTimeline->viewport()->setCursor(kShapes[action]);
+    }
     if (watched == m_pTimeline->viewport() && event->type() == QEvent::MouseButtonPress) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         const QModelIndex index = m_pTimeline->indexAt(mouse->position().toPoint());
