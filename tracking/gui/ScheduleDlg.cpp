@@ -791,8 +791,6 @@ void CScheduleDlg::OnTimelineClick(int row, int day, bool ctrl)
             }
         }
         AddDays(item, from, to, value, confirmed);
-        // The clicked day itself was asked for.
-        AddDays(item, day, day, value, true);
         item->Trim();
     } else {
         int from = day, to = day;
