@@ -137,7 +137,7 @@ struct ScheduleWeek
     int days = 0;
     QString caption;
 };
-std::vector<ScheduleWeek> ScheduleWeeks(const CScheduleSettings &settings, int columnWidth);
+std::vector<ScheduleWeek> ScheduleWeeks(const CScheduleSettings &settings, int viewMode);
 // Column width of a day for the view mode: 32, 12 or 4 pixels.
 int ScheduleDayWidth(int viewMode);
 
