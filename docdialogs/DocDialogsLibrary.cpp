@@ -1,5 +1,6 @@
 #include "docdialogs/DocDialogsLibrary.h"
 
+#include "docdialogs/DocChangesReportsDlg.h"
 #include "docdialogs/DocProcessingDlg.h"
 #include "docdialogs/DocRequisitesDlg.h"
 #include "docdialogs/FinancialDocumentsDlg.h"
@@ -57,4 +58,5 @@ void RegisterDocDialogsLibrary()
     RegisterRecordsBrowser();
     SetInvoicesDialogRunner(&RunFinancialDocuments);
     RegisterReportsDialog();
+    RegisterChangeActsDialog();
 }

@@ -2,6 +2,7 @@
 #include "core/XmlHelpers.h"
 #include "platform/MessageBox.h"
 #include "shell/PropertySheetBase.h"
+#include "tracking/gui/ScheduleDlg.h"
 #include "tracking/gui/TrackingIds.h"
 #include "tracking/gui/TrackingLibrary.h"
 #include "view/ViewEditFixture.h"
@@ -47,6 +48,7 @@ TEST(ScheduleViewWiring, ItemsMovedInTheViewDropLinksToTheirOwnCategoryAndFollow
     EXPECT_EQ(category.attribute("ofset").as_int(), 10);
     SetScheduleModelFactory({});
     SetScheduleSettingsRunner({});
+    SetScheduleDialogRunner({});
 }
 
 // A new estimate's schedule asks for its settings first: accepted, the
@@ -66,6 +68,17 @@ TEST(ScheduleViewWiring, TheScheduleCommandRunsTheSettingsSheetOnTheDocument)
         sheet->findChild<QDateEdit *>(QString::number(kIdcScheduleDateStart))->setDate(start);
         sheet->GetButton(IDOK)->click();
     });
+    // Then the schedule itself opens: closed at once.
+    auto *closer = new QTimer;
+    closer->setInterval(10);
+    QObject::connect(closer, &QTimer::timeout, [closer] {
+        if (auto *dialog = qobject_cast<CScheduleDlg *>(QApplication::activeModalWidget())) {
+            closer->stop();
+            closer->deleteLater();
+            dialog->reject();
+        }
+    });
+    closer->start();
     f.view->RunCommand(kCmdSchedule);
     EXPECT_TRUE(ran);
     EXPECT_EQ(messages.Count(), 1);
@@ -73,4 +86,5 @@ TEST(ScheduleViewWiring, TheScheduleCommandRunsTheSettingsSheetOnTheDocument)
               DayNumber(start));
     SetScheduleModelFactory({});
     SetScheduleSettingsRunner({});
+    SetScheduleDialogRunner({});
 }

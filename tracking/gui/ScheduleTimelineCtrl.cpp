@@ -3,36 +3,44 @@
 #include "tracking/ScheduleItem.h"
 #include "tracking/ScheduleTimeline.h"
 
+#include <QHeaderView>
 #include <QPainter>
-#include <QPointer>
-#include <QStyledItemDelegate>
+#include <algorithm>
 
-namespace {
+CScheduleTimelineCtrl::CScheduleTimelineCtrl(QWidget *parent) : CListCtrlEx(parent) {}
 
-// Day cells are drawn here; column 0 and everything else stay the list's.
-class CTimelineDelegate : public QStyledItemDelegate
+void CScheduleTimelineCtrl::DrawItem(QPainter *painter, const QRect &rowRect, int row) const
 {
-public:
-    CTimelineDelegate(CScheduleTimelineCtrl *list, QAbstractItemDelegate *base)
-        : QStyledItemDelegate(list), m_list(list), m_base(base)
-    {
-    }
+    CListCtrlEx::DrawItem(painter, rowRect, row);
+    DrawDays(painter, rowRect, row);
+}
 
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        if (index.column() == 0 || !m_list) {
-            if (m_base)
-                m_base->paint(painter, option, index);
-            else
-                QStyledItemDelegate::paint(painter, option, index);
-            return;
-        }
-        const int d = index.column() - 1;
-        const CScheduleItem *item = m_list->GetRowItem(index.row());
+void CScheduleTimelineCtrl::DrawCustomItem(QPainter *painter, const QRect &rowRect, int row) const
+{
+    CListCtrlEx::DrawCustomItem(painter, rowRect, row);
+    DrawDays(painter, rowRect, row);
+}
+
+void CScheduleTimelineCtrl::DrawDays(QPainter *painter, const QRect &rowRect, int row) const
+{
+    // Only the columns that show: a period of years has thousands.
+    const QHeaderView *columns = header();
+    const int width = viewport()->width();
+    int first = columns->logicalIndexAt(0);
+    const int last = columns->logicalIndexAt(width - 1) < 0 ? columns->count() - 1 : columns->logicalIndexAt(width - 1);
+    first = std::max(first, 1);
+    const CScheduleItem *item = GetRowItem(row);
+    const QColor base = palette().color(QPalette::Base);
+    painter->save();
+    for (int column = first; column <= last; ++column) {
+        const int left = columns->sectionViewportPosition(column);
+        const int size = columns->sectionSize(column);
+        if (size <= 0 || left + size < 0 || left > width)
+            continue;
+        const int d = column - 1;
         CTimelineDay day;
-        const QRect &r = option.rect;
-        day.cell = {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
-        day.flags = m_list->GetDayFlags(d);
+        day.cell = {left, rowRect.top(), left + size, rowRect.bottom() + 1};
+        day.flags = GetDayFlags(d);
         if (item) {
             day.group = item->m_nGroup;
             const int i = d - item->m_nOfset;
@@ -43,24 +51,9 @@ public:
             day.linkedBefore = !item->m_predecessors.empty();
             day.linkedAfter = !item->m_successors.empty();
         }
-        PaintTimelineDay(*painter, day, LayoutTimelineDay(day, option.palette.base().color()));
+        PaintTimelineDay(*painter, day, LayoutTimelineDay(day, base));
     }
-
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        return m_base ? m_base->sizeHint(option, index) : QStyledItemDelegate::sizeHint(option, index);
-    }
-
-private:
-    QPointer<CScheduleTimelineCtrl> m_list;
-    QPointer<QAbstractItemDelegate> m_base;
-};
-
-} // namespace
-
-CScheduleTimelineCtrl::CScheduleTimelineCtrl(QWidget *parent) : CListCtrlEx(parent)
-{
-    setItemDelegate(new CTimelineDelegate(this, itemDelegate()));
+    painter->restore();
 }
 
 void CScheduleTimelineCtrl::SetDayMap(std::vector<int> flags)

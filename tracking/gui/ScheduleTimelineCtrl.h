@@ -21,6 +21,14 @@ public:
     void SetRowItem(int row, CScheduleItem *item) { SetItemData(row, qint64(reinterpret_cast<quintptr>(item))); }
     CScheduleItem *GetRowItem(int row) const;
 
+protected:
+    // The list paints the row as usual; the day cells that show are then
+    // painted over with their colours and the bar.
+    void DrawItem(QPainter *painter, const QRect &rowRect, int row) const override;
+    void DrawCustomItem(QPainter *painter, const QRect &rowRect, int row) const override;
+
 private:
+    void DrawDays(QPainter *painter, const QRect &rowRect, int row) const;
+
     std::vector<int> m_dayMap;
 };
