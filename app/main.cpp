@@ -18,6 +18,7 @@
 #include "docdialogs/DocDialogsLibrary.h"
 #include "docdialogs/VelmViewMultiple.h"
 #include "docdialogs/VelmViewReport.h"
+#include "exchange/gui/ImportWizard.h"
 #include "settings/SettingsLibrary.h"
 #include "shell/MainFrame.h"
 #include "shell/ResourceIds.h"
@@ -103,6 +104,7 @@ int main(int argc, char **argv)
     RegisterSettingsLibrary();
     RegisterDocDialogsLibrary();
     RegisterTrackingLibrary();
+    RegisterExchangeLibrary();
     RegisterDeFactoSheet();
     CVelmApp velm;
     velm.SetViewClass(kIdrEstimate, &CVelmView::staticMetaObject);

@@ -2,6 +2,7 @@
 // the routing of the view's commands.
 
 #include "view/VelmView.h"
+#include "view/VelmViewImport.h"
 
 #include "core/Dates.h"
 #include "core/FeatureCounters.h"
@@ -420,6 +421,9 @@ bool CVelmView::RunCommand(int command)
     case kCmdSaveToDatabase:
         OnSaveToDatabase();
         return true;
+    case kCmdImport:
+        RunViewImport(*this);
+        return true;
     case kCmdTotalCorrection:
         OnTotalCorrection();
         return true;
@@ -572,6 +576,8 @@ std::optional<bool> CVelmView::CommandEnabled(int command) const
         return OnUpdateTrackingCommand();
     case kCmdSaveToDatabase:
         return OnUpdateSaveToDatabase();
+    case kCmdImport:
+        return CanRunViewImport(*this);
     case kCmdViewByCosts:
     case kCmdDocPriceGroups:
         return GetDocument() != nullptr;

@@ -5,6 +5,7 @@
 #include "core/PrintDictionary.h"
 #include "core/Startup.h"
 #include "core/XmlHelpers.h"
+#include "exchange/ExchangeStringIds.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "platform/StringIds.h"
@@ -169,10 +170,12 @@ TEST(LanguageModuleTexts, EveryLatvianStringIsTranslatedInTheSameShape)
     // documents, the digit-group separator, the sizes of the language tables,
     // the estimate view's document line, the Roman price groups, the blank
     // column headings, a dialog template's placeholder and a browse button.
-    const std::vector<unsigned> verbatim = {kIdsProgramTitle,   kIdsVersionText,       kIdsDigitGroupSeparator,
-                                            kIdsLanguageCount,  kIdsInfoDocumentLine,  kIdsPriceGroups,
-                                            kIdsBlankHeading,   kIdsColPreviewCaption, kIdsUiLanguageCount,
-                                            kIdsOptionsNet + 8, kIdsReportsDlg + 3};
+    const std::vector<unsigned> verbatim = {
+        kIdsProgramTitle, kIdsVersionText, kIdsDigitGroupSeparator, kIdsLanguageCount, kIdsInfoDocumentLine,
+        kIdsPriceGroups, kIdsBlankHeading, kIdsColPreviewCaption, kIdsUiLanguageCount, kIdsOptionsNet + 8,
+        kIdsReportsDlg + 3,
+        // the export programs' count and the import and export browse buttons
+        kIdsExportPrograms, kIdsImportFilePage + 2, kIdsImportParamsPage + 9, kIdsExportFilePage + 2};
     struct Reordered
     {
         int lcid;

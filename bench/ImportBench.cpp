@@ -1,0 +1,204 @@
+// The import component's reading against a bare read of the same cells with
+// the same reader, for a generated 10,000-row, 12-column XLSX and CSV, and
+// the estimate import of those rows (insertion, renumbering, recalculation).
+#include "bench/TimeCollector.h"
+#include "core/XmlHelpers.h"
+#include "document/UndoHistory.h"
+#include "document/VelmDoc.h"
+#include "exchange/ImportEngine.h"
+#include "exchange/SpreadsheetReader.h"
+#include "platform/PluginLoader.h"
+#include "view/VelmView.h"
+#include "view/VelmViewImport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <map>
+#include <sstream>
+#include <xlsxwriter.h>
+
+namespace {
+
+constexpr int kRows = 10000;
+constexpr int kColumns = 12;
+
+QString g_xlsx, g_csv;
+
+// Row r: number, code, name, unit, quantity, four unit prices, resource
+// price (empty), resource unit (empty), comment.
+QString CellText(int r, int c)
+{
+    switch (c) {
+    case 0:
+        return QString::number(r);
+    case 1:
+        return QStringLiteral("K-%1").arg(r);
+    case 2:
+        return QStringLiteral("Darbs numur %1 ar garāku nosaukumu").arg(r);
+    case 3:
+        return QStringLiteral("m2");
+    case 11:
+        return QStringLiteral("piezīme %1").arg(r % 97);
+    default:
+        return QString();
+    }
+}
+
+double CellNumber(int r, int c)
+{
+    return c == 4 ? 1 + r % 13 : c >= 5 && c <= 8 ? 0.5 + (r * (c - 3)) % 40 : 0;
+}
+
+void WriteFiles(const QString &folder)
+{
+    g_xlsx = folder + QStringLiteral("/rows.xlsx");
+    g_csv = folder + QStringLiteral("/rows.csv");
+    lxw_workbook *book = workbook_new(QFile::encodeName(g_xlsx).constData());
+    lxw_worksheet *sheet = workbook_add_worksheet(book, "Darbi");
+    QByteArray csv = "Nr;Kods;Nosaukums;Mērv.;Apjoms;Alga;Mat.;Meh.;Citi;Res.;Mērv.;Piezīme\n";
+    for (int r = 1; r <= kRows; ++r) {
+        QStringList line;
+        for (int c = 0; c < kColumns; ++c) {
+            const QString text = CellText(r, c);
+            if (c >= 4 && c <= 8) {
+                worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), CellNumber(r, c), nullptr);
+                line << QString::number(CellNumber(r, c)).replace(u'.', u',');
+            } else {
+                if (!text.isEmpty())
+                    worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), text.toUtf8().constData(), nullptr);
+                line << text;
+            }
+        }
+        csv += line.join(u';').toUtf8() + '\n';
+    }
+    workbook_close(book);
+    QFile file(g_csv);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(csv);
+}
+
+void BareRead(benchmark::State &state, const QString &path)
+{
+    for (auto _ : state) {
+        CSpreadsheetReader reader;
+        CSheetCells cells;
+        if (!reader.Open(path) || !reader.ReadSheet(0, cells) || int(cells.rows.size()) != kRows + 1)
+            state.SkipWithError("the file was not read");
+        benchmark::DoNotOptimize(cells.rows.data());
+    }
+}
+
+ComPtr<IImportEngine> Engine(const QString &path)
+{
+    ComPtr<IImportEngine> engine;
+    if (CPluginLoader::Instance().CreateInstance(kClsidImportEngine, engine) != S_OK || !engine)
+        return nullptr;
+    QString params;
+    engine->SelectScenario(1);
+    engine->GetScenarioParams(1, &params);
+    pugi::xml_document doc;
+    doc.load_string(params.toUtf8().constData());
+    doc.child("scenario_params").append_attribute("file_path").set_value(path.toUtf8().constData());
+    std::ostringstream text;
+    doc.save(text, "", pugi::format_raw | pugi::format_no_declaration);
+    engine->SetScenarioParams(QString::fromStdString(text.str()));
+    return engine;
+}
+
+void ImportData(benchmark::State &state, const QString &path)
+{
+    ComPtr<IImportEngine> engine = Engine(path);
+    if (!engine) {
+        state.SkipWithError("no import component");
+        return;
+    }
+    for (auto _ : state) {
+        pugi::xml_document result;
+        if (engine->ImportData(&result) != S_OK ||
+            std::distance(result.child("import_data").begin(), result.child("import_data").end()) != kRows)
+            state.SkipWithError("the rows were not imported");
+    }
+}
+
+// Each run imports into a fresh copy of the sample estimate.
+void EstimateImport(benchmark::State &state)
+{
+    XmlDocPtr data = XmlNewDocument();
+    ComPtr<IImportEngine> engine = Engine(g_xlsx);
+    if (!engine || engine->ImportData(data.get()) != S_OK) {
+        state.SkipWithError("no import component");
+        return;
+    }
+    SetImportWizardRunner([&](QWidget *, CVelmView &, CImportWizardResult &result) {
+        result.data = data;
+        return true;
+    });
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = std::make_unique<CVelmDoc>();
+        doc->OpenDocumentFile(QCoreApplication::applicationDirPath() + QStringLiteral("/samples/sample_estimate.vrv"));
+        doc->RecordUndo(uaOpenDocument);
+        auto view = std::make_unique<CVelmView>();
+        view->resize(1000, 700);
+        view->SetDocument(doc.get());
+        view->show();
+        view->OnInitialUpdate();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        if (!RunViewImport(*view))
+            state.SkipWithError("the import failed");
+        state.PauseTiming();
+        view.reset();
+        doc.reset();
+        state.ResumeTiming();
+    }
+    SetImportWizardRunner(nullptr);
+}
+
+std::map<std::string, double> g_timeOf;
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir folder;
+    WriteFiles(folder.path());
+    benchmark::RegisterBenchmark("BareReadXlsx", [](benchmark::State &s) { BareRead(s, g_xlsx); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("ImportDataXlsx", [](benchmark::State &s) { ImportData(s, g_xlsx); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("BareReadCsv", [](benchmark::State &s) { BareRead(s, g_csv); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("ImportDataCsv", [](benchmark::State &s) { ImportData(s, g_csv); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("EstimateImport", EstimateImport)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(3);
+    benchmark::Initialize(&argc, argv);
+    CRealTimeCollector reporter(g_timeOf);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::printf("\n");
+    for (const char *kind : {"Xlsx", "Csv"}) {
+        const auto bare = g_timeOf.find(std::string("BareRead") + kind);
+        const auto import = g_timeOf.find(std::string("ImportData") + kind);
+        if (bare != g_timeOf.end() && import != g_timeOf.end())
+            std::printf("%-58s %.2f (goal: at most 2.0)\n",
+                        (std::string("Importing the ") + kind + " rows, against reading the cells:").c_str(),
+                        import->second / bare->second);
+    }
+    if (const auto estimate = g_timeOf.find("EstimateImport"); estimate != g_timeOf.end())
+        std::printf("%-58s %.0f ms (goal: under 2000 ms)\n", "Importing the rows into an estimate:", estimate->second);
+    return 0;
+}

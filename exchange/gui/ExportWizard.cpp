@@ -1,0 +1,50 @@
+#include "exchange/gui/ExportWizard.h"
+
+#include "exchange/ExchangeStringIds.h"
+#include "exchange/gui/ExportPages.h"
+#include "shell/FrameServices.h"
+#include "shell/PropertySheetVelm.h"
+#include "shell/ResourceIds.h"
+
+namespace {
+
+class CExportFrameServices : public CChainedFrameServices
+{
+public:
+    using CChainedFrameServices::CChainedFrameServices;
+
+    void ExportReportHtml(int printKind, QWidget *owner, int command) override
+    {
+        CExportChoices choices;
+        if (RunExportWizard(printKind, owner, choices))
+            ::ExportReportHtml(printKind, owner, command, choices);
+    }
+};
+
+} // namespace
+
+bool RunExportWizard(int printKind, QWidget *parent, CExportChoices &choices)
+{
+    CPropertySheetVelm sheet(kIdsExportWizard, 0, parent);
+    sheet.SetWizardMode();
+    auto *program = new CExportPage1Dlg;
+    auto *printout = new CExportPage2Dlg(printKind);
+    auto *file = new CExportPage3Dlg;
+    sheet.AddPage(program);
+    sheet.AddPage(printout);
+    sheet.AddPage(file);
+    if (sheet.DoModal() != kIdWizFinish || !program->GetProgramId())
+        return false;
+    choices.formatId = program->GetProgramId();
+    choices.scenarioId = printout->GetScenarioId();
+    choices.profileId = printout->GetProfileId();
+    choices.path = file->GetPath();
+    choices.openAfterExport = file->GetOpenAfter();
+    return true;
+}
+
+void InstallExportWizard()
+{
+    static CExportFrameServices services(&FrameServices());
+    InstallFrameServices(&services);
+}

@@ -1,0 +1,95 @@
+#include "exchange/gui/ImportWizard.h"
+
+#include "core/XmlHelpers.h"
+#include "docdialogs/PriceOffersDlg.h"
+#include "exchange/EstimateImport.h"
+#include "exchange/ExchangeStringIds.h"
+#include "exchange/gui/ExchangeGuiIds.h"
+#include "exchange/gui/ExportWizard.h"
+#include "exchange/gui/ImportPage1Dlg.h"
+#include "exchange/gui/ImportPage25Dlg.h"
+#include "exchange/gui/ImportPage2Dlg.h"
+#include "exchange/gui/ImportPage3Dlg.h"
+#include "platform/ErrorInfo.h"
+#include "platform/PluginLoader.h"
+#include "platform/StringTable.h"
+#include "shell/PropertySheetVelm.h"
+#include "shell/ResourceIds.h"
+#include "shell/StartupServices.h"
+#include "view/VelmView.h"
+
+namespace {
+
+// Start-up asks once whether the import component can be made; the view
+// offers its import only then.
+class CExchangeStartupServices : public CStartupServices
+{
+public:
+    explicit CExchangeStartupServices(CStartupServices *next) : m_next(next) {}
+
+    bool HasImportComponent() override
+    {
+        ComPtr<IImportEngine> engine;
+        const bool made = CPluginLoader::Instance().CreateInstance(kClsidImportEngine, engine) == S_OK && engine;
+        SetImportComponentAvailable(made);
+        return made;
+    }
+    bool IsWebServiceReachable() override { return m_next->IsWebServiceReachable(); }
+    bool FetchInfoMessage() override { return m_next->FetchInfoMessage(); }
+    bool HasNewProviderData() override { return m_next->HasNewProviderData(); }
+    void RunWhatsNew(QWidget *parent, int mode) override { m_next->RunWhatsNew(parent, mode); }
+    Welcome RunWelcome(QWidget *parent) override { return m_next->RunWelcome(parent); }
+    InternetData RunInternetDataWizard(QWidget *parent) override { return m_next->RunInternetDataWizard(parent); }
+    void RefreshPriceKind(int kind, int aux) override { m_next->RefreshPriceKind(kind, aux); }
+
+private:
+    CStartupServices *m_next;
+};
+
+} // namespace
+
+bool RunEstimateImportWizard(QWidget *parent, CVelmView &view, CImportWizardResult &result)
+{
+    CPropertySheetVelm sheet(kIdsImportWizard, kIddImportFile, parent);
+    sheet.SetWizardMode();
+    auto *file = new CImportPage1Dlg;
+    auto *params = new CImportPage2Dlg(kImportEstimateItems);
+    auto *correction = new CImportPage25Dlg;
+    auto *target = new CImportPage3Dlg(view.GetTree());
+    sheet.AddPage(file);
+    sheet.AddPage(params);
+    sheet.AddPage(correction);
+    sheet.AddPage(target);
+    if (sheet.DoModal() != kIdWizFinish || !params->GetEngine())
+        return false;
+    result.targetId = target->GetTarget();
+    result.data = XmlNewDocument();
+    GetErrorInfo(nullptr, nullptr);
+    if (FAILED(params->GetEngine()->ImportData(result.data.get()))) {
+        QString why;
+        GetErrorInfo(nullptr, &why);
+        result.error = why.isEmpty() ? LoadString(kIdsImportNotInserted) : why;
+    } else if (!CorrectImportData(result.data, correction->GetCorrection())) {
+        result.error = LoadString(kIdsImportNotInserted);
+    }
+    return true;
+}
+
+void RunPriceOffersImportWizard(QWidget *parent, CVelmDoc &)
+{
+    CPropertySheetVelm sheet(kIdsImportWizard, kIddImportFile, parent);
+    sheet.SetWizardMode();
+    sheet.AddPage(new CImportPage1Dlg);
+    sheet.AddPage(new CImportPage2Dlg(kImportPriceOffers));
+    // The offers take nothing yet: the pages keep the file and parameters.
+    sheet.DoModal();
+}
+
+void RegisterExchangeLibrary()
+{
+    SetImportWizardRunner(&RunEstimateImportWizard);
+    SetPriceOffersImportRunner(&RunPriceOffersImportWizard);
+    static CExchangeStartupServices startup(&StartupServices());
+    InstallStartupServices(&startup);
+    InstallExportWizard();
+}

@@ -1,0 +1,203 @@
+#include "importengine/ImportRows.h"
+
+#include "exchange/ImportEngine.h"
+#include "exchange/SpreadsheetReader.h"
+
+#include <QString>
+#include <array>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+// Field ids of the estimate scenarios.
+enum EstimateField {
+    kSubcontractor = 0,
+    kNumber = 1,
+    kName = 2,
+    kMotive = 3,
+    kUnit = 4,
+    kQuantity = 5,
+    kLabourPrice = 6,        // 6..9: unit prices of labour, materials, machinery, other
+    kLabourConsumption = 16, // 16..19: their consumptions
+    kResourcePrice = 20,
+    kResourceUnit = 21,
+    kCode = 22,
+    kCodeNorms = 23,
+    kComment = 24,
+    kPrivateComment = 25,
+};
+
+const int kCostKinds[4] = {32, 64, 128, 256};
+
+// A field's cell of one row, its default where the cell is empty. Field
+// ids are small: the mapping is an array by id.
+class CRowFields
+{
+public:
+    CRowFields(const CSheetCells &cells, const pugi::xml_node &params) : m_cells(cells)
+    {
+        for (pugi::xml_node field : params.children("field")) {
+            const int id = field.attribute("id").as_int(-1);
+            if (!field.attribute("id") || id < 0 || id >= kMaxFieldId)
+                continue;
+            m_fields[size_t(id)] = {field.attribute("column").as_int(),
+                                    QString::fromUtf8(field.attribute("default").value())};
+        }
+    }
+    void SetRow(int row) { m_row = row; }
+    bool Mapped(int id) const { return m_fields[size_t(id)].column > 0; }
+    QString Text(int id) const
+    {
+        const Field &field = m_fields[size_t(id)];
+        QString text = field.column > 0 ? m_cells.Cell(m_row, field.column - 1).trimmed() : QString();
+        return text.isEmpty() ? field.def : text;
+    }
+    // A number written with a decimal comma or point, blanks as group
+    // separators; none when the text is empty or no number.
+    std::optional<double> Number(int id) const
+    {
+        QString text = Text(id);
+        if (text.isEmpty())
+            return std::nullopt;
+        bool ok = false;
+        double value = text.toDouble(&ok);
+        if (!ok) {
+            text.remove(u' ').remove(QChar(0xA0));
+            text.replace(u',', u'.');
+            value = text.toDouble(&ok);
+        }
+        return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+    }
+
+private:
+    static constexpr int kMaxFieldId = 128;
+    struct Field
+    {
+        int column = 0;
+        QString def;
+    };
+    const CSheetCells &m_cells;
+    std::array<Field, kMaxFieldId> m_fields;
+    int m_row = 0;
+};
+
+QByteArray NumberText(double value)
+{
+    return QByteArray::number(value, 'g', 15);
+}
+
+void SetText(pugi::xml_node node, const char *name, const QString &text)
+{
+    if (!text.isEmpty())
+        node.append_attribute(name).set_value(text.toUtf8().constData());
+}
+
+void SetNumber(pugi::xml_node node, const char *name, double value)
+{
+    node.append_attribute(name).set_value(NumberText(value).constData());
+}
+
+void BuildEstimateItems(int first, int last, const pugi::xml_node &params, CRowFields &row, pugi::xml_node parent)
+{
+    const bool mergeNumber = params.attribute("merge_nr_title").as_int() == 1;
+    const bool perUnit = params.attribute("resource_multiplyed").as_int() == 1;
+    pugi::xml_node work;
+    double workQuantity = 0;
+    auto consumption = [&](int id) {
+        double amount = row.Mapped(id) ? row.Number(id).value_or(0) : 1.0;
+        if (perUnit && workQuantity != 0)
+            amount /= workQuantity;
+        return amount;
+    };
+    for (int r = first; r <= last; ++r) {
+        row.SetRow(r);
+        QString name = row.Text(kName);
+        const std::optional<double> quantity = row.Number(kQuantity);
+        if (!name.isEmpty() && quantity) {
+            const QString number = row.Text(kNumber);
+            if (mergeNumber && !number.isEmpty())
+                name = number + u' ' + name;
+            work = parent.append_child("item");
+            workQuantity = *quantity;
+            SetNumber(work, "type", 0);
+            SetText(work, "name", name);
+            SetNumber(work, "amount", workQuantity);
+            SetText(work, "unit", row.Text(kUnit));
+            SetText(work, "code", row.Text(kCode));
+            SetText(work, "code_norms", row.Text(kCodeNorms));
+            SetText(work, "motive", row.Text(kMotive));
+            SetText(work, "comment", row.Text(kComment));
+            SetText(work, "comment_private", row.Text(kPrivateComment));
+            SetText(work, "subcontractor", row.Text(kSubcontractor));
+            for (int k = 0; k < 4; ++k) {
+                const double price = row.Number(kLabourPrice + k).value_or(0);
+                if (price == 0)
+                    continue;
+                pugi::xml_node record = work.append_child("subitem");
+                SetNumber(record, "type", kCostKinds[k]);
+                SetNumber(record, "count", consumption(kLabourConsumption + k));
+                SetNumber(record, "price", price);
+            }
+            continue;
+        }
+        // A resource row below a work: one materials record of that work.
+        const std::optional<double> resourcePrice = row.Number(kResourcePrice);
+        if (work && !quantity && resourcePrice) {
+            pugi::xml_node record = work.append_child("subitem");
+            SetNumber(record, "type", 64);
+            SetText(record, "name", name);
+            SetText(record, "unit", row.Text(kResourceUnit));
+            SetText(record, "code", row.Text(kCode));
+            SetNumber(record, "count", consumption(kLabourConsumption + 1));
+            SetNumber(record, "price", *resourcePrice);
+        }
+    }
+}
+
+void BuildActualCostItems(int first, int last, CRowFields &row, pugi::xml_node parent)
+{
+    static const char *const kAttributes[] = {"name",    "unit",    "obj_num", "obj_txt", "date",
+                                              "doc_num", "partner", "amount",  "price"};
+    for (int r = first; r <= last; ++r) {
+        row.SetRow(r);
+        if (row.Text(100).isEmpty())
+            continue;
+        pugi::xml_node item = parent.append_child("item");
+        for (int i = 0; i < 9; ++i) {
+            const int id = 100 + i;
+            if (id >= 107) {
+                if (const std::optional<double> number = row.Number(id))
+                    SetNumber(item, kAttributes[i], *number);
+                else
+                    SetText(item, kAttributes[i], row.Text(id));
+            } else {
+                SetText(item, kAttributes[i], row.Text(id));
+            }
+        }
+    }
+}
+
+} // namespace
+
+void BuildImportData(const CSheetCells &cells, long scenarioType, const pugi::xml_node &params,
+                     pugi::xml_node importData)
+{
+    CRowFields row(cells, params);
+    const int rowCount = int(cells.rows.size());
+    const int first = std::max(1, params.attribute("lines_from").as_int(1)) - 1;
+    const int to = params.attribute("lines_to").as_int(0);
+    const int last = (to <= 0 ? rowCount : std::min(to, rowCount)) - 1;
+    if (scenarioType == kImportActualCost) {
+        BuildActualCostItems(first, last, row, importData);
+        return;
+    }
+    pugi::xml_node parent = importData;
+    const QString section = QString::fromUtf8(params.attribute("new_section").value());
+    if (!section.isEmpty()) {
+        parent = importData.append_child("item");
+        SetNumber(parent, "type", 1);
+        SetText(parent, "name", section);
+    }
+    BuildEstimateItems(first, last, params, row, parent);
+}

@@ -1,0 +1,140 @@
+// The spreadsheet import into the estimate: the wizard's rows, corrected,
+// go under the chosen category as one undo step.
+#include "view/VelmViewImport.h"
+
+#include "view/VelmView.h"
+
+#include "core/FeatureCounters.h"
+#include "core/XmlHelpers.h"
+#include "document/EditScope.h"
+#include "document/UndoHistory.h"
+#include "document/VelmDoc.h"
+#include "exchange/ExchangeStringIds.h"
+#include "platform/AppServices.h"
+#include "platform/MessageBox.h"
+#include "platform/StringTable.h"
+#include "view/treelist/TreeListItemsCtrl.h"
+
+namespace {
+
+constexpr int kFeatureImport = 1120;
+
+ImportWizardRunner &WizardRunner()
+{
+    static ImportWizardRunner runner;
+    return runner;
+}
+
+bool &ComponentAvailable()
+{
+    static bool available = false;
+    return available;
+}
+
+int &FaultAfter()
+{
+    static int items = -1;
+    return items;
+}
+
+} // namespace
+
+void SetImportWizardRunner(ImportWizardRunner runner)
+{
+    WizardRunner() = std::move(runner);
+}
+
+void SetImportComponentAvailable(bool available)
+{
+    ComponentAvailable() = available;
+}
+
+bool IsImportComponentAvailable()
+{
+    return ComponentAvailable();
+}
+
+void SetImportFaultAfter(int items)
+{
+    FaultAfter() = items;
+}
+
+namespace {
+
+bool InsertImportedItems(CVelmView &view, const CImportWizardResult &result)
+{
+    CVelmDoc *doc = view.GetDocument();
+    CTreeListItemsCtrl *tree = view.GetTree();
+    const pugi::xml_node data = result.data->child("import_data");
+    if (!doc || !tree || !data)
+        return false;
+    QTreeWidgetItem *target = result.targetId ? tree->FindItem(result.targetId) : nullptr;
+    const pugi::xml_node parent = target ? doc->GetItemById(result.targetId) : doc->GetDom()->document_element();
+    if (!parent || (result.targetId && !target))
+        return false;
+
+    int inserted = 0;
+    for (pugi::xml_node item : data.children("item")) {
+        if (FaultAfter() >= 0 && inserted == FaultAfter())
+            return false;
+        const pugi::xml_node node = doc->InsertNodeCopy(item, parent, true);
+        QTreeWidgetItem *row = node ? tree->InsertItemNode(node, target, TVI_LAST) : nullptr;
+        if (!row)
+            return false;
+        XmlSetAttr(node, "order", QString::number(tree->GetItemIndex(row)), false);
+        ++inserted;
+    }
+    if (target) {
+        tree->SelectItem(target);
+        target->setExpanded(true);
+    } else if (QTreeWidgetItem *first = tree->topLevelItem(0)) {
+        tree->SelectItem(first);
+    }
+    tree->setFocus();
+    tree->RenumberChildren(target, nullptr, true);
+    tree->viewport()->update();
+    CEstimateCalc &calc = view.GetCalc();
+    calc.InvalidateAll(CEstimateCalc::kPlainMode);
+    calc.InvalidateAll(CEstimateCalc::kBudgetMode);
+    calc.Reset(nullptr, static_cast<CalcMode>(view.GetProfitType()), view.GetNoAmount());
+    calc.UpdateAllSubcontractors();
+    calc.Calculate();
+    view.UpdateInfoList(4);
+    view.UpdateCostSummary();
+    return true;
+}
+
+} // namespace
+
+bool CanRunViewImport(const CVelmView &view)
+{
+    return IsImportComponentAvailable() && view.GetDocument() != nullptr;
+}
+
+bool RunViewImport(CVelmView &view)
+{
+    view.EndInPlaceEdits();
+    CVelmDoc *doc = view.GetDocument();
+    if (!view.UpdateData(true) || !doc || !doc->GetDom() || !WizardRunner())
+        return false;
+    CImportWizardResult result;
+    if (!WizardRunner()(&view, view, result))
+        return false;
+    bool ok = result.error.isEmpty() && result.data;
+    if (ok) {
+        // Nothing stays of a failed import: the whole command is one scope.
+        CEditScope scope(*doc, uaImportExcel, 0);
+        ok = InsertImportedItems(view, result) && scope.Commit();
+        if (!ok)
+            result.error = LoadString(kIdsImportNotInserted);
+    }
+    if (!ok) {
+        QString text = LoadString(kIdsImportFailed);
+        text.replace(QStringLiteral("%s"), result.error);
+        VelmMessageBox(text, MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    CountFeatureUse(kFeatureImport);
+    doc->SetModifiedFlag(true);
+    return true;
+}
