@@ -187,11 +187,13 @@ inline constexpr unsigned kIdsWizardFinish = 247;
 inline constexpr unsigned kIdsSubtotal = 177;
 // The main menus, numbered as the context menus: the default menu (no
 // document open), the estimate's and the summary estimate's.
+// The export formats: their count, then one a string from the next id.
+inline constexpr unsigned kIdsExportFormats = 1000;
 inline constexpr unsigned kIdsMenuMain = 1012800;     // menu 128
 inline constexpr unsigned kIdsMenuEstimate = 1012900; // menu 129
 inline constexpr unsigned kIdsMenuSummary = 1020700;  // menu 207
 inline constexpr unsigned kMenuMainTextCount = 32;
-inline constexpr unsigned kMenuEstimateTextCount = 48;
+inline constexpr unsigned kMenuEstimateTextCount = 49;
 inline constexpr unsigned kMenuSummaryTextCount = 46;
 // The estimate view: its tab, information list, questions, the grid's and
 // the cost-record list's column headings, the cells' choice lists and the

@@ -67,17 +67,22 @@ std::vector<Item> Join(std::initializer_list<std::vector<Item>> parts)
     return all;
 }
 
-// The document menus differ in the templates popup of the estimates.
-std::vector<Item> DocumentMenu(bool templates)
+// The estimate's menu adds the import and the templates popup.
+std::vector<Item> DocumentMenu(bool estimate)
 {
+    const bool templates = estimate;
     std::vector<Item> edit = {kPopup,           Cmd(kCmdEditUndo), Cmd(kCmdEditRedo), kSep,
                               Cmd(kCmdEditCut), Cmd(kCmdEditCopy), Cmd(kCmdEditPaste)};
     if (templates)
         edit.insert(edit.end(), {kSep, kPopup, Cmd(kCmdEditTemplates), kEnd});
     edit.push_back(kEnd);
-    return Join({{kPopup, Cmd(kCmdFileNew), Cmd(kCmdFileNewChoose), Cmd(kCmdFileOpen), Cmd(kCmdFileClose),
-                  Cmd(kCmdFileSave), Cmd(kCmdFileSaveAs), kSep, Cmd(kCmdFilePageSetup), Cmd(kCmdFilePrint),
-                  Cmd(kCmdFilePrintPreview), kSep, Cmd(kCmdFileMruFirst), kSep, Cmd(kCmdAppExit), kEnd},
+    std::vector<Item> file = {kPopup,        Cmd(kCmdFileNew),    Cmd(kCmdFileNewChoose), Cmd(kCmdFileOpen),
+                              Cmd(kCmdFileClose), Cmd(kCmdFileSave), Cmd(kCmdFileSaveAs)};
+    if (estimate)
+        file.push_back(Cmd(kCmdFileImport));
+    file.insert(file.end(), {kSep, Cmd(kCmdFilePageSetup), Cmd(kCmdFilePrint), Cmd(kCmdFilePrintPreview), kSep,
+                             Cmd(kCmdFileMruFirst), kSep, Cmd(kCmdAppExit), kEnd});
+    return Join({file,
                  edit,
                  {kPopup, Cmd(kCmdViewToolbar), Cmd(kCmdViewStatusBar), kSep, Cmd(kCmdToggleNormsPanel),
                   Cmd(kCmdToggleLanguageBar), Cmd(kCmdToggleFindBar), kEnd},

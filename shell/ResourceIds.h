@@ -112,6 +112,8 @@ inline constexpr int kCmdFileOpen = 57601;
 inline constexpr int kCmdFileClose = 57602;
 inline constexpr int kCmdFileSave = 57603;
 inline constexpr int kCmdFileSaveAs = 57604;
+// The estimate's spreadsheet import; the view handles it.
+inline constexpr int kCmdFileImport = 32909;
 inline constexpr int kCmdFilePageSetup = 57605;
 inline constexpr int kCmdFilePrint = 57607;
 inline constexpr int kCmdFilePrintPreview = 57609;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/XmlDom.h"
+#include "shell/ResourceIds.h"
 
 #include <QString>
 #include <functional>
@@ -9,7 +10,7 @@ class CVelmView;
 class QWidget;
 
 // The spreadsheet import into the estimate (command 32909).
-inline constexpr int kCmdImport = 32909;
+inline constexpr int kCmdImport = kCmdFileImport;
 
 // What the import wizard hands the view: the rows in the estimate's item
 // format (`import_data`), their prices already corrected, and the target

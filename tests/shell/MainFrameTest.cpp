@@ -4,11 +4,13 @@
 #include "common/ScopedProfileValue.h"
 #include "common/TestSupport.h"
 #include "core/GlobalSettings.h"
+#include "platform/StringTable.h"
 #include "platform/Profile.h"
 #include "shell/ChildFrame.h"
 #include "shell/CmdUI.h"
 #include "shell/DocTemplate.h"
 #include "shell/DocView.h"
+#include "shell/MainMenus.h"
 #include "shell/ResourceIds.h"
 #include "shell/TabControlBar.h"
 #include "shell/VelmApp.h"
@@ -140,6 +142,38 @@ TEST(MainFrame, BarsToolbarAndMenusFollowTheActiveTemplate)
     app.CloseAllDocuments();
     EXPECT_EQ(frame->GetCurrentMenu(), defaultMenu);
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Velm"));
+}
+
+// The estimate's file menu has the import after "save as"; the summary's
+// has none, and the texts after it still belong to their entries.
+TEST(MainFrame, OnlyTheEstimateFileMenuOffersTheImport)
+{
+    struct Case
+    {
+        int menu;
+        bool import;
+    };
+    for (const Case c : {Case{kIdrEstimate, true}, Case{kIdrSummary, false}}) {
+        std::unique_ptr<QMenu> menu(LoadMainMenu(c.menu, nullptr));
+        ASSERT_TRUE(menu);
+        const QList<QAction *> file = menu->actions().value(0)->menu()->actions();
+        QStringList ids;
+        for (QAction *action : file)
+            ids << action->objectName();
+        const qsizetype saveAs = ids.indexOf(QString::number(kCmdFileSaveAs));
+        ASSERT_GE(saveAs, 0);
+        EXPECT_EQ(ids.value(saveAs + 1) == QString::number(kCmdFileImport), c.import) << c.menu;
+        if (c.import)
+            EXPECT_EQ(file.value(saveAs + 1)->text(), LoadString(1012908));
+        EXPECT_EQ(file.value(saveAs + 1 + int(c.import))->isSeparator(), true);
+        const QAction *pageSetup = menu->findChild<QAction *>(QString::number(kCmdFilePageSetup));
+        ASSERT_TRUE(pageSetup);
+        EXPECT_TRUE(pageSetup->text().contains(QStringLiteral("iestatījumi"))) << qPrintable(pageSetup->text());
+        const QAction *about = menu->findChild<QAction *>(QString::number(kCmdAppAbout));
+        ASSERT_TRUE(about);
+        EXPECT_TRUE(about->text().startsWith(QStringLiteral("&Par programmu"))) << qPrintable(about->text());
+    }
+    EXPECT_EQ(LoadString(1012908), QStringLiteral("I&mportēt..."));
 }
 
 TEST(MainFrame, BarsAndTheRecentFilesOfTheMenus)
