@@ -33,7 +33,7 @@ inline constexpr unsigned kImportPresetsDlgTextCount = 3;
 // The export wizard: its caption; the programs (their count, then one
 // entry each: name/id/extension/filter/); the pages.
 inline constexpr unsigned kIdsExportWizard = 10047;
-inline constexpr unsigned kIdsExportPrograms = 1000;
+inline constexpr unsigned kIdsExportPrograms = kIdsExportFormats;
 inline constexpr unsigned kIdsExportProgramPage = 2021100;
 inline constexpr unsigned kExportProgramPageTextCount = 1;
 inline constexpr unsigned kIdsExportPrintoutPage = 2154900;
@@ -56,7 +56,7 @@ inline constexpr StringIdRange kExchangeNamedStringIdRanges[] = {
     {kIdsImportCorrectionPage + 1, kImportCorrectionPageTextCount},
     {kIdsPresetNameDlg + 1, kPresetNameDlgTextCount},
     {kIdsImportPresetsDlg + 1, kImportPresetsDlgTextCount},
-    {kIdsExportPrograms, 3},
+    {kIdsExportPrograms, 2},
     {kIdsExportProgramPage + 1, kExportProgramPageTextCount},
     {kIdsExportPrintoutPage + 1, kExportPrintoutPageTextCount},
     {kIdsExportFilePage + 1, kExportFilePageTextCount},

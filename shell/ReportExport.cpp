@@ -52,7 +52,12 @@ QString FormatString(int formatId)
 
 QStringList ExportFormats()
 {
-    return {QStringLiteral("Microsoft Excel (2000, XP)/1/xls/Excel (*.xls)|*.xls||/")};
+    // String 1000 holds the count, the formats follow it one a string.
+    QStringList formats;
+    const int count = LoadString(kIdsExportFormats).toInt();
+    for (int i = 1; i <= count; ++i)
+        formats << LoadString(kIdsExportFormats + unsigned(i));
+    return formats;
 }
 
 void SetExportTemplateFolder(const QString &folder)

@@ -174,8 +174,8 @@ TEST(LanguageModuleTexts, EveryLatvianStringIsTranslatedInTheSameShape)
         kIdsProgramTitle, kIdsVersionText, kIdsDigitGroupSeparator, kIdsLanguageCount, kIdsInfoDocumentLine,
         kIdsPriceGroups, kIdsBlankHeading, kIdsColPreviewCaption, kIdsUiLanguageCount, kIdsOptionsNet + 8,
         kIdsReportsDlg + 3,
-        // the export programs' count and the import and export browse buttons
-        kIdsExportPrograms, kIdsImportFilePage + 2, kIdsImportParamsPage + 9, kIdsExportFilePage + 2};
+        // the export programs (a program's name) and the import and export browse buttons
+        kIdsExportPrograms, kIdsExportPrograms + 1, kIdsImportFilePage + 2, kIdsImportParamsPage + 9, kIdsExportFilePage + 2};
     struct Reordered
     {
         int lcid;

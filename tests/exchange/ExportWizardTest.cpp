@@ -49,7 +49,7 @@ TEST(ExportWizard, OneProgramAndAFileInTheLastFolderWithItsExtension)
     CExportSheet wizard(pkProcurementOrder);
     auto *programs = FindControl<QListWidget>(wizard.program, kIdcExportPrograms);
     ASSERT_EQ(programs->count(), 1);
-    EXPECT_EQ(programs->item(0)->text(), QStringLiteral("Izklājlapu programma (xls)"));
+    EXPECT_EQ(programs->item(0)->text(), QStringLiteral("Microsoft Excel (2000, XP)"));
     EXPECT_EQ(wizard.program->GetProgramId(), 1);
     SaveScreenshot(&wizard.sheet, QStringLiteral("ExportPage1"));
     wizard.Click(kIdWizNext);
