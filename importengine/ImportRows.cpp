@@ -4,9 +4,12 @@
 #include "exchange/SpreadsheetReader.h"
 
 #include <QString>
+#include <QStringEncoder>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -57,17 +60,30 @@ public:
     // separators; none when the text is empty or no number.
     std::optional<double> Number(int id) const
     {
-        QString text = Text(id);
+        const QString text = Text(id);
         if (text.isEmpty())
             return std::nullopt;
-        bool ok = false;
-        double value = text.toDouble(&ok);
-        if (!ok) {
-            text.remove(u' ').remove(QChar(0xA0));
-            text.replace(u',', u'.');
-            value = text.toDouble(&ok);
+        // Numbers are plain ASCII: parsed in place, without the locale
+        // machinery that made this most of an import's time.
+        char buffer[64];
+        qsizetype n = 0;
+        for (QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u == u' ' || u == 0xA0)
+                continue;
+            if (u >= 0x80 || n == qsizetype(sizeof buffer))
+                return std::nullopt;
+            buffer[n++] = u == u',' ? '.' : char(u);
         }
-        return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+        const char *begin = buffer;
+        const char *end = buffer + n;
+        if (begin != end && *begin == '+')
+            ++begin;
+        double value = 0;
+        const std::from_chars_result parsed = std::from_chars(begin, end, value);
+        if (parsed.ec != std::errc() || parsed.ptr != end || !std::isfinite(value))
+            return std::nullopt;
+        return value;
     }
 
 private:
@@ -82,20 +98,45 @@ private:
     int m_row = 0;
 };
 
-QByteArray NumberText(double value)
-{
-    return QByteArray::number(value, 'g', 15);
-}
 
+// Encodes into one buffer reused for every cell rather than a new array each.
 void SetText(pugi::xml_node node, const char *name, const QString &text)
 {
-    if (!text.isEmpty())
-        node.append_attribute(name).set_value(text.toUtf8().constData());
+    if (text.isEmpty())
+        return;
+    thread_local std::vector<char> buffer;
+    buffer.resize(size_t(text.size()) * 3 + 1);
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    char *end = encoder.appendToBuffer(buffer.data(), text);
+    *end = '\0';
+    node.append_attribute(name).set_value(buffer.data());
 }
 
+// As "%.15g" writes it. Numbers read from text mostly have few digits: the
+// shortest fixed form is then the same text and much quicker to make.
 void SetNumber(pugi::xml_node node, const char *name, double value)
 {
-    node.append_attribute(name).set_value(NumberText(value).constData());
+    char text[48];
+    const double magnitude = std::fabs(value);
+    if (value == 0 || (magnitude >= 1e-4 && magnitude < 1e15)) {
+        const std::to_chars_result end = std::to_chars(text, text + sizeof text - 1, value, std::chars_format::fixed);
+        int digits = 0;
+        bool leading = true;
+        for (const char *p = text; p != end.ptr; ++p) {
+            if (*p < '0' || *p > '9' || (leading && *p == '0'))
+                continue;
+            leading = false;
+            ++digits;
+        }
+        if (end.ec == std::errc() && digits <= 15) {
+            *end.ptr = '\0';
+            node.append_attribute(name).set_value(text);
+            return;
+        }
+    }
+    const std::to_chars_result end = std::to_chars(text, text + sizeof text - 1, value, std::chars_format::general, 15);
+    *end.ptr = '\0';
+    node.append_attribute(name).set_value(text);
 }
 
 void BuildEstimateItems(int first, int last, const pugi::xml_node &params, CRowFields &row, pugi::xml_node parent)

@@ -146,6 +146,15 @@ TEST(ImportEngine, EstimateRowsRules)
          {{}, {{4, {4, QStringLiteral("gab")}}, {3, {0, QStringLiteral("Tāme A")}}}},
          QStringLiteral(
              "<import_data><item type=\"0\" name=\"Krāsošana\" amount=\"4\" unit=\"gab\" motive=\"Tāme A\">")},
+        {"numbers_with_group_blanks_signs_exponents_and_many_digits",
+         "1;;Betons;m3;1\xC2\xA0" "000,5;+2;12,345678901234567;1e2;0,1\n",
+         {},
+         QStringLiteral("<import_data><item type=\"0\" name=\"Betons\" amount=\"1000.5\" unit=\"m3\">"
+                        "<subitem type=\"32\" count=\"1\" price=\"2\"/>"
+                        "<subitem type=\"64\" count=\"1\" price=\"12.3456789012346\"/>"
+                        "<subitem type=\"128\" count=\"1\" price=\"100\"/>"
+                        "<subitem type=\"256\" count=\"1\" price=\"0.1\"/></item></import_data>")},
+        {"text_is_no_quantity", ";;Betons;m3;viens;1\n;;Mūris;m2;1,2.3;1\n", {}, QStringLiteral("<import_data/>")},
         {"rows_three_to_the_end",
          "1;;Pirmais;m;1;1\n2;;Otrais;m;2;1\n3;;Trešais;m;3;1\n",
          {{{QStringLiteral("lines_from"), QStringLiteral("4")}, {QStringLiteral("lines_to"), QStringLiteral("0")}}, {}},
