@@ -41,32 +41,35 @@ int Int(CADORecordset &rs, const QString &field)
 struct SectionScope
 {
     bool found = false;
-    QSet<int> items;
+    // The items of the section with their quantities.
+    QHash<int, double> items;
 };
 
 SectionScope ReadSectionScope(CADODatabase *db, int docId, int sectionId)
 {
     SectionScope scope;
     CADORecordset rs(db);
-    if (!rs.Open(QStringLiteral("SELECT [id], [parent_id] FROM dbo.[tblDocsItems] WHERE [doc_id]=? AND [deleted]=0"),
+    if (!rs.Open(QStringLiteral("SELECT [id], [parent_id], [amount] FROM dbo.[tblDocsItems] WHERE [doc_id]=? AND "
+                                "[deleted]=0"),
                  CADORecordset::openQuery, {docId}))
         return scope;
     QMultiHash<int, int> children;
+    QHash<int, double> amounts;
     for (; !rs.IsEOF(); rs.MoveNext()) {
         const int id = Int(rs, QStringLiteral("id"));
         children.insert(Int(rs, QStringLiteral("parent_id")), id);
-        if (id == sectionId)
-            scope.found = true;
+        amounts.insert(id, Number(rs, QStringLiteral("amount")));
     }
-    if (!scope.found)
+    if (!amounts.contains(sectionId))
         return scope;
+    scope.found = true;
     std::vector<int> pending{sectionId};
     while (!pending.empty()) {
         const int id = pending.back();
         pending.pop_back();
         if (scope.items.contains(id))
             continue;
-        scope.items.insert(id);
+        scope.items.insert(id, amounts.value(id));
         for (auto it = children.constFind(id); it != children.constEnd() && it.key() == id; ++it)
             pending.push_back(it.value());
     }
@@ -90,21 +93,32 @@ struct NameTotals
 // lines of one resource never multiply each other's totals.
 bool ReadNameTotals(CADODatabase *db, const SectionScope &scope, int docId, std::map<QString, NameTotals> &totals)
 {
-    // The resources with their account: a live assignment to a live account
-    // of the chart; anything else is undetermined.
+    // The live assignments to live accounts of the chart; any other
+    // resource is undetermined. Read apart and joined here: a few rows each.
+    QHash<QString, std::pair<int, QString>> accountOf;
+    CADORecordset assigned(db);
+    if (!assigned.Open(QStringLiteral("SELECT A.[expenses_name], AP.[id], AP.[name] FROM dbo.[tblAccounts] AS A INNER "
+                                      "JOIN dbo.[tblAccountsPlan] AS AP ON AP.[id]=A.[account_id] WHERE A.[doc_id]=? "
+                                      "AND A.[deleted]=0 AND AP.[deleted]=0"),
+                       CADORecordset::openQuery, {docId}))
+        return false;
+    for (; !assigned.IsEOF(); assigned.MoveNext()) {
+        QString name;
+        QString accountName;
+        assigned.GetFieldValue(QStringLiteral("expenses_name"), name);
+        assigned.GetFieldValue(QStringLiteral("name"), accountName);
+        accountOf.insert(name, {Int(assigned, QStringLiteral("id")), accountName});
+    }
     CADORecordset rs(db);
-    if (!rs.Open(QStringLiteral("SELECT E.[id], E.[parent_id], E.[name_clx], E.[special], E.[amount], E.[price], "
-                                "I.[amount] AS [item_amount], AP.[id] AS [account_id], AP.[name] AS [account_name] "
-                                "FROM dbo.[tblDocsItemsExpenses] AS E INNER JOIN dbo.[tblDocsItems] AS I ON "
-                                "I.[id]=E.[parent_id] LEFT OUTER JOIN dbo.[tblAccounts] AS A ON A.[doc_id]=E.[doc_id] "
-                                "AND A.[expenses_name]=E.[name_clx] AND A.[deleted]=0 LEFT OUTER JOIN "
-                                "dbo.[tblAccountsPlan] AS AP ON AP.[id]=A.[account_id] AND AP.[deleted]=0 WHERE "
-                                "E.[doc_id]=? AND E.[deleted]=0 AND E.[name_clx] IS NOT NULL"),
+    if (!rs.Open(QStringLiteral("SELECT [id], [parent_id], [name_clx], [special], [amount], [price] FROM "
+                                "dbo.[tblDocsItemsExpenses] WHERE [doc_id]=? AND [deleted]=0 AND [name_clx] IS NOT "
+                                "NULL"),
                  CADORecordset::openQuery, {docId}))
         return false;
     QHash<int, NameTotals *> byResource;
     for (; !rs.IsEOF(); rs.MoveNext()) {
-        if (!scope.items.contains(Int(rs, QStringLiteral("parent_id"))))
+        const auto item = scope.items.constFind(Int(rs, QStringLiteral("parent_id")));
+        if (item == scope.items.constEnd())
             continue;
         const int id = Int(rs, QStringLiteral("id"));
         QString name;
@@ -113,15 +127,14 @@ bool ReadNameTotals(CADODatabase *db, const SectionScope &scope, int docId, std:
         byResource.insert(id, &t);
         if (t.idMin == 0 || id < t.idMin)
             t.idMin = id;
-        const int accountId = Int(rs, QStringLiteral("account_id"));
-        if (accountId != 0) {
-            t.accountId = accountId;
-            rs.GetFieldValue(QStringLiteral("account_name"), t.accountName);
+        if (const auto account = accountOf.constFind(name); account != accountOf.constEnd()) {
+            t.accountId = account->first;
+            t.accountName = account->second;
         }
         const int special = Int(rs, QStringLiteral("special"));
         const double amount = Number(rs, QStringLiteral("amount"));
         const double price = Number(rs, QStringLiteral("price"));
-        const double itemAmount = Number(rs, QStringLiteral("item_amount"));
+        const double itemAmount = *item;
         if (special == 2) {
             t.estimateAmount += amount;
             t.estimateSum += price * amount;

@@ -3,6 +3,7 @@
 // (offscreen) and its model read against one bare aggregate query that
 // returns the same per-resource booked sums. SQLite always; the throwaway
 // PostgreSQL too when VELM_TEST_PG_HOST names it.
+#include "actualcost/DeFactoDb.h"
 #include "actualcost/ResourceTreeModel.h"
 #include "actualcost/gui/DeFactoResourceTree.h"
 #include "bench/ActualCostGenerator.h"
@@ -28,6 +29,7 @@ struct Fixture
     int doc = 0;
     int section = 0;
     int resources = 0;
+    int accounts = 0;
     bool ready = false;
 
     explicit Fixture(bool postgres)
@@ -64,6 +66,33 @@ struct Fixture
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return;
         }
+        // Every resource its own name, the names spread over the 50 accounts.
+        if (!db.Execute(QStringLiteral("UPDATE [tblDocsItemsExpenses] SET [name_clx]='Resurss ' || CAST([id] AS TEXT)")) ||
+            !db.Execute(QStringLiteral("DELETE FROM [tblAccounts]")))
+            return;
+        {
+            std::vector<int> accounts;
+            CADORecordset plan(&db);
+            plan.Open(QStringLiteral("SELECT [id] FROM [tblAccountsPlan] WHERE [parent_id]<>0"), CADORecordset::openQuery);
+            for (; !plan.IsEOF(); plan.MoveNext()) {
+                int id = 0;
+                plan.GetFieldValue(QStringLiteral("id"), id);
+                accounts.push_back(id);
+            }
+            CADORecordset names(&db);
+            names.Open(QStringLiteral("SELECT [doc_id], [name_clx] FROM [tblDocsItemsExpenses]"), CADORecordset::openQuery);
+            db.BeginTransaction();
+            CDfStatements sql(&db);
+            for (int i = 0; !names.IsEOF() && !accounts.empty(); names.MoveNext(), ++i) {
+                int docId = 0;
+                QString name;
+                names.GetFieldValue(QStringLiteral("doc_id"), docId);
+                names.GetFieldValue(QStringLiteral("name_clx"), name);
+                sql.Insert("tblAccounts", {{"doc_id", docId}, {"expenses_name", name}, {"account_id", accounts[size_t(i) % accounts.size()]}});
+            }
+            if (!db.CommitTransaction())
+                return;
+        }
         // The section: the top-level item with the most resources below it.
         CADORecordset rs(&db);
         rs.Open(QStringLiteral("SELECT [id], [doc_id] FROM [tblDocsItems] WHERE [parent_id]=0 AND [deleted]=0"),
@@ -83,6 +112,7 @@ struct Fixture
                 best = count;
                 doc = docId;
                 section = id;
+                this->accounts = int(accounts.size()) - 1;
             }
         }
         resources = int(best) - 14;
@@ -111,6 +141,7 @@ Fixture *Data(benchmark::State &state)
         return nullptr;
     }
     state.counters["resources"] = fixture->resources;
+    state.counters["accounts"] = fixture->accounts;
     return fixture.get();
 }
 
