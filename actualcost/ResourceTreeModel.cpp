@@ -10,8 +10,6 @@
 
 #include <QHash>
 #include <QMultiHash>
-#include <QSet>
-#include <algorithm>
 
 namespace {
 
