@@ -709,6 +709,24 @@ inline constexpr unsigned kDeFactoSettingsDlgTextCount = 6;
 inline constexpr unsigned kIdsAddedDocsDlg = 2014500; // the caption; the texts below follow
 inline constexpr unsigned kAddedDocsDlgTextCount = 2;
 
+// The chart of accounts, the accounts page, the account and resource tree,
+// the partners and the frequently used material names.
+inline constexpr unsigned kIdsListEmptyHintMenus = 233;
+inline constexpr unsigned kIdsMaterialInsertFailed = 333;
+inline constexpr unsigned kIdsPartnerInsertFailed = 339;
+inline constexpr unsigned kIdsListNameCodeColumns = 2210; // "Nosaukums", "Numurs"
+inline constexpr unsigned kIdsAccountsPageColumns = 2340; // three captions
+inline constexpr unsigned kIdsUnnamedAccount = 10040;
+inline constexpr unsigned kIdsUndeterminedAccount = 2035614;
+inline constexpr unsigned kIdsAccountsPlanDlg = 2157600; // the caption; the texts below follow
+inline constexpr unsigned kAccountsPlanDlgTextCount = 3;
+inline constexpr unsigned kIdsAccountDlg = 2030900; // the caption; the texts below follow
+inline constexpr unsigned kAccountDlgTextCount = 6;
+inline constexpr unsigned kIdsAccountsPage = 2157500; // the caption; the texts below follow
+inline constexpr unsigned kAccountsPageTextCount = 2;
+inline constexpr unsigned kIdsPartnersDlg = 2014700; // the caption; the close button follows
+inline constexpr unsigned kIdsMaterialNamesDlg = 2157200; // the caption; the close button follows
+
 inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsRecalcPricesPackage,
     kIdsRecalcPricesLabour,
@@ -1157,6 +1175,16 @@ inline constexpr auto kNamedStringIds = std::to_array<unsigned>({
     kIdsDeFactoObjectsPage,
     kIdsDeFactoSettingsDlg,
     kIdsAddedDocsDlg,
+    kIdsListEmptyHintMenus,
+    kIdsMaterialInsertFailed,
+    kIdsPartnerInsertFailed,
+    kIdsUnnamedAccount,
+    kIdsUndeterminedAccount,
+    kIdsAccountsPlanDlg,
+    kIdsAccountDlg,
+    kIdsAccountsPage,
+    kIdsPartnersDlg,
+    kIdsMaterialNamesDlg,
 });
 
 // Ranges of ids, one text each, that the table holds in full.
@@ -1248,4 +1276,15 @@ inline constexpr StringIdRange kNamedStringIdRanges[] = {
     {kIdsDeFactoObjectsPage + 1, kDeFactoObjectsPageTextCount},
     {kIdsDeFactoSettingsDlg + 1, kDeFactoSettingsDlgTextCount},
     {kIdsAddedDocsDlg + 1, kAddedDocsDlgTextCount},
+    {kIdsListNameCodeColumns, 2},
+    {kIdsAccountsPageColumns, 3},
+    {kIdsAccountsPlanDlg + 1, kAccountsPlanDlgTextCount},
+    {kIdsAccountDlg + 1, kAccountDlgTextCount},
+    {kIdsAccountsPage + 1, kAccountsPageTextCount},
+    {kIdsPartnersDlg + 1, 1},
+    {kIdsMaterialNamesDlg + 1, 1},
+    // The tips of the list and chart toolbars, by command.
+    {32973, 2},
+    {33019, 2},
+    {32791, 2},
 };

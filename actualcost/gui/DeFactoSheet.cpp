@@ -1,6 +1,7 @@
 #include "actualcost/gui/DeFactoSheet.h"
 
 #include "actualcost/gui/DeFactoDocumentsDlg.h"
+#include "actualcost/gui/DeFactoKontiDlg.h"
 
 #include <map>
 #include <memory>
@@ -41,6 +42,9 @@ void RegisterDeFactoSheet()
         auto *page = new CDeFactoDocumentsDlg;
         page->SetPropertiesCache(cache);
         return page;
+    });
+    RegisterDeFactoPage(CFrameServices::Accounts, [](CDocPropertiesCache *) -> CPropertyPageVelm * {
+        return new CDeFactoKontiDlg;
     });
     // Once in front of the services installed; again when they were
     // replaced since (tests install their own).
