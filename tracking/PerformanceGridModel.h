@@ -17,7 +17,6 @@ class CVelmDoc;
 // column or the row is refreshed. Only the shown period columns exist.
 class CPerformanceGridModel : public QAbstractTableModel
 {
-    Q_OBJECT
 public:
     // Columns before and after the period columns.
     static constexpr int kLeading = 3;
