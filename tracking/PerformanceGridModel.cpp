@@ -14,17 +14,15 @@
 #include <QColor>
 #include <QDate>
 #include <algorithm>
+#include <cstring>
 
 namespace {
-
-// Item images follow the cost-record images; eight per item kind.
-constexpr int kRecordImages = 8;
 
 int ItemImage(pugi::xml_node node, int type)
 {
     const int format = ParseIntUtf8(node.attribute("item_fmt").value());
     const int offset = ((format & ~0x30) ? 1 : 0) + ((format & 0x30) ? 2 : 0);
-    return kRecordImages + 8 * NodeKindIndex(type) + offset;
+    return 8 * NodeKindIndex(type) + offset;
 }
 
 } // namespace
@@ -68,8 +66,8 @@ void CPerformanceGridModel::SetPeriodEnds(std::vector<int> ends)
     m_first = std::clamp(m_first, 0, std::max(0, int(m_ends.size()) - 1));
     m_shown = std::min(m_shown, int(m_ends.size()) - m_first);
     m_shown = std::max(m_shown, 0);
-    m_cells.assign(size_t(m_shown), std::vector<std::optional<QString>>(m_rows.size()));
-    m_totals.assign(m_rows.size(), std::nullopt);
+    m_cells.assign(size_t(m_shown), {});
+    m_totals.clear();
     endResetModel();
 }
 
@@ -84,7 +82,7 @@ void CPerformanceGridModel::SetShownPeriods(int first, int count)
         beginResetModel();
         m_first = first;
         m_shown = count;
-        m_cells.assign(size_t(m_shown), std::vector<std::optional<QString>>(m_rows.size()));
+        m_cells.assign(size_t(m_shown), {});
         endResetModel();
         return;
     }
@@ -111,48 +109,47 @@ void CPerformanceGridModel::FillRows()
 {
     beginResetModel();
     m_rows.clear();
+    m_rows.reserve(m_showRecords && m_doc ? size_t(m_doc->GetNodeCacheCount()) : 0);
+    std::vector<std::pair<int, const CSubitemInfo *>> records;
     if (m_doc && m_tree) {
         WalkTreeBelow(*m_tree, TVI_ROOT, [&](TreeItem t) {
             const int id = m_tree->GetItemData(t);
             const auto *item = dynamic_cast<const CItemInfo *>(m_doc->FindCachedNode(id));
             if (!item)
                 return TreeWalk::Descend;
-            Row row;
-            row.id = id;
-            row.kind = PerformanceRowKind(item->m_nType);
-            row.treeItem = t;
-            row.caption = m_caption ? m_caption(t) : QString::fromUtf8(item->m_node.attribute("name").value());
-            row.image = ItemImage(item->m_node, item->m_nType);
-            row.quantity = row.kind == 1 ? QStringLiteral("1") : FormatNumber(item->m_dQuantity, m_fourDecimals ? 4 : 2);
-            row.unit = item->m_strUnit;
-            row.wholeQuantity = item->m_dQuantity;
-            m_rows.push_back(std::move(row));
-            if (!m_showRecords)
+            m_rows.push_back({id, PerformanceRowKind(item->m_nType), t, item});
+            if (!m_showRecords || item->m_linked.empty())
                 return TreeWalk::Descend;
-            std::vector<std::pair<int, const CSubitemInfo *>> records;
-            for (const CSubitemInfo *c : item->m_linked)
-                if (c->m_node.attribute("name") && c->m_node.attribute("id"))
-                    records.emplace_back(ParseIntUtf8(c->m_node.attribute("order").value()), c);
-            std::stable_sort(records.begin(), records.end(),
-                             [](const auto &a, const auto &b) { return a.first < b.first; });
-            for (const auto &[order, c] : records) {
-                Row r;
-                r.id = c->m_nId;
-                r.kind = kRecordRow;
-                r.treeItem = t;
-                r.caption = QStringLiteral("  ") + QString::fromUtf8(c->m_node.attribute("name").value());
-                r.image = std::max(0, SubitemTypeFromMask(c->m_nType) - 1) + (c->GetSubitemAux() ? 4 : 0);
-                const double f = c->GetSpecial() == 2 ? 1.0 : item->m_dQuantity;
-                r.wholeQuantity = RoundTo(f * c->m_dQuantity, 4);
-                r.quantity = FormatNumber(r.wholeQuantity, 4);
-                r.unit = c->m_strUnit;
-                m_rows.push_back(std::move(r));
+            records.clear();
+            for (const CSubitemInfo *c : item->m_linked) {
+                bool name = false, hasId = false, hasOrder = false;
+                int order = 0;
+                for (pugi::xml_attribute a = c->m_node.first_attribute(); a && !(name && hasId && hasOrder);
+                     a = a.next_attribute()) {
+                    // Records carry many attributes: compare names by hand.
+                    const char *n = a.name();
+                    if (n[0] == 'n' && n[1] == 'a' && n[2] == 'm' && n[3] == 'e' && !n[4])
+                        name = true;
+                    else if (n[0] == 'i' && n[1] == 'd' && !n[2])
+                        hasId = true;
+                    else if (!hasOrder && n[0] == 'o' && std::strcmp(n, "order") == 0) {
+                        order = ParseIntUtf8(a.value());
+                        hasOrder = true;
+                    }
+                }
+                if (name && hasId)
+                    records.emplace_back(order, c);
             }
+            const auto byOrder = [](const auto &a, const auto &b) { return a.first < b.first; };
+            if (!std::is_sorted(records.begin(), records.end(), byOrder))
+                std::stable_sort(records.begin(), records.end(), byOrder);
+            for (const auto &[order, c] : records)
+                m_rows.push_back({c->m_nId, kRecordRow, t, c});
             return TreeWalk::Descend;
         });
     }
-    m_cells.assign(size_t(m_shown), std::vector<std::optional<QString>>(m_rows.size()));
-    m_totals.assign(m_rows.size(), std::nullopt);
+    m_cells.assign(size_t(m_shown), {});
+    m_totals.clear();
     endResetModel();
 }
 
@@ -162,16 +159,40 @@ void CPerformanceGridModel::RefreshColumn(int column, bool totals)
         return;
     if (column < 0) {
         for (auto &cells : m_cells)
-            std::fill(cells.begin(), cells.end(), std::nullopt);
+            cells.clear();
     } else if (PeriodOfColumn(column) >= 0) {
-        auto &cells = m_cells[size_t(column - kLeading)];
-        std::fill(cells.begin(), cells.end(), std::nullopt);
+        m_cells[size_t(column - kLeading)].clear();
     }
     if (totals)
-        std::fill(m_totals.begin(), m_totals.end(), std::nullopt);
+        m_totals.clear();
     const int left = column < 0 ? kLeading : column;
     const int right = totals ? columnCount() - 1 : column < 0 ? kLeading + m_shown - 1 : column;
     emit dataChanged(index(0, left), index(int(m_rows.size()) - 1, std::max(left, right)));
+}
+
+QString CPerformanceGridModel::RowCaption(const Row &row) const
+{
+    if (row.kind == kRecordRow)
+        return QStringLiteral("  ") + QString::fromUtf8(row.node->m_node.attribute("name").value());
+    return m_caption ? m_caption(row.treeItem) : QString::fromUtf8(row.node->m_node.attribute("name").value());
+}
+
+double CPerformanceGridModel::WholeQuantity(const Row &row) const
+{
+    if (row.kind != kRecordRow)
+        return row.node->m_dQuantity;
+    const auto *record = static_cast<const CSubitemInfo *>(row.node);
+    const double f = record->GetSpecial() == 2 || !record->m_pOwner ? 1.0 : record->m_pOwner->m_dQuantity;
+    return RoundTo(f * record->m_dQuantity, 4);
+}
+
+int CPerformanceGridModel::RowImage(const Row &row) const
+{
+    if (row.kind == kRecordRow) {
+        const auto *record = static_cast<const CSubitemInfo *>(row.node);
+        return std::max(0, SubitemTypeFromMask(record->m_nType) - 1) + (record->GetSubitemAux() ? 4 : 0);
+    }
+    return ItemImage(row.node->m_node, static_cast<const CItemInfo *>(row.node)->m_nType);
 }
 
 int CPerformanceGridModel::RowOf(int elementId) const
@@ -194,7 +215,7 @@ int CPerformanceGridModel::GetRowKind(int row) const
 
 CNodeInfo *CPerformanceGridModel::GetRowNode(int row) const
 {
-    return m_doc && row >= 0 && row < int(m_rows.size()) ? m_doc->FindCachedNode(m_rows[size_t(row)].id) : nullptr;
+    return row >= 0 && row < int(m_rows.size()) ? const_cast<CNodeInfo *>(m_rows[size_t(row)].node) : nullptr;
 }
 
 TreeItem CPerformanceGridModel::GetRowTreeItem(int row) const
@@ -220,33 +241,32 @@ int CPerformanceGridModel::columnCount(const QModelIndex &parent) const
 
 const CPerformanceGridModel::Totals &CPerformanceGridModel::RowTotals(int row) const
 {
-    std::optional<Totals> &kept = m_totals[size_t(row)];
-    if (kept)
-        return *kept;
-    kept.emplace();
+    const auto found = m_totals.constFind(row);
+    if (found != m_totals.constEnd())
+        return *found;
+    Totals totals;
     const Row &r = m_rows[size_t(row)];
-    if (r.kind != 0 && r.kind != kRecordRow)
-        return *kept;
     double a = 0, p = 0;
-    if (HasPerformance(GetRowNode(row), r.kind == kRecordRow ? 1 : 0, m_average, a, p)) {
-        kept->total = QStringLiteral("%1 (%2%)").arg(FormatNumber(a, 4), FormatNumber(p, 2));
-        kept->remainder = FormatNumber(r.wholeQuantity - a, 4);
+    if ((r.kind == 0 || r.kind == kRecordRow) &&
+        HasPerformance(GetRowNode(row), r.kind == kRecordRow ? 1 : 0, m_average, a, p)) {
+        totals.total = QStringLiteral("%1 (%2%)").arg(FormatNumber(a, 4), FormatNumber(p, 2));
+        totals.remainder = FormatNumber(WholeQuantity(r) - a, 4);
     }
-    return *kept;
+    return *m_totals.insert(row, totals);
 }
 
 QString CPerformanceGridModel::PeriodCell(int row, int period) const
 {
-    std::optional<QString> &kept = m_cells[size_t(period - m_first)][size_t(row)];
-    if (kept)
-        return *kept;
+    QHash<int, QString> &cells = m_cells[size_t(period - m_first)];
+    const auto found = cells.constFind(row);
+    if (found != cells.constEnd())
+        return *found;
     const Row &r = m_rows[size_t(row)];
     int from = 0, to = 0, end = 0;
+    QString text;
     if ((r.kind == 0 || r.kind == kRecordRow) && PeriodRange(m_ends, period, from, to, end))
-        kept = FormatPerformanceCell(GetRowNode(row), from, to, end);
-    else
-        kept = QString();
-    return *kept;
+        text = FormatPerformanceCell(GetRowNode(row), from, to, end);
+    return *cells.insert(row, text);
 }
 
 quint32 CPerformanceGridModel::CellMark(int row, int period) const
@@ -272,11 +292,13 @@ QString CPerformanceGridModel::CellText(int row, int column) const
     const Row &r = m_rows[size_t(row)];
     switch (column) {
     case 0:
-        return r.caption;
+        return RowCaption(r);
     case 1:
-        return r.quantity;
+        return r.kind == 1           ? QStringLiteral("1")
+               : r.kind == kRecordRow ? FormatNumber(WholeQuantity(r), 4)
+                                      : FormatNumber(WholeQuantity(r), m_fourDecimals ? 4 : 2);
     case 2:
-        return r.unit;
+        return r.node->m_strUnit;
     default:
         break;
     }
@@ -300,6 +322,10 @@ QVariant CPerformanceGridModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
     case Qt::EditRole:
         return CellText(row, column);
+    case Qt::DecorationRole:
+        if (column != 0 || !m_images)
+            return {};
+        return m_images(m_rows[size_t(row)].kind == kRecordRow, RowImage(m_rows[size_t(row)]));
     case Qt::TextAlignmentRole:
         return int((PeriodOfColumn(column) >= 0 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
     case Qt::BackgroundRole: {
@@ -326,7 +352,7 @@ QVariant CPerformanceGridModel::data(const QModelIndex &index, int role) const
     case kRowKindRole:
         return m_rows[size_t(row)].kind;
     case kImageRole:
-        return m_rows[size_t(row)].image;
+        return RowImage(m_rows[size_t(row)]);
     default:
         return {};
     }

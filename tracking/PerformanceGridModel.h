@@ -3,6 +3,7 @@
 #include "document/EstimateTree.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -31,6 +32,10 @@ public:
     static constexpr int kImageRole = Qt::UserRole + 4;
 
     using CaptionFn = std::function<QString(TreeItem)>;
+    // The icon of a row: the kind index of a cost record (0 materials to 3
+    // other, plus 4 when auxiliary), or of an item (eight per item kind).
+    using ImageFn = std::function<QVariant(bool record, int image)>;
+    void SetImageProvider(ImageFn images) { m_images = std::move(images); }
 
     explicit CPerformanceGridModel(QObject *parent = nullptr);
 
@@ -85,12 +90,14 @@ private:
         int id = 0;
         int kind = 0; // the item type's row kind: 0 work, 1 category, 2 subtotal, 101, 202; kRecordRow
         TreeItem treeItem = kNoTreeItem;
-        QString caption;
-        QString quantity;
-        QString unit;
-        int image = 0;
-        double wholeQuantity = 0;
+        // The cache's record, which lives as long as its element: the grid's
+        // own edits add and remove entries only.
+        const CNodeInfo *node = nullptr;
     };
+    // The row's texts and figures, read when shown.
+    QString RowCaption(const Row &row) const;
+    double WholeQuantity(const Row &row) const;
+    int RowImage(const Row &row) const;
     struct Totals
     {
         QString total;
@@ -104,6 +111,7 @@ private:
     const IEstimateTree *m_tree = nullptr;
     CaptionFn m_caption;
     StoreFn m_store;
+    ImageFn m_images;
     bool m_showRecords = false;
     bool m_average = false;
     int m_periodKind = 0;
@@ -112,9 +120,10 @@ private:
     int m_first = 0;
     int m_shown = 0;
     std::vector<Row> m_rows;
-    // Kept texts: per shown column, per row; per row the totals.
-    mutable std::vector<std::vector<std::optional<QString>>> m_cells;
-    mutable std::vector<std::optional<Totals>> m_totals;
+    // Kept texts: per shown column by row, and the totals by row;
+    // only what was shown is kept.
+    mutable std::vector<QHash<int, QString>> m_cells;
+    mutable QHash<int, Totals> m_totals;
 };
 
 // The row kind of an item type: 1 category, 2 subtotal, 101 and 202 as they

@@ -16,7 +16,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QIcon>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QTreeView>
 #include <QtTest/QTest>
 
@@ -116,6 +118,9 @@ TEST(PerformanceGrid, CostRecordRowsFollowTheSetting)
     EXPECT_EQ(shown.Model()->CellText(shown.Row(11), 1), "20");
     EXPECT_EQ(shown.Model()->data(shown.Model()->index(shown.Row(11), kFirst), Qt::BackgroundRole).value<QColor>(),
               QColor(255, 255, 213));
+    for (const int id : {100, 1, 11})
+        EXPECT_FALSE(shown.Model()->data(shown.Model()->index(shown.Row(id), 0), Qt::DecorationRole).value<QIcon>().isNull())
+            << id;
 }
 
 TEST(PerformanceGrid, CategoryChoice)
@@ -192,6 +197,29 @@ TEST(PerformanceGrid, SettingsRebuildThePeriods)
               QColor(233, 140, 124));
     EXPECT_TRUE(g.dlg->GetCaptionText().contains(QStringLiteral("diena")));
     SaveScreenshot(g.dlg.get(), QStringLiteral("PerformanceDlg"));
+}
+
+TEST(PerformanceGrid, ColumnsFollowTheWidthAndTheSpin)
+{
+    Grid g(GridEstimate("cycle_time_unknown=\"0\" p_period=\"2\""));
+    ASSERT_TRUE(g.dlg->OnInitDialog());
+    ASSERT_EQ(g.Model()->GetPeriodCount(), 19);
+    g.dlg->resize(800, 400);
+    g.dlg->show();
+    QApplication::processEvents();
+    const int narrow = g.Model()->GetShownCount();
+    g.dlg->resize(1400, 400);
+    QApplication::processEvents();
+    EXPECT_GT(g.Model()->GetShownCount(), narrow);
+    EXPECT_EQ(g.Model()->columnCount(), kFirst + g.Model()->GetShownCount() + CPerformanceGridModel::kTrailing);
+    auto *spin = g.dlg->findChild<QSpinBox *>(QString::number(CPerformanceDlg::kIdcColumnsSpin));
+    ASSERT_TRUE(spin);
+    spin->setValue(2);
+    EXPECT_EQ(g.Model()->GetShownCount(), 2);
+    // The slider keeps the shown columns within the periods.
+    g.dlg->OnSliderMoved(30);
+    EXPECT_EQ(g.Model()->GetFirstPeriod(), 17);
+    EXPECT_TRUE(g.dlg->GetCaptionText().endsWith(QStringLiteral("18)")));
 }
 
 TEST(PerformanceGrid, BadInputAndTheRealizationQuestion)

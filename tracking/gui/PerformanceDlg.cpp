@@ -12,6 +12,7 @@
 #include "records/PrintSettings.h"
 #include "shell/ChoiceRadioDlg.h"
 #include "shell/ResourceIds.h"
+#include "shell/controls/ImageList.h"
 #include "tracking/PerformanceData.h"
 #include "tracking/PerformanceGridModel.h"
 #include "tracking/PerformanceStringIds.h"
@@ -21,6 +22,8 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QIcon>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -117,7 +120,12 @@ CPerformanceDlg::CPerformanceDlg(CVelmDoc *doc, const IEstimateTree *tree, std::
     BuildControls();
 }
 
-CPerformanceDlg::~CPerformanceDlg() = default;
+CPerformanceDlg::~CPerformanceDlg()
+{
+    // The base class still hides the grid, which asks for icons and cells.
+    m_model->SetImageProvider({});
+    m_model->SetStoreFunction({});
+}
 
 void CPerformanceDlg::BuildControls()
 {
@@ -154,6 +162,15 @@ void CPerformanceDlg::BuildControls()
 
     m_model = new CPerformanceGridModel(this);
     m_model->Attach(m_doc, m_tree, m_caption);
+    // Cost-record icons first, then eight per item kind.
+    m_images = std::make_unique<CImageList>(16, 16);
+    m_images->AddStrip(QImage(QStringLiteral(":/velm/bitmaps/cost_records_159.png")), QColor(255, 0, 255));
+    const int recordImages = m_images->GetImageCount();
+    m_images->AddStrip(QImage(QStringLiteral(":/velm/bitmaps/tree_items_160.png")), QColor(255, 0, 255));
+    m_model->SetImageProvider([this, recordImages](bool record, int image) -> QVariant {
+        const int index = record ? image : recordImages + image;
+        return index >= 0 && index < m_images->GetImageCount() ? QVariant(m_images->GetIcon(index)) : QVariant();
+    });
     m_model->SetStoreFunction([this](int row, int column, const QString &t) { StoreCellText(row, column, t); });
     m_grid = new CPerformanceGridView(this);
     named(m_grid, kIdcGrid);

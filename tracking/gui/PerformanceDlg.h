@@ -8,7 +8,9 @@
 #include <QDialog>
 #include <functional>
 #include <map>
+#include <memory>
 
+class CImageList;
 class CPerformanceGridModel;
 class CVelmDoc;
 class QAction;
@@ -147,4 +149,5 @@ private:
     QSpinBox *m_columnsSpin = nullptr;
     QSpinBox *m_widthSpin = nullptr;
     std::map<int, QAction *> m_actions;
+    std::unique_ptr<CImageList> m_images;
 };
