@@ -1,6 +1,7 @@
 // The work performance grid and its settings dialog, offscreen.
 #include "TrackingTestSupport.h"
 #include "core/Dates.h"
+#include "shell/ChoiceRadioDlg.h"
 #include "shell/ShellTestSupport.h"
 #include "document/CalcTestSupport.h"
 #include "document/NodeInfo.h"
@@ -18,7 +19,9 @@
 #include <QApplication>
 #include <QIcon>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QSpinBox>
+#include <QTimer>
 #include <QTreeView>
 #include <QtTest/QTest>
 
@@ -143,6 +146,49 @@ TEST(PerformanceGrid, CategoryChoice)
     }
 }
 
+// The program's own choice: the records' option is hidden while cost
+// records are not shown, and the last option stores nothing.
+TEST(PerformanceGrid, CategoryChoiceDialog)
+{
+    Grid g(GridEstimate());
+    ASSERT_TRUE(g.dlg->OnInitDialog());
+    bool recordsOptionHidden = false;
+    QTimer::singleShot(0, [&] {
+        auto *choice = qobject_cast<CChoiceRadioDlg *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(choice);
+        recordsOptionHidden = choice->GetOption(2)->isHidden();
+        EXPECT_TRUE(choice->GetOption(0)->isChecked());
+        choice->GetOption(3)->click();
+        choice->accept();
+    });
+    g.dlg->StoreCellText(g.Row(100), kFirst, QStringLiteral("40"));
+    EXPECT_TRUE(recordsOptionHidden);
+    EXPECT_EQ(g.Stored(1), "");
+    EXPECT_EQ(g.Stored(2), "");
+}
+
+// Printing, exporting and the acts close the grid with their request; an
+// out-of-range width keeps it open.
+TEST(PerformanceGrid, RequestsCloseTheGrid)
+{
+    for (const int command : {32796, 33008, CPerformanceDlg::kCmdToActs}) {
+        Grid g(GridEstimate());
+        ASSERT_TRUE(g.dlg->OnInitDialog());
+        g.dlg->OnCommand(command);
+        EXPECT_EQ(g.dlg->result(), QDialog::Accepted) << command;
+        EXPECT_EQ(g.dlg->IsPrintRequested(), command == 32796);
+        EXPECT_EQ(g.dlg->IsExportRequested(), command == 33008);
+        EXPECT_EQ(g.dlg->IsActsRequested(), command == CPerformanceDlg::kCmdToActs);
+    }
+    Grid g(GridEstimate());
+    ASSERT_TRUE(g.dlg->OnInitDialog());
+    CScriptedMessages messages;
+    g.dlg->findChild<QLineEdit *>(QString::number(CPerformanceDlg::kIdcWidth))->setText(QStringLiteral("0"));
+    g.dlg->OnCommand(32796);
+    EXPECT_FALSE(g.dlg->IsPrintRequested());
+    EXPECT_EQ(messages.Count(), 1);
+}
+
 TEST(PerformanceGrid, ClearingRowsAndColumns)
 {
     const QByteArray w1 = "<performance_milestone id=\"46087\" type=\"0\" amount=\"10\" percentage=\"1\"/>"
@@ -168,6 +214,15 @@ TEST(PerformanceGrid, ClearingRowsAndColumns)
     g.dlg->OnClearRows();
     EXPECT_EQ(messages.LastText(), LoadString(kIdsPerformanceClearRow));
     EXPECT_EQ(g.Stored(1), "");
+
+    // Delete in the grid clears the selected row's cell of the current period.
+    g.doc->FindCachedNode(2)->AddMilestone(0, 46087, true, 5, true);
+    g.doc->FindCachedNode(2)->AddMilestone(0, 46094, true, 6, true);
+    g.dlg->GetGrid()->setCurrentIndex(g.Model()->index(g.Row(2), kFirst + 1));
+    messages.Answer(IDYES);
+    QTest::keyClick(g.dlg->GetGrid(), Qt::Key_Delete);
+    EXPECT_EQ(messages.LastText(), LoadString(kIdsPerformanceDeleteOne));
+    EXPECT_EQ(g.Stored(2), "46087:5%");
 }
 
 TEST(PerformanceGrid, SettingsRebuildThePeriods)

@@ -47,6 +47,9 @@ TEST(PerformanceFromTheView, TypedPercentageIsSavedAndRecorded)
         editor->selectAll();
         QTest::keyClicks(editor, QStringLiteral("50%"));
         QTest::keyClick(editor, Qt::Key_Return);
+        // The item view ends an edit by Enter once the key is handled.
+        QApplication::processEvents();
+        EXPECT_EQ(grid->currentIndex(), model->index(row + 1, CPerformanceGridModel::kLeading));
         QTest::mouseClick(dlg->findChild<QWidget *>(QStringLiteral("1")), Qt::LeftButton);
     });
     f.doc->RecordUndo(uaItemEdit, 0, 0);

@@ -80,6 +80,17 @@ public:
             closeEditor(editor, QAbstractItemDelegate::NoHint);
         }
     }
+
+protected:
+    // Enter goes on to the next row, in the same period column.
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override
+    {
+        const QModelIndex edited = currentIndex();
+        QTreeView::closeEditor(editor, hint);
+        if (hint == QAbstractItemDelegate::SubmitModelCache && edited.isValid() &&
+            edited.row() + 1 < model()->rowCount())
+            setCurrentIndex(model()->index(edited.row() + 1, edited.column()));
+    }
 };
 
 int DefaultChooser(QWidget *parent, bool recordsShown)
