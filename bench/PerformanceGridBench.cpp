@@ -13,8 +13,8 @@
 #include "tracking/PerformanceData.h"
 #include "tracking/PerformanceGridModel.h"
 
-#include <benchmark/benchmark.h>
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
 

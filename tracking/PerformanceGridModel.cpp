@@ -40,9 +40,7 @@ int PerformanceRowKind(int itemType)
     }
 }
 
-CPerformanceGridModel::CPerformanceGridModel(QObject *parent) : QAbstractTableModel(parent)
-{
-}
+CPerformanceGridModel::CPerformanceGridModel(QObject *parent) : QAbstractTableModel(parent) {}
 
 void CPerformanceGridModel::Attach(CVelmDoc *doc, const IEstimateTree *tree, CaptionFn caption)
 {
@@ -294,7 +292,7 @@ QString CPerformanceGridModel::CellText(int row, int column) const
     case 0:
         return RowCaption(r);
     case 1:
-        return r.kind == 1           ? QStringLiteral("1")
+        return r.kind == 1            ? QStringLiteral("1")
                : r.kind == kRecordRow ? FormatNumber(WholeQuantity(r), 4)
                                       : FormatNumber(WholeQuantity(r), m_fourDecimals ? 4 : 2);
     case 2:

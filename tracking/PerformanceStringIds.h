@@ -35,12 +35,12 @@ inline constexpr unsigned kIdsPerformanceSettingsDlg = 2155810;
 inline constexpr unsigned kPerformanceSettingsTextCount = 14;
 
 inline constexpr unsigned kPerformanceNamedStringIds[] = {
-    kIdsPerformanceDeleteOne,       kIdsPerformanceDeleteSeveral,   kIdsPerformanceGridEmpty,
-    kIdsPerformanceEndsEmpty,       kIdsPerformanceNoRealization,   kIdsPerformanceCaption,
-    kIdsPerformanceReplacePeriod,   kIdsPerformancePeriodKinds,     kIdsPerformanceClearItem,
-    kIdsPerformanceModeKept,        kIdsPerformanceClearRecords,    kIdsPerformanceCategoryChoice,
-    kIdsPerformanceClearColumn,     kIdsPerformanceClearRow,        kIdsPerformanceColumnTotal,
-    kIdsPerformanceColumnRemainder, kIdsPerformanceColumnQuantity,  kIdsPerformanceColumnUnit,
-    kIdsPerformanceColumnItem,      kIdsPerformanceColumnDate,      kIdsPerformanceDateExists,
+    kIdsPerformanceDeleteOne,       kIdsPerformanceDeleteSeveral,  kIdsPerformanceGridEmpty,
+    kIdsPerformanceEndsEmpty,       kIdsPerformanceNoRealization,  kIdsPerformanceCaption,
+    kIdsPerformanceReplacePeriod,   kIdsPerformancePeriodKinds,    kIdsPerformanceClearItem,
+    kIdsPerformanceModeKept,        kIdsPerformanceClearRecords,   kIdsPerformanceCategoryChoice,
+    kIdsPerformanceClearColumn,     kIdsPerformanceClearRow,       kIdsPerformanceColumnTotal,
+    kIdsPerformanceColumnRemainder, kIdsPerformanceColumnQuantity, kIdsPerformanceColumnUnit,
+    kIdsPerformanceColumnItem,      kIdsPerformanceColumnDate,     kIdsPerformanceDateExists,
     kIdsPerformanceTodayExists,
 };

@@ -13,14 +13,14 @@
 
 #include <QDate>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <map>
 #include <tuple>
-#include <gtest/gtest.h>
 
 namespace {
 
-constexpr int kEnd = 45000;   // the end day of the period under test
-constexpr int kFrom = 44994;  // its first day
+constexpr int kEnd = 45000;  // the end day of the period under test
+constexpr int kFrom = 44994; // its first day
 constexpr int kInside = 44996;
 
 // A milestone: "day:amount%" or "day:amount" (quantity), "t1" appended for type 1.
@@ -40,26 +40,25 @@ struct Entries
 // with special 1 (no weight); a subtotal after the category.
 QByteArray Estimate(const Entries &e)
 {
-    return EstimateXml("<performance/>",
-                       "<item id=\"100\" order=\"0\" type=\"1\" name=\"C\" amount=\"1\">"
-                       "<item id=\"1\" order=\"0\" type=\"0\" name=\"W1\" amount=\"10\" unit=\"m2\">" +
-                           e.w1 + "<subitem id=\"11\" order=\"0\" type=\"32\" name=\"L\" count=\"2\" price=\"5\">" +
-                           e.r11 + "</subitem><subitem id=\"12\" order=\"1\" type=\"64\" name=\"M\" count=\"1\" price=\"10\">" +
-                           e.r12 +
-                           "</subitem><subitem id=\"13\" order=\"2\" type=\"128\" name=\"K\" count=\"1\" price=\"20\" "
-                           "special=\"1\">" +
-                           e.r13 +
-                           "</subitem></item>"
-                           "<item id=\"2\" order=\"1\" type=\"0\" name=\"W2\" amount=\"4\">" +
-                           e.w2 +
-                           "<subitem id=\"21\" order=\"0\" type=\"128\" name=\"K2\" count=\"0.5\" price=\"8\" "
-                           "special=\"2\"/></item>"
-                           "<item id=\"110\" order=\"2\" type=\"1\" name=\"N\" amount=\"1\">"
-                           "<item id=\"3\" order=\"0\" type=\"0\" name=\"W3\" amount=\"0\">" +
-                           e.w3 + "<subitem id=\"31\" order=\"0\" type=\"32\" name=\"L3\" count=\"1\" price=\"3\">" +
-                           e.r31 +
-                           "</subitem></item></item></item>"
-                           "<item id=\"200\" order=\"1\" type=\"2\" name=\"S\"/>");
+    return EstimateXml(
+        "<performance/>",
+        "<item id=\"100\" order=\"0\" type=\"1\" name=\"C\" amount=\"1\">"
+        "<item id=\"1\" order=\"0\" type=\"0\" name=\"W1\" amount=\"10\" unit=\"m2\">" +
+            e.w1 + "<subitem id=\"11\" order=\"0\" type=\"32\" name=\"L\" count=\"2\" price=\"5\">" + e.r11 +
+            "</subitem><subitem id=\"12\" order=\"1\" type=\"64\" name=\"M\" count=\"1\" price=\"10\">" + e.r12 +
+            "</subitem><subitem id=\"13\" order=\"2\" type=\"128\" name=\"K\" count=\"1\" price=\"20\" "
+            "special=\"1\">" +
+            e.r13 +
+            "</subitem></item>"
+            "<item id=\"2\" order=\"1\" type=\"0\" name=\"W2\" amount=\"4\">" +
+            e.w2 +
+            "<subitem id=\"21\" order=\"0\" type=\"128\" name=\"K2\" count=\"0.5\" price=\"8\" "
+            "special=\"2\"/></item>"
+            "<item id=\"110\" order=\"2\" type=\"1\" name=\"N\" amount=\"1\">"
+            "<item id=\"3\" order=\"0\" type=\"0\" name=\"W3\" amount=\"0\">" +
+            e.w3 + "<subitem id=\"31\" order=\"0\" type=\"32\" name=\"L3\" count=\"1\" price=\"3\">" + e.r31 +
+            "</subitem></item></item></item>"
+            "<item id=\"200\" order=\"1\" type=\"2\" name=\"S\"/>");
 }
 
 // The type-0 entries of an element as "day:amount%" / "day:amount", in
@@ -71,9 +70,9 @@ QString Stored(CVelmDoc &doc, int id)
         return QStringLiteral("?");
     QStringList parts;
     for (pugi::xml_node m = n->m_node.child("performance_milestone"); m; m = m.next_sibling("performance_milestone"))
-        parts << QStringLiteral("%1:%2%3")
-                     .arg(QString::fromUtf8(m.attribute("id").value()), QString::fromUtf8(m.attribute("amount").value()),
-                          m.attribute("percentage").as_int() ? QStringLiteral("%") : QString());
+        parts << QStringLiteral("%1:%2%3").arg(QString::fromUtf8(m.attribute("id").value()),
+                                               QString::fromUtf8(m.attribute("amount").value()),
+                                               m.attribute("percentage").as_int() ? QStringLiteral("%") : QString());
     QStringList cached;
     for (const auto &m : n->GetMilestones())
         cached << QStringLiteral("%1:%2%3").arg(m->id).arg(FormatNumber(m->amount, 10)).arg(m->percentage ? "%" : "");
@@ -129,22 +128,77 @@ TEST(PerformanceData, SumsOfItemsAndRecords)
         double amount, percentage;
     } cases[] = {
         {"an item with its own entries", {M(kEnd, 30, true)}, 1, true, false, true, false, true, 3, 30},
-        {"mixed modes are taken in the first one's", {M(kInside, 50, true) + M(kEnd, 2, false)}, 1, true, false,
-         false, false, true, 7, 70},
-        {"mixed modes, quantities first", {M(kInside, 2, false) + M(kEnd, 50, true)}, 1, true, false, false, false,
-         true, 7, 70},
+        {"mixed modes are taken in the first one's",
+         {M(kInside, 50, true) + M(kEnd, 2, false)},
+         1,
+         true,
+         false,
+         false,
+         false,
+         true,
+         7,
+         70},
+        {"mixed modes, quantities first",
+         {M(kInside, 2, false) + M(kEnd, 50, true)},
+         1,
+         true,
+         false,
+         false,
+         false,
+         true,
+         7,
+         70},
         {"price-weighted: special 1 adds nothing",
-         {"", M(kEnd, 50, true), M(kEnd, 5, false), M(kEnd, 100, true)}, 1, false, false, true, false, true, 5, 50},
+         {"", M(kEnd, 50, true), M(kEnd, 5, false), M(kEnd, 100, true)},
+         1,
+         false,
+         false,
+         true,
+         false,
+         true,
+         5,
+         50},
         {"average of all three records",
-         {"", M(kEnd, 50, true), M(kEnd, 5, false), M(kEnd, 100, true)}, 1, false, true, true, false, true,
-         RoundTo(200.0 / 3 * 10 * 0.01, 4), 66.67},
-        {"average divides by records without performance", {"", M(kEnd, 50, true)}, 1, false, true, true, false, true,
-         RoundTo(50.0 / 3 * 10 * 0.01, 4), 16.67},
+         {"", M(kEnd, 50, true), M(kEnd, 5, false), M(kEnd, 100, true)},
+         1,
+         false,
+         true,
+         true,
+         false,
+         true,
+         RoundTo(200.0 / 3 * 10 * 0.01, 4),
+         66.67},
+        {"average divides by records without performance",
+         {"", M(kEnd, 50, true)},
+         1,
+         false,
+         true,
+         true,
+         false,
+         true,
+         RoundTo(50.0 / 3 * 10 * 0.01, 4),
+         16.67},
         {"records without performance", {}, 1, false, false, true, false, false, 0, 0},
         {"weight 0 and F x Q = 0 give 0, finite", {.r31 = M(kEnd, 5, false)}, 3, false, false, true, false, true, 0, 0},
-        {"a record's quantity share of F x Q = 0", {.r31 = M(kEnd, 5, false)}, 31, false, false, false, false, true, 5,
+        {"a record's quantity share of F x Q = 0",
+         {.r31 = M(kEnd, 5, false)},
+         31,
+         false,
+         false,
+         false,
+         false,
+         true,
+         5,
          0},
-        {"a record without entries takes its item's share", {M(kEnd, 50, true)}, 12, false, false, true, true, true, 5,
+        {"a record without entries takes its item's share",
+         {M(kEnd, 50, true)},
+         12,
+         false,
+         false,
+         true,
+         true,
+         true,
+         5,
          50},
         {"a fixed-sum record: F = 1", {.w2 = M(kEnd, 50, true)}, 21, false, false, true, true, true, 0.25, 50},
     };
@@ -196,31 +250,116 @@ TEST(PerformanceData, StoringTypedValues)
         std::vector<unsigned> messages;
         std::map<int, QString> stored;
     } cases[] = {
-        {"0 clears without a question", {M(kInside, 50, true) + M(kEnd, 1, false)}, 1, 0, Q | P, {}, true, {}, {{1, ""}}},
+        {"0 clears without a question",
+         {M(kInside, 50, true) + M(kEnd, 1, false)},
+         1,
+         0,
+         Q | P,
+         {},
+         true,
+         {},
+         {{1, ""}}},
         {"0 on an empty cell", {M(kFrom - 1, 5, true)}, 1, 0, Q | P, {}, false, {}, {{1, "44993:5%"}}},
-        {"a bracketed value replaced on Yes", {M(kInside, 50, true)}, 1, 30, Q | P, {IDYES}, true,
-         {kIdsPerformanceReplacePeriod}, {{1, "45000:30%"}}},
-        {"a bracketed value kept on No", {M(kInside, 50, true)}, 1, 30, Q | P, {IDNO}, false,
-         {kIdsPerformanceReplacePeriod}, {{1, "44996:50%"}}},
-        {"a replaced entry leaves the row in its mode", {M(kInside, 50, true) + M(kFrom - 10, 2, false)}, 1, 30, Q | P,
-         {IDYES}, true, {kIdsPerformanceReplacePeriod}, {{1, "44984:2;45000:30%"}}},
+        {"a bracketed value replaced on Yes",
+         {M(kInside, 50, true)},
+         1,
+         30,
+         Q | P,
+         {IDYES},
+         true,
+         {kIdsPerformanceReplacePeriod},
+         {{1, "45000:30%"}}},
+        {"a bracketed value kept on No",
+         {M(kInside, 50, true)},
+         1,
+         30,
+         Q | P,
+         {IDNO},
+         false,
+         {kIdsPerformanceReplacePeriod},
+         {{1, "44996:50%"}}},
+        {"a replaced entry leaves the row in its mode",
+         {M(kInside, 50, true) + M(kFrom - 10, 2, false)},
+         1,
+         30,
+         Q | P,
+         {IDYES},
+         true,
+         {kIdsPerformanceReplacePeriod},
+         {{1, "44984:2;45000:30%"}}},
         {"the same day is overwritten", {M(kEnd, 20, true)}, 1, 30, Q | P, {}, true, {}, {{1, "45000:30%"}}},
-        {"a record clears its item on Yes (318)", {.w1 = M(kEnd, 20, true)}, 11, 40, Q | P, {IDYES}, true,
-         {kIdsPerformanceClearItem}, {{1, ""}, {11, "45000:40%"}}},
-        {"a record leaves its item on No (318)", {.w1 = M(kEnd, 20, true)}, 11, 40, Q | P, {IDNO}, false,
-         {kIdsPerformanceClearItem}, {{1, "45000:20%"}, {11, ""}}},
-        {"an item clears its records on Yes (320)", {.r11 = M(kEnd, 40, true), .r12 = M(kInside, 1, false)}, 1, 30,
-         Q | P, {IDYES}, true, {kIdsPerformanceClearRecords}, {{1, "45000:30%"}, {11, ""}, {12, ""}}},
-        {"a percentage row given a quantity (319)", {M(kFrom - 10, 20, true)}, 1, 5, Q, {}, true,
-         {kIdsPerformanceModeKept}, {{1, "44984:20%;45000:50%"}}},
-        {"a quantity row given a percentage", {M(kFrom - 10, 2, false)}, 1, 50, P, {}, true, {},
+        {"a record clears its item on Yes (318)",
+         {.w1 = M(kEnd, 20, true)},
+         11,
+         40,
+         Q | P,
+         {IDYES},
+         true,
+         {kIdsPerformanceClearItem},
+         {{1, ""}, {11, "45000:40%"}}},
+        {"a record leaves its item on No (318)",
+         {.w1 = M(kEnd, 20, true)},
+         11,
+         40,
+         Q | P,
+         {IDNO},
+         false,
+         {kIdsPerformanceClearItem},
+         {{1, "45000:20%"}, {11, ""}}},
+        {"an item clears its records on Yes (320)",
+         {.r11 = M(kEnd, 40, true), .r12 = M(kInside, 1, false)},
+         1,
+         30,
+         Q | P,
+         {IDYES},
+         true,
+         {kIdsPerformanceClearRecords},
+         {{1, "45000:30%"}, {11, ""}, {12, ""}}},
+        {"a percentage row given a quantity (319)",
+         {M(kFrom - 10, 20, true)},
+         1,
+         5,
+         Q,
+         {},
+         true,
+         {kIdsPerformanceModeKept},
+         {{1, "44984:20%;45000:50%"}}},
+        {"a quantity row given a percentage",
+         {M(kFrom - 10, 2, false)},
+         1,
+         50,
+         P,
+         {},
+         true,
+         {},
          {{1, "44984:2;45000:5"}}},
-        {"Q = 0 stores 0", {.w3 = M(kFrom - 10, 20, true)}, 3, 5, Q, {}, true, {kIdsPerformanceModeKept},
+        {"Q = 0 stores 0",
+         {.w3 = M(kFrom - 10, 20, true)},
+         3,
+         5,
+         Q,
+         {},
+         true,
+         {kIdsPerformanceModeKept},
          {{3, "44984:20%;45000:0%"}}},
         {"times the quantity", {}, 2, 0.5, kCellTimesQuantity, {}, true, {}, {{2, "45000:2"}}},
-        {"labour and machinery only, in percentages", {}, 1, 50, P | kCellLabourMachinery | 0xA00, {}, false, {},
+        {"labour and machinery only, in percentages",
+         {},
+         1,
+         50,
+         P | kCellLabourMachinery | 0xA00,
+         {},
+         false,
+         {},
          {{1, ""}, {11, "45000:50%"}, {12, ""}, {13, "45000:50%"}}},
-        {"labour and machinery only, as a quantity", {}, 1, 5, kCellLabourMachinery | 0xA00, {}, false, {},
+        {"labour and machinery only, as a quantity",
+         {},
+         1,
+         5,
+         kCellLabourMachinery | 0xA00,
+         {},
+         false,
+         {},
          {{1, ""}, {11, "45000:10"}, {12, ""}, {13, "45000:5"}}},
     };
     for (const auto &c : cases) {
@@ -253,11 +392,17 @@ TEST(PerformanceData, CategoryEntry)
         std::map<int, QString> stored;
     } cases[] = {
         {"every work, nested included", 40, kCellPercentage, {{1, "45000:40%"}, {2, "45000:40%"}, {3, "45000:40%"}}},
-        {"a proportional percentage stays a percentage", 40, kCellPercentage | kCellProportional,
+        {"a proportional percentage stays a percentage",
+         40,
+         kCellPercentage | kCellProportional,
          {{1, "45000:40%"}, {2, "45000:40%"}, {3, "45000:40%"}}},
-        {"a proportional quantity scales by each work", 0.5, kCellProportional,
+        {"a proportional quantity scales by each work",
+         0.5,
+         kCellProportional,
          {{1, "45000:5"}, {2, "45000:2"}, {3, "45000:0"}}},
-        {"the cost records, not the works", 40, kCellPercentage | kCellToRecords,
+        {"the cost records, not the works",
+         40,
+         kCellPercentage | kCellToRecords,
          {{1, ""}, {11, "45000:40%"}, {13, "45000:40%"}, {21, "45000:40%"}, {31, "45000:40%"}}},
     };
     for (const auto &c : cases) {
@@ -302,13 +447,25 @@ TEST(PerformanceData, PeriodEnds)
         QDate first, last;
         std::vector<int> ends;
     } cases[] = {
-        {"months end on their last working days", ppkMonth, QDate(2026, 3, 15), QDate(2026, 5, 10),
+        {"months end on their last working days",
+         ppkMonth,
+         QDate(2026, 3, 15),
+         QDate(2026, 5, 10),
          {Day(2026, 3, 31), Day(2026, 4, 30), Day(2026, 5, 8)}},
-        {"a start on the first is a period of its own", ppkMonth, QDate(2026, 4, 1), QDate(2026, 4, 30),
+        {"a start on the first is a period of its own",
+         ppkMonth,
+         QDate(2026, 4, 1),
+         QDate(2026, 4, 30),
          {Day(2026, 4, 1), Day(2026, 4, 30)}},
-        {"weeks end on Fridays, the last on a Wednesday", ppkWeek, QDate(2026, 3, 2), QDate(2026, 3, 18),
+        {"weeks end on Fridays, the last on a Wednesday",
+         ppkWeek,
+         QDate(2026, 3, 2),
+         QDate(2026, 3, 18),
          {Day(2026, 3, 6), Day(2026, 3, 13), Day(2026, 3, 18)}},
-        {"days include the weekend, no extra period", ppkDay, QDate(2026, 3, 6), QDate(2026, 3, 8),
+        {"days include the weekend, no extra period",
+         ppkDay,
+         QDate(2026, 3, 6),
+         QDate(2026, 3, 8),
          {Day(2026, 3, 6), Day(2026, 3, 7), Day(2026, 3, 8)}},
         {"arbitrary without ends", ppkArbitrary, QDate(2026, 3, 6), QDate(2026, 3, 8), {}},
         {"an end before the start", ppkWeek, QDate(2026, 3, 8), QDate(2026, 3, 6), {}},
@@ -318,9 +475,10 @@ TEST(PerformanceData, PeriodEnds)
         SCOPED_TRACE(c.what);
         EXPECT_EQ(BuildPeriodEnds(c.kind, c.first, c.last, doc->GetDom()->child("data_file")), c.ends);
     }
-    auto withEnds = DocFromXml(EstimateXml("<performance><performance_milestone id=\"45010\"/>"
-                                           "<performance_milestone id=\"45000\"/><performance_milestone/></performance>",
-                                           ""));
+    auto withEnds =
+        DocFromXml(EstimateXml("<performance><performance_milestone id=\"45010\"/>"
+                               "<performance_milestone id=\"45000\"/><performance_milestone/></performance>",
+                               ""));
     EXPECT_EQ(BuildPeriodEnds(ppkArbitrary, {}, {}, withEnds->GetDom()->child("data_file")),
               (std::vector<int>{45000, 45010}));
 

@@ -1,18 +1,18 @@
 // The work performance grid and its settings dialog, offscreen.
+#include "tracking/gui/PerformanceDlg.h"
 #include "TrackingTestSupport.h"
 #include "core/Dates.h"
-#include "shell/ChoiceRadioDlg.h"
-#include "shell/ShellTestSupport.h"
 #include "document/CalcTestSupport.h"
 #include "document/NodeInfo.h"
 #include "document/UndoHistory.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
+#include "shell/ChoiceRadioDlg.h"
+#include "shell/ShellTestSupport.h"
 #include "shell/controls/ListCtrlEx.h"
 #include "tracking/PerformanceData.h"
 #include "tracking/PerformanceGridModel.h"
 #include "tracking/PerformanceStringIds.h"
-#include "tracking/gui/PerformanceDlg.h"
 #include "tracking/gui/PerformanceSettingsDlg.h"
 
 #include <QAction>
@@ -33,19 +33,19 @@ int Day(int y, int m, int d)
 }
 
 // Realization 2 to 20 March 2026 in weeks: ends 6, 13 and 20 March.
-QByteArray GridEstimate(const char *header = "cycle_time_unknown=\"0\" p_period=\"1\" p_subitems=\"0\"", const QByteArray &w1 = "",
-                        const QByteArray &r11 = "", const char *performance = "<performance/>")
+QByteArray GridEstimate(const char *header = "cycle_time_unknown=\"0\" p_period=\"1\" p_subitems=\"0\"",
+                        const QByteArray &w1 = "", const QByteArray &r11 = "",
+                        const char *performance = "<performance/>")
 {
-    return EstimateXml(
-        QByteArray("<document day_from=\"2\" month_from=\"3\" year_from=\"2026\" day_to=\"20\" "
-                   "month_to=\"3\" year_to=\"2026\" p_enter_percentage=\"1\" ") +
-            header + "/>" + performance,
-        "<item id=\"100\" order=\"0\" type=\"1\" name=\"C\" amount=\"1\">"
-        "<item id=\"1\" order=\"0\" type=\"0\" name=\"W1\" amount=\"10\" unit=\"m2\">" +
-            w1 + "<subitem id=\"11\" order=\"0\" type=\"32\" name=\"L\" count=\"2\" price=\"5\">" + r11 +
-            "</subitem></item>"
-            "<item id=\"2\" order=\"1\" type=\"0\" name=\"W2\" amount=\"4\"/></item>"
-            "<item id=\"200\" order=\"1\" type=\"2\" name=\"S\"/>");
+    return EstimateXml(QByteArray("<document day_from=\"2\" month_from=\"3\" year_from=\"2026\" day_to=\"20\" "
+                                  "month_to=\"3\" year_to=\"2026\" p_enter_percentage=\"1\" ") +
+                           header + "/>" + performance,
+                       "<item id=\"100\" order=\"0\" type=\"1\" name=\"C\" amount=\"1\">"
+                       "<item id=\"1\" order=\"0\" type=\"0\" name=\"W1\" amount=\"10\" unit=\"m2\">" +
+                           w1 + "<subitem id=\"11\" order=\"0\" type=\"32\" name=\"L\" count=\"2\" price=\"5\">" + r11 +
+                           "</subitem></item>"
+                           "<item id=\"2\" order=\"1\" type=\"0\" name=\"W2\" amount=\"4\"/></item>"
+                           "<item id=\"200\" order=\"1\" type=\"2\" name=\"S\"/>");
 }
 
 struct Grid
@@ -122,7 +122,8 @@ TEST(PerformanceGrid, CostRecordRowsFollowTheSetting)
     EXPECT_EQ(shown.Model()->data(shown.Model()->index(shown.Row(11), kFirst), Qt::BackgroundRole).value<QColor>(),
               QColor(255, 255, 213));
     for (const int id : {100, 1, 11})
-        EXPECT_FALSE(shown.Model()->data(shown.Model()->index(shown.Row(id), 0), Qt::DecorationRole).value<QIcon>().isNull())
+        EXPECT_FALSE(
+            shown.Model()->data(shown.Model()->index(shown.Row(id), 0), Qt::DecorationRole).value<QIcon>().isNull())
             << id;
 }
 

@@ -197,17 +197,17 @@ void CPerformanceDlg::BuildControls()
     m_grid->header()->setSectionsMovable(false);
     m_grid->installEventFilter(this);
 
-    QToolBar *toolbar = MakeDialogToolbar(
-        this, kIdToolbar,
-        {{kCmdToActs, kIdToolbarRecords, kCmdNewRecord, unsigned(kCmdToActs)},
-         {},
-         {kCmdClearCells, kIdToolbarRecords, kCmdDeleteRecord, unsigned(kCmdClearCells)},
-         {kCmdClearRows, kIdToolbarRecords, kCmdDeleteRecord, unsigned(kCmdClearRows)},
-         {kCmdClearColumn, kIdToolbarRecords, kCmdDeleteRecord, unsigned(kCmdClearColumn)},
-         {},
-         {kCmdPrintData, kIdToolbarRecords, kCmdPrintData, unsigned(kCmdPrintData)},
-         {kCmdExportData, kIdToolbarRecords, kCmdExportData, unsigned(kCmdExportData)}},
-        m_actions, [this](int command) { OnCommand(command); });
+    QToolBar *toolbar =
+        MakeDialogToolbar(this, kIdToolbar,
+                          {{kCmdToActs, kIdToolbarRecords, kCmdNewRecord, unsigned(kCmdToActs)},
+                           {},
+                           {kCmdClearCells, kIdToolbarRecords, kCmdDeleteRecord, unsigned(kCmdClearCells)},
+                           {kCmdClearRows, kIdToolbarRecords, kCmdDeleteRecord, unsigned(kCmdClearRows)},
+                           {kCmdClearColumn, kIdToolbarRecords, kCmdDeleteRecord, unsigned(kCmdClearColumn)},
+                           {},
+                           {kCmdPrintData, kIdToolbarRecords, kCmdPrintData, unsigned(kCmdPrintData)},
+                           {kCmdExportData, kIdToolbarRecords, kCmdExportData, unsigned(kCmdExportData)}},
+                          m_actions, [this](int command) { OnCommand(command); });
     auto *toolbarPlace = new QWidget(this);
     named(toolbarPlace, kIdcToolbarPlace);
     auto *toolbarLayout = new QHBoxLayout(toolbarPlace);
@@ -387,7 +387,8 @@ QString CPerformanceDlg::GetCaptionText() const
 {
     return FillPlaceholders(LoadString(kIdsPerformanceCaption),
                             {GetResListTextByValue(kIdsPerformancePeriodKinds, m_header.p_period),
-                             QString::number(m_model->GetPeriodCount()), QString::number(m_model->GetFirstPeriod() + 1)});
+                             QString::number(m_model->GetPeriodCount()),
+                             QString::number(m_model->GetFirstPeriod() + 1)});
 }
 
 void CPerformanceDlg::UpdateCaption()
@@ -429,8 +430,9 @@ bool CPerformanceDlg::StoreValues()
     bool ok = false;
     const int width = m_widthEdit->text().trimmed().toInt(&ok);
     if (!ok || width < 1 || width > 100) {
-        VelmMessageBox(FillPlaceholders(LoadString(kIdsPerformanceDlg + 7), {QStringLiteral("1"), QStringLiteral("100")}),
-                       MB_OK | MB_ICONWARNING);
+        VelmMessageBox(
+            FillPlaceholders(LoadString(kIdsPerformanceDlg + 7), {QStringLiteral("1"), QStringLiteral("100")}),
+            MB_OK | MB_ICONWARNING);
         m_widthEdit->setFocus();
         return false;
     }
@@ -463,8 +465,7 @@ void CPerformanceDlg::StoreCellText(int row, int column, const QString &typed)
     const int matMeh = m_header.p_apply_on_mat_meh ? kCellLabourMachinery | kCellKindLabour | kCellKindMachinery : 0;
     const int pct = percentage ? kCellPercentage : 0;
     if (kind == 0 || kind == CPerformanceGridModel::kRecordRow) {
-        SetCellValue(m_model->GetRowNode(row), value, end, from, to,
-                     kCellInteractive | pct | (kind == 0 ? matMeh : 0));
+        SetCellValue(m_model->GetRowNode(row), value, end, from, to, kCellInteractive | pct | (kind == 0 ? matMeh : 0));
     } else if (kind == 1) {
         const int option = m_chooser ? m_chooser(this, m_header.p_subitems) : -1;
         if (option < 0 || option > 2)
@@ -700,7 +701,8 @@ void CPerformanceDlg::keyPressEvent(QKeyEvent *event)
 bool CPerformanceDlg::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_grid && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete && !static_cast<CPerformanceGridView *>(m_grid)->IsEditing()) {
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete &&
+        !static_cast<CPerformanceGridView *>(m_grid)->IsEditing()) {
         OnClearCells();
         return true;
     }

@@ -2,8 +2,8 @@
 
 #include "core/Dates.h"
 #include "core/XmlHelpers.h"
-#include "document/NodeInfo.h"
 #include "docdialogs/DialogToolbar.h"
+#include "document/NodeInfo.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
@@ -70,8 +70,7 @@ void CPerformanceSettingsDlg::BuildControls()
 
     m_pList = new CListCtrlEx(this);
     named(m_pList, kIdcList);
-    m_pList->SetListStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES,
-                          LVS_REPORT | LVS_SHOWSELALWAYS | LVS_OWNERDRAWFIXED);
+    m_pList->SetListStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES, LVS_REPORT | LVS_SHOWSELALWAYS | LVS_OWNERDRAWFIXED);
     m_pList->EnableOwnerDraw(true);
     m_pList->SetEmptyText(kIdsPerformanceEndsEmpty);
     m_pList->SetLayoutId(kLayoutId);
