@@ -39,10 +39,20 @@ bool SumItemPerformance(const CNodeInfo *element, bool all, int type, int from, 
     const double f = record ? (record->GetSpecial() == 2 ? 1.0 : item->m_dQuantity) : 1.0;
     double a = 0.0, p = 0.0;
     if (!entries.empty()) {
+        // Older files may mix the modes in one element: each entry is taken
+        // in the mode of the first, which decides the row's mode.
+        const bool percentages = entries.front()->percentage;
+        const double whole = f * q;
         double sum = 0.0;
-        for (const CMilestone *m : entries)
-            sum += m->amount;
-        if (entries.front()->percentage) {
+        for (const CMilestone *m : entries) {
+            if (m->percentage == percentages)
+                sum += m->amount;
+            else if (percentages)
+                sum += whole != 0.0 ? m->amount / whole * 100.0 : 0.0;
+            else
+                sum += m->amount * whole * 0.01;
+        }
+        if (percentages) {
             p = sum;
             a = RoundTo(f * q * sum * 0.01, 4);
         } else {

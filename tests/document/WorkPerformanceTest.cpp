@@ -24,7 +24,7 @@ TEST(WorkPerformance, SumsOfItemsAndCostRecords)
     } cases[] = {
         {"a percentage of 240", 1174306011, false, 0, 45383, 45383, 0, true, 120, 50},
         {"units as a share", 1174306011, false, 0, 45413, 45413, 0, true, 120, 50},
-        {"every entry, whatever its mode", 1174306011, true, 0, 0, 0, 0, true, RoundTo(240 * 170 * 0.01, 4), 170},
+        {"every entry, in the first one's mode", 1174306011, true, 0, 0, 0, 0, true, 240, 100},
         {"an item without entries", -1166021093, false, 0, 0, -1, 0, true, 0, 0},
         {"another type is not counted", -641906270, false, 0, 0, -1, 0, true, 0, 0},
         {"every entry of type 1", -641906270, true, 0, 0, 0, 0, true, 100, 41.67},

@@ -4,6 +4,7 @@
 #include "platform/MessageBox.h"
 #include "tracking/gui/ActsLibrary.h"
 #include "tracking/gui/OptionsOtherScheduleDlg.h"
+#include "tracking/gui/PerformanceLibrary.h"
 #include "tracking/gui/ScheduleDlg.h"
 #include "tracking/gui/ScheduleViewModel.h"
 #include "view/VelmView.h"
@@ -12,6 +13,7 @@ void RegisterTrackingLibrary()
 {
     RegisterScheduleViewModel();
     RegisterActsDialog();
+    RegisterPerformanceDialog();
     RegisterScheduleDialog();
     SetScheduleSettingsRunner(
         [](QWidget *parent, CVelmDoc &doc) { return EditScheduleSettings(doc.GetDom(), parent) == IDOK; });
