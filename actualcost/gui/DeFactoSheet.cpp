@@ -1,6 +1,7 @@
 #include "actualcost/gui/DeFactoSheet.h"
 
 #include "actualcost/gui/DeFactoDocumentsDlg.h"
+#include "actualcost/gui/DeFactoIepirkumiDlg.h"
 
 #include <map>
 #include <memory>
@@ -37,6 +38,8 @@ void RegisterDeFactoPage(CFrameServices::DeFactoPage page, DeFactoPageFactory fa
 
 void RegisterDeFactoSheet()
 {
+    RegisterDeFactoPage(CFrameServices::Procurement,
+                        [](CDocPropertiesCache *) -> CPropertyPageVelm * { return new CDeFactoIepirkumiDlg; });
     RegisterDeFactoPage(CFrameServices::Objects, [](CDocPropertiesCache *cache) -> CPropertyPageVelm * {
         auto *page = new CDeFactoDocumentsDlg;
         page->SetPropertiesCache(cache);

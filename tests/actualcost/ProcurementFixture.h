@@ -44,8 +44,9 @@ inline ProcurementFixture SeedProcurement(CADODatabase &db)
                                           "amount", "unit"},
                                          {f.doc, 1000 + order, parent, type, order, QString::fromLatin1(npk), code,
                                           name, amount, QStringLiteral("m2")});
-        if (!code.isNull())
+        if (!code.isNull()) {
             EXPECT_TRUE(db.Execute("UPDATE [tblDocsItems] SET [parent_id_w_code]=? WHERE [id]=?", {id, id}));
+        }
         return id;
     };
     f.section = item(0, 1, 0, "1", QStringLiteral("Sienas"), QVariant(), 0);
