@@ -5,6 +5,9 @@
 #include "platform/AdoDatabase.h"
 #include "platform/Transaction.h"
 
+#include <QStringList>
+#include <map>
+
 namespace {
 
 const char *const kQuantities = "tblDocsItemsExpensesIepirkumi";
@@ -35,7 +38,7 @@ bool IsNull(CADORecordset &rs, const char *name)
 
 // The ids of a row's group (parameters: the row id, the object id). A NULL
 // unit or variant matches its like, as the alphabetical groups take them.
-QString GroupMembers(ProcurementGroup group)
+QString GroupJoin(ProcurementGroup group)
 {
     QString on;
     switch (group) {
@@ -55,8 +58,13 @@ QString GroupMembers(ProcurementGroup group)
         on += QStringLiteral("EB.name_clx = E.name_clx AND EB.[type] = E.[type] AND "
                              "COALESCE(EB.[unit], '') = COALESCE(E.[unit], '') AND "
                              "COALESCE(EB.subitem_aux, 0) = COALESCE(E.subitem_aux, 0)");
-    return QStringLiteral("SELECT E.[id] FROM dbo.tblDocsItemsExpenses EB INNER JOIN dbo.tblDocsItemsExpenses E ON ") +
-           on + QStringLiteral(" WHERE EB.[id] = ? AND E.doc_id = ? AND E.[deleted] = 0");
+    return QStringLiteral("dbo.tblDocsItemsExpenses EB INNER JOIN dbo.tblDocsItemsExpenses E ON ") + on;
+}
+
+QString GroupMembers(ProcurementGroup group)
+{
+    return QStringLiteral("SELECT E.[id] FROM ") + GroupJoin(group) +
+           QStringLiteral(" WHERE EB.[id] = ? AND E.doc_id = ? AND E.[deleted] = 0");
 }
 
 } // namespace
@@ -228,32 +236,63 @@ ProcurementPeriods LoadPeriods(CADODatabase *db, int docId)
 bool LoadProcuredAmounts(CADODatabase *db, int docId, int rowId, ProcurementGroup group, int orderCount,
                          CProcuredAmounts &amounts)
 {
-    amounts.m_amounts.clear();
-    amounts.m_dAccounted = 0;
-    const QString members = GroupMembers(group);
+    return LoadProcuredAmounts(db, docId, {{rowId, &amounts}}, group, orderCount);
+}
+
+bool LoadProcuredAmounts(CADODatabase *db, int docId, const std::vector<ProcuredTarget> &targets,
+                         ProcurementGroup group, int orderCount)
+{
+    if (targets.empty())
+        return true;
+    QStringList marks;
+    QVariantList ids;
+    std::multimap<int, CProcuredAmounts *> byRow;
+    for (const ProcuredTarget &target : targets) {
+        target.amounts->m_amounts.clear();
+        target.amounts->m_dAccounted = 0;
+        if (byRow.count(target.rowId) == 0) {
+            marks << QStringLiteral("?");
+            ids << target.rowId;
+        }
+        byRow.emplace(target.rowId, target.amounts);
+    }
+    // Joins, not subqueries, and the quantities found by their resource
+    // alone: both engines then walk the indexes from the few rows asked for
+    // instead of every quantity of the object.
+    const QString from = QStringLiteral(" FROM ") + GroupJoin(group);
+    const QString where = QStringLiteral(" WHERE EB.[id] IN (") + marks.join(QLatin1Char(',')) +
+                          QStringLiteral(") AND E.doc_id = ? AND E.[deleted] = 0");
+    QVariantList params = ids;
+    params << docId;
+    // One statement for both sums: the quantities by order (kind 0) and
+    // the accounted quantity (kind 1) of each row's group.
     CADORecordset rs(db);
     if (!DfOpen(rs, db,
-                QStringLiteral("SELECT EI.zidezarir, SUM(EI.[amount]) AS amount FROM dbo.tblDocsItemsExpensesIepirkumi "
-                               "EI WHERE EI.[deleted] = 0 AND EI.doc_id = ? AND EI.parent_id IN (") +
-                    members + QStringLiteral(") GROUP BY EI.zidezarir"),
-                {docId, rowId, docId}))
+                QStringLiteral("SELECT X.row_id, X.kind, X.zidezarir, SUM(X.amount) AS amount FROM (SELECT EB.[id] AS "
+                               "row_id, 0 AS kind, EI.zidezarir AS zidezarir, EI.[amount] AS amount") +
+                    from + QStringLiteral(" INNER JOIN dbo.tblDocsItemsExpensesIepirkumi EI ON EI.parent_id = E.[id]") +
+                    where +
+                    QStringLiteral(" AND EI.[deleted] = 0 UNION ALL SELECT EB.[id], 1, 0, P.[amount]") + from +
+                    QStringLiteral(" INNER JOIN dbo.tblPPR P ON P.expenses_id = E.[id]") + where +
+                    QStringLiteral(" AND P.[deleted] = 0) X GROUP BY X.row_id, X.kind, X.zidezarir"),
+                params + params))
         return false;
     for (; !rs.IsEOF(); rs.MoveNext()) {
+        const auto range = byRow.equal_range(IntField(rs, "row_id"));
+        const double amount = RealField(rs, "amount");
+        if (IntField(rs, "kind") == 1) {
+            for (auto it = range.first; it != range.second; ++it)
+                it->second->m_dAccounted = amount;
+            continue;
+        }
         if (IsNull(rs, "zidezarir"))
             continue;
         const int order = IntField(rs, "zidezarir");
-        if (order >= 0 && order < orderCount)
-            amounts.m_amounts[order] = RealField(rs, "amount");
+        if (order < 0 || order >= orderCount)
+            continue;
+        for (auto it = range.first; it != range.second; ++it)
+            it->second->m_amounts[order] = amount;
     }
-    CADORecordset accounted(db);
-    if (!DfOpen(accounted, db,
-                QStringLiteral("SELECT SUM(P.[amount]) AS ppr_total_amount FROM dbo.tblPPR P WHERE P.[deleted] = 0 "
-                               "AND P.expenses_id IN (") +
-                    members + QStringLiteral(")"),
-                {rowId, docId}))
-        return false;
-    if (!accounted.IsEOF())
-        amounts.m_dAccounted = RealField(accounted, "ppr_total_amount");
     return true;
 }
 

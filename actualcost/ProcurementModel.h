@@ -97,6 +97,15 @@ enum class ProcurementGroup { Whole, SameCodeItem, SameItem, Single };
 // live actual-cost lines. Orders at or above the order count are left out.
 bool LoadProcuredAmounts(CADODatabase *db, int docId, int rowId, ProcurementGroup group, int orderCount,
                          CProcuredAmounts &amounts);
+// The same for several rows of one grouping in two statements (the rows a
+// list shows at once).
+struct ProcuredTarget
+{
+    int rowId = 0;
+    CProcuredAmounts *amounts = nullptr;
+};
+bool LoadProcuredAmounts(CADODatabase *db, int docId, const std::vector<ProcuredTarget> &targets,
+                         ProcurementGroup group, int orderCount);
 
 // The 110 % rule: the procured total of a row may reach 110 % of its
 // estimate quantity; clearing or zeroing a quantity is always allowed.

@@ -45,7 +45,9 @@
 #include <QTreeWidgetItemIterator>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -559,6 +561,7 @@ void CDeFactoIepirkumiDlg::SyncListWithTree()
     m_list->DeleteAllItems();
     CTreeListItemsCtrl *tree = GetTree();
     const int height = tree->viewport()->height();
+    std::vector<CDeFactoTreeItem *> unloaded;
     for (QTreeWidgetItem *item = first; item; item = tree->itemBelow(item)) {
         const QRect rect = tree->visualItemRect(item);
         // The rows the tree shows whole; the first one always.
@@ -574,30 +577,48 @@ void CDeFactoIepirkumiDlg::SyncListWithTree()
         m_list->SetCellFlags(row, 0, kColumnReadOnly);
         if (IsResourceKind(record)) {
             if (!record->m_pAmounts)
-                LoadProcuredAmounts(record);
+                unloaded.push_back(record);
         } else {
             for (int column = 1; column <= m_nOrderCount; ++column)
                 m_list->SetCellFlags(row, column, kColumnReadOnly);
         }
     }
+    LoadProcuredAmounts(unloaded);
     m_list->SetEditColumn(editColumn);
     ShowProcuredAmounts();
 }
 
+ProcurementGroup CDeFactoIepirkumiDlg::AmountsGroup(const CDeFactoTreeItem *record, int *rowId) const
+{
+    *rowId = record->m_nId;
+    if (m_nViewMode == ByEstimate)
+        return m_bWithCodes ? ProcurementGroup::SameCodeItem : ProcurementGroup::Single;
+    if (record->m_nKind == kKindItemUse) {
+        *rowId = record->m_nLinkId;
+        return m_bWithCodes ? ProcurementGroup::SameCodeItem : ProcurementGroup::SameItem;
+    }
+    return ProcurementGroup::Whole;
+}
+
 void CDeFactoIepirkumiDlg::LoadProcuredAmounts(CDeFactoTreeItem *record)
 {
-    delete record->m_pAmounts;
-    auto *amounts = new CProcuredAmounts;
-    record->m_pAmounts = amounts;
-    ProcurementGroup group = ProcurementGroup::Whole;
-    int rowId = record->m_nId;
-    if (m_nViewMode == ByEstimate) {
-        group = m_bWithCodes ? ProcurementGroup::SameCodeItem : ProcurementGroup::Single;
-    } else if (record->m_nKind == kKindItemUse) {
-        group = m_bWithCodes ? ProcurementGroup::SameCodeItem : ProcurementGroup::SameItem;
-        rowId = record->m_nLinkId;
+    LoadProcuredAmounts(std::vector<CDeFactoTreeItem *>{record});
+}
+
+void CDeFactoIepirkumiDlg::LoadProcuredAmounts(const std::vector<CDeFactoTreeItem *> &records)
+{
+    // One batch per grouping: the rows a list shows take two statements each.
+    std::map<ProcurementGroup, std::vector<ProcuredTarget>> batches;
+    for (CDeFactoTreeItem *record : records) {
+        delete record->m_pAmounts;
+        auto *amounts = new CProcuredAmounts;
+        record->m_pAmounts = amounts;
+        int rowId = 0;
+        const ProcurementGroup group = AmountsGroup(record, &rowId);
+        batches[group].push_back({rowId, amounts});
     }
-    ::LoadProcuredAmounts(DeFactoConnection(), GetChosenObject(), rowId, group, m_nOrderCount, *amounts);
+    for (const auto &[group, targets] : batches)
+        ::LoadProcuredAmounts(DeFactoConnection(), GetChosenObject(), targets, group, m_nOrderCount);
 }
 
 void CDeFactoIepirkumiDlg::ShowProcuredAmounts()
@@ -715,23 +736,24 @@ void CDeFactoIepirkumiDlg::OnEndEditAmount(const InPlaceEditNotify &notify)
 
 void CDeFactoIepirkumiDlg::ReloadAmountsAfterEdit(CDeFactoTreeItem *record)
 {
+    std::vector<CDeFactoTreeItem *> affected{record};
     if (m_nViewMode == ByEstimate && m_bWithCodes) {
         for (int row = 0; row < m_list->GetItemCount(); ++row) {
             CDeFactoTreeItem *other = GetListRecord(row);
             if (other != record && IsResourceKind(other) && other->m_strName == record->m_strName)
-                LoadProcuredAmounts(other);
+                affected.push_back(other);
         }
     } else if (m_nViewMode == Alphabetical && record->m_hItem) {
         if (record->m_nKind == kKindItemUse) {
             if (CDeFactoTreeItem *resource = GetRecord(record->m_hItem->parent()); IsResourceKind(resource))
-                LoadProcuredAmounts(resource);
+                affected.push_back(resource);
         } else {
             for (int i = 0; i < record->m_hItem->childCount(); ++i)
                 if (CDeFactoTreeItem *use = GetRecord(record->m_hItem->child(i)); use && use->m_nKind == kKindItemUse)
-                    LoadProcuredAmounts(use);
+                    affected.push_back(use);
         }
     }
-    LoadProcuredAmounts(record);
+    LoadProcuredAmounts(affected);
 }
 
 void CDeFactoIepirkumiDlg::OnClosePeriod()

@@ -4,7 +4,9 @@
 
 #include <QPointer>
 #include <map>
+#include <vector>
 
+enum class ProcurementGroup;
 class CListCtrlEx;
 class CTreeListCtrl;
 class CTreeListItemsCtrl;
@@ -100,6 +102,9 @@ private:
     void LoadEstimateItems(CDeFactoTreeItem *parent, QTreeWidgetItem *item);
     void LoadItemResources(int itemId, QTreeWidgetItem *item, const QString &itemCode);
     void LoadProcuredAmounts(CDeFactoTreeItem *record);
+    void LoadProcuredAmounts(const std::vector<CDeFactoTreeItem *> &records);
+    // How a record's amounts are read: the grouping and the row it is built on.
+    ProcurementGroup AmountsGroup(const CDeFactoTreeItem *record, int *rowId) const;
     void ReloadAmountsAfterEdit(CDeFactoTreeItem *record);
     void ReadWithCodes();
     void FreeRecords();
