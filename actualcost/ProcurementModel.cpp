@@ -208,8 +208,9 @@ ProcurementPeriods LoadPeriods(CADODatabase *db, int docId)
 {
     ProcurementPeriods periods;
     CADORecordset doc(db);
-    if (!DfOpen(doc, db, QStringLiteral("SELECT D.iepirkumi_periods FROM dbo.tblDocs D WHERE (D.[deleted] = 0) AND "
-                                        "(D.[id] = ?)"),
+    if (!DfOpen(doc, db,
+                QStringLiteral("SELECT D.iepirkumi_periods FROM dbo.tblDocs D WHERE (D.[deleted] = 0) AND "
+                               "(D.[id] = ?)"),
                 {docId}) ||
         doc.IsEOF())
         return periods;
@@ -271,8 +272,7 @@ bool LoadProcuredAmounts(CADODatabase *db, int docId, const std::vector<Procured
                 QStringLiteral("SELECT X.row_id, X.kind, X.zidezarir, SUM(X.amount) AS amount FROM (SELECT EB.[id] AS "
                                "row_id, 0 AS kind, EI.zidezarir AS zidezarir, EI.[amount] AS amount") +
                     from + QStringLiteral(" INNER JOIN dbo.tblDocsItemsExpensesIepirkumi EI ON EI.parent_id = E.[id]") +
-                    where +
-                    QStringLiteral(" AND EI.[deleted] = 0 UNION ALL SELECT EB.[id], 1, 0, P.[amount]") + from +
+                    where + QStringLiteral(" AND EI.[deleted] = 0 UNION ALL SELECT EB.[id], 1, 0, P.[amount]") + from +
                     QStringLiteral(" INNER JOIN dbo.tblPPR P ON P.expenses_id = E.[id]") + where +
                     QStringLiteral(" AND P.[deleted] = 0) X GROUP BY X.row_id, X.kind, X.zidezarir"),
                 params + params))
@@ -393,9 +393,10 @@ MaterialDelete DeleteAddedMaterial(CADODatabase *db, int docId, int rowId, Procu
 int LoadOrderCount(CADODatabase *db, int docId, int fallback)
 {
     CADORecordset rs(db);
-    if (!DfOpen(rs, db,
-                QStringLiteral("SELECT D.iepirkumi_periods FROM dbo.tblDocs D WHERE (D.[deleted] = 0) AND (D.[id] = ?)"),
-                {docId}) ||
+    if (!DfOpen(
+            rs, db,
+            QStringLiteral("SELECT D.iepirkumi_periods FROM dbo.tblDocs D WHERE (D.[deleted] = 0) AND (D.[id] = ?)"),
+            {docId}) ||
         rs.IsEOF() || IsNull(rs, "iepirkumi_periods"))
         return fallback;
     return IntField(rs, "iepirkumi_periods");

@@ -80,8 +80,7 @@ struct Fixture
         if (postgres)
             db.Execute(QStringLiteral("ANALYZE"));
         CADORecordset rs(&db);
-        if (!rs.Open(QStringLiteral("SELECT MAX([id]) AS [id] FROM [tblDocs]"), CADORecordset::openQuery) ||
-            rs.IsEOF())
+        if (!rs.Open(QStringLiteral("SELECT MAX([id]) AS [id] FROM [tblDocs]"), CADORecordset::openQuery) || rs.IsEOF())
             return;
         rs.GetFieldValue(QStringLiteral("id"), doc);
         orders = LoadPeriods(&db, doc).count;
@@ -91,11 +90,12 @@ struct Fixture
         size_t resources = 0;
         for (const int row : rows) {
             CADORecordset group(&db);
-            group.Open(QStringLiteral("SELECT E.[id] FROM [tblDocsItemsExpenses] EB INNER JOIN [tblDocsItemsExpenses] E "
-                                      "ON EB.[name_clx] = E.[name_clx] AND EB.[type] = E.[type] AND "
-                                      "COALESCE(EB.[unit], '') = COALESCE(E.[unit], '') WHERE EB.[id] = ? AND "
-                                      "E.[doc_id] = ? AND E.[deleted] = 0 AND COALESCE(E.[subitem_aux], 0) = 0"),
-                       CADORecordset::openQuery, {row, doc});
+            group.Open(
+                QStringLiteral("SELECT E.[id] FROM [tblDocsItemsExpenses] EB INNER JOIN [tblDocsItemsExpenses] E "
+                               "ON EB.[name_clx] = E.[name_clx] AND EB.[type] = E.[type] AND "
+                               "COALESCE(EB.[unit], '') = COALESCE(E.[unit], '') WHERE EB.[id] = ? AND "
+                               "E.[doc_id] = ? AND E.[deleted] = 0 AND COALESCE(E.[subitem_aux], 0) = 0"),
+                CADORecordset::openQuery, {row, doc});
             members.emplace_back();
             for (; !group.IsEOF(); group.MoveNext()) {
                 int id = 0;
@@ -208,14 +208,15 @@ void BareAggregate(benchmark::State &state)
             }
         const QString in = marks.join(QLatin1Char(','));
         CADORecordset rs(&f->db);
-        rs.Open(QStringLiteral("SELECT X.pid, X.zidezarir, SUM(X.q) AS q FROM (SELECT EI.parent_id AS pid, EI.zidezarir "
-                               "AS zidezarir, EI.[amount] AS q FROM [tblDocsItemsExpensesIepirkumi] EI WHERE "
-                               "EI.[deleted]=0 AND EI.parent_id IN (") +
-                    in +
-                    QStringLiteral(") UNION ALL SELECT P.expenses_id, -1, P.[amount] FROM [tblPPR] P WHERE "
-                                   "P.[deleted]=0 AND P.expenses_id IN (") +
-                    in + QStringLiteral(")) X GROUP BY X.pid, X.zidezarir"),
-                CADORecordset::openQuery, ids + ids);
+        rs.Open(
+            QStringLiteral("SELECT X.pid, X.zidezarir, SUM(X.q) AS q FROM (SELECT EI.parent_id AS pid, EI.zidezarir "
+                           "AS zidezarir, EI.[amount] AS q FROM [tblDocsItemsExpensesIepirkumi] EI WHERE "
+                           "EI.[deleted]=0 AND EI.parent_id IN (") +
+                in +
+                QStringLiteral(") UNION ALL SELECT P.expenses_id, -1, P.[amount] FROM [tblPPR] P WHERE "
+                               "P.[deleted]=0 AND P.expenses_id IN (") +
+                in + QStringLiteral(")) X GROUP BY X.pid, X.zidezarir"),
+            CADORecordset::openQuery, ids + ids);
         double shown = 0;
         for (; !rs.IsEOF(); rs.MoveNext()) {
             double q = 0;

@@ -42,8 +42,8 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QTimer>
-#include <QTreeWidgetItemIterator>
 #include <QToolBar>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 #include <map>
 #include <memory>
@@ -70,8 +70,8 @@ constexpr int kTreeWidths[] = {150, 50, 50, 50, 50, 50, 50, 50};
 
 bool IsResourceKind(const CDeFactoTreeItem *record)
 {
-    return record && (record->m_nKind == kKindItemUse || record->m_nKind == kKindResource ||
-                      record->m_nKind == kKindAdded);
+    return record &&
+           (record->m_nKind == kKindItemUse || record->m_nKind == kKindResource || record->m_nKind == kKindAdded);
 }
 
 CProcuredAmounts *Amounts(const CDeFactoTreeItem *record)

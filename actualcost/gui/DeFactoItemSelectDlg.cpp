@@ -27,8 +27,7 @@ CDeFactoItemSelectDlg::CDeFactoItemSelectDlg(int objectId, QWidget *parent) : QD
     m_list->SetListStyle(LVS_EX_FULLROWSELECT, LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SINGLESEL);
     const int widths[] = {230, 60, 60};
     for (unsigned column = 0; column < 3; ++column) {
-        m_list->InsertColumn(int(column), LoadString(kIdsItemChoiceColumns + column), LVCFMT_LEFT,
-                             widths[column]);
+        m_list->InsertColumn(int(column), LoadString(kIdsItemChoiceColumns + column), LVCFMT_LEFT, widths[column]);
         m_list->SetColumnFlags(int(column), kColumnReadOnly);
     }
     label->setBuddy(m_list);

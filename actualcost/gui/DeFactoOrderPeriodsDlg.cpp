@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -34,8 +35,7 @@ QString Text(unsigned offset)
 
 } // namespace
 
-CDeFactoOrderPeriodsDlg::CDeFactoOrderPeriodsDlg(int objectId, QWidget *parent)
-    : QDialog(parent), m_nObjectId(objectId)
+CDeFactoOrderPeriodsDlg::CDeFactoOrderPeriodsDlg(int objectId, QWidget *parent) : QDialog(parent), m_nObjectId(objectId)
 {
     setObjectName(QString::number(kDialogId));
     setWindowTitle(Text(0));
@@ -48,7 +48,9 @@ CDeFactoOrderPeriodsDlg::CDeFactoOrderPeriodsDlg(int objectId, QWidget *parent)
     m_list->SetListStyle(LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES, LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SINGLESEL);
     for (unsigned column = 0; column < 3; ++column)
         m_list->InsertColumn(int(column), LoadString(kIdsOrderListColumns + column), LVCFMT_LEFT,
-                             column == 0 ? 40 : column == 1 ? 60 : 150);
+                             column == 0   ? 40
+                             : column == 1 ? 60
+                                           : 150);
     for (int column = 0; column < 3; ++column)
         m_list->SetColumnFlags(column, kColumnReadOnly);
     listLabel->setBuddy(m_list);
@@ -223,9 +225,29 @@ bool CDeFactoOrderPeriodsDlg::TakeData()
     for (int row = 0; row < m_list->GetItemCount(); ++row)
         ok = SetOrderVisible(db, m_nObjectId, int(m_list->GetItemData(row)), m_list->GetCheck(row)) && ok;
     ok = SetOrderCount(db, m_nObjectId, m_nMaxOrders) && ok;
-    if (!ok)
-        DfShowFailure(DfFailure::Insert);
-    return ok;
+    if (ok)
+        return true;
+    DfShowFailure(DfFailure::Insert);
+    // The dialog shows what is stored, not what failed to be.
+    const int shown = m_nShownOrder;
+    m_nMaxOrders = LoadOrderCount(db, m_nObjectId, m_nMaxOrders);
+    {
+        const QSignalBlocker blocker(m_count);
+        m_count->setValue(qBound(1, m_nMaxOrders, 100));
+    }
+    ShowStored(shown);
+    return false;
+}
+
+void CDeFactoOrderPeriodsDlg::ShowStored(int order)
+{
+    FillPeriodList(-1, false);
+    if (order < 0 || m_list->GetItemCount() == 0)
+        return;
+    m_bFilling = true;
+    const int row = ListCtrlSelectItem(m_list, order, false);
+    m_bFilling = false;
+    ShowPeriod(int(m_list->GetItemData(row)));
 }
 
 void CDeFactoOrderPeriodsDlg::OnMaxOrdersChanged(int count)
@@ -234,16 +256,10 @@ void CDeFactoOrderPeriodsDlg::OnMaxOrdersChanged(int count)
         return;
     const int shown = m_nShownOrder;
     m_nMaxOrders = count;
-    TakeData();
     // The rows are made again; the shown order stays selected when it
     // still exists, without the focus.
-    FillPeriodList(-1, false);
-    if (shown >= 0 && m_list->GetItemCount() > 0) {
-        m_bFilling = true;
-        const int row = ListCtrlSelectItem(m_list, shown, false);
-        m_bFilling = false;
-        ShowPeriod(int(m_list->GetItemData(row)));
-    }
+    if (TakeData())
+        ShowStored(shown);
 }
 
 void CDeFactoOrderPeriodsDlg::reject()

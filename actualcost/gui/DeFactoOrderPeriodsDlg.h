@@ -42,6 +42,8 @@ public:
 
 private:
     void OnCurrentRowChanged(int row);
+    // Refills the list from the database and shows the order again.
+    void ShowStored(int order);
     QString CompanyText() const;
 
     int m_nObjectId = 0;

@@ -39,11 +39,11 @@ inline ProcurementFixture SeedProcurement(CADODatabase &db)
                               {QStringLiteral("P-1"), QStringLiteral("Sagādes objekts"), 45000, 1, 5});
     const auto item = [&](int parent, int type, int order, const char *npk, const QString &name, const QVariant &code,
                           double amount) {
-        const int id = ProcurementInsert(db, "tblDocsItems",
-                                         {"doc_id", "kqn_id", "parent_id", "type", "order", "npk", "code", "name",
-                                          "amount", "unit"},
-                                         {f.doc, 1000 + order, parent, type, order, QString::fromLatin1(npk), code,
-                                          name, amount, QStringLiteral("m2")});
+        const int id = ProcurementInsert(
+            db, "tblDocsItems",
+            {"doc_id", "kqn_id", "parent_id", "type", "order", "npk", "code", "name", "amount", "unit"},
+            {f.doc, 1000 + order, parent, type, order, QString::fromLatin1(npk), code, name, amount,
+             QStringLiteral("m2")});
         if (!code.isNull()) {
             EXPECT_TRUE(db.Execute("UPDATE [tblDocsItems] SET [parent_id_w_code]=? WHERE [id]=?", {id, id}));
         }
@@ -55,11 +55,11 @@ inline ProcurementFixture SeedProcurement(CADODatabase &db)
     f.work110 = item(f.section, 0, 2, "1.10", QStringLiteral("Bēršana"), QStringLiteral("K-110"), 1);
     f.work2 = item(0, 0, 1, "2", QStringLiteral("Uzkopšana"), QVariant(), 1);
     const auto resource = [&](int item, int kqn, const QString &name, const char *unit, double amount, double price) {
-        return ProcurementInsert(db, "tblDocsItemsExpenses",
-                                 {"doc_id", "kqn_id", "parent_id", "parent_id_w_code", "order", "type", "subitem_aux",
-                                  "name", "name_clx", "amount", "unit", "price"},
-                                 {f.doc, kqn, item, item, 0, 64, 0, name, name, amount, QString::fromLatin1(unit),
-                                  price});
+        return ProcurementInsert(
+            db, "tblDocsItemsExpenses",
+            {"doc_id", "kqn_id", "parent_id", "parent_id_w_code", "order", "type", "subitem_aux", "name", "name_clx",
+             "amount", "unit", "price"},
+            {f.doc, kqn, item, item, 0, 64, 0, name, name, amount, QString::fromLatin1(unit), price});
     };
     f.cement11 = resource(f.work11, 101, QStringLiteral("Cements"), "kg", 5, 0.2);
     f.cement12 = resource(f.work12, 102, QStringLiteral("Cements"), "kg", 1, 0.2);
@@ -81,11 +81,11 @@ inline ProcurementFixture SeedProcurement(CADODatabase &db)
         double amount;
     } lines[] = {{f.cement11, 4}, {f.cement12, 1.5}, {f.sand, 2}};
     for (const auto &line : lines)
-        ProcurementInsert(db, "tblPPR", {"doc_id", "expenses_id", "amount", "date"}, {f.doc, line.expenses, line.amount,
-                                                                                      45001});
+        ProcurementInsert(db, "tblPPR", {"doc_id", "expenses_id", "amount", "date"},
+                          {f.doc, line.expenses, line.amount, 45001});
     // A deleted line counts nowhere.
-    const int gone = ProcurementInsert(db, "tblPPR", {"doc_id", "expenses_id", "amount", "date"},
-                                       {f.doc, f.sand, 100.0, 45001});
+    const int gone =
+        ProcurementInsert(db, "tblPPR", {"doc_id", "expenses_id", "amount", "date"}, {f.doc, f.sand, 100.0, 45001});
     EXPECT_TRUE(db.Execute("UPDATE [tblPPR] SET [deleted]=1 WHERE [id]=?", {gone}));
     return f;
 }

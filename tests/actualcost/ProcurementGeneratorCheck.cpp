@@ -42,14 +42,16 @@ TEST_P(ProcurementGeneratedTest, GeneratedObjectGroupsAgreeWithBareSums)
     EXPECT_NEAR(procured,
                 sum("SELECT SUM(EI.[amount]) AS [s] FROM [tblDocsItemsExpensesIepirkumi] EI INNER JOIN "
                     "[tblDocsItemsExpenses] E ON EI.[parent_id] = E.[id] WHERE EI.[deleted]=0 AND E.[deleted]=0 AND "
-                    "COALESCE(E.[subitem_aux], 0)=0 AND E.[type] IN (32, 64, 128, 256) AND LENGTH(E.[name_clx]) > 0 AND EI.[doc_id]=? AND "
+                    "COALESCE(E.[subitem_aux], 0)=0 AND E.[type] IN (32, 64, 128, 256) AND LENGTH(E.[name_clx]) > 0 "
+                    "AND EI.[doc_id]=? AND "
                     "EI.[zidezarir] < 6"),
                 1e-6);
-    EXPECT_NEAR(accounted,
-                sum("SELECT SUM(P.[amount]) AS [s] FROM [tblPPR] P INNER JOIN [tblDocsItemsExpenses] E ON "
-                    "P.[expenses_id] = E.[id] WHERE P.[deleted]=0 AND E.[deleted]=0 AND COALESCE(E.[subitem_aux], 0)=0 AND "
-                    "E.[type] IN (32, 64, 128, 256) AND LENGTH(E.[name_clx]) > 0 AND E.[doc_id]=?"),
-                1e-6);
+    EXPECT_NEAR(
+        accounted,
+        sum("SELECT SUM(P.[amount]) AS [s] FROM [tblPPR] P INNER JOIN [tblDocsItemsExpenses] E ON "
+            "P.[expenses_id] = E.[id] WHERE P.[deleted]=0 AND E.[deleted]=0 AND COALESCE(E.[subitem_aux], 0)=0 AND "
+            "E.[type] IN (32, 64, 128, 256) AND LENGTH(E.[name_clx]) > 0 AND E.[doc_id]=?"),
+        1e-6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ProcurementGeneratedTest, BothEngines(), EngineParamName);

@@ -2,10 +2,10 @@
 // per-order and accounted quantities of a resource group, the 110 % rule,
 // the group write in one transaction, closed orders, added materials, the
 // orders' own data and the items an added material may go under.
+#include "actualcost/ProcurementModel.h"
 #include "ActualCostTestSupport.h"
 #include "ProcurementFixture.h"
 #include "actualcost/DeFactoSeed.h"
-#include "actualcost/ProcurementModel.h"
 #include "core/GlobalSettings.h"
 
 #include <algorithm>

@@ -428,8 +428,7 @@ TEST_P(ProcurementPageTest, AddedMaterialIsNamedListedAndDeletedAlone)
     page->GetTree()->SelectItem(Row({"Materiāli", "Krāsa"}));
     EXPECT_FALSE(page->GetAction(kCmdDeleteMaterial)->isEnabled());
     page->GetTree()->FinishLabelEdit(Row({"Materiāli", "Krāsa"}), QStringLiteral("X"));
-    EXPECT_EQ(Stored("SELECT [name] FROM [tblDocsItemsExpenses] WHERE [id]=?", {f.paintEstimate}).toString(),
-              "Krāsa");
+    EXPECT_EQ(Stored("SELECT [name] FROM [tblDocsItemsExpenses] WHERE [id]=?", {f.paintEstimate}).toString(), "Krāsa");
 
     // By estimate the item is known: only the quantity and unit are asked.
     SetDeFactoDialogRunner([&](QDialog &dialog) {
@@ -443,9 +442,8 @@ TEST_P(ProcurementPageTest, AddedMaterialIsNamedListedAndDeletedAlone)
     page->OnAddMaterial();
     QTreeWidgetItem *second = Row({"1 Sienas", "1.1 Mūrēšana", "nenosaukts"});
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(Stored("SELECT [type] FROM [tblDocsItemsExpenses] WHERE [id]=?", {page->GetRecord(second)->m_nId})
-                  .toInt(),
-              64);
+    EXPECT_EQ(
+        Stored("SELECT [type] FROM [tblDocsItemsExpenses] WHERE [id]=?", {page->GetRecord(second)->m_nId}).toInt(), 64);
 }
 
 TEST_P(ProcurementPageTest, OrdersDialogStoresCountVisibilityOwnCompanyAndLastNotes)
@@ -463,7 +461,8 @@ TEST_P(ProcurementPageTest, OrdersDialogStoresCountVisibilityOwnCompanyAndLastNo
     CCompanyInfo company;
     company.LoadFromDomOrSettings();
     auto *customer = FindControl<QPlainTextEdit>(&dialog, kIdcOrdCustomer);
-    EXPECT_EQ(customer->toPlainText().remove(QLatin1Char('\r')), company.name + "\n" + company.number + "\n" + company.address);
+    EXPECT_EQ(customer->toPlainText().remove(QLatin1Char('\r')),
+              company.name + "\n" + company.number + "\n" + company.address);
     EXPECT_FALSE(customer->isEnabled());
 
     FindControl<QSpinBox>(&dialog, kIdcOrdCount)->setValue(7);
@@ -471,9 +470,9 @@ TEST_P(ProcurementPageTest, OrdersDialogStoresCountVisibilityOwnCompanyAndLastNo
     EXPECT_EQ(list->GetItemText(6, 0), "#7");
     EXPECT_EQ(Stored("SELECT [iepirkumi_periods] FROM [tblDocs] WHERE [id]=?", {f.doc}).toInt(), 7);
     EXPECT_EQ(dialog.GetShownOrder(), 1);
-    EXPECT_EQ(Stored("SELECT [default_company] FROM [tblIepirkumiPeriods] WHERE [doc_id]=? AND [period]=1", {f.doc})
-                  .toInt(),
-              1);
+    EXPECT_EQ(
+        Stored("SELECT [default_company] FROM [tblIepirkumiPeriods] WHERE [doc_id]=? AND [period]=1", {f.doc}).toInt(),
+        1);
 
     // Order #6, never saved, ticked; then notes typed last for #3.
     list->SetCheck(5, true);
@@ -500,6 +499,16 @@ TEST_P(ProcurementPageTest, OrdersDialogStoresCountVisibilityOwnCompanyAndLastNo
     ListCtrlSelectItem(again.GetList(), 2, true);
     EXPECT_EQ(messages.LastText(), "Uzrādītais partneris vairs nav atrodams!");
     EXPECT_EQ(FindControl<QComboBox>(&again, kIdcOrdPartner)->currentIndex(), 0);
+
+    // A failing save says so and shows what is stored.
+    ASSERT_TRUE(FailUpdatesOf(m_db, QStringLiteral("tblIepirkumiPeriods")));
+    FindControl<QPlainTextEdit>(&again, kIdcOrdNotes)->setPlainText("Netiks saglabāts");
+    messages.Clear();
+    FindControl<QPushButton>(&again, kIdcOrdSave)->click();
+    ASSERT_GE(messages.Count(), 1);
+    EXPECT_EQ(messages.Messages().front().text, "Nesekmīga pievienošana datu bāzei!");
+    EXPECT_EQ(again.GetShownOrder(), 2);
+    EXPECT_EQ(FindControl<QPlainTextEdit>(&again, kIdcOrdNotes)->toPlainText(), "Piegādāt līdz 8:00");
     again.show();
     SaveScreenshot(&again, QStringLiteral("defacto_order_periods_1563"));
     again.hide();
