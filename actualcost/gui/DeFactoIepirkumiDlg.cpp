@@ -387,7 +387,8 @@ QTreeWidgetItem *CDeFactoIepirkumiDlg::AddRow(CDeFactoTreeItem *record, int imag
                                               QTreeWidgetItem *after)
 {
     CTreeListItemsCtrl *tree = GetTree();
-    QTreeWidgetItem *item = tree->InsertItem(record->m_strCaption, image, image, parent, after ? after : TVI_LAST);
+    // The grid draws the record's caption after the row's own text.
+    QTreeWidgetItem *item = tree->InsertItem(QString(), image, image, parent, after ? after : TVI_LAST);
     tree->SetItemData(item, qint64(quintptr(record)));
     record->m_hItem = item;
     return item;
@@ -469,7 +470,8 @@ void CDeFactoIepirkumiDlg::LoadItemResources(int itemId, QTreeWidgetItem *item, 
 {
     const std::vector<ProcurementItemResourceRow> rows =
         ::LoadItemResources(DeFactoConnection(), GetChosenObject(), itemId, m_bWithCodes);
-    const std::unique_ptr<CProgressPopup> progress = LoadProgress(rows.size(), item ? item->text(0) : QString());
+    const std::unique_ptr<CProgressPopup> progress =
+        LoadProgress(rows.size(), GetRecord(item) ? GetRecord(item)->m_strCaption : QString());
     const int filterKind = m_kindFilter->currentIndex() > 0 ? m_kindFilter->currentData().toInt() : 0;
     const int imageBase = GetTree()->GetImages().GetImageCount();
     for (const ProcurementItemResourceRow &row : rows) {
@@ -883,8 +885,8 @@ void CDeFactoIepirkumiDlg::OnTreeLabelEditEnd(QTreeWidgetItem *item, const QStri
     }
     record->m_strName = text;
     record->m_strCaption = text + QStringLiteral("*");
-    item->setText(0, record->m_strCaption);
     m_treeList->RecalcLayout();
+    GetTree()->viewport()->update();
     m_pFirstVisible = nullptr;
     SyncListWithTree();
 }

@@ -202,7 +202,7 @@ TEST_P(ProcurementPageTest, OpensUndefinedThenShowsTheObjectsGroupsAndAmounts)
     ASSERT_EQ(page->GetTree()->topLevelItemCount(), 4);
     QStringList groups;
     for (int i = 0; i < 4; ++i)
-        groups << page->GetTree()->topLevelItem(i)->text(0);
+        groups << page->GetTree()->GetItemCaption(page->GetTree()->topLevelItem(i), true);
     EXPECT_EQ(groups, (QStringList{"Darba algas", "Materiāli", "Mehanizācija", "Citi"}));
     // Empty name, the orders, the accounted quantity.
     ASSERT_EQ(page->GetList()->GetColumnCount(), 7);
