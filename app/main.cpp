@@ -11,6 +11,7 @@
 // showed (milliseconds since the epoch), for the start-up benchmark.
 
 #include "actualcost/gui/DeFactoSheet.h"
+#include "actualcost/gui/DeFactoViewOrder.h"
 #include "app/CommandLine.h"
 #include "catalog/gui/CatalogLibrary.h"
 #include "core/Numbers.h"
@@ -110,6 +111,7 @@ int main(int argc, char **argv)
     velm.SetViewClass(kIdrEstimate, &CVelmView::staticMetaObject);
     velm.SetViewClass(kIdrSummary, &CVelmViewMultiple::staticMetaObject);
     velm.SetViewClass(kIdrReport, &CVelmViewReport::staticMetaObject);
+    velm.SetViewClass(kIdrOrder, &CDeFactoViewOrder::staticMetaObject);
     if (!velm.InitInstance(arguments, unattended)) {
         velm.ExitInstance();
         return velm.GetStartupState().handedOver ? 0 : 1;

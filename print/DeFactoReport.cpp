@@ -3,7 +3,8 @@
 CDeFactoReport *g_pDeFactoReport = nullptr;
 QString g_strDeFactoFilterText;
 CDeFactoTimeTable *g_pDeFactoTimeTable = nullptr;
-CProcurementSelection g_deFactoProcurementSelection;
+int g_nOrderObject = 0;
+int g_nOrderPeriod = 0;
 
 CDeFactoReportColumn CDeFactoReport::GetColumn(int index) const
 {

@@ -51,11 +51,7 @@ extern QString g_strDeFactoFilterText;
 class CDeFactoTimeTable;
 extern CDeFactoTimeTable *g_pDeFactoTimeTable;
 
-// The procurement order to print: object document, period and number.
-struct CProcurementSelection
-{
-    int docId = 0;
-    int period = 0;
-    int number = 0;
-};
-extern CProcurementSelection g_deFactoProcurementSelection;
+// The procurement order to print: the object and the order (numbered from
+// 0), set by the procurement page and the procurement-order view.
+extern int g_nOrderObject;
+extern int g_nOrderPeriod;

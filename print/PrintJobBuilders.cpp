@@ -29,7 +29,8 @@ const char *const kProcurementHeadSql =
 const char *const kProcurementShortSql =
     "SELECT E.name, SUM(EI.amount) AS amount_sum FROM dbo.tblDocsItemsExpensesIepirkumi EI "
     "INNER JOIN dbo.tblDocsItemsExpenses E ON EI.parent_id = E.id "
-    "WHERE (EI.zidezarir = ?) AND (EI.doc_id = ?) AND (EI.amount <> 0) GROUP BY E.name ORDER BY E.name";
+    "WHERE (EI.zidezarir = ?) AND (EI.doc_id = ?) AND (EI.amount <> 0) AND (EI.[deleted] = 0) GROUP BY E.name "
+    "ORDER BY E.name";
 // The same with the code and position number of the nearest item above
 // each resource's item that has a code (its npk a prefix of the item's);
 // resources without one are left out. One source per quantity row, so no
@@ -41,7 +42,7 @@ const char *const kProcurementFullSql =
     "AND SUBSTR(I.npk, 1, LENGTH(C.npk)) = C.npk) AS src_npk "
     "FROM dbo.tblDocsItemsExpensesIepirkumi EI INNER JOIN dbo.tblDocsItemsExpenses E ON EI.parent_id = E.id "
     "INNER JOIN dbo.tblDocsItems I ON E.parent_id = I.id "
-    "WHERE (EI.zidezarir = ?) AND (EI.doc_id = ?) AND (EI.amount <> 0)) X "
+    "WHERE (EI.zidezarir = ?) AND (EI.doc_id = ?) AND (EI.amount <> 0) AND (EI.[deleted] = 0)) X "
     "INNER JOIN dbo.tblDocsItems S ON S.doc_id = X.doc_id AND S.npk = X.src_npk "
     "GROUP BY X.name ORDER BY X.name";
 
@@ -149,7 +150,8 @@ void CPrintJob::AddDeFactoReportRows(const std::vector<std::unique_ptr<CDeFactoR
 
 void CPrintJob::BuildProcurementOrder()
 {
-    const CProcurementSelection selection = g_deFactoProcurementSelection;
+    const int object = g_nOrderObject;
+    const int order = g_nOrderPeriod;
     int scenario = 0;
     int profile = 0;
     GetPrintLayout(pugi::xml_node(), pkProcurementOrder, scenario, profile);
@@ -167,7 +169,7 @@ void CPrintJob::BuildProcurementOrder()
     if (db) {
         CADORecordset rs(db);
         if (rs.Open(QString::fromLatin1(kProcurementHeadSql), CADORecordset::openQuery,
-                    {selection.docId, selection.period}) &&
+                    {object, order}) &&
             !rs.IsEOF()) {
             int date = 0;
             rs.GetFieldValue(QStringLiteral("date"), date);
@@ -211,7 +213,7 @@ void CPrintJob::BuildProcurementOrder()
         return;
     CADORecordset rs(db);
     if (!rs.Open(QString::fromLatin1(full ? kProcurementFullSql : kProcurementShortSql), CADORecordset::openQuery,
-                 {selection.number, selection.docId}))
+                 {order, object}))
         return;
     int number = 0;
     for (; !rs.IsEOF(); rs.MoveNext()) {

@@ -1,5 +1,6 @@
 #include "shell/ReportOutput.h"
 
+#include "actualcost/DeFactoConnection.h"
 #include "platform/AppServices.h"
 #include "platform/MessageBox.h"
 #include "platform/StringIds.h"
@@ -53,6 +54,10 @@ pugi::xml_node ReportDocument(int printKind)
 
 bool BuildReport(CPrintJob &job)
 {
+    // The order lives in the actual-cost module's database, which need not
+    // be the main source's.
+    if (g_nPrintKind == pkProcurementOrder)
+        job.SetDatabase(DeFactoConnection());
     if (job.Build(ReportDocument(g_nPrintKind)))
         return true;
     const QString error = job.GetLastError();

@@ -2,6 +2,7 @@
 
 #include "actualcost/gui/DeFactoDocumentsDlg.h"
 #include "actualcost/gui/DeFactoKontiDlg.h"
+#include "actualcost/gui/DeFactoIepirkumiDlg.h"
 
 #include <map>
 #include <memory>
@@ -38,6 +39,8 @@ void RegisterDeFactoPage(CFrameServices::DeFactoPage page, DeFactoPageFactory fa
 
 void RegisterDeFactoSheet()
 {
+    RegisterDeFactoPage(CFrameServices::Procurement,
+                        [](CDocPropertiesCache *) -> CPropertyPageVelm * { return new CDeFactoIepirkumiDlg; });
     RegisterDeFactoPage(CFrameServices::Objects, [](CDocPropertiesCache *cache) -> CPropertyPageVelm * {
         auto *page = new CDeFactoDocumentsDlg;
         page->SetPropertiesCache(cache);

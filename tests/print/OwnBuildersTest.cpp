@@ -187,7 +187,7 @@ protected:
             "CREATE TABLE tblDocsItems (id " + id + ", doc_id INTEGER, npk TEXT, code TEXT)",
             "CREATE TABLE tblDocsItemsExpenses (id " + id + ", doc_id INTEGER, parent_id INTEGER, name TEXT)",
             "CREATE TABLE tblDocsItemsExpensesIepirkumi (id " + id +
-                ", doc_id INTEGER, parent_id INTEGER, zidezarir INTEGER, amount " + real + ")",
+                ", doc_id INTEGER, parent_id INTEGER, zidezarir INTEGER, amount " + real + ", deleted INTEGER DEFAULT 0)",
         };
         for (const QString &sql : tables)
             ASSERT_TRUE(m_db.Execute(sql)) << qPrintable(m_db.GetLastError());
@@ -199,7 +199,7 @@ protected:
             {"INSERT INTO tblPPR_Partners (name, code) VALUES (?, ?)", {QStringLiteral("SIA Piegādātājs"), QVariant()}},
             {"INSERT INTO tblIepirkumiPeriods (doc_id, period, date, company, default_company, partner_id, "
              "delivery_address, comments, deleted) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-             {7, 2, 45000, QStringLiteral("SIA Pasūtītājs"), 0, 1, QVariant(), QStringLiteral("Steidzami"), 0}},
+             {7, 5, 45000, QStringLiteral("SIA Pasūtītājs"), 0, 1, QVariant(), QStringLiteral("Steidzami"), 0}},
             // An item under a coded one, and one without any.
             {"INSERT INTO tblDocsItems (doc_id, npk, code) VALUES (?, ?, ?)", {7, QStringLiteral("1"), "A-01"}},
             {"INSERT INTO tblDocsItems (doc_id, npk, code) VALUES (?, ?, ?)", {7, QStringLiteral("1.2"), QVariant()}},
@@ -217,16 +217,22 @@ protected:
              {7, 3, 5, 4.0}},
             {"INSERT INTO tblDocsItemsExpensesIepirkumi (doc_id, parent_id, zidezarir, amount) VALUES (?, ?, ?, ?)",
              {7, 3, 6, 9.0}},
+            // A removed quantity counts nowhere.
+            {"INSERT INTO tblDocsItemsExpensesIepirkumi (doc_id, parent_id, zidezarir, amount, deleted) "
+             "VALUES (?, ?, ?, ?, ?)",
+             {7, 1, 5, 100.0, 1}},
         };
         for (const auto &row : rows)
             ASSERT_TRUE(m_db.Execute(QString::fromUtf8(row.sql), row.values)) << qPrintable(m_db.GetLastError());
-        g_deFactoProcurementSelection = {7, 2, 5};
+        g_nOrderObject = 7;
+        g_nOrderPeriod = 5;
         g_nPrintKind = pkProcurementOrder;
     }
     void TearDown() override
     {
         g_nPrintKind = pkDocument;
-        g_deFactoProcurementSelection = {};
+        g_nOrderObject = 0;
+        g_nOrderPeriod = 0;
         // The settings documents the start-up registered.
         RegisterSettingsDocuments();
     }
@@ -289,7 +295,7 @@ TEST_P(ProcurementOrderTest, TheOwnCompanyAndAMissingPeriod)
               company.name + "\r\n" + company.number + "\r\n" + company.address);
 
     // Another period: titles and header rows only.
-    g_deFactoProcurementSelection = {7, 3, 9};
+    g_nOrderPeriod = 9;
     CPrintJob empty;
     const CPrintTable &items = Build(empty);
     EXPECT_EQ(empty.GetTables()[1]->GetRowCount(), 0);

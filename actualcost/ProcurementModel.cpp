@@ -1,0 +1,494 @@
+#include "actualcost/ProcurementModel.h"
+
+#include "actualcost/DeFactoDb.h"
+#include "core/GlobalSettings.h"
+#include "platform/AdoDatabase.h"
+#include "platform/Transaction.h"
+
+#include <QStringList>
+#include <map>
+
+namespace {
+
+const char *const kQuantities = "tblDocsItemsExpensesIepirkumi";
+const char *const kOrders = "tblIepirkumiPeriods";
+
+int IntField(CADORecordset &rs, const char *name)
+{
+    int value = 0;
+    rs.GetFieldValue(QLatin1String(name), value);
+    return value;
+}
+double RealField(CADORecordset &rs, const char *name)
+{
+    double value = 0;
+    rs.GetFieldValue(QLatin1String(name), value);
+    return value;
+}
+QString TextField(CADORecordset &rs, const char *name)
+{
+    QVariant value;
+    rs.GetFieldValue(QLatin1String(name), value);
+    return value.isNull() ? QString() : CSqlDialect::ToText(value);
+}
+bool IsNull(CADORecordset &rs, const char *name)
+{
+    return rs.IsFieldNull(QLatin1String(name));
+}
+
+// The ids of a row's group (parameters: the row id, the object id). A NULL
+// unit or variant matches its like, as the alphabetical groups take them.
+QString GroupJoin(ProcurementGroup group)
+{
+    QString on;
+    switch (group) {
+    case ProcurementGroup::Single:
+        on = QStringLiteral("EB.[id] = E.[id]");
+        break;
+    case ProcurementGroup::SameCodeItem:
+        on = QStringLiteral("EB.parent_id_w_code = E.parent_id_w_code AND ");
+        break;
+    case ProcurementGroup::SameItem:
+        on = QStringLiteral("EB.parent_id = E.parent_id AND ");
+        break;
+    case ProcurementGroup::Whole:
+        break;
+    }
+    if (group != ProcurementGroup::Single)
+        on += QStringLiteral("EB.name_clx = E.name_clx AND EB.[type] = E.[type] AND "
+                             "COALESCE(EB.[unit], '') = COALESCE(E.[unit], '') AND "
+                             "COALESCE(EB.subitem_aux, 0) = COALESCE(E.subitem_aux, 0)");
+    return QStringLiteral("dbo.tblDocsItemsExpenses EB INNER JOIN dbo.tblDocsItemsExpenses E ON ") + on;
+}
+
+QString GroupMembers(ProcurementGroup group)
+{
+    return QStringLiteral("SELECT E.[id] FROM ") + GroupJoin(group) +
+           QStringLiteral(" WHERE EB.[id] = ? AND E.doc_id = ? AND E.[deleted] = 0");
+}
+
+} // namespace
+
+std::vector<ProcurementResourceRow> LoadResourceGroup(CADODatabase *db, int docId, int kind, bool auxiliary)
+{
+    std::vector<ProcurementResourceRow> rows;
+    CADORecordset rs(db);
+    if (!DfOpen(rs, db,
+                QStringLiteral("SELECT E.name_clx, E.[unit], AVG(E.[price]) AS unit_price, COUNT(E.[id]) AS id_count, "
+                               "MIN(E.[id]) AS id_min, SUM(E.[amount] * I.[amount]) AS amount_sum, "
+                               "SUM(E.[kqn_id]) AS sum_kqn_id FROM dbo.tblDocsItemsExpenses E INNER JOIN "
+                               "dbo.tblDocsItems I ON E.[parent_id] = I.[id] WHERE (E.[deleted] = 0) AND "
+                               "(LENGTH(E.name_clx) > 0) AND (E.[doc_id] = ?) AND E.[type] = ? AND "
+                               "COALESCE(E.[subitem_aux], 0) = ? GROUP BY E.name_clx, E.[unit] ORDER BY E.name_clx"),
+                {docId, kind, auxiliary ? 1 : 0}))
+        return rows;
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        ProcurementResourceRow row;
+        row.name = TextField(rs, "name_clx");
+        row.unit = TextField(rs, "unit");
+        row.unitPrice = RealField(rs, "unit_price");
+        row.idMin = IntField(rs, "id_min");
+        row.amount = RealField(rs, "amount_sum");
+        row.custom = IntField(rs, "sum_kqn_id") == 0;
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::vector<ProcurementUseRow> LoadResourceUses(CADODatabase *db, int docId, int resourceId, bool withCodes)
+{
+    std::vector<ProcurementUseRow> rows;
+    const QString sameGroup = QStringLiteral(
+        "E.name_clx = EB.name_clx AND E.[type] = EB.[type] AND COALESCE(E.[unit], '') = COALESCE(EB.[unit], '') AND "
+        "COALESCE(E.subitem_aux, 0) = COALESCE(EB.subitem_aux, 0)");
+    const QString sql =
+        withCodes
+            ? QStringLiteral("SELECT I.[id], I.[type], I.npk, I.[name], I.code, I.[amount], I.[unit], "
+                             "MIN(E.[id]) AS min_expenses_id, SUM(E.[amount] * IP.[amount]) AS amount_sum FROM "
+                             "dbo.tblDocsItemsExpenses E INNER JOIN dbo.tblDocsItems I ON E.parent_id_w_code = I.[id] "
+                             "INNER JOIN dbo.tblDocsItems IP ON E.parent_id = IP.[id] INNER JOIN "
+                             "dbo.tblDocsItemsExpenses EB ON ") +
+                  sameGroup +
+                  QStringLiteral(" WHERE (I.doc_id = ?) AND (E.[deleted] = 0) AND (I.[deleted] = 0) AND (EB.[id] = ?) "
+                                 "GROUP BY I.[id], I.[name], I.npk, I.[type], I.[unit], I.[amount], I.code "
+                                 "ORDER BY I.[id]")
+            : QStringLiteral("SELECT I.[id], I.[type], I.npk, I.[name], I.code, E.[id] AS min_expenses_id, "
+                             "E.[amount] * I.[amount] AS amount_sum FROM dbo.tblDocsItemsExpenses E INNER JOIN "
+                             "dbo.tblDocsItems I ON E.parent_id = I.[id] INNER JOIN dbo.tblDocsItemsExpenses EB ON ") +
+                  sameGroup +
+                  QStringLiteral(" WHERE (E.[deleted] = 0) AND (I.doc_id = ?) AND (I.[deleted] = 0) AND (EB.[id] = ?) "
+                                 "ORDER BY I.[id], E.[id]");
+    CADORecordset rs(db);
+    if (!DfOpen(rs, db, sql, {docId, resourceId}))
+        return rows;
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        ProcurementUseRow row;
+        row.id = IntField(rs, "id");
+        row.type = IntField(rs, "type");
+        row.npk = TextField(rs, "npk");
+        row.name = TextField(rs, "name");
+        row.code = TextField(rs, "code");
+        row.amount = RealField(rs, "amount_sum");
+        row.linkId = IntField(rs, "min_expenses_id");
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::vector<ProcurementItemRow> LoadEstimateItems(CADODatabase *db, int docId, int parentId, bool withCodes)
+{
+    std::vector<ProcurementItemRow> rows;
+    CADORecordset rs(db);
+    if (!DfOpen(rs, db,
+                QStringLiteral("SELECT * FROM [tblDocsItems] WHERE [deleted]=0 AND [doc_id]=? AND [parent_id]=? "
+                               "ORDER BY [order], [id]"),
+                {docId, parentId}))
+        return rows;
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        ProcurementItemRow row;
+        row.code = TextField(rs, "code");
+        if (withCodes && row.code.isEmpty())
+            continue;
+        row.id = IntField(rs, "id");
+        row.type = IntField(rs, "type");
+        row.npk = TextField(rs, "npk");
+        row.name = TextField(rs, "name");
+        row.unit = TextField(rs, "unit");
+        row.amount = RealField(rs, "amount");
+        row.codeItemId = IntField(rs, "parent_id_w_code");
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::vector<ProcurementItemResourceRow> LoadItemResources(CADODatabase *db, int docId, int itemId, bool withCodes)
+{
+    std::vector<ProcurementItemResourceRow> rows;
+    // With codes the item's subtree: the items whose number is the item's
+    // or starts with it and a point, so that 1.1 never takes in 1.10.
+    const QString sql =
+        withCodes
+            ? QStringLiteral(
+                  "SELECT MIN(E.[id]) AS min_id, E.subitem_aux, E.[type], E.name_clx, "
+                  "SUM(IP.[amount] * E.[amount]) AS total_amount, E.[unit], E.[price] AS unit_price, "
+                  "CASE WHEN E.kqn_id = 0 THEN 1 ELSE 0 END AS custom_item, I.code AS parent_code FROM "
+                  "dbo.tblDocsItemsExpenses E INNER JOIN dbo.tblDocsItems I ON E.parent_id_w_code = I.[id] "
+                  "INNER JOIN dbo.tblDocsItems I_SRC ON I.doc_id = I_SRC.doc_id AND (I.npk = I_SRC.npk OR "
+                  "SUBSTR(I.npk, 1, LENGTH(I_SRC.npk) + 1) = I_SRC.npk || '.') "
+                  "INNER JOIN dbo.tblDocsItems IP ON E.parent_id = IP.[id] WHERE (E.[deleted] = 0) AND "
+                  "(E.doc_id = ?) AND (I_SRC.[id] = ?) AND (I.[deleted] = 0) GROUP BY E.name_clx, E.[type], E.[unit], "
+                  "E.[price], E.subitem_aux, CASE WHEN E.kqn_id = 0 THEN 1 ELSE 0 END, I.code "
+                  "ORDER BY E.[type], E.name_clx")
+            : QStringLiteral("SELECT E.[id] AS min_id, CASE WHEN E.kqn_id = 0 THEN 1 ELSE 0 END AS custom_item, "
+                             "E.name_clx, E.[type], E.[unit], E.[price] AS unit_price, E.subitem_aux, "
+                             "I.[amount] * E.[amount] AS total_amount, '' AS parent_code FROM "
+                             "dbo.[tblDocsItemsExpenses] E INNER JOIN dbo.[tblDocsItems] I ON E.parent_id = I.[id] "
+                             "WHERE E.[deleted]=0 AND E.[doc_id]=? AND E.[parent_id]=? AND (I.[deleted] = 0) "
+                             "ORDER BY E.[type], E.name_clx");
+    CADORecordset rs(db);
+    if (!DfOpen(rs, db, sql, {docId, itemId}))
+        return rows;
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        ProcurementItemResourceRow row;
+        row.minId = IntField(rs, "min_id");
+        row.custom = IntField(rs, "custom_item") == 1;
+        row.name = TextField(rs, "name_clx");
+        row.type = IntField(rs, "type");
+        row.unit = TextField(rs, "unit");
+        row.unitPrice = RealField(rs, "unit_price");
+        row.auxiliary = IntField(rs, "subitem_aux") == 1;
+        row.totalAmount = RealField(rs, "total_amount");
+        row.parentCode = TextField(rs, "parent_code");
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+ProcurementPeriods LoadPeriods(CADODatabase *db, int docId)
+{
+    ProcurementPeriods periods;
+    CADORecordset doc(db);
+    if (!DfOpen(doc, db,
+                QStringLiteral("SELECT D.iepirkumi_periods FROM dbo.tblDocs D WHERE (D.[deleted] = 0) AND "
+                               "(D.[id] = ?)"),
+                {docId}) ||
+        doc.IsEOF())
+        return periods;
+    periods.count = IntField(doc, "iepirkumi_periods");
+    // An order's closed flag lives on its own row, shown in the orders or not.
+    CADORecordset rs(db);
+    if (!DfOpen(rs, db,
+                QStringLiteral("SELECT P.[period], P.[visible], P.[locked] FROM dbo.tblIepirkumiPeriods P WHERE "
+                               "P.doc_id = ? AND P.[deleted] = 0 ORDER BY P.[period]"),
+                {docId}))
+        return periods;
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        if (IsNull(rs, "period"))
+            continue;
+        const int period = IntField(rs, "period");
+        if (IntField(rs, "visible") == 1)
+            periods.visible[period] = 1;
+        if (IntField(rs, "locked") == 1)
+            periods.closed[period] = 1;
+    }
+    return periods;
+}
+
+bool LoadProcuredAmounts(CADODatabase *db, int docId, int rowId, ProcurementGroup group, int orderCount,
+                         CProcuredAmounts &amounts)
+{
+    return LoadProcuredAmounts(db, docId, {{rowId, &amounts}}, group, orderCount);
+}
+
+bool LoadProcuredAmounts(CADODatabase *db, int docId, const std::vector<ProcuredTarget> &targets,
+                         ProcurementGroup group, int orderCount)
+{
+    if (targets.empty())
+        return true;
+    QStringList marks;
+    QVariantList ids;
+    std::multimap<int, CProcuredAmounts *> byRow;
+    for (const ProcuredTarget &target : targets) {
+        target.amounts->m_amounts.clear();
+        target.amounts->m_dAccounted = 0;
+        if (byRow.count(target.rowId) == 0) {
+            marks << QStringLiteral("?");
+            ids << target.rowId;
+        }
+        byRow.emplace(target.rowId, target.amounts);
+    }
+    // Joins, not subqueries, and the quantities found by their resource
+    // alone: both engines then walk the indexes from the few rows asked for
+    // instead of every quantity of the object.
+    const QString from = QStringLiteral(" FROM ") + GroupJoin(group);
+    const QString where = QStringLiteral(" WHERE EB.[id] IN (") + marks.join(QLatin1Char(',')) +
+                          QStringLiteral(") AND E.doc_id = ? AND E.[deleted] = 0");
+    QVariantList params = ids;
+    params << docId;
+    // One statement for both sums: the quantities by order (kind 0) and
+    // the accounted quantity (kind 1) of each row's group.
+    CADORecordset rs(db);
+    if (!DfOpen(rs, db,
+                QStringLiteral("SELECT X.row_id, X.kind, X.zidezarir, SUM(X.amount) AS amount FROM (SELECT EB.[id] AS "
+                               "row_id, 0 AS kind, EI.zidezarir AS zidezarir, EI.[amount] AS amount") +
+                    from + QStringLiteral(" INNER JOIN dbo.tblDocsItemsExpensesIepirkumi EI ON EI.parent_id = E.[id]") +
+                    where + QStringLiteral(" AND EI.[deleted] = 0 UNION ALL SELECT EB.[id], 1, 0, P.[amount]") + from +
+                    QStringLiteral(" INNER JOIN dbo.tblPPR P ON P.expenses_id = E.[id]") + where +
+                    QStringLiteral(" AND P.[deleted] = 0) X GROUP BY X.row_id, X.kind, X.zidezarir"),
+                params + params))
+        return false;
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        const auto range = byRow.equal_range(IntField(rs, "row_id"));
+        const double amount = RealField(rs, "amount");
+        if (IntField(rs, "kind") == 1) {
+            for (auto it = range.first; it != range.second; ++it)
+                it->second->m_dAccounted = amount;
+            continue;
+        }
+        if (IsNull(rs, "zidezarir"))
+            continue;
+        const int order = IntField(rs, "zidezarir");
+        if (order < 0 || order >= orderCount)
+            continue;
+        for (auto it = range.first; it != range.second; ++it)
+            it->second->m_amounts[order] = amount;
+    }
+    return true;
+}
+
+bool ExceedsProcurementLimit(double estimateAmount, double procuredTotal, double oldValue, double newValue)
+{
+    if (newValue == 0)
+        return false;
+    // A small tolerance: 10 * 1.1 is 11.000000000000002 in binary.
+    return estimateAmount * 1.1 + 1e-9 < newValue + (procuredTotal - oldValue);
+}
+
+bool StoreProcuredAmount(CADODatabase *db, int docId, int rowId, ProcurementGroup group, int targetId, int order,
+                         double value)
+{
+    CTransaction transaction(db);
+    bool ok = transaction.IsOpen();
+    if (ok && group != ProcurementGroup::Single)
+        ok = DfExecute(db,
+                       QStringLiteral("UPDATE dbo.tblDocsItemsExpensesIepirkumi SET [deleted]=1, [deleted_user]=?, "
+                                      "[deleted_date]=GETDATE() WHERE [deleted] = 0 AND doc_id = ? AND zidezarir = ? "
+                                      "AND parent_id <> ? AND parent_id IN (") +
+                           GroupMembers(group) + QStringLiteral(")"),
+                       {g_Settings.GetNetUserName(), docId, order, targetId, rowId, docId});
+    if (ok) {
+        const DfValues key{{"doc_id", docId}, {"parent_id", targetId}, {"zidezarir", order}};
+        ok = value != 0 ? DfUpsert(db, kQuantities, key, {{"amount", value}}) != 0 : DfSoftDelete(db, kQuantities, key);
+    }
+    return transaction.Finish(ok);
+}
+
+bool SetOrderClosed(CADODatabase *db, int docId, int order, bool closed)
+{
+    return DfUpsert(db, kOrders, {{"doc_id", docId}, {"period", order}}, {{"locked", closed ? 1 : 0}}) != 0;
+}
+
+bool MayReopenOrder(int netUserMode)
+{
+    return netUserMode == NetUserAdmin;
+}
+
+int InsertAddedMaterial(CADODatabase *db, int docId, int itemId, int codeItemId, int kind, double perUnit,
+                        const QString &unit, const QString &name)
+{
+    return int(DfInsert(db, "tblDocsItemsExpenses",
+                        {{"doc_id", docId},
+                         {"parent_id", itemId},
+                         {"parent_id_w_code", codeItemId},
+                         {"kqn_id", 0},
+                         {"order", 0},
+                         {"type", kind},
+                         {"subitem_aux", 0},
+                         {"name", name},
+                         {"name_clx", name},
+                         {"amount", perUnit},
+                         {"unit", unit}}));
+}
+
+double AddedMaterialPerUnit(double total, double itemAmount)
+{
+    return itemAmount != 0 ? total / itemAmount : total;
+}
+
+bool RenameAddedMaterial(CADODatabase *db, int docId, int rowId, ProcurementGroup group, const QString &name)
+{
+    // The members are found before the rename changes their name.
+    return DfExecute(db,
+                     QStringLiteral("UPDATE dbo.tblDocsItemsExpenses SET [name]=?, [name_clx]=? WHERE doc_id = ? AND "
+                                    "kqn_id = 0 AND [deleted] = 0 AND [id] IN (") +
+                         GroupMembers(group) + QStringLiteral(")"),
+                     {name, name, docId, rowId, docId}) &&
+           db->GetRecordsAffected() > 0;
+}
+
+MaterialDelete DeleteAddedMaterial(CADODatabase *db, int docId, int rowId, ProcurementGroup group)
+{
+    const QString members = GroupMembers(group);
+    CADORecordset rs(db);
+    if (!DfOpen(rs, db,
+                QStringLiteral("SELECT COUNT(*) AS n FROM dbo.tblDocsItemsExpensesIepirkumi EI WHERE EI.[deleted] = 0 "
+                               "AND EI.doc_id = ? AND EI.parent_id IN (") +
+                    members + QStringLiteral(")"),
+                {docId, rowId, docId}) ||
+        rs.IsEOF())
+        return MaterialDelete::Failed;
+    if (IntField(rs, "n") > 0)
+        return MaterialDelete::Procured;
+    if (!DfExecute(db,
+                   QStringLiteral("UPDATE dbo.tblDocsItemsExpenses SET [deleted]=1, [deleted_user]=?, "
+                                  "[deleted_date]=GETDATE() WHERE doc_id = ? AND kqn_id = 0 AND [deleted] = 0 AND [id] "
+                                  "IN (") +
+                       members + QStringLiteral(")"),
+                   {g_Settings.GetNetUserName(), docId, rowId, docId}) ||
+        db->GetRecordsAffected() == 0)
+        return MaterialDelete::Failed;
+    return MaterialDelete::Deleted;
+}
+
+int LoadOrderCount(CADODatabase *db, int docId, int fallback)
+{
+    CADORecordset rs(db);
+    if (!DfOpen(
+            rs, db,
+            QStringLiteral("SELECT D.iepirkumi_periods FROM dbo.tblDocs D WHERE (D.[deleted] = 0) AND (D.[id] = ?)"),
+            {docId}) ||
+        rs.IsEOF() || IsNull(rs, "iepirkumi_periods"))
+        return fallback;
+    return IntField(rs, "iepirkumi_periods");
+}
+
+ProcurementOrderRow LoadOrderRow(CADODatabase *db, int docId, int order)
+{
+    ProcurementOrderRow row;
+    CADORecordset rs(db);
+    if (!DfOpen(rs, db,
+                QStringLiteral("SELECT IP.*, PP.[name] AS partner_name, PP.code AS partner_code FROM "
+                               "dbo.tblIepirkumiPeriods IP LEFT OUTER JOIN dbo.tblPPR_Partners PP ON IP.partner_id = "
+                               "PP.[id] WHERE IP.[doc_id]=? AND IP.[period]=? AND IP.[deleted]=0"),
+                {docId, order}) ||
+        rs.IsEOF())
+        return row;
+    row.exists = true;
+    row.hasDate = !IsNull(rs, "date");
+    row.date = IntField(rs, "date");
+    row.defaultCompany = IntField(rs, "default_company") != 0;
+    row.company = TextField(rs, "company");
+    row.partnerId = IntField(rs, "partner_id");
+    row.partnerName = TextField(rs, "partner_name");
+    row.deliveryAddress = TextField(rs, "delivery_address");
+    row.comments = TextField(rs, "comments");
+    row.visible = IntField(rs, "visible") == 1;
+    return row;
+}
+
+bool SaveOrderRow(CADODatabase *db, int docId, int order, const ProcurementOrderRow &row)
+{
+    return DfUpsert(db, kOrders, {{"doc_id", docId}, {"period", order}},
+                    {{"date", row.date},
+                     {"company", row.company},
+                     {"default_company", row.defaultCompany ? 1 : 0},
+                     {"partner_id", row.partnerId},
+                     {"delivery_address", row.deliveryAddress},
+                     {"comments", row.comments}}) != 0;
+}
+
+bool SetOrderVisible(CADODatabase *db, int docId, int order, bool visible)
+{
+    if (visible)
+        return DfUpsert(db, kOrders, {{"doc_id", docId}, {"period", order}}, {{"visible", 1}}) != 0;
+    return DfExecute(db,
+                     QStringLiteral("UPDATE dbo.[tblIepirkumiPeriods] SET [visible]=0 WHERE [doc_id]=? AND "
+                                    "[period]=? AND [deleted]=0"),
+                     {docId, order});
+}
+
+bool SetOrderCount(CADODatabase *db, int docId, int count)
+{
+    return DfExecute(db, QStringLiteral("UPDATE dbo.[tblDocs] SET [iepirkumi_periods]=? WHERE [id]=? AND [deleted]=0"),
+                     {count, docId});
+}
+
+namespace {
+
+void AddChoices(CADODatabase *db, int docId, int parentId, std::vector<ProcurementChoiceRow> &rows, int depth)
+{
+    CADORecordset rs(db);
+    if (depth > 64 || !DfOpen(rs, db,
+                              QStringLiteral("SELECT * FROM [tblDocsItems] WHERE [deleted]=0 AND [doc_id]=? AND "
+                                             "[parent_id]=? ORDER BY [order], [id]"),
+                              {docId, parentId}))
+        return;
+    std::vector<ProcurementChoiceRow> level;
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        ProcurementChoiceRow row;
+        row.id = IntField(rs, "id");
+        row.type = IntField(rs, "type");
+        row.npk = TextField(rs, "npk");
+        row.name = TextField(rs, "name");
+        row.unit = TextField(rs, "unit");
+        row.amount = RealField(rs, "amount");
+        row.codeItemId = IntField(rs, "parent_id_w_code");
+        level.push_back(std::move(row));
+    }
+    for (ProcurementChoiceRow &row : level) {
+        const bool category = row.type == 1;
+        const int id = row.id;
+        rows.push_back(std::move(row));
+        if (category)
+            AddChoices(db, docId, id, rows, depth + 1);
+    }
+}
+
+} // namespace
+
+std::vector<ProcurementChoiceRow> LoadItemChoices(CADODatabase *db, int docId)
+{
+    std::vector<ProcurementChoiceRow> rows;
+    AddChoices(db, docId, 0, rows, 0);
+    return rows;
+}
