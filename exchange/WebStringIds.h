@@ -31,13 +31,13 @@ inline constexpr unsigned kIdsPriceSyncColumns = 2270; // four captions
 inline constexpr unsigned kIdsInetSyncWelcomePage = 2029100;
 inline constexpr unsigned kInetSyncWelcomePageTextCount = 1;
 inline constexpr unsigned kIdsInetSyncProvidersPage = 2156100;
-inline constexpr unsigned kInetSyncProvidersPageTextCount = 5;
+inline constexpr unsigned kInetSyncProvidersPageTextCount = 4;
 inline constexpr unsigned kIdsInetSyncCategoriesPage = 2155800;
-inline constexpr unsigned kInetSyncCategoriesPageTextCount = 1;
+inline constexpr unsigned kInetSyncCategoriesPageTextCount = 0;
 inline constexpr unsigned kIdsInetSyncParametersPage = 2155900;
 inline constexpr unsigned kInetSyncParametersPageTextCount = 3;
 inline constexpr unsigned kIdsInetSyncProcessPage = 2156000;
-inline constexpr unsigned kInetSyncProcessPageTextCount = 7;
+inline constexpr unsigned kInetSyncProcessPageTextCount = 6;
 inline constexpr unsigned kIdsInetSyncColumns = 2290; // "Kategorija", then the providers' four
 
 inline constexpr unsigned kWebNamedStringIds[] = {
@@ -50,4 +50,10 @@ inline constexpr unsigned kWebNamedStringIds[] = {
 inline constexpr StringIdRange kWebNamedStringIdRanges[] = {
     {kIdsPriceSyncDlg + 1, kPriceSyncDlgTextCount},
     {kIdsPriceSyncColumns, 4},
+    {kIdsInetSyncWelcomePage, kInetSyncWelcomePageTextCount + 1},
+    {kIdsInetSyncProvidersPage, kInetSyncProvidersPageTextCount + 1},
+    {kIdsInetSyncCategoriesPage, kInetSyncCategoriesPageTextCount + 1},
+    {kIdsInetSyncParametersPage, kInetSyncParametersPageTextCount + 1},
+    {kIdsInetSyncProcessPage, kInetSyncProcessPageTextCount + 1},
+    {kIdsInetSyncColumns, 5},
 };
