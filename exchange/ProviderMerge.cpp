@@ -14,6 +14,7 @@
 #include <QDate>
 #include <QFileInfo>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -34,14 +35,21 @@ QString Attr(pugi::xml_node node, const char *name)
     return QString::fromUtf8(node.attribute(name).value());
 }
 
+// Sets the attribute in its place, or appends it.
+pugi::xml_attribute Attribute(pugi::xml_node node, const char *name)
+{
+    pugi::xml_attribute a = node.attribute(name);
+    return a ? a : node.append_attribute(name);
+}
+
 void SetAttr(pugi::xml_node node, const char *name, const QString &value)
 {
-    node.append_attribute(name).set_value(value.toUtf8().constData());
+    Attribute(node, name).set_value(value.toUtf8().constData());
 }
 
 void SetAttr(pugi::xml_node node, const char *name, long long value)
 {
-    node.append_attribute(name).set_value(value);
+    Attribute(node, name).set_value(value);
 }
 
 const char *XmlAuxCondition(bool aux)
@@ -148,16 +156,27 @@ bool CProviderMerge::MergeIntoXmlCatalog(pugi::xml_node data, pugi::xml_node pri
     if (!top || !prices)
         return false;
     m_today = DayNumber(QDate::currentDate());
+    // One walk gives the ids in use, the provider's root and the defaults.
     m_usedIds.clear();
+    const QByteArray id = QByteArray::number(m_provider.id);
+    const QByteArray type = QByteArray::number(m_provider.type);
+    const auto isRoot = [&](pugi::xml_node n) {
+        if (std::strcmp(n.name(), "item") != 0 || id != n.attribute("provider_id").value() ||
+            std::atof(n.attribute("provider_root").value()) != 1 || type != n.attribute("type").value())
+            return false;
+        const pugi::xml_attribute aux = n.attribute("subitem_aux");
+        return m_provider.aux ? aux && std::atof(aux.value()) == 1 : !aux || std::atof(aux.value()) == 0;
+    };
+    pugi::xml_node root;
+    pugi::xml_node defaults;
     XmlForEachElement(prices, false, [&](pugi::xml_node n) {
-        if (const pugi::xml_attribute id = n.attribute("id"))
-            m_usedIds.insert(LeadingInt(id.value()));
+        if (const pugi::xml_attribute a = n.attribute("id"))
+            m_usedIds.insert(LeadingInt(a.value()));
+        if (!defaults && std::strcmp(n.name(), "defaults") == 0)
+            defaults = n;
+        if (!root && isRoot(n))
+            root = n;
     });
-    const QString id = QString::number(m_provider.id);
-    const QString type = QString::number(m_provider.type);
-    const QByteArray rootPath = QByteArray("//item[@provider_id=$id and @provider_root=1 and @type=$type and (") +
-                                XmlAuxCondition(m_provider.aux) + ")]";
-    pugi::xml_node root = XmlSelectNode(prices, rootPath.constData(), {{"id", id}, {"type", type}});
     bool removedOld = false;
     if (root) {
         // A stop before anything was collected changes nothing.
@@ -171,23 +190,20 @@ bool CProviderMerge::MergeIntoXmlCatalog(pugi::xml_node data, pugi::xml_node pri
             // directly under the root.
             for (const pugi::xpath_node &x :
                  XmlSelectNodes(root, ".//item[@provider_id=$id]/*[(self::item or self::subitem) and not(@provider_id)]",
-                                {{"id", id}}))
+                                {{"id", QString::fromLatin1(id)}}))
                 root.append_move(x.node());
             for (pugi::xml_node child = root.first_child(); child;) {
                 const pugi::xml_node next = child.next_sibling();
                 if ((std::strcmp(child.name(), "item") == 0 || std::strcmp(child.name(), "subitem") == 0) &&
-                    Attr(child, "provider_id") == id)
+                    id == child.attribute("provider_id").value())
                     root.remove_child(child);
                 child = next;
             }
-            root.remove_attribute("name");
-            root.remove_attribute("comment_html");
             SetAttr(root, "name", m_provider.name);
             SetAttr(root, "comment_html", m_provider.description);
             removedOld = true;
         }
     } else {
-        pugi::xml_node defaults = XmlSelectNode(prices, "//defaults");
         if (Stopped() || !defaults)
             return false;
         for (pugi::xml_node item = defaults.child("item"); item; item = item.next_sibling("item"))
@@ -217,7 +233,6 @@ bool CProviderMerge::MergeIntoXmlCatalog(pugi::xml_node data, pugi::xml_node pri
                                                                     : nullptr;
         if (!counter)
             continue;
-        child.remove_attribute("order");
         SetAttr(child, "order", (*counter)++);
     }
     bool result = ok;
@@ -498,43 +513,42 @@ bool CProviderMerge::ImportResourcePrices(Mode mode, pugi::xml_node source, pugi
 bool CProviderMerge::WriteProviderPrice(Mode mode, pugi::xml_node source, const CUserPrice *kept, int order,
                                         pugi::xml_node resource, qint64 resourceId)
 {
-    double amount = 0;
-    int date = m_today;
-    QString text;
-    QVariant group = 1;
-    QVariant provider;
-    if (kept) {
-        amount = kept->amount;
-        date = kept->date_modified;
-        text = kept->source;
-        group = kept->price_group;
-    } else {
-        const pugi::xml_attribute a = source.attribute("amount");
-        if (!a)
+    pugi::xml_attribute amountAttr;
+    pugi::xml_attribute groupAttr;
+    if (!kept) {
+        amountAttr = source.attribute("amount");
+        if (!amountAttr)
             return true;
-        amount = ParseNumberBstr(QString::fromUtf8(a.value()));
-        text = m_provider.description_lt;
-        provider = qint64(m_provider.id);
-        if (const pugi::xml_attribute g = source.attribute("price_group"))
-            group = QString::fromUtf8(g.value());
+        groupAttr = source.attribute("price_group");
     }
+    const double amount = kept ? kept->amount : ParseNumberBstr(QString::fromUtf8(amountAttr.value()));
+    const int date = kept ? kept->date_modified : m_today;
     if (mode == ModeXml) {
+        // Provider prices are many: their texts are converted once per merge.
+        if (m_sourceUtf8.isNull())
+            m_sourceUtf8 = m_provider.description_lt.toUtf8();
         pugi::xml_node price = resource.append_child("price");
-        SetAttr(price, "id", NewId());
-        SetAttr(price, "order", order);
-        SetAttr(price, "amount", FormatNumber(amount, 10));
-        SetAttr(price, "date_modified", date);
-        SetAttr(price, "source", text);
-        if (provider.isValid())
-            SetAttr(price, "provider_id", provider.toLongLong());
-        SetAttr(price, "price_group", group.toString());
+        price.append_attribute("id") = NewId();
+        price.append_attribute("order") = order;
+        price.append_attribute("amount") = FormatNumber(amount, 10).toUtf8().constData();
+        price.append_attribute("date_modified") = date;
+        if (kept) {
+            price.append_attribute("source") = kept->source.toUtf8().constData();
+            price.append_attribute("price_group") = kept->price_group;
+        } else {
+            price.append_attribute("source") = m_sourceUtf8.constData();
+            price.append_attribute("provider_id") = (long long)m_provider.id;
+            price.append_attribute("price_group") = groupAttr ? groupAttr.value() : "1";
+        }
         return bool(price);
     }
     CADOCommand &insert = *m_sql->prices;
     insert.ClearParameters();
-    for (const QVariant &v : {QVariant(resourceId), QVariant(order), QVariant(amount), DayToDateTime(date),
-                              QVariant(text), provider.isValid() ? provider : QVariant(QMetaType(QMetaType::Int)),
-                              QVariant(LeadingInt(group.toString()))})
+    const int group = kept ? kept->price_group : groupAttr ? LeadingInt(groupAttr.value()) : 1;
+    for (const QVariant &v :
+         {QVariant(resourceId), QVariant(order), QVariant(amount), DayToDateTime(date),
+          QVariant(kept ? kept->source : m_provider.description_lt),
+          kept ? QVariant(QMetaType(QMetaType::LongLong)) : QVariant(qint64(m_provider.id)), QVariant(group)})
         insert.AddParameter(v);
     return insert.Execute();
 }

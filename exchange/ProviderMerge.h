@@ -82,6 +82,7 @@ private:
     int m_done = 0;
     int m_today = 0;
     std::unordered_set<int> m_usedIds;
+    QByteArray m_sourceUtf8;
     std::unique_ptr<SqlTables> m_sql;
 };
 
