@@ -136,6 +136,7 @@ CPriceSyncDlg::CPriceSyncDlg(QWidget *parent) : QDialog(parent)
         });
     }
     kinds->addStretch(1);
+    syncLabel->setBuddy(Box(1404));
     QCheckBox *skipDefault = box(1689, TextSkipDefaultNames);
     connect(skipDefault, &QCheckBox::clicked, this, [this] {
         StoreSwitches();
