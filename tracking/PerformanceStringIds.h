@@ -28,10 +28,10 @@ inline constexpr unsigned kIdsPerformanceDateExists = 4230;
 inline constexpr unsigned kIdsPerformanceTodayExists = 4231;
 
 // The grid's caption, labels and buttons, in the order of their ids.
-inline constexpr unsigned kIdsPerformanceDlg = 2155800;
+inline constexpr unsigned kIdsPerformanceDlg = 2021300;
 inline constexpr unsigned kPerformanceDlgTextCount = 8;
 // The settings dialog's caption, labels, radio buttons and check boxes.
-inline constexpr unsigned kIdsPerformanceSettingsDlg = 2155810;
+inline constexpr unsigned kIdsPerformanceSettingsDlg = 2026200;
 inline constexpr unsigned kPerformanceSettingsTextCount = 14;
 
 inline constexpr unsigned kPerformanceNamedStringIds[] = {

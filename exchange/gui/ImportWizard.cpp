@@ -1,4 +1,5 @@
 #include "exchange/gui/ImportWizard.h"
+#include "exchange/gui/PriceSyncDlg.h"
 
 #include "core/XmlHelpers.h"
 #include "docdialogs/PriceOffersDlg.h"
@@ -92,4 +93,5 @@ void RegisterExchangeLibrary()
     static CExchangeStartupServices startup(&StartupServices());
     InstallStartupServices(&startup);
     InstallExportWizard();
+    InstallPriceSync();
 }

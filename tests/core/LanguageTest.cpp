@@ -436,7 +436,7 @@ TEST_F(LanguageTest, ResourceOverrides)
   <resource key="500" value="Summa CURRENCY"/>
   <resource key="501" value="tukšs" value_1033=""/>
   <resource value="bez atslēgas"/>
-  <resource key="502"/>
+  <resource key="9999"/>
 </resources>
 )")));
     EXPECT_TRUE(LoadResourceOverrides());
@@ -451,7 +451,7 @@ TEST_F(LanguageTest, ResourceOverrides)
         // Overrides are returned as written; a missing variant falls back to the default text.
         {500, "Summa CURRENCY", "Summa CURRENCY", "Summa CURRENCY"},
         {501, "tukšs", "", "tukšs"},
-        {502, "", "", ""},
+        {9999, "", "", ""},
         {10072, "1033/0/1252/Angļu/", "1033/0/1252/Angļu/", "1033/0/1252/Angļu/"},
     };
     for (const Case &c : cases) {

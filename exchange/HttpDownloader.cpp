@@ -1,0 +1,135 @@
+#include "exchange/HttpDownloader.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+
+namespace {
+
+constexpr qint64 kBlock = 4095;
+
+enum InternetStatus {
+    StatusResolving = 10,
+    StatusResolved = 11,
+    StatusConnecting = 20,
+    StatusConnected = 21,
+    StatusSending = 30,
+    StatusSent = 31,
+    StatusReceiving = 40,
+    StatusReceived = 41,
+    StatusClosing = 50,
+    StatusClosed = 51,
+    StatusHandleCreated = 60,
+    StatusRedirect = 70,
+    StatusComplete = 100,
+};
+
+QByteArray ReasonOf(const QNetworkReply *reply)
+{
+    return reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
+}
+
+} // namespace
+
+QString InternetStatusText(int code, const QString &info)
+{
+    switch (code) {
+    case StatusResolving:
+        return QStringLiteral("Resolving name for %1").arg(info);
+    case StatusResolved:
+        return QStringLiteral("Resolved name for %1").arg(info);
+    case StatusConnecting:
+        return QStringLiteral("Connecting to socket address ");
+    case StatusConnected:
+        return QStringLiteral("Connected to socket address");
+    case StatusSending:
+        return QStringLiteral("Sending request...");
+    case StatusSent:
+        return QStringLiteral("Request sent");
+    case StatusReceived:
+        return QStringLiteral("Response received");
+    case StatusClosing:
+        return QStringLiteral("Closing the connection to the server");
+    case StatusClosed:
+        return QStringLiteral("Connection to the server closed");
+    case StatusComplete:
+        return QStringLiteral("Request complete");
+    case StatusReceiving:
+    case StatusRedirect:
+    case StatusHandleCreated:
+        return {};
+    default:
+        return QStringLiteral("Unknown status: %1").arg(code);
+    }
+}
+
+int CHttpDownloader::Download(const QString &address, QByteArray &body, const QString &agent, const StatusSink &status)
+{
+    m_rawHeaders.clear();
+    m_statusCode = 0;
+    body.clear();
+    const auto show = [&](const QString &text) {
+        if (status)
+            status(text);
+    };
+
+    QNetworkAccessManager manager;
+    if (m_useProxy)
+        manager.setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, m_proxyHost, quint16(m_proxyPort)));
+    QNetworkRequest request{QUrl(address)};
+    request.setHeader(QNetworkRequest::UserAgentHeader, agent);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                         m_reload ? QNetworkRequest::AlwaysNetwork : QNetworkRequest::PreferNetwork);
+    if (m_timeoutMs > 0)
+        request.setTransferTimeout(m_timeoutMs);
+
+    QElapsedTimer clock;
+    clock.start();
+    show(InternetStatusText(StatusSending));
+    QNetworkReply *reply = manager.get(request);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] { show(InternetStatusText(StatusReceived)); });
+    QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
+        while (reply->bytesAvailable() > 0) {
+            body += reply->read(kBlock);
+            const double seconds = double(clock.elapsed()) / 1000.0;
+            if (seconds > 0) {
+                m_lastSpeed = double(body.size()) / 1024.0 / seconds;
+                show(QString::asprintf("Read %d bytes (%0.1f Kb/s)", int(body.size()), m_lastSpeed));
+            } else {
+                show(QString::asprintf("Read %d bytes", int(body.size())));
+            }
+        }
+    });
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec();
+    body += reply->readAll();
+
+    const QVariant code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const QNetworkReply::NetworkError error = reply->error();
+    // An HTTP status other than 200 is an answer like any other; a transfer
+    // that broke (or never reached a server) is not.
+    const bool httpStatusError = code.isValid() && error >= QNetworkReply::ContentAccessDenied &&
+                                 error <= QNetworkReply::UnknownServerError &&
+                                 error != QNetworkReply::UnknownContentError;
+    if (error != QNetworkReply::NoError && !httpStatusError) {
+        const QString text = reply->errorString();
+        if (code.isValid())
+            m_lastError = text;
+        show(text);
+        reply->deleteLater();
+        return 0;
+    }
+    m_statusCode = code.toInt();
+    m_rawHeaders = QStringLiteral("HTTP/1.1 %1 %2\r\n").arg(m_statusCode).arg(QString::fromLatin1(ReasonOf(reply)));
+    for (const auto &header : reply->rawHeaderPairs())
+        m_rawHeaders += QString::fromLatin1(header.first + ": " + header.second + "\r\n");
+    reply->deleteLater();
+    show(QString());
+    return 1;
+}

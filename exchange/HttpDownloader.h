@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+// Downloads one address over HTTP(S) into memory, for the older price-list
+// wizard. One object per download; the status sink, when given, shows each
+// status text at once.
+class CHttpDownloader
+{
+public:
+    using StatusSink = std::function<void(const QString &)>;
+
+    // 1 with the whole body, 0 on failure (the status text and, for a
+    // broken transfer, the last error say why).
+    int Download(const QString &address, QByteArray &body, const QString &agent, const StatusSink &status = {});
+
+    // Milliseconds without data before the transfer is given up; 0: none.
+    void SetDataReceiveTimeout(int ms) { m_timeoutMs = ms; }
+    void SetReload(bool reload) { m_reload = reload; }
+    void SetProxy(bool use, const QString &host = QString(), int port = 0)
+    {
+        m_useProxy = use;
+        m_proxyHost = host;
+        m_proxyPort = port;
+    }
+
+    int GetStatusCode() const { return m_statusCode; }
+    QString GetRawHeaders() const { return m_rawHeaders; }
+    QString GetLastError() const { return m_lastError; }
+    double GetLastSpeed() const { return m_lastSpeed; }
+
+private:
+    int m_timeoutMs = 0;
+    bool m_reload = false;
+    bool m_useProxy = false;
+    QString m_proxyHost;
+    int m_proxyPort = 0;
+    int m_statusCode = 0;
+    QString m_rawHeaders;
+    QString m_lastError;
+    double m_lastSpeed = 0;
+};
+
+// The text of an Internet status of the transfer, by its code.
+QString InternetStatusText(int code, const QString &info = QString());
