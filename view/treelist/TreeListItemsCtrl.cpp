@@ -912,7 +912,9 @@ void CTreeListItemsCtrl::OnElementChanged(pugi::xml_node element, int id, const 
         SetRowImage(row, ItemImageIndex(IntAttribute(element, "type"), IntAttribute(element, "item_fmt")));
     if (format)
         RenumberChildren(row->parent(), nullptr, true);
-    viewport()->update(visualItemRect(row));
+    // The row's rectangle would lay out every row again after each change
+    // of a batch (an import sets thousands); one repaint covers them all.
+    viewport()->update();
 }
 
 void CTreeListItemsCtrl::OnDomReplaced()
