@@ -184,6 +184,8 @@ void CPerformanceDlg::BuildControls()
     });
     m_model->SetStoreFunction([this](int row, int column, const QString &t) { StoreCellText(row, column, t); });
     m_grid = new CPerformanceGridView(this);
+    // The caption's mnemonic takes the user into the grid.
+    m_captionLabel->setBuddy(m_grid);
     named(m_grid, kIdcGrid);
     m_grid->setRootIsDecorated(false);
     m_grid->setUniformRowHeights(true);
