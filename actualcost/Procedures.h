@@ -48,3 +48,17 @@ bool spDF_PPR_Years(CADODatabase *db, const QVariantList &params, CDfRows &out);
 // Months of a year with lines (`PPR_Month`, 1-12 ascending): year, object
 // filter, resource filter.
 bool spDF_PPR_Months(CADODatabase *db, const QVariantList &params, CDfRows &out);
+// Documents of a month (date, number and partner; `PPR_Date`,
+// `PPR_Number`, `PPR_Partner` NULL as empty, `PPR_PartnerID` NULL as 0,
+// `PPR_Sum` of the lines' net sums): first day, last day (day numbers),
+// object filter, resource filter.
+bool spDF_PPR_PPR(CADODatabase *db, const QVariantList &params, CDfRows &out);
+// The live lines of one document: its date, number and partner id (0 for
+// none), object filter, resource filter.
+bool spDF_PPR_PPRLines(CADODatabase *db, const QVariantList &params, CDfRows &out);
+
+// Price after discount (a percentage; 0 leaves the price).
+double PprNetPrice(double price, double discount);
+// A line's sum: the net price times the amount, to 2 decimals. The same
+// figure is added to and taken from a document's sum.
+double PprLineSum(double price, double discount, double amount);

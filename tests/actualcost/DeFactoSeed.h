@@ -67,12 +67,14 @@ inline DeFactoSeed SeedDeFacto(CADODatabase &db)
 }
 
 // Every update (or another event) of the table's rows (of one row, when
-// given) fails from now on. SQLite's trigger body needs a statement separator, which the
-// connection refuses: it is made over a plain connection to the file.
+// given; or of the rows matching a condition on OLD or NEW) fails from now on. SQLite's trigger body needs a statement
+// separator, which the connection refuses: it is made over a plain connection to the file.
 inline bool FailUpdatesOf(CADODatabase &db, const QString &table, int id = 0,
-                          const QString &event = QStringLiteral("UPDATE"))
+                          const QString &event = QStringLiteral("UPDATE"), const QString &condition = {})
 {
-    const QString when = id ? QStringLiteral("OLD.id = %1").arg(id) : QStringLiteral("1 = 1");
+    const QString when = !condition.isEmpty() ? condition
+                         : id                 ? QStringLiteral("OLD.id = %1").arg(id)
+                                              : QStringLiteral("1 = 1");
     if (db.Engine() == SqlEngine::PostgreSQL)
         return db.Execute(QStringLiteral("CREATE OR REPLACE FUNCTION velm_injected_failure() RETURNS trigger AS "
                                          "'BEGIN RAISE EXCEPTION ''injected''; END' LANGUAGE plpgsql")) &&
