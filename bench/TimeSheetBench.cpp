@@ -1,0 +1,233 @@
+// The time sheet's reads on a generated object of 200 labour resources with
+// 500 assignments and hours in each of 100 periods: one scroll step (the 40
+// rows coming into view with their hours, one query) against one query per
+// employee row; and generating 10,000 periods. SQLite always; the throwaway
+// PostgreSQL too when VELM_TEST_PG_HOST names it.
+#include "actualcost/DeFactoDb.h"
+#include "actualcost/PeriodGenerator.h"
+#include "actualcost/TimeSheetModel.h"
+#include "core/DatabaseSchema.h"
+#include "platform/AdoDatabase.h"
+#include "platform/Transaction.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kResources = 200;
+constexpr int kAssignments = 500;
+constexpr int kPeriods = 100;
+constexpr int kVisibleRows = 40;
+
+// A row of the expanded sheet: an item, a resource or an employee.
+struct SheetRow
+{
+    int kind = 0; // 4 item, 6 resource, 12 employee
+    int id = 0;
+};
+
+struct Fixture
+{
+    QTemporaryDir dir;
+    CADODatabase db;
+    QString adminConnection;
+    QString pgName;
+    int doc = 0;
+    std::vector<SheetRow> rows;
+    bool ready = false;
+
+    explicit Fixture(bool postgres)
+    {
+        QString connection = QStringLiteral("driver=sqlite;database=") + dir.path() + QStringLiteral("/t.sqlite");
+        if (postgres) {
+            if (qEnvironmentVariableIsEmpty("VELM_TEST_PG_HOST"))
+                return;
+            const QString base =
+                QStringLiteral("driver=postgresql;host=%1;port=%2;user=%3;dbname=")
+                    .arg(qEnvironmentVariable("VELM_TEST_PG_HOST"), qEnvironmentVariable("VELM_TEST_PG_PORT"),
+                         qEnvironmentVariable("VELM_TEST_PG_USER"));
+            adminConnection = base + qEnvironmentVariable("VELM_TEST_PG_DB");
+            pgName = QStringLiteral("velm_b_") + QUuid::createUuid().toString(QUuid::Id128).left(16);
+            CADODatabase admin;
+            if (!admin.Open(adminConnection) || !admin.Execute(QStringLiteral("CREATE DATABASE ") + pgName))
+                return;
+            connection = base + pgName;
+        }
+        QString error;
+        if (!db.Open(connection) || !EnsureSchema(db, &error)) {
+            std::fprintf(stderr, "no database %s\n", qPrintable(error));
+            return;
+        }
+        if (!Generate()) {
+            std::fprintf(stderr, "%s\n", qPrintable(db.GetLastError()));
+            return;
+        }
+        if (postgres)
+            db.Execute(QStringLiteral("ANALYZE"));
+        std::fprintf(stderr, "%zu sheet rows\n", rows.size());
+        ready = rows.size() > size_t(2 * kVisibleRows);
+    }
+    bool Generate()
+    {
+        CTransaction transaction(&db);
+        CDfStatements sql(&db);
+        doc = int(sql.Insert("tblDocs", {{"number", QStringLiteral("T-1")},
+                                         {"name_object", QStringLiteral("Laika uzskaite")},
+                                         {"visible", 1},
+                                         {"timetable_periods", kPeriods}}));
+        bool ok = doc != 0;
+        std::vector<int> persons;
+        for (int i = 0; ok && i < 60; ++i) {
+            persons.push_back(int(sql.Insert("tblTimeTablePersons", {{"name", QStringLiteral("Vārds%1").arg(i)},
+                                                                     {"surname", QStringLiteral("Uzvārds%1").arg(i)},
+                                                                     {"rate", 5.0 + i % 7}})));
+            ok = persons.back() != 0;
+        }
+        for (int p = 0; ok && p < kPeriods; ++p)
+            ok = sql.Insert("tblTimeTablePeriods", {{"doc_id", doc},
+                                                    {"period", p},
+                                                    {"caption", QStringLiteral("%1.").arg(p + 1)},
+                                                    {"visible", 1}}) != 0;
+        int assigned = 0;
+        for (int r = 0; ok && r < kResources; ++r) {
+            const int item = int(sql.Insert("tblDocsItems", {{"doc_id", doc},
+                                                             {"parent_id", 0},
+                                                             {"order", r},
+                                                             {"npk", QString::number(r + 1)},
+                                                             {"name", QStringLiteral("Darbs %1").arg(r + 1)},
+                                                             {"amount", 10.0}}));
+            const int resource = int(sql.Insert("tblDocsItemsExpenses", {{"doc_id", doc},
+                                                                         {"parent_id", item},
+                                                                         {"kqn_id", 1000 + r},
+                                                                         {"type", 32},
+                                                                         {"name_clx", QStringLiteral("Strādnieks")},
+                                                                         {"amount", 2.0},
+                                                                         {"unit", QStringLiteral("h")}}));
+            ok = item != 0 && resource != 0;
+            rows.push_back({4, item});
+            rows.push_back({6, resource});
+            // 500 assignments over 200 resources: two or three each.
+            const int count = (kAssignments - assigned) / (kResources - r);
+            for (int a = 0; ok && a < count; ++a, ++assigned) {
+                const int id = int(sql.Insert("tblDocsItemsExpensesTimeTablePersons",
+                                              {{"doc_id", doc},
+                                               {"parent_id", resource},
+                                               {"person_id", persons[size_t(assigned) % persons.size()]},
+                                               {"rate", 7.5}}));
+                ok = id != 0;
+                rows.push_back({12, id});
+                for (int p = 0; ok && p < kPeriods; ++p)
+                    ok = sql.Insert("tblDocsItemsExpensesTimeTable", {{"doc_id", doc},
+                                                                      {"parent_id", id},
+                                                                      {"period", p},
+                                                                      {"amount", double(1 + (id + p) % 8)}}) != 0;
+            }
+        }
+        return transaction.Finish(ok);
+    }
+    ~Fixture()
+    {
+        db.Close();
+        if (!pgName.isEmpty()) {
+            CADODatabase admin;
+            if (admin.Open(adminConnection))
+                admin.Execute(QStringLiteral("DROP DATABASE IF EXISTS ") + pgName + QStringLiteral(" WITH (FORCE)"));
+        }
+    }
+};
+
+std::unique_ptr<Fixture> g_fixtures[2];
+
+Fixture *Data(bool postgres)
+{
+    std::unique_ptr<Fixture> &fixture = g_fixtures[postgres ? 1 : 0];
+    if (!fixture)
+        fixture = std::make_unique<Fixture>(postgres);
+    return fixture->ready ? fixture.get() : nullptr;
+}
+
+bool Skip(benchmark::State &state, Fixture *f)
+{
+    if (f)
+        return false;
+    state.SkipWithError("no database");
+    return true;
+}
+
+// The employee rows of the next 40 sheet rows.
+std::vector<int> Window(const Fixture &f, size_t first)
+{
+    std::vector<int> ids;
+    for (int i = 0; i < kVisibleRows; ++i) {
+        const SheetRow &row = f.rows[(first + size_t(i)) % f.rows.size()];
+        if (row.kind == 12)
+            ids.push_back(row.id);
+    }
+    return ids;
+}
+
+// One scroll step: the hours of the employee rows coming into view in one
+// query, and the sums of their resources.
+void ScrollStep(benchmark::State &state)
+{
+    Fixture *f = Data(state.range(0) != 0);
+    if (Skip(state, f))
+        return;
+    size_t first = 0;
+    for (auto _ : state) {
+        const std::map<int, TimeSheetHours> hours = LoadHours(&f->db, f->doc, Window(*f, first), kPeriods);
+        std::vector<const TimeSheetHours *> all;
+        for (const auto &[id, h] : hours)
+            all.push_back(&h);
+        benchmark::DoNotOptimize(SumHours(all).total);
+        first += kVisibleRows;
+    }
+}
+BENCHMARK(ScrollStep)->Arg(0)->Arg(1)->ArgName("postgres")->Unit(benchmark::kMillisecond);
+
+// Against it: one query per employee row.
+void ScrollStepPerRow(benchmark::State &state)
+{
+    Fixture *f = Data(state.range(0) != 0);
+    if (Skip(state, f))
+        return;
+    size_t first = 0;
+    for (auto _ : state) {
+        double total = 0;
+        for (const int id : Window(*f, first))
+            total += LoadHours(&f->db, f->doc, {id}, kPeriods).at(id).total;
+        benchmark::DoNotOptimize(total);
+        first += kVisibleRows;
+    }
+}
+BENCHMARK(ScrollStepPerRow)->Arg(0)->Arg(1)->ArgName("postgres")->Unit(benchmark::kMillisecond);
+
+// 10,000 periods by each kind, caption format 3 (with month names).
+void GenerateTenThousand(benchmark::State &state)
+{
+    const QString months = QStringLiteral("0/jan/1/feb/2/mar/3/apr/4/mai/5/jūn/6/jūl/7/aug/8/sep/9/okt/10/nov/11/dec/");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(GeneratePeriods(QDate(2008, 3, 15), 10000, int(state.range(0)), 3, months).size());
+}
+BENCHMARK(GenerateTenThousand)->DenseRange(0, 3)->ArgName("kind")->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // The database drivers need an application object.
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // The scratch server database is dropped while the drivers are there.
+    for (std::unique_ptr<Fixture> &fixture : g_fixtures)
+        fixture.reset();
+    return 0;
+}
