@@ -155,6 +155,17 @@ void CDownloadEngine::OnWorkerDone()
         emit PassFinished();
 }
 
+bool CDownloadEngine::AppendChunk(CBase64Codec &codec, const QString &text, QByteArray &data)
+{
+    const QByteArray utf8 = text.toUtf8();
+    if (!codec.Decode(utf8.constData(), uint32_t(utf8.size())))
+        return false;
+    // The codec's length is exact: the padding counts no bytes.
+    if (codec.GetDecodedLength())
+        data.append(reinterpret_cast<const char *>(codec.GetDecodedData()), qsizetype(codec.GetDecodedLength()));
+    return true;
+}
+
 int CDownloadEngine::DownloadProvider(CWebProvider &provider)
 {
     const int index = int(&provider - m_providers.data());
@@ -177,14 +188,10 @@ int CDownloadEngine::DownloadProvider(CWebProvider &provider)
             ok = m_stop.load();
             break;
         }
-        const QByteArray utf8 = text.toUtf8();
-        if (!codec.Decode(utf8.constData(), uint32_t(utf8.size()))) {
+        if (!AppendChunk(codec, text, data)) {
             ok = false;
             break;
         }
-        // The codec's length is exact: the padding counts no bytes.
-        if (codec.GetDecodedLength())
-            data.append(reinterpret_cast<const char *>(codec.GetDecodedData()), qsizetype(codec.GetDecodedLength()));
     }
 
     if (ok && !m_stop) {

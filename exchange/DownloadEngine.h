@@ -11,6 +11,7 @@
 #include <atomic>
 #include <memory>
 
+class CBase64Codec;
 class QThread;
 
 // The download pass of the Internet-data wizard, without a window: it walks
@@ -59,6 +60,10 @@ public:
     bool UpdateDownloaded() const { return m_updateDownloaded; }
     // "Šobrīd apstrādē:\n  <name>"
     static QString ProcessingText(const CWebProvider &provider);
+
+    // Decodes one chunk's Base64 text and appends its bytes; false when the
+    // text is not Base64.
+    static bool AppendChunk(CBase64Codec &codec, const QString &text, QByteArray &data);
 
     // What the worker does for one provider; a test may call it on its own
     // thread. Returns the provider's final state.

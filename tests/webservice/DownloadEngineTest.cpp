@@ -15,10 +15,13 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QThread>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -349,6 +352,36 @@ TEST_P(DownloadEngineTest, CancelDuringTheMergeWaitsForTheWorker)
     // Nothing further runs after a cancel.
     QCoreApplication::processEvents();
     EXPECT_FALSE(done);
+}
+
+// The engine's thread stays free while a download runs.
+TEST_P(DownloadEngineTest, EventsFlowWhileDownloading)
+{
+    if (IsSql())
+        GTEST_SKIP() << "nothing here depends on the backend";
+    QByteArray payload(6 * 1024 * 1024, Qt::Uninitialized);
+    for (int i = 0; i < payload.size(); ++i)
+        payload[i] = char((i * 131) & 0xFF);
+    static int packageDate = 46300;
+    QList<CWebProvider> providers{Provider(100002, 60, QStringLiteral("Lielais atjauninājums"))};
+    providers[0].date = ++packageDate;
+    Offer(100002, BuildStoredRar4({{"big.bin", payload}}), 60);
+    CDownloadEngine engine(providers);
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longest = 0;
+    QTimer tick;
+    tick.setInterval(5);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longest = std::max(longest, clock.elapsed() - last);
+        last = clock.elapsed();
+    });
+    clock.start();
+    tick.start();
+    ASSERT_TRUE(RunPass(engine));
+    EXPECT_EQ(providers[0].state, ProviderStateDone);
+    EXPECT_LT(longest, 100);
+    EXPECT_EQ(QFileInfo(QDir(GetSetupBackupFolder()).filePath(QStringLiteral("big.bin"))).size(), payload.size());
 }
 
 TEST(DownloadStrings, AreInTheLatvianTable)
