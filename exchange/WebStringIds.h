@@ -57,3 +57,9 @@ inline constexpr StringIdRange kWebNamedStringIdRanges[] = {
     {kIdsInetSyncProcessPage, kInetSyncProcessPageTextCount + 1},
     {kIdsInetSyncColumns, 5},
 };
+
+// The Internet-data download pass.
+inline constexpr unsigned kIdsProviderWaiting = 474;     // "Gaidu datu ielādi..."
+inline constexpr unsigned kIdsProviderDownloading = 492; // "Datu ielāde..."
+inline constexpr unsigned kIdsProviderProcessing = 512;  // with the provider's name
+inline constexpr unsigned kDownloadStringIds[] = {kIdsProviderWaiting, kIdsProviderDownloading, kIdsProviderProcessing};
