@@ -157,6 +157,7 @@ TEST_P(AccountsGuiTest, ChartOfAccountsEditsTheStoredTree)
             return int(QDialog::Rejected);
         account->findChild<QLineEdit *>("1327")->setText("6110");
         account->findChild<QLineEdit *>("1105")->setText("Piezīme");
+        SaveScreenshot(account, QStringLiteral("defacto_account_309"));
         account->accept();
         return account->result();
     });

@@ -434,6 +434,7 @@ TEST_P(ProcurementPageTest, AddedMaterialIsNamedListedAndDeletedAlone)
     SetDeFactoDialogRunner([&](QDialog &dialog) {
         auto &material = dynamic_cast<CDeFactoNewMaterialDlg &>(dialog);
         FindControl<QLineEdit>(&material, kIdcItemQuantity)->setText("0");
+        SaveScreenshot(&material, QStringLiteral("defacto_new_material_295"));
         material.accept();
         return material.result();
     });

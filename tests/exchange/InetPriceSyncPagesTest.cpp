@@ -58,6 +58,7 @@ TEST(InetPriceSyncPages, WizardWalksFromProvidersToDownloads)
             QTest::mouseClick(sheet.GetButton(kIdWizNext), Qt::LeftButton);
             QApplication::processEvents();
         };
+        SaveScreenshot(&sheet, QStringLiteral("InetPriceSyncWelcome"));
         next();
         CListCtrlEx *list = providers->GetList();
         for (int r = 0; r < list->GetItemCount(); ++r)
@@ -77,7 +78,9 @@ TEST(InetPriceSyncPages, WizardWalksFromProvidersToDownloads)
         EXPECT_FALSE(rows->GetCheck(2));
         rows->SetCheck(0, true);
         rows->SetCheck(2, false);
+        SaveScreenshot(&sheet, QStringLiteral("InetPriceSyncCategories"));
         next();
+        SaveScreenshot(&sheet, QStringLiteral("InetPriceSyncParameters"));
         next();
         QTest::mouseClick(FindControl<QPushButton>(process, 1057), Qt::LeftButton);
         SaveScreenshot(&sheet, QStringLiteral("InetPriceSyncProcess"));
