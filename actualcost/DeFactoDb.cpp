@@ -4,6 +4,7 @@
 #include "core/GlobalSettings.h"
 #include "platform/AdoDatabase.h"
 #include "platform/MessageBox.h"
+#include "platform/SqlDialect.h"
 #include "platform/Transaction.h"
 
 #include <QLoggingCategory>
@@ -218,4 +219,30 @@ bool CDfStatements::Update(const char *table, const DfValues &values, qint64 id,
 void DfShowFailure(DfFailure failure)
 {
     VelmMessageBox(unsigned(failure), MB_OK | MB_ICONERROR);
+}
+
+int DfIntField(CADORecordset &rows, const char *name)
+{
+    int value = 0;
+    rows.GetFieldValue(QLatin1String(name), value);
+    return value;
+}
+
+double DfRealField(CADORecordset &rows, const char *name)
+{
+    double value = 0;
+    rows.GetFieldValue(QLatin1String(name), value);
+    return value;
+}
+
+QString DfTextField(CADORecordset &rows, const char *name)
+{
+    QVariant value;
+    rows.GetFieldValue(QLatin1String(name), value);
+    return value.isNull() ? QString() : CSqlDialect::ToText(value);
+}
+
+bool DfIsNull(CADORecordset &rows, const char *name)
+{
+    return rows.IsFieldNull(QLatin1String(name));
 }

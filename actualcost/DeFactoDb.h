@@ -35,6 +35,12 @@ qint64 DfUpsert(CADODatabase *db, const char *table, const DfValues &key, const 
 // and the time; false when the statement failed.
 bool DfSoftDelete(CADODatabase *db, const char *table, const DfValues &filter);
 
+// A column of the current row: 0 or an empty text where it is NULL.
+int DfIntField(CADORecordset &rows, const char *name);
+double DfRealField(CADORecordset &rows, const char *name);
+QString DfTextField(CADORecordset &rows, const char *name);
+bool DfIsNull(CADORecordset &rows, const char *name);
+
 // Many rows of the same tables and columns: each statement is built,
 // checked and prepared once, then run with new values.
 class CDfStatements

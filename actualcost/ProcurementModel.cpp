@@ -13,29 +13,6 @@ namespace {
 const char *const kQuantities = "tblDocsItemsExpensesIepirkumi";
 const char *const kOrders = "tblIepirkumiPeriods";
 
-int IntField(CADORecordset &rs, const char *name)
-{
-    int value = 0;
-    rs.GetFieldValue(QLatin1String(name), value);
-    return value;
-}
-double RealField(CADORecordset &rs, const char *name)
-{
-    double value = 0;
-    rs.GetFieldValue(QLatin1String(name), value);
-    return value;
-}
-QString TextField(CADORecordset &rs, const char *name)
-{
-    QVariant value;
-    rs.GetFieldValue(QLatin1String(name), value);
-    return value.isNull() ? QString() : CSqlDialect::ToText(value);
-}
-bool IsNull(CADORecordset &rs, const char *name)
-{
-    return rs.IsFieldNull(QLatin1String(name));
-}
-
 // The ids of a row's group (parameters: the row id, the object id). A NULL
 // unit or variant matches its like, as the alphabetical groups take them.
 QString GroupJoin(ProcurementGroup group)
@@ -84,12 +61,12 @@ std::vector<ProcurementResourceRow> LoadResourceGroup(CADODatabase *db, int docI
         return rows;
     for (; !rs.IsEOF(); rs.MoveNext()) {
         ProcurementResourceRow row;
-        row.name = TextField(rs, "name_clx");
-        row.unit = TextField(rs, "unit");
-        row.unitPrice = RealField(rs, "unit_price");
-        row.idMin = IntField(rs, "id_min");
-        row.amount = RealField(rs, "amount_sum");
-        row.custom = IntField(rs, "sum_kqn_id") == 0;
+        row.name = DfTextField(rs, "name_clx");
+        row.unit = DfTextField(rs, "unit");
+        row.unitPrice = DfRealField(rs, "unit_price");
+        row.idMin = DfIntField(rs, "id_min");
+        row.amount = DfRealField(rs, "amount_sum");
+        row.custom = DfIntField(rs, "sum_kqn_id") == 0;
         rows.push_back(std::move(row));
     }
     return rows;
@@ -123,13 +100,13 @@ std::vector<ProcurementUseRow> LoadResourceUses(CADODatabase *db, int docId, int
         return rows;
     for (; !rs.IsEOF(); rs.MoveNext()) {
         ProcurementUseRow row;
-        row.id = IntField(rs, "id");
-        row.type = IntField(rs, "type");
-        row.npk = TextField(rs, "npk");
-        row.name = TextField(rs, "name");
-        row.code = TextField(rs, "code");
-        row.amount = RealField(rs, "amount_sum");
-        row.linkId = IntField(rs, "min_expenses_id");
+        row.id = DfIntField(rs, "id");
+        row.type = DfIntField(rs, "type");
+        row.npk = DfTextField(rs, "npk");
+        row.name = DfTextField(rs, "name");
+        row.code = DfTextField(rs, "code");
+        row.amount = DfRealField(rs, "amount_sum");
+        row.linkId = DfIntField(rs, "min_expenses_id");
         rows.push_back(std::move(row));
     }
     return rows;
@@ -146,16 +123,16 @@ std::vector<ProcurementItemRow> LoadEstimateItems(CADODatabase *db, int docId, i
         return rows;
     for (; !rs.IsEOF(); rs.MoveNext()) {
         ProcurementItemRow row;
-        row.code = TextField(rs, "code");
+        row.code = DfTextField(rs, "code");
         if (withCodes && row.code.isEmpty())
             continue;
-        row.id = IntField(rs, "id");
-        row.type = IntField(rs, "type");
-        row.npk = TextField(rs, "npk");
-        row.name = TextField(rs, "name");
-        row.unit = TextField(rs, "unit");
-        row.amount = RealField(rs, "amount");
-        row.codeItemId = IntField(rs, "parent_id_w_code");
+        row.id = DfIntField(rs, "id");
+        row.type = DfIntField(rs, "type");
+        row.npk = DfTextField(rs, "npk");
+        row.name = DfTextField(rs, "name");
+        row.unit = DfTextField(rs, "unit");
+        row.amount = DfRealField(rs, "amount");
+        row.codeItemId = DfIntField(rs, "parent_id_w_code");
         rows.push_back(std::move(row));
     }
     return rows;
@@ -190,15 +167,15 @@ std::vector<ProcurementItemResourceRow> LoadItemResources(CADODatabase *db, int 
         return rows;
     for (; !rs.IsEOF(); rs.MoveNext()) {
         ProcurementItemResourceRow row;
-        row.minId = IntField(rs, "min_id");
-        row.custom = IntField(rs, "custom_item") == 1;
-        row.name = TextField(rs, "name_clx");
-        row.type = IntField(rs, "type");
-        row.unit = TextField(rs, "unit");
-        row.unitPrice = RealField(rs, "unit_price");
-        row.auxiliary = IntField(rs, "subitem_aux") == 1;
-        row.totalAmount = RealField(rs, "total_amount");
-        row.parentCode = TextField(rs, "parent_code");
+        row.minId = DfIntField(rs, "min_id");
+        row.custom = DfIntField(rs, "custom_item") == 1;
+        row.name = DfTextField(rs, "name_clx");
+        row.type = DfIntField(rs, "type");
+        row.unit = DfTextField(rs, "unit");
+        row.unitPrice = DfRealField(rs, "unit_price");
+        row.auxiliary = DfIntField(rs, "subitem_aux") == 1;
+        row.totalAmount = DfRealField(rs, "total_amount");
+        row.parentCode = DfTextField(rs, "parent_code");
         rows.push_back(std::move(row));
     }
     return rows;
@@ -214,7 +191,7 @@ ProcurementPeriods LoadPeriods(CADODatabase *db, int docId)
                 {docId}) ||
         doc.IsEOF())
         return periods;
-    periods.count = IntField(doc, "iepirkumi_periods");
+    periods.count = DfIntField(doc, "iepirkumi_periods");
     // An order's closed flag lives on its own row, shown in the orders or not.
     CADORecordset rs(db);
     if (!DfOpen(rs, db,
@@ -223,12 +200,12 @@ ProcurementPeriods LoadPeriods(CADODatabase *db, int docId)
                 {docId}))
         return periods;
     for (; !rs.IsEOF(); rs.MoveNext()) {
-        if (IsNull(rs, "period"))
+        if (DfIsNull(rs, "period"))
             continue;
-        const int period = IntField(rs, "period");
-        if (IntField(rs, "visible") == 1)
+        const int period = DfIntField(rs, "period");
+        if (DfIntField(rs, "visible") == 1)
             periods.visible[period] = 1;
-        if (IntField(rs, "locked") == 1)
+        if (DfIntField(rs, "locked") == 1)
             periods.closed[period] = 1;
     }
     return periods;
@@ -278,16 +255,16 @@ bool LoadProcuredAmounts(CADODatabase *db, int docId, const std::vector<Procured
                 params + params))
         return false;
     for (; !rs.IsEOF(); rs.MoveNext()) {
-        const auto range = byRow.equal_range(IntField(rs, "row_id"));
-        const double amount = RealField(rs, "amount");
-        if (IntField(rs, "kind") == 1) {
+        const auto range = byRow.equal_range(DfIntField(rs, "row_id"));
+        const double amount = DfRealField(rs, "amount");
+        if (DfIntField(rs, "kind") == 1) {
             for (auto it = range.first; it != range.second; ++it)
                 it->second->m_dAccounted = amount;
             continue;
         }
-        if (IsNull(rs, "zidezarir"))
+        if (DfIsNull(rs, "zidezarir"))
             continue;
-        const int order = IntField(rs, "zidezarir");
+        const int order = DfIntField(rs, "zidezarir");
         if (order < 0 || order >= orderCount)
             continue;
         for (auto it = range.first; it != range.second; ++it)
@@ -377,7 +354,7 @@ MaterialDelete DeleteAddedMaterial(CADODatabase *db, int docId, int rowId, Procu
                 {docId, rowId, docId}) ||
         rs.IsEOF())
         return MaterialDelete::Failed;
-    if (IntField(rs, "n") > 0)
+    if (DfIntField(rs, "n") > 0)
         return MaterialDelete::Procured;
     if (!DfExecute(db,
                    QStringLiteral("UPDATE dbo.tblDocsItemsExpenses SET [deleted]=1, [deleted_user]=?, "
@@ -397,9 +374,9 @@ int LoadOrderCount(CADODatabase *db, int docId, int fallback)
             rs, db,
             QStringLiteral("SELECT D.iepirkumi_periods FROM dbo.tblDocs D WHERE (D.[deleted] = 0) AND (D.[id] = ?)"),
             {docId}) ||
-        rs.IsEOF() || IsNull(rs, "iepirkumi_periods"))
+        rs.IsEOF() || DfIsNull(rs, "iepirkumi_periods"))
         return fallback;
-    return IntField(rs, "iepirkumi_periods");
+    return DfIntField(rs, "iepirkumi_periods");
 }
 
 ProcurementOrderRow LoadOrderRow(CADODatabase *db, int docId, int order)
@@ -414,15 +391,15 @@ ProcurementOrderRow LoadOrderRow(CADODatabase *db, int docId, int order)
         rs.IsEOF())
         return row;
     row.exists = true;
-    row.hasDate = !IsNull(rs, "date");
-    row.date = IntField(rs, "date");
-    row.defaultCompany = IntField(rs, "default_company") != 0;
-    row.company = TextField(rs, "company");
-    row.partnerId = IntField(rs, "partner_id");
-    row.partnerName = TextField(rs, "partner_name");
-    row.deliveryAddress = TextField(rs, "delivery_address");
-    row.comments = TextField(rs, "comments");
-    row.visible = IntField(rs, "visible") == 1;
+    row.hasDate = !DfIsNull(rs, "date");
+    row.date = DfIntField(rs, "date");
+    row.defaultCompany = DfIntField(rs, "default_company") != 0;
+    row.company = DfTextField(rs, "company");
+    row.partnerId = DfIntField(rs, "partner_id");
+    row.partnerName = DfTextField(rs, "partner_name");
+    row.deliveryAddress = DfTextField(rs, "delivery_address");
+    row.comments = DfTextField(rs, "comments");
+    row.visible = DfIntField(rs, "visible") == 1;
     return row;
 }
 
@@ -466,13 +443,13 @@ void AddChoices(CADODatabase *db, int docId, int parentId, std::vector<Procureme
     std::vector<ProcurementChoiceRow> level;
     for (; !rs.IsEOF(); rs.MoveNext()) {
         ProcurementChoiceRow row;
-        row.id = IntField(rs, "id");
-        row.type = IntField(rs, "type");
-        row.npk = TextField(rs, "npk");
-        row.name = TextField(rs, "name");
-        row.unit = TextField(rs, "unit");
-        row.amount = RealField(rs, "amount");
-        row.codeItemId = IntField(rs, "parent_id_w_code");
+        row.id = DfIntField(rs, "id");
+        row.type = DfIntField(rs, "type");
+        row.npk = DfTextField(rs, "npk");
+        row.name = DfTextField(rs, "name");
+        row.unit = DfTextField(rs, "unit");
+        row.amount = DfRealField(rs, "amount");
+        row.codeItemId = DfIntField(rs, "parent_id_w_code");
         level.push_back(std::move(row));
     }
     for (ProcurementChoiceRow &row : level) {

@@ -26,39 +26,16 @@ constexpr int kLabour = 32;
 // for either engine.
 constexpr size_t kHoursBatch = 200;
 
-int IntField(CADORecordset &rs, const char *name)
-{
-    int value = 0;
-    rs.GetFieldValue(QLatin1String(name), value);
-    return value;
-}
-double RealField(CADORecordset &rs, const char *name)
-{
-    double value = 0;
-    rs.GetFieldValue(QLatin1String(name), value);
-    return value;
-}
-QString TextField(CADORecordset &rs, const char *name)
-{
-    QVariant value;
-    rs.GetFieldValue(QLatin1String(name), value);
-    return value.isNull() ? QString() : CSqlDialect::ToText(value);
-}
-bool IsNull(CADORecordset &rs, const char *name)
-{
-    return rs.IsFieldNull(QLatin1String(name));
-}
-
 PersonRow ReadPerson(CADORecordset &rs)
 {
     PersonRow p;
-    p.id = IntField(rs, "id");
-    p.name = TextField(rs, "name");
-    p.surname = TextField(rs, "surname");
-    p.code = TextField(rs, "code");
-    p.comment = TextField(rs, "comment");
-    p.rate = RealField(rs, "rate");
-    p.deleted = IntField(rs, "deleted") != 0;
+    p.id = DfIntField(rs, "id");
+    p.name = DfTextField(rs, "name");
+    p.surname = DfTextField(rs, "surname");
+    p.code = DfTextField(rs, "code");
+    p.comment = DfTextField(rs, "comment");
+    p.rate = DfRealField(rs, "rate");
+    p.deleted = DfIntField(rs, "deleted") != 0;
     return p;
 }
 
@@ -85,14 +62,14 @@ TimeSheetPeriods LoadTimeSheetPeriods(CADODatabase *db, int docId)
     bool first = true;
     for (; !rs.IsEOF(); rs.MoveNext()) {
         if (first)
-            periods.count = IsNull(rs, "timetable_periods") ? 0 : IntField(rs, "timetable_periods");
+            periods.count = DfIsNull(rs, "timetable_periods") ? 0 : DfIntField(rs, "timetable_periods");
         first = false;
-        if (IsNull(rs, "period"))
+        if (DfIsNull(rs, "period"))
             continue;
-        const int period = IntField(rs, "period");
-        if (!IsNull(rs, "caption"))
-            periods.captions[period] = TextField(rs, "caption");
-        if (IntField(rs, "locked") == 1)
+        const int period = DfIntField(rs, "period");
+        if (!DfIsNull(rs, "caption"))
+            periods.captions[period] = DfTextField(rs, "caption");
+        if (DfIntField(rs, "locked") == 1)
             periods.locked.insert(period);
     }
     return periods;
@@ -115,13 +92,13 @@ std::vector<TimeSheetItemRow> LoadTimeSheetItems(CADODatabase *db, int docId, in
         return rows;
     for (; !rs.IsEOF(); rs.MoveNext()) {
         TimeSheetItemRow row;
-        row.id = IntField(rs, "id");
-        row.npk = TextField(rs, "npk");
-        row.name = TextField(rs, "name");
-        row.code = TextField(rs, "code");
-        row.unit = TextField(rs, "unit");
-        row.amount = RealField(rs, "amount");
-        row.codeItemId = IntField(rs, "parent_id_w_code");
+        row.id = DfIntField(rs, "id");
+        row.npk = DfTextField(rs, "npk");
+        row.name = DfTextField(rs, "name");
+        row.code = DfTextField(rs, "code");
+        row.unit = DfTextField(rs, "unit");
+        row.amount = DfRealField(rs, "amount");
+        row.codeItemId = DfIntField(rs, "parent_id_w_code");
         rows.push_back(std::move(row));
     }
     return rows;
@@ -143,12 +120,12 @@ std::vector<TimeSheetResourceRow> LoadLabourResources(CADODatabase *db, int docI
         return rows;
     for (; !rs.IsEOF(); rs.MoveNext()) {
         TimeSheetResourceRow row;
-        row.id = IntField(rs, "id");
-        row.name = TextField(rs, "name_clx");
-        row.unit = TextField(rs, "unit");
-        row.unitPrice = RealField(rs, "unit_price");
-        row.totalAmount = RealField(rs, "total_amount");
-        row.auxiliary = IntField(rs, "subitem_aux") == 1;
+        row.id = DfIntField(rs, "id");
+        row.name = DfTextField(rs, "name_clx");
+        row.unit = DfTextField(rs, "unit");
+        row.unitPrice = DfRealField(rs, "unit_price");
+        row.totalAmount = DfRealField(rs, "total_amount");
+        row.auxiliary = DfIntField(rs, "subitem_aux") == 1;
         rows.push_back(std::move(row));
     }
     return rows;
@@ -173,12 +150,12 @@ std::vector<TimeSheetAssignmentRow> LoadAssignments(CADODatabase *db, int docId,
         return rows;
     for (; !rs.IsEOF(); rs.MoveNext()) {
         TimeSheetAssignmentRow row;
-        row.id = IntField(rs, "id");
-        row.personId = IntField(rs, "person_id");
-        row.rate = RealField(rs, "rate");
-        row.name = TextField(rs, "name");
-        row.surname = TextField(rs, "surname");
-        row.personDeleted = IntField(rs, "person_deleted") == 1;
+        row.id = DfIntField(rs, "id");
+        row.personId = DfIntField(rs, "person_id");
+        row.rate = DfRealField(rs, "rate");
+        row.name = DfTextField(rs, "name");
+        row.surname = DfTextField(rs, "surname");
+        row.personDeleted = DfIntField(rs, "person_deleted") == 1;
         rows.push_back(std::move(row));
     }
     return rows;
@@ -207,9 +184,9 @@ std::map<int, TimeSheetHours> LoadHours(CADODatabase *db, int docId, const std::
                     params))
             continue;
         for (; !rs.IsEOF(); rs.MoveNext()) {
-            TimeSheetHours &h = hours[IntField(rs, "parent_id")];
-            const double amount = RealField(rs, "amount");
-            h.byPeriod[IntField(rs, "period")] += amount;
+            TimeSheetHours &h = hours[DfIntField(rs, "parent_id")];
+            const double amount = DfRealField(rs, "amount");
+            h.byPeriod[DfIntField(rs, "period")] += amount;
             h.total += amount;
         }
     }
@@ -300,8 +277,8 @@ PeriodSetup LoadPeriodSetup(CADODatabase *db, int docId)
     if (DfOpen(count, db,
                QStringLiteral("SELECT D.timetable_periods FROM dbo.tblDocs D WHERE (D.[deleted] = 0) AND (D.[id] = ?)"),
                {docId}) &&
-        !count.IsEOF() && !IsNull(count, "timetable_periods"))
-        setup.count = IntField(count, "timetable_periods");
+        !count.IsEOF() && !DfIsNull(count, "timetable_periods"))
+        setup.count = DfIntField(count, "timetable_periods");
     CADORecordset rs(db);
     if (!DfOpen(rs, db,
                 QStringLiteral("SELECT [period], [caption], [date], [visible] FROM dbo.tblTimeTablePeriods WHERE "
@@ -310,10 +287,10 @@ PeriodSetup LoadPeriodSetup(CADODatabase *db, int docId)
         return setup;
     for (; !rs.IsEOF(); rs.MoveNext()) {
         PeriodRow row;
-        row.caption = TextField(rs, "caption");
-        row.date = IntField(rs, "date");
-        row.visible = IntField(rs, "visible") == 1;
-        setup.rows[IntField(rs, "period")] = row;
+        row.caption = DfTextField(rs, "caption");
+        row.date = DfIntField(rs, "date");
+        row.visible = DfIntField(rs, "visible") == 1;
+        setup.rows[DfIntField(rs, "period")] = row;
     }
     return setup;
 }
@@ -452,15 +429,15 @@ PersonHourTotals LoadPersonHourTotals(CADODatabase *db, int docId, int personId,
     if (currentColumn >= 0) {
         CADORecordset rs(db);
         if (DfOpen(rs, db, sum + QStringLiteral(" AND TT.[period] = ?"), {docId, personId, currentColumn - 1}) &&
-            !rs.IsEOF() && !IsNull(rs, "total_amount")) {
+            !rs.IsEOF() && !DfIsNull(rs, "total_amount")) {
             totals.hasPeriod = true;
-            totals.period = RealField(rs, "total_amount");
+            totals.period = DfRealField(rs, "total_amount");
         }
     }
     CADORecordset rs(db);
-    if (DfOpen(rs, db, sum, {docId, personId}) && !rs.IsEOF() && !IsNull(rs, "total_amount")) {
+    if (DfOpen(rs, db, sum, {docId, personId}) && !rs.IsEOF() && !DfIsNull(rs, "total_amount")) {
         totals.hasTotal = true;
-        totals.total = RealField(rs, "total_amount");
+        totals.total = DfRealField(rs, "total_amount");
     }
     return totals;
 }
