@@ -9,13 +9,20 @@
 #include "core/gui/ComboHelpers.h"
 #include "exchange/DownloadEngine.h"
 #include "exchange/WebStringIds.h"
+#include "exchange/WebSync.h"
+#include "exchange/gui/ImportWizard.h"
 #include "exchange/gui/WebSyncPages.h"
+#include "exchange/gui/WhatsNewDlg.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "shell/HtmlBrowserWnd.h"
 #include "shell/PropertySheetVelm.h"
 #include "shell/ResourceIds.h"
+#include "shell/AppStartupSteps.h"
 #include "shell/ShellTestSupport.h"
+#include "shell/VelmApp.h"
+#include "UrlCatcher.h"
+#include "common/ScopedProfileValue.h"
 
 #include <QCheckBox>
 #include <QDeadlineTimer>
@@ -23,7 +30,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTextDocument>
+#include <QDesktopServices>
 #include <QTimer>
+#include <QTextBrowser>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -362,6 +371,167 @@ TEST_F(WebSyncWizardTest, SummaryWarnsOfARestartForComponentCataloguesOnly)
             }
         }
     });
+}
+
+// Start-up as the program runs it, with the application's own steps for
+// the Internet screens and everything else left out: the service answers,
+// the information message comes first, then the wizard opens by itself;
+// afterwards the touched kind is refreshed and the update package pointed
+// out, nothing started.
+class CInternetStartupSteps : public CAppStartupSteps
+{
+public:
+    using CAppStartupSteps::CAppStartupSteps;
+    QStringList log;
+
+    CSingleInstance::Start ClaimInstance(const QStringList &) override { return CSingleInstance::Start::First; }
+    void CreateInputFont() override {}
+    void LoadLanguageModules() override {}
+    void LoadLaunchState() override {}
+    void CreateSplash() override {}
+    void SetSplashText(unsigned) override {}
+    bool ProbeXml() override { return true; }
+    bool CreateReportEngine() override { return true; }
+    void LoadGroupSeparator() override {}
+    void BackupUserSettings() override {}
+    bool LoadGlobalSettings() override { return true; }
+    void ReloadClassifierCache() override {}
+    bool LoadSettings() override { return true; }
+    bool LoadResourceOverrides() override { return true; }
+    void LoadPrintStylesAndDictionary() override {}
+    bool HasImportComponent() override { return false; }
+    bool IsWebServiceReachable() override
+    {
+        log << QStringLiteral("reachable?");
+        return CAppStartupSteps::IsWebServiceReachable();
+    }
+    void SelectDefaultPrinter() override {}
+    void AddDocTemplates() override {}
+    bool CreateMainFrame() override { return true; }
+    void AttachInstanceReceiver() override {}
+    void RegisterShellTypes() override {}
+    void HideSplash() override {}
+    bool OpenFile(const QString &) override { return false; }
+    void NewDocument() override { log << QStringLiteral("new document"); }
+    void ShowMainFrame() override {}
+    void RecoverAutosaved() override {}
+    void DestroySplash() override {}
+    void RunWhatsNew(int mode) override
+    {
+        log << QStringLiteral("whats new %1").arg(mode);
+        CAppStartupSteps::RunWhatsNew(mode);
+    }
+    CStartupServices::Welcome RunWelcome() override { return {}; }
+    bool FetchInfoMessage() override
+    {
+        log << QStringLiteral("info?");
+        return CAppStartupSteps::FetchInfoMessage();
+    }
+    bool HasNewProviderData() override
+    {
+        log << QStringLiteral("providers?");
+        return CAppStartupSteps::HasNewProviderData();
+    }
+    CStartupServices::InternetData RunInternetDataWizard() override
+    {
+        log << QStringLiteral("wizard");
+        return CAppStartupSteps::RunInternetDataWizard();
+    }
+    void RefreshPriceKind(int kind, int aux) override
+    {
+        log << QStringLiteral("refresh %1 %2").arg(kind).arg(aux);
+        CAppStartupSteps::RefreshPriceKind(kind, aux);
+    }
+    void LaunchUpdater(bool flag) override
+    {
+        log << QStringLiteral("updater %1").arg(int(flag));
+        CAppStartupSteps::LaunchUpdater(flag);
+    }
+    int GetUserRight(int) override { return 0; }
+    void ShowDeFactoSheet() override {}
+};
+
+TEST_F(WebSyncWizardTest, StartUpFindsNewerDataAndRunsTheWizard)
+{
+    RegisterExchangeLibrary();
+    const ServedProvider update = UpdatePackage(100003);
+    m_service.SetProviders({PriceProvider(310003, 3, QStringLiteral("Būvnieks SIA")), update});
+    ServedInfoMessage message;
+    message.message = QStringLiteral("<p>Jauna ziņa lietotājiem</p>");
+    m_service.SetInfoMessage(message);
+    QFile::remove(GetInfoMessagePath());
+    const ScopedProfileValue noWelcome(QStringLiteral("no_welcome"), 1);
+    const ScopedProfileValue noWhatsNew(QStringLiteral("no_welcome_whats_new"), 1);
+    const ScopedProfileValue noInfo(QStringLiteral("no_welcome_info_msg"), 0);
+    const ScopedProfileValue infoId(QStringLiteral("info_msg_id"), 0);
+    const ScopedProfileValue autoCheck(QStringLiteral("providers_auto_check"), 1, QStringLiteral("INetDataProviders"));
+
+    CVelmApp app;
+    CInternetStartupSteps steps(app, false);
+    CScriptedMessages messages;
+    UrlCatcher folders;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &folders, "Open");
+
+    // The screens as a person would answer them.
+    QString shownMessage;
+    QStringList listed, summary;
+    bool warning = true;
+    int stage = 0;
+    QTimer driver;
+    driver.setInterval(20);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *info = qobject_cast<CWhatsNewDlg *>(modal)) {
+            shownMessage = info->GetBrowser()->GetDocument()->toPlainText();
+            QTest::mouseClick(FindControl<QPushButton>(info, 1691), Qt::LeftButton);
+            return;
+        }
+        auto *sheet = qobject_cast<CPropertySheetVelm *>(modal);
+        if (!sheet)
+            return;
+        auto *download = qobject_cast<CWebSyncDownloadDlg *>(sheet->GetPage(1));
+        auto *last = qobject_cast<CWebSyncSummaryDlg *>(sheet->GetPage(2));
+        if (stage == 0 && sheet->GetActiveIndex() == 0) {
+            QTest::mouseClick(sheet->GetButton(kIdWizNext), Qt::LeftButton);
+        } else if (stage == 0 && sheet->GetActiveIndex() == 1) {
+            for (int r = 0; r < download->GetList()->GetItemCount(); ++r)
+                listed << download->GetList()->GetItemText(r, 0);
+            stage = 1;
+            QTest::mouseClick(sheet->GetButton(kIdWizNext), Qt::LeftButton);
+        } else if (stage == 1 && !download->IsRunning() && sheet->GetButton(kIdWizNext)->isEnabled() &&
+                   download->GetList()->GetItemText(1, 1) == LoadString(kIdsProviderSynchronised)) {
+            stage = 2;
+            QTest::mouseClick(sheet->GetButton(kIdWizNext), Qt::LeftButton);
+        } else if (stage == 2 && sheet->GetActiveIndex() == 2) {
+            for (int r = 0; r < last->GetList()->GetItemCount(); ++r)
+                summary << last->GetList()->GetItemText(r, 1);
+            warning = FindControl<QLabel>(last, 1628)->isVisible();
+            stage = 3;
+            QTest::mouseClick(sheet->GetButton(kIdWizFinish), Qt::LeftButton);
+        }
+    });
+    driver.start();
+    CStartupState state;
+    EXPECT_TRUE(RunStartup(steps, state));
+    driver.stop();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+
+    EXPECT_EQ(steps.log, (QStringList{QStringLiteral("reachable?"), QStringLiteral("new document"),
+                                      QStringLiteral("info?"), QStringLiteral("whats new 1"),
+                                      QStringLiteral("providers?"), QStringLiteral("wizard"),
+                                      QStringLiteral("refresh 64 0"), QStringLiteral("updater 0")}));
+    EXPECT_TRUE(shownMessage.contains(QStringLiteral("Jauna ziņa lietotājiem"))) << qPrintable(shownMessage);
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("Būvnieks SIA"), update.name}));
+    EXPECT_EQ(summary, (QStringList{QStringLiteral("Dati sekmīgi sinhronizēti"), QStringLiteral("Dati sekmīgi sinhronizēti")}));
+    EXPECT_FALSE(warning);
+    EXPECT_EQ(m_service.Calls("GetProviderData"), 5);
+    // The price catalogue holds the provider's root; the package waits,
+    // pointed out and not started.
+    EXPECT_TRUE(FindProviderRoot(310003));
+    EXPECT_TRUE(QFile::exists(QDir(GetSetupBackupFolder()).filePath(QStringLiteral("velm-update.deb"))));
+    ASSERT_EQ(messages.Count(), 1);
+    EXPECT_TRUE(messages.LastText().contains(QDir(GetSetupBackupFolder()).absolutePath())) << qPrintable(messages.LastText());
+    EXPECT_EQ(folders.urls, QList<QUrl>{QUrl::fromLocalFile(QDir(GetSetupBackupFolder()).absolutePath())});
 }
 
 // The rows' images and colours by class, kind, status and state.
