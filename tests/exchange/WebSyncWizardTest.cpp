@@ -319,6 +319,30 @@ TEST_F(WebSyncWizardTest, StopDuringTheSecondOfThree)
     EXPECT_TRUE(FindProviderRoot(310009));
 }
 
+// Esc while a provider is in work: the wizard closes only after the worker
+// ended, the provider stopped and undated.
+TEST_F(WebSyncWizardTest, EscapeDuringADownloadWaitsForTheWorker)
+{
+    m_service.SetProviders({PriceProvider(310011, 2, QStringLiteral("Gaidītais"))});
+    m_service.SetChunkHook([](uint32_t, int chunk, HttpScript &a) {
+        if (chunk == 1)
+            a.send = HttpScript::Send::NoAnswer;
+    });
+    const int result = Run([&] {
+        Click(kIdWizNext);
+        Click(kIdWizNext);
+        ASSERT_TRUE(WaitFor([&] { return m_service.Calls("GetProviderData") == 2; }));
+        EXPECT_TRUE(m_download->IsRunning());
+        QTest::keyClick(m_sheet.get(), Qt::Key_Escape);
+        EXPECT_FALSE(m_download->IsRunning());
+        EXPECT_FALSE(m_sheet->isVisible());
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(m_welcome->GetProviders()[0].state, ProviderStateStopped);
+    EXPECT_EQ(GetProviderDate(310011), 0);
+    EXPECT_FALSE(FindProviderRoot(310011));
+}
+
 // Nothing ticked: Next goes straight to the summary, every row with
 // nothing done; Back and a new pass start from fresh states.
 TEST_F(WebSyncWizardTest, NothingTickedGoesToTheSummary)
