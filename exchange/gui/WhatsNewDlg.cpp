@@ -6,6 +6,7 @@
 #include "exchange/WebSync.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
+#include "shell/controls/DialogPlacement.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -94,6 +95,7 @@ CWhatsNewDlg::CWhatsNewDlg(int mode, QWidget *parent) : QDialog(parent), m_mode(
     setWindowTitle(LoadString(mode == InfoMessage ? kIdsInfoMessageCaption : kIdsWelcomeCaption));
     setSizeGripEnabled(true);
     resize(640, 480);
+    new CDialogPlacement(this, kDialogId);
     auto *place = new QWidget(this);
     place->setObjectName(QStringLiteral("1632"));
     m_noWhatsNew = new QCheckBox(LoadString(kIdsWelcomeDontShow), this);

@@ -13,6 +13,7 @@
 #include "exchange/gui/WhatsNewDlg.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
+#include "shell/FrameServices.h"
 #include "shell/ShellTestSupport.h"
 #include "UrlCatcher.h"
 
@@ -117,6 +118,32 @@ TEST(WelcomeDlg, ChoicesAndTheSwitch)
         EXPECT_EQ(dialog.isVisible(), c.button == 1145);
         dialog.close();
     }
+}
+
+// 1001 opens the program settings sheet and stays in the dialog.
+TEST(WelcomeDlg, SettingsButtonRunsTheProgramSettings)
+{
+    struct Recorder : CChainedFrameServices
+    {
+        using CChainedFrameServices::CChainedFrameServices;
+        QList<std::tuple<unsigned, CVelmDoc *, int>> calls;
+        void RunSettingsSheet(unsigned captionId, CVelmDoc *document, int flags) override
+        {
+            calls.append({captionId, document, flags});
+        }
+    };
+    CFrameServices *before = &FrameServices();
+    Recorder recorder(before);
+    InstallFrameServices(&recorder);
+    CWelcomeDlg dialog;
+    ASSERT_TRUE(ShowActive(&dialog));
+    QTest::mouseClick(FindControl<QPushButton>(&dialog, 1001), Qt::LeftButton);
+    InstallFrameServices(before);
+    ASSERT_EQ(recorder.calls.size(), 1);
+    EXPECT_EQ(std::get<0>(recorder.calls[0]), 150u);
+    EXPECT_EQ(std::get<1>(recorder.calls[0]), nullptr);
+    EXPECT_EQ(std::get<2>(recorder.calls[0]), 0);
+    EXPECT_TRUE(dialog.isVisible());
 }
 
 // welcome.xml of the program: its first page, a link to another of its
