@@ -86,7 +86,8 @@ QString ConnectingToServiceText()
 
 QString GetInfoMessagePath()
 {
-    const QString folder = GetProfileString(kLocalSettings, QStringLiteral("file_path_user_settings"), GetUserDataPath());
+    const QString folder =
+        GetProfileString(kLocalSettings, QStringLiteral("file_path_user_settings"), GetUserDataPath());
     return WithTrailingSeparator(NormalizeSeparators(folder)) + QStringLiteral("velm_info_msg.htm");
 }
 

@@ -91,8 +91,8 @@ QPixmap ProviderPicture(int index)
     } else if (index == 13) {
         painter.setBrush(QColor(40, 120, 200));
         painter.setPen(Qt::black);
-        painter.drawPolygon(QPolygonF({QPointF(8, 1), QPointF(14, 1), QPointF(14, 8), QPointF(18, 8),
-                                       QPointF(11, 15), QPointF(4, 8), QPointF(8, 8)}));
+        painter.drawPolygon(QPolygonF({QPointF(8, 1), QPointF(14, 1), QPointF(14, 8), QPointF(18, 8), QPointF(11, 15),
+                                       QPointF(4, 8), QPointF(8, 8)}));
     }
     return picture;
 }

@@ -112,8 +112,8 @@ CWelcomeDlg::CWelcomeDlg(QWidget *parent) : QDialog(parent)
 
     m_lastFile = GetProfileString(QStringLiteral("Recent File List"), QStringLiteral("File1"), QString());
     DescribeLastFile();
-    newLocalCaption->setText(LoadString(kIdsWelcomeNewEstimate).replace(QStringLiteral("%s"),
-                                                                        LoadString(kIdsLocalEstimateKind)));
+    newLocalCaption->setText(
+        LoadString(kIdsWelcomeNewEstimate).replace(QStringLiteral("%s"), LoadString(kIdsLocalEstimateKind)));
 }
 
 void CWelcomeDlg::DescribeLastFile()
@@ -124,7 +124,9 @@ void CWelcomeDlg::DescribeLastFile()
         const pugi::xml_node root =
             XmlLoadFile(m_lastFile, document) ? XmlSelectNode(*document, "//document") : pugi::xml_node();
         if (root) {
-            const auto number = [&](const char *name) { return QString::fromUtf8(root.attribute(name).value()).toInt(); };
+            const auto number = [&](const char *name) {
+                return QString::fromUtf8(root.attribute(name).value()).toInt();
+            };
             // Missing parts give no date; the number and customer still show.
             const QDateTime date(QDate(number("year"), number("month"), number("day")), QTime(0, 0));
             const QStringList pieces = LoadString(kIdsWelcomeLastFile).split(QStringLiteral("%s"));

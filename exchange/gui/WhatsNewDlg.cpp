@@ -21,11 +21,11 @@ const QString kFirstPage = QStringLiteral("whats_new.htm");
 
 QString ErrorPage(bool withLinkBack)
 {
-    QString html = QStringLiteral(
-                       "<html><body style='margin:0px; font-family: Arial, Helvetica, sans-serif; font-size: 12px;'>"
+    QString html =
+        QStringLiteral("<html><body style='margin:0px; font-family: Arial, Helvetica, sans-serif; font-size: 12px;'>"
                        "<div style='padding: 15px; text-align:center; font-size:larger; background-color: #1B3262; "
                        "color: #FFFFFF;'><b>%1</b></div>")
-                       .arg(LoadString(kIdsWhatsNewLoadError).toHtmlEscaped());
+            .arg(LoadString(kIdsWhatsNewLoadError).toHtmlEscaped());
     if (withLinkBack)
         html += QStringLiteral("<div style='padding: 5px; text-align:center;'><a href='whats_new.htm'>%1</a></div>")
                     .arg(LoadString(kIdsWhatsNewBackToStart).toHtmlEscaped());

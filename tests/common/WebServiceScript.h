@@ -119,10 +119,7 @@ public:
                "Response><" + operation + "Result>" + inner + "</" + operation + "Result></" + operation +
                "Response></soap:Body></soap:Envelope>";
     }
-    static QByteArray Escaped(const QString &text)
-    {
-        return text.toHtmlEscaped().toUtf8();
-    }
+    static QByteArray Escaped(const QString &text) { return text.toHtmlEscaped().toUtf8(); }
 
 private:
     HttpScript Answer(const HttpRecorded &request)
@@ -141,8 +138,8 @@ private:
                          "</name><date>" + QByteArray::number(p.date) + "</date><type>" + QByteArray::number(p.type) +
                          "</type><aux>0</aux><description_lt>" + Escaped(p.descriptionLt) +
                          "</description_lt><description_lt_html>" + Escaped(p.descriptionHtml) +
-                         "</description_lt_html><chunks>" + QByteArray::number(p.chunks.size()) +
-                         "</chunks><status>" + QByteArray::number(p.status) + "</status></provider>";
+                         "</description_lt_html><chunks>" + QByteArray::number(p.chunks.size()) + "</chunks><status>" +
+                         QByteArray::number(p.status) + "</status></provider>";
             answer.body = Soap(operation, inner + "</result>");
         } else if (operation == "GetProviderData") {
             const uint32_t id = Element(request.body, "ProviderID").toUInt();
@@ -155,14 +152,13 @@ private:
                         answer.body = Soap(operation, p.chunks.value(chunk));
         } else if (operation == "GetInfoMsg") {
             const ServedInfoMessage &m = m_info;
-            answer.body = Soap(operation, "<result><status>" + QByteArray::number(m.status) + "</status><InfoMsgID>" +
-                                              QByteArray::number(m.id) + "</InfoMsgID><ExpireYear>" +
-                                              QByteArray::number(m.year) + "</ExpireYear><ExpireMonth>" +
-                                              QByteArray::number(m.month) + "</ExpireMonth><ExpireDay>" +
-                                              QByteArray::number(m.day) + "</ExpireDay>" +
-                                              (m.complete ? "<Message>" + Escaped(m.message) + "</Message>"
-                                                          : QByteArray()) +
-                                              "</result>");
+            answer.body =
+                Soap(operation, "<result><status>" + QByteArray::number(m.status) + "</status><InfoMsgID>" +
+                                    QByteArray::number(m.id) + "</InfoMsgID><ExpireYear>" + QByteArray::number(m.year) +
+                                    "</ExpireYear><ExpireMonth>" + QByteArray::number(m.month) +
+                                    "</ExpireMonth><ExpireDay>" + QByteArray::number(m.day) + "</ExpireDay>" +
+                                    (m.complete ? "<Message>" + Escaped(m.message) + "</Message>" : QByteArray()) +
+                                    "</result>");
         } else {
             // The reachability probe: any answer will do.
             answer.body = "ok";

@@ -2,7 +2,9 @@
 // provider list, the downloads with their row texts, colours and images,
 // Stop, and the summary with its restart warning.
 #include "CatalogTestEnv.h"
+#include "UrlCatcher.h"
 #include "common/FindControl.h"
+#include "common/ScopedProfileValue.h"
 #include "common/StoredRar.h"
 #include "common/WebServiceScript.h"
 #include "core/Files.h"
@@ -15,24 +17,22 @@
 #include "exchange/gui/WhatsNewDlg.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
+#include "shell/AppStartupSteps.h"
 #include "shell/HtmlBrowserWnd.h"
 #include "shell/PropertySheetVelm.h"
 #include "shell/ResourceIds.h"
-#include "shell/AppStartupSteps.h"
 #include "shell/ShellTestSupport.h"
 #include "shell/VelmApp.h"
-#include "UrlCatcher.h"
-#include "common/ScopedProfileValue.h"
 
 #include <QCheckBox>
 #include <QDeadlineTimer>
+#include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
-#include <QTextDocument>
-#include <QDesktopServices>
-#include <QTimer>
 #include <QTextBrowser>
+#include <QTextDocument>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -73,8 +73,7 @@ ServedProvider UpdatePackage(uint32_t id)
     p.name = QStringLiteral("Programmas atjauninājums");
     p.type = 0;
     p.date = ++date;
-    p.chunks = CWebServiceScript::Chunks(
-        BuildStoredRar4({{"velm-update.deb", "package"}, {"readme.txt", "lasi"}}), 2);
+    p.chunks = CWebServiceScript::Chunks(BuildStoredRar4({{"velm-update.deb", "package"}, {"readme.txt", "lasi"}}), 2);
     return p;
 }
 
@@ -256,7 +255,8 @@ TEST_F(WebSyncWizardTest, WelcomePageFailureAndTheAutoCheckOption)
         m_service.SetFailure("GetProviders", 500);
         Click(kIdWizNext);
         EXPECT_EQ(m_sheet->GetActiveIndex(), 0);
-        EXPECT_EQ(FindControl<QLabel>(m_welcome, 1353)->text(), QStringLiteral("Kļūda pieslēgumā vai autentifikācijā!"));
+        EXPECT_EQ(FindControl<QLabel>(m_welcome, 1353)->text(),
+                  QStringLiteral("Kļūda pieslēgumā vai autentifikācijā!"));
         EXPECT_TRUE(Button(kIdWizFinish)->isVisible());
         EXPECT_TRUE(Button(kIdWizFinish)->isEnabled());
         EXPECT_FALSE(Button(kIdWizNext)->isVisible());
@@ -347,7 +347,8 @@ TEST_F(WebSyncWizardTest, EscapeDuringADownloadWaitsForTheWorker)
 // nothing done; Back and a new pass start from fresh states.
 TEST_F(WebSyncWizardTest, NothingTickedGoesToTheSummary)
 {
-    m_service.SetProviders({PriceProvider(310005, 1, QStringLiteral("A")), PriceProvider(310006, 1, QStringLiteral("B"))});
+    m_service.SetProviders(
+        {PriceProvider(310005, 1, QStringLiteral("A")), PriceProvider(310006, 1, QStringLiteral("B"))});
     Run([&] {
         Click(kIdWizNext);
         List()->SetCheck(0, false);
@@ -376,8 +377,8 @@ TEST_F(WebSyncWizardTest, SummaryWarnsOfARestartForComponentCataloguesOnly)
         uint32_t id;
         int state;
         bool warning;
-    } cases[] = {{0, 1, true}, {300001, 1, true}, {309999, 1, true}, {300001, 5, false}, {310003, 1, false},
-                 {100001, 1, false}};
+    } cases[] = {{0, 1, true},       {300001, 1, true},  {309999, 1, true},
+                 {300001, 5, false}, {310003, 1, false}, {100001, 1, false}};
     Run([&] {
         for (const auto &c : cases) {
             SCOPED_TRACE(c.id);
@@ -540,13 +541,14 @@ TEST_F(WebSyncWizardTest, StartUpFindsNewerDataAndRunsTheWizard)
     driver.stop();
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
 
-    EXPECT_EQ(steps.log, (QStringList{QStringLiteral("reachable?"), QStringLiteral("new document"),
-                                      QStringLiteral("info?"), QStringLiteral("whats new 1"),
-                                      QStringLiteral("providers?"), QStringLiteral("wizard"),
-                                      QStringLiteral("refresh 64 0"), QStringLiteral("updater 0")}));
+    EXPECT_EQ(steps.log,
+              (QStringList{QStringLiteral("reachable?"), QStringLiteral("new document"), QStringLiteral("info?"),
+                           QStringLiteral("whats new 1"), QStringLiteral("providers?"), QStringLiteral("wizard"),
+                           QStringLiteral("refresh 64 0"), QStringLiteral("updater 0")}));
     EXPECT_TRUE(shownMessage.contains(QStringLiteral("Jauna ziņa lietotājiem"))) << qPrintable(shownMessage);
     EXPECT_EQ(listed, (QStringList{QStringLiteral("Būvnieks SIA"), update.name}));
-    EXPECT_EQ(summary, (QStringList{QStringLiteral("Dati sekmīgi sinhronizēti"), QStringLiteral("Dati sekmīgi sinhronizēti")}));
+    EXPECT_EQ(summary,
+              (QStringList{QStringLiteral("Dati sekmīgi sinhronizēti"), QStringLiteral("Dati sekmīgi sinhronizēti")}));
     EXPECT_FALSE(warning);
     EXPECT_EQ(m_service.Calls("GetProviderData"), 5);
     // The price catalogue holds the provider's root; the package waits,
@@ -554,7 +556,8 @@ TEST_F(WebSyncWizardTest, StartUpFindsNewerDataAndRunsTheWizard)
     EXPECT_TRUE(FindProviderRoot(310003));
     EXPECT_TRUE(QFile::exists(QDir(GetSetupBackupFolder()).filePath(QStringLiteral("velm-update.deb"))));
     ASSERT_EQ(messages.Count(), 1);
-    EXPECT_TRUE(messages.LastText().contains(QDir(GetSetupBackupFolder()).absolutePath())) << qPrintable(messages.LastText());
+    EXPECT_TRUE(messages.LastText().contains(QDir(GetSetupBackupFolder()).absolutePath()))
+        << qPrintable(messages.LastText());
     EXPECT_EQ(folders.urls, QList<QUrl>{QUrl::fromLocalFile(QDir(GetSetupBackupFolder()).absolutePath())});
 }
 
@@ -570,10 +573,10 @@ TEST(WebSyncRows, ImagesAndColours)
         int image;
         QColor color;
     } cases[] = {
-        {0, 0, 1, 0, 0, 10, 11, green},          {300001, 0, 300, 0, 0, 10, 10, grey},
-        {100001, 0, 1, 0, 5, 5, 13, none},       {310001, 64, 1, 0, 0, 10, 5, green},
-        {310001, 64, 1, 0, 3, 10, 1, green},     {310001, 32, 1, 3, 0, 10, 6, red},
-        {310001, 128, 200, 0, 0, 10, 3, grey},   {310001, 256, 1, 1, 10, 10, 4, none},
+        {0, 0, 1, 0, 0, 10, 11, green},        {300001, 0, 300, 0, 0, 10, 10, grey},
+        {100001, 0, 1, 0, 5, 5, 13, none},     {310001, 64, 1, 0, 0, 10, 5, green},
+        {310001, 64, 1, 0, 3, 10, 1, green},   {310001, 32, 1, 3, 0, 10, 6, red},
+        {310001, 128, 200, 0, 0, 10, 3, grey}, {310001, 256, 1, 1, 10, 10, 4, none},
         {310001, 512, 1, 0, 0, 10, 0, green},
     };
     for (const auto &c : cases) {
@@ -584,13 +587,23 @@ TEST(WebSyncRows, ImagesAndColours)
         p.state = c.state;
         p.localDate = c.localDate;
         p.date = c.date;
-        SCOPED_TRACE(QStringLiteral("%1 type %2 status %3 state %4").arg(c.id).arg(c.type).arg(c.status).arg(c.state).toStdString());
+        SCOPED_TRACE(QStringLiteral("%1 type %2 status %3 state %4")
+                         .arg(c.id)
+                         .arg(c.type)
+                         .arg(c.status)
+                         .arg(c.state)
+                         .toStdString());
         EXPECT_EQ(CProviderListCtrl::ProviderImage(p), c.image);
         EXPECT_EQ(CProviderListCtrl::ProviderColor(p), c.color);
     }
     CWebProvider p;
-    for (const auto &[selected, state, image] :
-         {std::tuple{true, 1, 9}, {true, 4, 10}, {true, 5, 10}, {true, 6, 10}, {true, 3, 0}, {true, 2, 0}, {false, 1, 0}}) {
+    for (const auto &[selected, state, image] : {std::tuple{true, 1, 9},
+                                                 {true, 4, 10},
+                                                 {true, 5, 10},
+                                                 {true, 6, 10},
+                                                 {true, 3, 0},
+                                                 {true, 2, 0},
+                                                 {false, 1, 0}}) {
         p.selected = selected;
         p.state = state;
         EXPECT_EQ(CWebSyncSummaryDlg::ResultImage(p), image) << selected << ' ' << state;

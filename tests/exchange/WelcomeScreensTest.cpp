@@ -1,6 +1,7 @@
 // The start-up screens offscreen: the welcome dialog with the last file,
 // its choices and its switch; the what's-new pages of welcome.xml; the
 // information message shown as plain rich text.
+#include "UrlCatcher.h"
 #include "common/FindControl.h"
 #include "common/LoopbackHttpServer.h"
 #include "common/ScopedProfileValue.h"
@@ -15,7 +16,6 @@
 #include "platform/StringTable.h"
 #include "shell/FrameServices.h"
 #include "shell/ShellTestSupport.h"
-#include "UrlCatcher.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -44,11 +44,13 @@ QString PageText(CWhatsNewDlg &dialog)
 
 TEST(WelcomeDlg, LastFileDescribedOrTheButtonDisabled)
 {
-    const QString dated = WriteFile(QStringLiteral("dated.vrv"),
-                                    "<?xml version=\"1.0\" encoding=\"utf-8\"?><document nr=\"12\" day=\"5\" month=\"1\" "
-                                    "year=\"2009\" customer=\"SIA Ēķis\"><estimate/></document>");
-    const QString undated = WriteFile(QStringLiteral("undated.vrv"),
-                                      "<?xml version=\"1.0\" encoding=\"utf-8\"?><document nr=\"7\" customer=\"Jānis\"/>");
+    const QString dated =
+        WriteFile(QStringLiteral("dated.vrv"),
+                  "<?xml version=\"1.0\" encoding=\"utf-8\"?><document nr=\"12\" day=\"5\" month=\"1\" "
+                  "year=\"2009\" customer=\"SIA Ēķis\"><estimate/></document>");
+    const QString undated =
+        WriteFile(QStringLiteral("undated.vrv"),
+                  "<?xml version=\"1.0\" encoding=\"utf-8\"?><document nr=\"7\" customer=\"Jānis\"/>");
     const QString broken = WriteFile(QStringLiteral("broken.vrv"), "<document nr=");
     const QString unknown = LoadString(kIdsWelcomeLastUnknown);
     const QString date = FormatDate(QDateTime(QDate(2009, 1, 5), QTime(0, 0)), dsFromProfile);
@@ -63,7 +65,8 @@ TEST(WelcomeDlg, LastFileDescribedOrTheButtonDisabled)
         {"a file that is gone", dated + QStringLiteral(".gone"), unknown, false},
         {"a file that does not parse", broken, unknown, false},
         {"a dated estimate", dated,
-         QStringLiteral("Atvērt pēdējo rediģēto tāmi\nTāme Nr.: 12; sastādīta: %1; pasūtītājs: SIA Ēķis").arg(date), true},
+         QStringLiteral("Atvērt pēdējo rediģēto tāmi\nTāme Nr.: 12; sastādīta: %1; pasūtītājs: SIA Ēķis").arg(date),
+         true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -93,7 +96,8 @@ TEST(WelcomeDlg, LastFileDescribedOrTheButtonDisabled)
 // the button's, 1 otherwise.
 TEST(WelcomeDlg, ChoicesAndTheSwitch)
 {
-    const QString dated = WriteFile(QStringLiteral("last.vrv"), "<document nr=\"1\" day=\"1\" month=\"2\" year=\"2020\"/>");
+    const QString dated =
+        WriteFile(QStringLiteral("last.vrv"), "<document nr=\"1\" day=\"1\" month=\"2\" year=\"2020\"/>");
     const ScopedProfileValue recent(QStringLiteral("File1"), dated, QStringLiteral("Recent File List"));
     const struct
     {
@@ -101,8 +105,9 @@ TEST(WelcomeDlg, ChoicesAndTheSwitch)
         int button; // 0: Esc
         int choice;
         bool stored;
-    } cases[] = {{"new estimate", 1143, 1, true}, {"last file", 1144, 3, true}, {"other file", 1149, 4, true},
-                 {"close", 1, 1, true},           {"escape", 0, 1, false},      {"summary (no action)", 1145, 1, false}};
+    } cases[] = {{"new estimate", 1143, 1, true}, {"last file", 1144, 3, true},
+                 {"other file", 1149, 4, true},   {"close", 1, 1, true},
+                 {"escape", 0, 1, false},         {"summary (no action)", 1145, 1, false}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const ScopedProfileValue noWelcome(QStringLiteral("no_welcome"), 0);
@@ -173,10 +178,12 @@ TEST(WhatsNewDlg, PagesComeFromWelcomeXml)
     click(QStringLiteral("whats_new.htm"));
     EXPECT_TRUE(PageText(dialog).contains(QStringLiteral("Kas jauns šajā versijā")));
 
-    EXPECT_EQ(CWhatsNewBrowserWnd::PageName(QStringLiteral("file:///x/whats_new_a.htm#top")), QStringLiteral("whats_new_a.htm"));
+    EXPECT_EQ(CWhatsNewBrowserWnd::PageName(QStringLiteral("file:///x/whats_new_a.htm#top")),
+              QStringLiteral("whats_new_a.htm"));
     EXPECT_EQ(CWhatsNewBrowserWnd::PageName(QStringLiteral("index.htm")), QStringLiteral("whats_new.htm"));
     EXPECT_TRUE(CWhatsNewBrowserWnd::PageName(QStringLiteral("whats_new")).isEmpty());
-    EXPECT_TRUE(CWhatsNewBrowserWnd::PageHtml(nullptr, QStringLiteral("whats_new.htm")).contains(QStringLiteral("Uz sākumu")));
+    EXPECT_TRUE(
+        CWhatsNewBrowserWnd::PageHtml(nullptr, QStringLiteral("whats_new.htm")).contains(QStringLiteral("Uz sākumu")));
     EXPECT_FALSE(CWhatsNewDlg::LoadErrorPage().contains(QStringLiteral("Uz sākumu")));
 }
 
@@ -206,8 +213,12 @@ TEST(WhatsNewDlg, InformationMessageIsPlainRichText)
     CLoopbackHttpServer server;
     ASSERT_TRUE(server.IsListening());
     const QByteArray message = "<html><body><p>Sveiki, Ēķi!</p><script>var x = 'a' + 'b'; document.write(x + 'c');"
-                               "</script><script src=\"" + server.BaseUrl().toUtf8() + "/evil.js\"></script>"
-                               "<img src=\"" + server.BaseUrl().toUtf8() + "/bilde.png\">"
+                               "</script><script src=\"" +
+                               server.BaseUrl().toUtf8() +
+                               "/evil.js\"></script>"
+                               "<img src=\"" +
+                               server.BaseUrl().toUtf8() +
+                               "/bilde.png\">"
                                "<a href=\"https://example.invalid/lasi\">Lasīt</a></body></html>";
     ASSERT_TRUE(WriteFileBytes(GetInfoMessagePath(), message));
 
@@ -241,4 +252,3 @@ TEST(WhatsNewDlg, InformationMessageIsPlainRichText)
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_FALSE(QFile::exists(GetInfoMessagePath()));
 }
-

@@ -1,11 +1,11 @@
 // The provider list of the wizard's first page, the start-up check for
 // newer data and the information message, against the loopback service.
+#include "exchange/WebSync.h"
 #include "CatalogTestEnv.h"
 #include "common/WebServiceScript.h"
 #include "core/Dates.h"
 #include "core/Files.h"
 #include "exchange/WebStringIds.h"
-#include "exchange/WebSync.h"
 #include "platform/StringTable.h"
 
 #include <QDate>
@@ -61,8 +61,8 @@ protected:
 TEST_F(WebSyncTest, ProviderListAppliesTheStatusRules)
 {
     ASSERT_TRUE(m_service.IsListening());
-    m_service.SetProviders({Served(0), Served(100001), Served(250000), Served(300001), Served(310003),
-                            Served(310004, 200)});
+    m_service.SetProviders(
+        {Served(0), Served(100001), Served(250000), Served(300001), Served(310003), Served(310004, 200)});
     for (const bool components : {false, true}) {
         SCOPED_TRACE(components);
         Load(components);
