@@ -98,6 +98,11 @@ bool CDeFactoPersonsDlg::OnBeginLabelEdit(int row, int column)
         return false;
     auto *editor = new CInPlaceEdit(m_list->viewport(), rect, ES_LEFT, kIdcPsList, row, column,
                                     m_list->GetItemText(row, column), VK_END);
+    // The personal code and the comment have their columns' lengths.
+    if (column == 2)
+        editor->setMaxLength(12);
+    else if (column == 4)
+        editor->setMaxLength(1024);
     connect(editor, &CInPlaceEdit::EditEnded, this, &CDeFactoPersonsDlg::OnEndLabelEdit);
     m_editor = editor;
     return true;

@@ -292,6 +292,16 @@ bool CDeFactoTimeTableDlg::eventFilter(QObject *watched, QEvent *event)
     return CPropertyPageVelm::eventFilter(watched, event);
 }
 
+void CDeFactoTimeTableDlg::resizeEvent(QResizeEvent *event)
+{
+    CPropertyPageVelm::resizeEvent(event);
+    // Another height shows another number of rows, once the tree has its size.
+    QTimer::singleShot(0, this, [this] {
+        m_pFirstVisible = nullptr;
+        SyncListWithTree();
+    });
+}
+
 void CDeFactoTimeTableDlg::EndEdits()
 {
     EndInPlaceEdit(m_editor);

@@ -237,6 +237,14 @@ TEST_P(TimeSheetPageTest, GridShowsLabourEmployeesAndHoursOfThePeriods)
     EXPECT_DOUBLE_EQ(page->GetRecord(mason)->m_dValue[0], 8);
     EXPECT_EQ(list->GetItemText(ListRow(mason), 2), "3");
     EXPECT_EQ(tree->GetItemCaption(anna, true), "Anna Bērziņa");
+    // A lower page shows fewer rows; the list follows the tree.
+    page->resize(1200, 160);
+    QApplication::processEvents();
+    EXPECT_LT(list->GetItemCount(), 5);
+    EXPECT_GE(list->GetItemCount(), 1);
+    page->resize(1200, 800);
+    QApplication::processEvents();
+    EXPECT_EQ(list->GetItemCount(), 5);
 
     // A comma or a point; emptying the cell deletes the row softly.
     ASSERT_TRUE(Type(anna, 1, "2,5"));
