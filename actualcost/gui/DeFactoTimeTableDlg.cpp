@@ -749,13 +749,28 @@ void CDeFactoTimeTableDlg::OnRemoveEmployee()
         DfShowFailure(DfFailure::Delete);
         return;
     }
+    // Every row of the employee under the resource is gone from the database.
+    const int person = record->m_nLinkId;
+    const auto removed = [&](QTreeWidgetItem *row) {
+        const CDeFactoTreeItem *other = GetRecord(row);
+        return IsKind(other, kEmployee) && other->m_nLinkId == person;
+    };
     const int index = parent->indexOfChild(item);
-    QTreeWidgetItem *next = index + 1 < parent->childCount() ? parent->child(index + 1)
-                            : index > 0                      ? parent->child(index - 1)
-                                                             : parent;
+    QTreeWidgetItem *next = parent;
+    for (int i = index + 1; i < parent->childCount() && next == parent; ++i)
+        if (!removed(parent->child(i)))
+            next = parent->child(i);
+    for (int i = index - 1; i >= 0 && next == parent; --i)
+        if (!removed(parent->child(i)))
+            next = parent->child(i);
     m_list->DeleteAllItems();
-    FreeTreeItemData(GetTree(), item);
-    delete item;
+    for (int i = parent->childCount() - 1; i >= 0; --i) {
+        QTreeWidgetItem *row = parent->child(i);
+        if (!removed(row))
+            continue;
+        FreeTreeItemData(GetTree(), row);
+        delete row;
+    }
     SumResource(parent);
     GetTree()->SelectItem(next);
     GetTree()->setFocus();

@@ -389,14 +389,15 @@ TEST_P(TimeSheetPageTest, EmployeesAreAddedChangedAndRemovedWithTheirRates)
               f.peteris);
     EXPECT_DOUBLE_EQ(Hours(f.annaOnLabour1, 1).toDouble(), 3);
 
-    // Removing one of Jānis's rows removes both.
+    // Removing one of Jānis's rows removes both, at once and after a refresh.
     tree->SelectItem(mason->child(1));
     messages.Answer(IDNO);
     page->OnRemoveEmployee();
     EXPECT_EQ(mason->childCount(), 4);
     messages.Answer(IDYES);
     page->OnRemoveEmployee();
-    EXPECT_EQ(mason->childCount(), 3);
+    EXPECT_EQ(Children(mason), (QStringList{"Pēteris Ozols", "[Pēteris Ozols] - dzēsts"}));
+    EXPECT_EQ(page->GetRecord(tree->GetFirstSelectedItem())->m_strCaption, "[Pēteris Ozols] - dzēsts");
     page->OnRefresh();
     mason = Row({"1 Mūrēšana [K-1]", "Mūrnieks"});
     // Both rows now name the deleted employee.
