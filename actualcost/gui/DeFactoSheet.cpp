@@ -1,8 +1,9 @@
 #include "actualcost/gui/DeFactoSheet.h"
 
 #include "actualcost/gui/DeFactoDocumentsDlg.h"
-#include "actualcost/gui/DeFactoKontiDlg.h"
 #include "actualcost/gui/DeFactoIepirkumiDlg.h"
+#include "actualcost/gui/DeFactoKontiDlg.h"
+#include "actualcost/gui/DeFactoTimeTableDlg.h"
 
 #include <map>
 #include <memory>
@@ -46,9 +47,10 @@ void RegisterDeFactoSheet()
         page->SetPropertiesCache(cache);
         return page;
     });
-    RegisterDeFactoPage(CFrameServices::Accounts, [](CDocPropertiesCache *) -> CPropertyPageVelm * {
-        return new CDeFactoKontiDlg;
-    });
+    RegisterDeFactoPage(CFrameServices::Accounts,
+                        [](CDocPropertiesCache *) -> CPropertyPageVelm * { return new CDeFactoKontiDlg; });
+    RegisterDeFactoPage(CFrameServices::TimeSheet,
+                        [](CDocPropertiesCache *) -> CPropertyPageVelm * { return new CDeFactoTimeTableDlg; });
     // Once in front of the services installed; again when they were
     // replaced since (tests install their own).
     static std::vector<std::unique_ptr<CDeFactoFrameServices>> installed;
