@@ -2,6 +2,7 @@
 
 #include "actualcost/gui/DeFactoDocumentsDlg.h"
 #include "actualcost/gui/DeFactoKontiDlg.h"
+#include "actualcost/gui/DeFactoPPRDlg.h"
 #include "actualcost/gui/DeFactoIepirkumiDlg.h"
 
 #include <map>
@@ -41,6 +42,11 @@ void RegisterDeFactoSheet()
 {
     RegisterDeFactoPage(CFrameServices::Procurement,
                         [](CDocPropertiesCache *) -> CPropertyPageVelm * { return new CDeFactoIepirkumiDlg; });
+    RegisterDeFactoPage(CFrameServices::Accounting, [](CDocPropertiesCache *cache) -> CPropertyPageVelm * {
+        auto *page = new CDeFactoPPRDlg;
+        page->SetPropertiesCache(cache);
+        return page;
+    });
     RegisterDeFactoPage(CFrameServices::Objects, [](CDocPropertiesCache *cache) -> CPropertyPageVelm * {
         auto *page = new CDeFactoDocumentsDlg;
         page->SetPropertiesCache(cache);
