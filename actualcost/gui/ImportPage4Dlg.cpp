@@ -110,6 +110,8 @@ CImportPage4Dlg::CImportPage4Dlg(QWidget *parent) : CPropertyPageVelm(LoadString
                            kTreeWidths[column]);
     m_tree->RecalcLayout();
     m_resources = std::make_unique<CDeFactoResourceTree>(m_tree, nullptr);
+    // Twelve columns of rows beside the fields and the resource tree.
+    setMinimumSize(760, 420);
 
     const auto label = [this](unsigned text, QWidget *buddy) {
         auto *made = new QLabel(LoadString(text), this);
