@@ -5,6 +5,7 @@
 #include "actualcost/DocumentsFixture.h"
 #include "actualcost/DocumentsModel.h"
 #include "actualcost/gui/DeFactoPPRDlg.h"
+#include "actualcost/gui/DeFactoServices.h"
 #include "actualcost/gui/ImportPage4Dlg.h"
 #include "actualcost/gui/PprIds.h"
 #include "common/FindControl.h"
@@ -24,7 +25,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDialog>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QTest>
 #include <QToolBar>
 #include <functional>
 #include <gtest/gtest.h>
@@ -216,6 +220,12 @@ TEST_P(DocumentsPageTest, DocumentTreeByYearMonthAndDocumentReadOnce)
     EXPECT_EQ(page->GetRecord(KoksMarch()->child(0))->m_strExtra[2], "K-01");
     page->GetExtendedCheck()->click();
     EXPECT_EQ(tree->GetColumnCount(), 5);
+
+    // Column widths are kept for the next page.
+    tree->GetHeader()->resizeSection(1, 97);
+    page.reset();
+    OpenPage();
+    EXPECT_EQ(page->GetDocumentTree()->GetColumnWidth(1), 97);
 }
 
 TEST_P(DocumentsPageTest, FilterBySelectedResourceOrObject)
@@ -411,6 +421,55 @@ TEST_P(DocumentsPageTest, AddDuringAnEditAsksToReplaceOnly)
     EXPECT_EQ(LiveLines("[number]=? AND [partner_id]=?", {"R-1b", f.partner1}), 4);
     // The other partner's document of the same date and number stays.
     EXPECT_EQ(LiveLines("[id]=? AND [number]=?", {f.l3, "R-1"}), 1);
+}
+
+TEST_P(DocumentsPageTest, NewClearsTheFormAndTheDeleteKeyAsks)
+{
+    OpenPage();
+    Fill("N-5", f.partner1, 2, 3, 5);
+    page->GetNameCombo()->setEditText("Stiegra");
+    page->OnNew();
+    EXPECT_EQ(page->GetNumberEdit()->text(), "");
+    EXPECT_EQ(page->GetAmountEdit()->text(), "0");
+    EXPECT_EQ(page->GetDiscountEdit()->text(), "0");
+    EXPECT_EQ(page->GetNameCombo()->currentText(), "");
+    EXPECT_EQ(page->GetPartnerCombo()->currentText(), "");
+    EXPECT_EQ(page->GetDateEdit()->date(), QDate::currentDate());
+    // The first object after "{Nenoteikts}".
+    EXPECT_EQ(page->GetObjectCombo()->currentIndex(), 1);
+    EXPECT_NE(page->GetObjectCombo()->currentData().toInt(), 0);
+
+    page->GetDocumentTree()->SelectItem(KoksMarch()->child(0));
+    messages.Answer(IDNO);
+    QTest::keyClick(page->GetDocumentTree(), Qt::Key_Delete);
+    EXPECT_EQ(Shown(), (QStringList{LoadString(kIdsPprDeleteQuestion)}));
+    EXPECT_EQ(LiveLines("[id]=?", {f.l1}), 1);
+}
+
+TEST_P(DocumentsPageTest, PartnersAndMaterialNamesDialogsRefillTheirLists)
+{
+    OpenPage();
+    Choose(page->GetPartnerCombo(), f.partner2);
+    page->GetNameCombo()->setEditText("Jauns nosaukums");
+    QStringList opened;
+    // The dialogs add a partner and a name meanwhile.
+    SetDeFactoDialogRunner([&](QDialog &dialog) {
+        opened << dialog.objectName();
+        if (opened.size() == 1)
+            PprSeedRow(m_db, "tblPPR_Partners", {{"name", "SIA Cits"}, {"code", "C3"}});
+        else
+            PprSeedRow(m_db, "tblPPR_Materials", {{"name", "Stiegra"}});
+        return int(QDialog::Accepted);
+    });
+    page->OnPartners();
+    EXPECT_EQ(page->GetPartnerCombo()->count(), 3);
+    EXPECT_EQ(page->GetPartnerCombo()->currentData().toInt(), f.partner2);
+    page->OnMaterialNames();
+    SetDeFactoDialogRunner(nullptr);
+    EXPECT_EQ(opened, (QStringList{"147", "1572"}));
+    EXPECT_EQ(page->GetNameCombo()->count(), 1);
+    // Nothing was chosen: the typed name stays.
+    EXPECT_EQ(page->GetNameCombo()->currentText(), "Jauns nosaukums");
 }
 
 TEST_P(DocumentsPageTest, EditOfAHiddenSectionAndDeletesOfLineAndDocument)
