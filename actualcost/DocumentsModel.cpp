@@ -4,6 +4,8 @@
 #include "actualcost/Procedures.h"
 #include "core/GlobalSettings.h"
 #include "platform/AdoDatabase.h"
+#include "platform/StringIds.h"
+#include "platform/StringTable.h"
 #include "platform/Transaction.h"
 
 #include <QDate>
@@ -159,6 +161,32 @@ bool LoadPprLine(CADODatabase *db, int id, PprLineRow &row)
     row.price = number("price");
     row.discount = number("discount");
     return row.id != 0;
+}
+
+std::vector<PprSectionEntry> LoadPprSections(CADODatabase *db, int objectId, bool withCodes)
+{
+    std::vector<PprSectionEntry> sections;
+    CADORecordset rs(db);
+    if (!DfOpen(rs, db,
+                QStringLiteral("SELECT [id], [npk], [name], [code] FROM dbo.[tblDocsItems] WHERE [deleted]=0 AND "
+                               "[doc_id]=? ORDER BY [id]"),
+                {objectId}))
+        return sections;
+    constexpr int kNameLimit = 50;
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        if (DfIsNull(rs, "id"))
+            continue;
+        const QString code = DfTextField(rs, "code");
+        if (withCodes && code.isEmpty())
+            continue;
+        QString name = DfIsNull(rs, "name") ? LoadString(kIdsObjectUnnamed) : DfTextField(rs, "name");
+        if (name.size() > kNameLimit)
+            name = name.left(kNameLimit) + QStringLiteral("...");
+        const QString npk = DfTextField(rs, "npk");
+        sections.push_back({DfIntField(rs, "id"), withCodes ? QStringLiteral("%1 | %2 %3").arg(code, npk, name)
+                                                            : QStringLiteral("%1 %2").arg(npk, name)});
+    }
+    return sections;
 }
 
 unsigned CheckPprEntry(const PprEntry &entry, bool autoAddPartners)

@@ -53,6 +53,16 @@ std::vector<PprLineRow> LoadPprLines(CADODatabase *db, const PprDocumentRow &doc
 // when it cannot be read.
 bool LoadPprLine(CADODatabase *db, int id, PprLineRow &row);
 
+// The live sections of an object as the section lists offer them: item
+// data the section's id; "code | npk name" with codes (uncoded sections
+// left out), else "npk name"; names over 50 characters cut with "...".
+struct PprSectionEntry
+{
+    int id = 0;
+    QString text;
+};
+std::vector<PprSectionEntry> LoadPprSections(CADODatabase *db, int objectId, bool withCodes);
+
 // The entry form's values. Ids are the selected entries' item data, -1
 // when the list has no selected entry.
 struct PprEntry

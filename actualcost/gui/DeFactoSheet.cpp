@@ -1,6 +1,7 @@
 #include "actualcost/gui/DeFactoSheet.h"
 
 #include "actualcost/gui/DeFactoDocumentsDlg.h"
+#include "actualcost/gui/DeFactoPPRDlg.h"
 #include "actualcost/gui/DeFactoIepirkumiDlg.h"
 #include "actualcost/gui/DeFactoKontiDlg.h"
 #include "actualcost/gui/DeFactoTimeTableDlg.h"
@@ -42,6 +43,11 @@ void RegisterDeFactoSheet()
 {
     RegisterDeFactoPage(CFrameServices::Procurement,
                         [](CDocPropertiesCache *) -> CPropertyPageVelm * { return new CDeFactoIepirkumiDlg; });
+    RegisterDeFactoPage(CFrameServices::Accounting, [](CDocPropertiesCache *cache) -> CPropertyPageVelm * {
+        auto *page = new CDeFactoPPRDlg;
+        page->SetPropertiesCache(cache);
+        return page;
+    });
     RegisterDeFactoPage(CFrameServices::Objects, [](CDocPropertiesCache *cache) -> CPropertyPageVelm * {
         auto *page = new CDeFactoDocumentsDlg;
         page->SetPropertiesCache(cache);

@@ -425,6 +425,16 @@ int CTreeListItemsCtrl::InsertColumn(int column, const QString &text, int format
     return column;
 }
 
+bool CTreeListItemsCtrl::DeleteColumn(int column)
+{
+    if (column < 0 || column >= m_headerModel->columnCount() || !m_headerModel->removeColumn(column))
+        return false;
+    --m_nColumns;
+    RecalcTotalWidth();
+    viewport()->update();
+    return true;
+}
+
 int CTreeListItemsCtrl::GetColumnWidth(int column) const
 {
     if (!m_bColumns || !m_header || column < 0 || column >= m_header->count())

@@ -65,6 +65,8 @@ public:
     // leaves the header's default. The header's index of the new column,
     // -1 on failure.
     int InsertColumn(int column, const QString &text, int format = 0, int width = -1);
+    // Removes the column; false when there is none.
+    bool DeleteColumn(int column);
     int GetColumnCount() const { return m_nColumns; }
     // The width of the logical column; 0 without columns or for no column.
     int GetColumnWidth(int column) const;
