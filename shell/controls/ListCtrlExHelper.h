@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QHash>
+#include <QHeaderView>
 #include <QTreeView>
 #include <functional>
 #include <memory>
@@ -209,12 +210,15 @@ private:
     // order, whose cell lies in the viewport.
     template <typename Paint> void ForEachVisibleCell(const QRect &rowRect, Paint &&paint) const
     {
+        // The view's own header is m_header; read through its base class,
+        // which is complete here.
+        const QHeaderView *columns = header();
         int x = -horizontalOffset();
-        for (int position = 0; position < m_header->count(); ++position) {
-            const int column = m_header->logicalIndex(position);
-            if (column < 0 || m_header->isSectionHidden(column))
+        for (int position = 0; position < columns->count(); ++position) {
+            const int column = columns->logicalIndex(position);
+            if (column < 0 || columns->isSectionHidden(column))
                 continue;
-            const QRect cell(x, rowRect.top(), m_header->sectionSize(column), rowRect.height());
+            const QRect cell(x, rowRect.top(), columns->sectionSize(column), rowRect.height());
             x += cell.width();
             if (cell.right() >= 0 && cell.left() <= viewport()->width())
                 paint(position, column, cell);
