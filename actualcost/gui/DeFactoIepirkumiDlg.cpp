@@ -98,7 +98,7 @@ std::unique_ptr<CProgressPopup> LoadProgress(size_t rows, const QString &caption
 } // namespace
 
 CDeFactoIepirkumiDlg::CDeFactoIepirkumiDlg(QWidget *parent, bool inView)
-    : CPropertyPageVelm(LoadString(kIdsProcurementPage), parent), m_bInView(inView)
+    : CDeFactoTreeGridPage(LoadString(kIdsProcurementPage), parent), m_bInView(inView)
 {
     setObjectName(QString::number(kDialogId));
     ReadWithCodes();
@@ -250,69 +250,6 @@ CDeFactoIepirkumiDlg::~CDeFactoIepirkumiDlg()
     FreeRecords();
 }
 
-CTreeListItemsCtrl *CDeFactoIepirkumiDlg::GetTree() const
-{
-    return m_treeList->GetTree();
-}
-
-QAction *CDeFactoIepirkumiDlg::GetAction(int command) const
-{
-    return findChild<QAction *>(QStringLiteral("command%1").arg(command));
-}
-
-int CDeFactoIepirkumiDlg::GetChosenObject() const
-{
-    return ComboChosenData(m_objectCombo);
-}
-
-CDeFactoTreeItem *CDeFactoIepirkumiDlg::GetRecord(const QTreeWidgetItem *item) const
-{
-    return item ? reinterpret_cast<CDeFactoTreeItem *>(quintptr(GetTree()->GetItemData(item))) : nullptr;
-}
-
-CDeFactoTreeItem *CDeFactoIepirkumiDlg::GetListRecord(int row) const
-{
-    if (row < 0 || row >= m_list->GetItemCount())
-        return nullptr;
-    return reinterpret_cast<CDeFactoTreeItem *>(quintptr(m_list->GetItemData(row)));
-}
-
-int CDeFactoIepirkumiDlg::ListRowOf(const CDeFactoTreeItem *record) const
-{
-    for (int row = 0; row < m_list->GetItemCount(); ++row)
-        if (GetListRecord(row) == record)
-            return row;
-    return -1;
-}
-
-int CDeFactoIepirkumiDlg::GetCurrentColumn() const
-{
-    return m_list->GetEditCursor();
-}
-
-void CDeFactoIepirkumiDlg::SetCurrentColumn(int column)
-{
-    m_list->SetEditColumn(column);
-    SetListActive(true);
-}
-
-void CDeFactoIepirkumiDlg::SetListActive(bool active)
-{
-    m_bListActive = active;
-    UpdateToolbar();
-}
-
-bool CDeFactoIepirkumiDlg::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress) {
-        if (watched == m_list || watched == m_list->viewport())
-            QTimer::singleShot(0, this, [this] { SetListActive(true); });
-        else if (watched == GetTree())
-            SetListActive(false);
-    }
-    return CPropertyPageVelm::eventFilter(watched, event);
-}
-
 void CDeFactoIepirkumiDlg::ReadWithCodes()
 {
     m_bWithCodes = GetProfileInt(kLocalSettings, QStringLiteral("de_facto_items_with_codes"), 0) != 0;
@@ -327,17 +264,6 @@ bool CDeFactoIepirkumiDlg::OnSetActive()
             OnRefreshObjects();
     }
     return CPropertyPageVelm::OnSetActive();
-}
-
-void CDeFactoIepirkumiDlg::FreeRecords()
-{
-    EndInPlaceEdit(m_editor);
-    if (m_list)
-        m_list->DeleteAllItems();
-    m_pFirstVisible = nullptr;
-    CTreeListItemsCtrl *tree = GetTree();
-    FreeTreeItemData(tree, nullptr);
-    tree->clear();
 }
 
 void CDeFactoIepirkumiDlg::OnObjectChosen()
@@ -541,14 +467,6 @@ void CDeFactoIepirkumiDlg::BuildPeriodColumns()
     m_list->SetEditColumn(m_nOrderCount > 0 ? 1 : -1);
 }
 
-QTreeWidgetItem *CDeFactoIepirkumiDlg::FirstVisibleRow() const
-{
-    CTreeListItemsCtrl *tree = GetTree();
-    if (QTreeWidgetItem *item = tree->itemAt(QPoint(1, 1)))
-        return item;
-    return tree->topLevelItemCount() > 0 ? tree->topLevelItem(0) : nullptr;
-}
-
 void CDeFactoIepirkumiDlg::SyncListWithTree()
 {
     QTreeWidgetItem *first = FirstVisibleRow();
@@ -644,14 +562,6 @@ void CDeFactoIepirkumiDlg::ShowProcuredAmounts()
         record->m_dValue[0] = sum;
     }
     GetTree()->viewport()->update();
-}
-
-QTreeWidgetItem *CDeFactoIepirkumiDlg::SelectedRow() const
-{
-    CTreeListItemsCtrl *tree = GetTree();
-    if (tree->GetSelectedCount() != 1)
-        return nullptr;
-    return tree->GetFirstSelectedItem();
 }
 
 void CDeFactoIepirkumiDlg::UpdateToolbar()

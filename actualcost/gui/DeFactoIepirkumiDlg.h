@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/PropertyPageVelm.h"
+#include "actualcost/gui/DeFactoTreeGridPage.h"
 
 #include <QPointer>
 #include <map>
@@ -28,7 +28,7 @@ class QTreeWidgetItem;
 // closed, materials the estimate lacks are added, renamed and deleted, and
 // the order of a closed column is printed or exported. The procurement-
 // order view hosts the same page (inView: no re-reading on activation).
-class CDeFactoIepirkumiDlg : public CPropertyPageVelm
+class CDeFactoIepirkumiDlg : public CDeFactoTreeGridPage
 {
     Q_OBJECT
 public:
@@ -38,31 +38,12 @@ public:
     explicit CDeFactoIepirkumiDlg(QWidget *parent = nullptr, bool inView = false);
     ~CDeFactoIepirkumiDlg() override;
 
-    QComboBox *GetObjectCombo() const { return m_objectCombo; }
     QComboBox *GetKindFilter() const { return m_kindFilter; }
-    CTreeListCtrl *GetTreeList() const { return m_treeList; }
-    CTreeListItemsCtrl *GetTree() const;
-    CListCtrlEx *GetList() const { return m_list; }
-    QToolBar *GetToolbar() const { return m_toolbar; }
-    QAction *GetAction(int command) const;
-    QWidget *GetEditor() const { return m_editor; }
     int GetViewMode() const { return m_nViewMode; }
     int GetOrderCount() const { return m_nOrderCount; }
     bool WithCodes() const { return m_bWithCodes; }
     const std::map<int, int> &GetClosedOrders() const { return m_closedOrders; }
-    // The object of the combo's selection, else of its type-ahead; 0 for none.
-    int GetChosenObject() const;
-    CDeFactoTreeItem *GetRecord(const QTreeWidgetItem *item) const;
-    CDeFactoTreeItem *GetListRecord(int row) const;
-    // The list row of a tree row's record; -1 when not shown.
-    int ListRowOf(const CDeFactoTreeItem *record) const;
 
-    // The list's current column, as a click or the edit cursor leaves it;
-    // the list becomes the active control.
-    int GetCurrentColumn() const;
-    void SetCurrentColumn(int column);
-    bool IsListActive() const { return m_bListActive; }
-    void SetListActive(bool active);
 
     void OnObjectChosen();
     void SetViewMode(int mode);
@@ -72,7 +53,7 @@ public:
     void BuildPeriodColumns();
     void SyncListWithTree();
     void ShowProcuredAmounts();
-    void UpdateToolbar();
+    void UpdateToolbar() override;
 
     bool OnBeginEditAmount(int row, int column);
     void OnEndEditAmount(const InPlaceEditNotify &notify);
@@ -90,9 +71,6 @@ public:
     // Activation of the page: the with-codes setting is read again.
     bool OnSetActive() override;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     QTreeWidgetItem *AddRow(CDeFactoTreeItem *record, int image, QTreeWidgetItem *parent,
                             QTreeWidgetItem *after = nullptr);
@@ -107,14 +85,11 @@ private:
     ProcurementGroup AmountsGroup(const CDeFactoTreeItem *record, int *rowId) const;
     void ReloadAmountsAfterEdit(CDeFactoTreeItem *record);
     void ReadWithCodes();
-    void FreeRecords();
-    QTreeWidgetItem *FirstVisibleRow() const;
     void OnTreeLabelEditBegin(QTreeWidgetItem *item, QString *text, bool *cancel);
     void OnTreeLabelEditEnd(QTreeWidgetItem *item, const QString &text, bool *accept);
     void OnTreeKey(int key);
     void OnSettingsClosed();
     // A tree row's record whose parent row is of kind 4; the selected one.
-    QTreeWidgetItem *SelectedRow() const;
 
     bool m_bInView = false;
     int m_nViewMode = Alphabetical;
@@ -122,20 +97,13 @@ private:
     int m_nOrderCount = 5;
     std::map<int, int> m_visibleOrders;
     std::map<int, int> m_closedOrders;
-    QTreeWidgetItem *m_pFirstVisible = nullptr;
-    bool m_bListActive = false;
     bool m_bSettingsOpen = false;
-    QPointer<QWidget> m_editor;
 
-    QComboBox *m_objectCombo = nullptr;
     QPushButton *m_filterButton = nullptr;
     QRadioButton *m_alphabetical = nullptr;
     QRadioButton *m_byEstimate = nullptr;
     QLabel *m_filterLabel = nullptr;
     QComboBox *m_kindFilter = nullptr;
-    QToolBar *m_toolbar = nullptr;
-    CTreeListCtrl *m_treeList = nullptr;
-    CListCtrlEx *m_list = nullptr;
     QPushButton *m_periodButton = nullptr;
     QPushButton *m_settingsButton = nullptr;
 };

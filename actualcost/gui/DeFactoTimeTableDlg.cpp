@@ -86,7 +86,7 @@ std::unique_ptr<CDeFactoTimeTable> &PrintData()
 
 } // namespace
 
-CDeFactoTimeTableDlg::CDeFactoTimeTableDlg(QWidget *parent) : CPropertyPageVelm(Text(0), parent)
+CDeFactoTimeTableDlg::CDeFactoTimeTableDlg(QWidget *parent) : CDeFactoTreeGridPage(Text(0), parent)
 {
     setObjectName(QString::number(kDialogId));
 
@@ -229,69 +229,6 @@ CDeFactoTimeTableDlg::~CDeFactoTimeTableDlg()
     FreeRecords();
 }
 
-CTreeListItemsCtrl *CDeFactoTimeTableDlg::GetTree() const
-{
-    return m_treeList->GetTree();
-}
-
-QAction *CDeFactoTimeTableDlg::GetAction(int command) const
-{
-    return findChild<QAction *>(QStringLiteral("command%1").arg(command));
-}
-
-int CDeFactoTimeTableDlg::GetChosenObject() const
-{
-    return ComboChosenData(m_objectCombo);
-}
-
-CDeFactoTreeItem *CDeFactoTimeTableDlg::GetRecord(const QTreeWidgetItem *item) const
-{
-    return item ? reinterpret_cast<CDeFactoTreeItem *>(quintptr(GetTree()->GetItemData(item))) : nullptr;
-}
-
-CDeFactoTreeItem *CDeFactoTimeTableDlg::GetListRecord(int row) const
-{
-    if (row < 0 || row >= m_list->GetItemCount())
-        return nullptr;
-    return reinterpret_cast<CDeFactoTreeItem *>(quintptr(m_list->GetItemData(row)));
-}
-
-int CDeFactoTimeTableDlg::ListRowOf(const CDeFactoTreeItem *record) const
-{
-    for (int row = 0; row < m_list->GetItemCount(); ++row)
-        if (GetListRecord(row) == record)
-            return row;
-    return -1;
-}
-
-int CDeFactoTimeTableDlg::GetCurrentColumn() const
-{
-    return m_list->GetEditCursor();
-}
-
-void CDeFactoTimeTableDlg::SetCurrentColumn(int column)
-{
-    m_list->SetEditColumn(column);
-    SetListActive(true);
-}
-
-void CDeFactoTimeTableDlg::SetListActive(bool active)
-{
-    m_bListActive = active;
-    UpdateToolbar();
-}
-
-bool CDeFactoTimeTableDlg::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress) {
-        if (watched == m_list || watched == m_list->viewport())
-            QTimer::singleShot(0, this, [this] { SetListActive(true); });
-        else if (watched == GetTree())
-            SetListActive(false);
-    }
-    return CPropertyPageVelm::eventFilter(watched, event);
-}
-
 void CDeFactoTimeTableDlg::resizeEvent(QResizeEvent *event)
 {
     CPropertyPageVelm::resizeEvent(event);
@@ -308,17 +245,6 @@ void CDeFactoTimeTableDlg::EndEdits()
     CTreeListItemsCtrl *tree = GetTree();
     if (tree->GetEditControl())
         tree->FinishLabelEdit(tree->currentItem(), tree->GetEditControl()->text());
-}
-
-void CDeFactoTimeTableDlg::FreeRecords()
-{
-    EndInPlaceEdit(m_editor);
-    if (m_list)
-        m_list->DeleteAllItems();
-    m_pFirstVisible = nullptr;
-    CTreeListItemsCtrl *tree = GetTree();
-    FreeTreeItemData(tree, nullptr);
-    tree->clear();
 }
 
 void CDeFactoTimeTableDlg::OnObjectChosen()
@@ -472,14 +398,6 @@ void CDeFactoTimeTableDlg::BuildPeriodColumns()
     m_pFirstVisible = nullptr;
 }
 
-QTreeWidgetItem *CDeFactoTimeTableDlg::FirstVisibleRow() const
-{
-    CTreeListItemsCtrl *tree = GetTree();
-    if (QTreeWidgetItem *item = tree->itemAt(QPoint(1, 1)))
-        return item;
-    return tree->topLevelItemCount() > 0 ? tree->topLevelItem(0) : nullptr;
-}
-
 void CDeFactoTimeTableDlg::LoadHours(const std::vector<CDeFactoTreeItem *> &employees)
 {
     if (employees.empty())
@@ -593,14 +511,6 @@ void CDeFactoTimeTableDlg::ShowHours()
             record->m_dValue[0] = shown;
     }
     GetTree()->viewport()->update();
-}
-
-QTreeWidgetItem *CDeFactoTimeTableDlg::SelectedRow() const
-{
-    CTreeListItemsCtrl *tree = GetTree();
-    if (tree->GetSelectedCount() != 1)
-        return nullptr;
-    return tree->GetFirstSelectedItem();
 }
 
 void CDeFactoTimeTableDlg::UpdateToolbar()

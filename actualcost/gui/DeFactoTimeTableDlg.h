@@ -1,7 +1,7 @@
 #pragma once
 
 #include "actualcost/TimeSheetModel.h"
-#include "shell/PropertyPageVelm.h"
+#include "actualcost/gui/DeFactoTreeGridPage.h"
 
 #include <QPointer>
 #include <memory>
@@ -25,7 +25,7 @@ class QTreeWidgetItem;
 // column per period, in which the employees' hours are typed. Employees are
 // assigned, changed and removed, periods locked (the administrator
 // unlocks), and the sheet is printed or exported.
-class CDeFactoTimeTableDlg : public CPropertyPageVelm
+class CDeFactoTimeTableDlg : public CDeFactoTreeGridPage
 {
     Q_OBJECT
 public:
@@ -35,30 +35,11 @@ public:
     explicit CDeFactoTimeTableDlg(QWidget *parent = nullptr);
     ~CDeFactoTimeTableDlg() override;
 
-    QComboBox *GetObjectCombo() const { return m_objectCombo; }
-    CTreeListCtrl *GetTreeList() const { return m_treeList; }
-    CTreeListItemsCtrl *GetTree() const;
-    CListCtrlEx *GetList() const { return m_list; }
-    QToolBar *GetToolbar() const { return m_toolbar; }
-    QAction *GetAction(int command) const;
-    QWidget *GetEditor() const { return m_editor; }
     const TimeSheetPeriods &GetPeriods() const { return m_periods; }
-    // The object of the combo's selection, else of its type-ahead; 0 for none.
-    int GetChosenObject() const;
-    CDeFactoTreeItem *GetRecord(const QTreeWidgetItem *item) const;
-    CDeFactoTreeItem *GetListRecord(int row) const;
-    // The list row of a tree row's record; -1 when not shown.
-    int ListRowOf(const CDeFactoTreeItem *record) const;
     // How many hour queries the page ran (one per batch of rows).
     int GetHourQueries() const { return m_nHourQueries; }
     // How many item queries expanding rows ran.
     int GetItemQueries() const { return m_nItemQueries; }
-
-    // The list's edit cursor column; the current period is one less.
-    int GetCurrentColumn() const;
-    void SetCurrentColumn(int column);
-    bool IsListActive() const { return m_bListActive; }
-    void SetListActive(bool active);
 
     void OnObjectChosen();
     void ExpandPlaceholder(QTreeWidgetItem *item);
@@ -66,7 +47,7 @@ public:
     void BuildPeriodColumns();
     void SyncListWithTree();
     void ShowHours();
-    void UpdateToolbar();
+    void UpdateToolbar() override;
 
     bool OnBeginEditHours(int row, int column);
     void OnEndEditHours(const InPlaceEditNotify &notify);
@@ -86,7 +67,6 @@ public:
     std::unique_ptr<CDeFactoTimeTable> BuildPrintData();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -101,24 +81,14 @@ private:
     void LoadHours(const std::vector<CDeFactoTreeItem *> &employees);
     void SumResource(QTreeWidgetItem *resourceRow);
     void ReloadObject();
-    void FreeRecords();
     void EndEdits();
-    QTreeWidgetItem *FirstVisibleRow() const;
-    QTreeWidgetItem *SelectedRow() const;
     void StartPrint(bool exportHtml);
 
     TimeSheetPeriods m_periods;
-    QTreeWidgetItem *m_pFirstVisible = nullptr;
-    bool m_bListActive = false;
     int m_nHourQueries = 0;
     int m_nItemQueries = 0;
-    QPointer<QWidget> m_editor;
 
-    QComboBox *m_objectCombo = nullptr;
     QPushButton *m_filterButton = nullptr;
-    QToolBar *m_toolbar = nullptr;
-    CTreeListCtrl *m_treeList = nullptr;
-    CListCtrlEx *m_list = nullptr;
     QPushButton *m_periodButton = nullptr;
     QPushButton *m_settingsButton = nullptr;
     QPushButton *m_personsButton = nullptr;
