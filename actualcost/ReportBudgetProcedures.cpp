@@ -94,54 +94,61 @@ bool LoadLines(CADODatabase *db, int object, int from, int to, int partner, std:
     return true;
 }
 
-// Booked labour of the time sheet (hours times the employee's rate) by
-// resource, for the periods dated within the days.
-bool LoadTimeSheetLabour(CADODatabase *db, int object, int from, int to, QHash<int, double> &byResource,
+// Booked labour of the time sheet (hours times the employee's rate), for
+// the periods dated within the days: by object, and by resource when asked.
+bool LoadTimeSheetLabour(CADODatabase *db, int object, int from, int to, QHash<int, double> *byResource,
                          QHash<int, double> &byObject)
 {
     CADORecordset rows(db);
+    const QString resource = byResource ? QStringLiteral("A.[parent_id]") : QStringLiteral("0");
+    // The periods as a semi-join: the planner then reads each table once.
     if (!db ||
-        !rows.Open(QStringLiteral("SELECT A.[doc_id], A.[parent_id], H.[amount], A.[rate] FROM "
+        !rows.Open(QStringLiteral("SELECT H.[doc_id], %1 AS [resource], SUM(H.[amount]*A.[rate]) AS [money] FROM "
                                   "dbo.[tblDocsItemsExpensesTimeTable] H INNER JOIN "
-                                  "dbo.[tblDocsItemsExpensesTimeTablePersons] A ON H.[parent_id]=A.[id] INNER JOIN "
-                                  "dbo.[tblTimeTablePeriods] T ON T.[doc_id]=A.[doc_id] AND T.[period]=H.[period] "
-                                  "WHERE H.[deleted]=0 AND A.[deleted]=0 AND T.[deleted]=0 AND T.[date]>=? AND "
-                                  "T.[date]<=? AND (?=0 OR A.[doc_id]=?)"),
-                   CADORecordset::openQuery, {from, to, object, object}))
+                                  "dbo.[tblDocsItemsExpensesTimeTablePersons] A ON H.[parent_id]=A.[id] WHERE "
+                                  "H.[deleted]=0 AND A.[deleted]=0 AND (?=0 OR H.[doc_id]=?) AND EXISTS (SELECT 1 "
+                                  "FROM dbo.[tblTimeTablePeriods] T WHERE T.[doc_id]=H.[doc_id] AND "
+                                  "T.[period]=H.[period] AND T.[deleted]=0 AND T.[date]>=? AND T.[date]<=?) GROUP "
+                                  "BY H.[doc_id]%2")
+                       .arg(resource, byResource ? QStringLiteral(", A.[parent_id]") : QString()),
+                   CADORecordset::openQuery, {object, object, from, to}))
         return false;
     for (; !rows.IsEOF(); rows.MoveNext()) {
-        int doc = 0, resource = 0;
-        double hours = 0, rate = 0;
+        int doc = 0, id = 0;
+        double money = 0;
         rows.GetFieldValue(QStringLiteral("doc_id"), doc);
-        rows.GetFieldValue(QStringLiteral("parent_id"), resource);
-        rows.GetFieldValue(QStringLiteral("amount"), hours);
-        rows.GetFieldValue(QStringLiteral("rate"), rate);
-        const double money = Round2(hours * rate);
-        byResource[resource] += money;
+        rows.GetFieldValue(QStringLiteral("resource"), id);
+        rows.GetFieldValue(QStringLiteral("money"), money);
+        if (byResource)
+            (*byResource)[id] += money;
         byObject[doc] += money;
     }
     return true;
 }
 
-// Work performed by item, for the performance records ending within the days.
-bool LoadItemPerformance(CADODatabase *db, int object, int from, int to,
-                         QHash<int, std::array<double, 4>> &byItem)
+// Work performed by item (or by object), for the performance records
+// ending within the days.
+bool LoadItemPerformance(CADODatabase *db, int object, int from, int to, bool byObject,
+                         QHash<int, std::array<double, 4>> &sums)
 {
     CADORecordset rows(db);
-    if (!db || !rows.Open(QStringLiteral("SELECT [parent_id], [done_sum_mat], [done_sum_sal], [done_sum_amo], "
-                                         "[done_sum_oth] FROM dbo.[tblDocsItemsPerf] WHERE [deleted]=0 AND "
-                                         "[date_to]>=? AND [date_to]<=? AND (?=0 OR [doc_id]=?)"),
+    const QString key = byObject ? QStringLiteral("[doc_id]") : QStringLiteral("[parent_id]");
+    if (!db || !rows.Open(QStringLiteral("SELECT %1 AS [owner], SUM([done_sum_mat]) AS [m], SUM([done_sum_sal]) AS "
+                                         "[s], SUM([done_sum_amo]) AS [a], SUM([done_sum_oth]) AS [o] FROM "
+                                         "dbo.[tblDocsItemsPerf] WHERE [deleted]=0 AND [date_to]>=? AND "
+                                         "[date_to]<=? AND (?=0 OR [doc_id]=?) GROUP BY %1")
+                                  .arg(key),
                           CADORecordset::openQuery, {from, to, object, object}))
         return false;
-    static const char *const columns[4] = {"done_sum_mat", "done_sum_sal", "done_sum_amo", "done_sum_oth"};
+    static const char *const columns[4] = {"m", "s", "a", "o"};
     for (; !rows.IsEOF(); rows.MoveNext()) {
-        int item = 0;
-        rows.GetFieldValue(QStringLiteral("parent_id"), item);
-        std::array<double, 4> &sums = byItem[item];
+        int owner = 0;
+        rows.GetFieldValue(QStringLiteral("owner"), owner);
+        std::array<double, 4> &sum = sums[owner];
         for (int i = 0; i < 4; ++i) {
             double value = 0;
             rows.GetFieldValue(QLatin1String(columns[i]), value);
-            sums[size_t(i)] += value;
+            sum[size_t(i)] += value;
         }
     }
     return true;
@@ -230,26 +237,17 @@ bool spDF_Rep_Budget_Doc(CADODatabase *db, const QVariantList &params, CDfRows &
     const int object = params[0].toInt(), from = params[1].toInt(), to = params[2].toInt();
 
     std::vector<Line> lines;
-    std::unordered_map<int, ItemNode> items;
-    QHash<int, double> labourByResource, labourByObject;
-    QHash<int, std::array<double, 4>> done;
+    QHash<int, double> labourByObject;
+    QHash<int, std::array<double, 4>> doneByObject;
     QHash<int, int> colours;
-    if (!LoadLines(db, object, from, to, 0, lines) || !LoadItemTree(db, object, items) ||
-        !LoadTimeSheetLabour(db, object, from, to, labourByResource, labourByObject) ||
-        !LoadItemPerformance(db, object, from, to, done) ||
+    if (!LoadLines(db, object, from, to, 0, lines) ||
+        !LoadTimeSheetLabour(db, object, from, to, nullptr, labourByObject) ||
+        !LoadItemPerformance(db, object, from, to, true, doneByObject) ||
         !DfLoadHighlights(db, drtBudget, CDeFactoReportBudget::kindObject, colours))
         return false;
     QHash<int, Sums> booked;
     for (const Line &line : lines)
         booked[line.doc][size_t(BucketOfKind(line.kind))] += line.sum;
-    QHash<int, std::array<double, 4>> doneByObject;
-    for (auto it = done.cbegin(); it != done.cend(); ++it) {
-        const auto node = items.find(it.key());
-        if (node == items.end())
-            continue;
-        for (int i = 0; i < 4; ++i)
-            doneByObject[node->second.doc][size_t(i)] += it.value()[size_t(i)];
-    }
 
     CADORecordset rows(db);
     if (!rows.Open(QStringLiteral("SELECT D.[id], D.[number], D.[name_object], SUM(I.[mat]) AS [mat], SUM(I.[sal]) "
@@ -299,8 +297,8 @@ bool spDF_Rep_Budget_DocItem(CADODatabase *db, const QVariantList &params, CDfRo
     QHash<int, std::array<double, 4>> done;
     QHash<int, int> colours;
     if (!LoadLines(db, object, from, to, partner, lines) || !LoadItemTree(db, object, items) ||
-        !LoadTimeSheetLabour(db, object, from, to, labourByResource, labourByObject) ||
-        !LoadItemPerformance(db, object, from, to, done) ||
+        !LoadTimeSheetLabour(db, object, from, to, &labourByResource, labourByObject) ||
+        !LoadItemPerformance(db, object, from, to, false, done) ||
         !DfLoadHighlights(db, drtBudget, CDeFactoReportBudget::kindItem, colours))
         return false;
     QHash<int, Sums> booked;

@@ -156,6 +156,13 @@ void TopLevel(benchmark::State &state)
 }
 BENCHMARK(TopLevel)->Arg(0)->Arg(1)->ArgName("postgres")->Unit(benchmark::kMillisecond);
 
+// The top level over all dates: every booked line.
+void TopLevelAllDates(benchmark::State &state)
+{
+    RunTopLevel(state, CDeFactoReportParams());
+}
+BENCHMARK(TopLevelAllDates)->Arg(0)->Arg(1)->ArgName("postgres")->Unit(benchmark::kMillisecond);
+
 // The same three months split: four passes and their cells.
 void TopLevelSplit(benchmark::State &state)
 {

@@ -302,4 +302,38 @@ TEST_P(ReportBudgetTest, StoredHighlightComesBack)
     EXPECT_EQ(lines.Int(1, "color"), 65280);
 }
 
+TEST_P(ReportBudgetTest, TimeSheetLabourCountsWhereItsPropertyIsSet)
+{
+    // 3 hours at 10 in January's period, 2 in a period of April.
+    ProcurementInsert(m_db, "tblTimeTablePeriods", {"doc_id", "period", "date"}, {f.alfa, 0, BudgetDay(1, 31)});
+    ProcurementInsert(m_db, "tblTimeTablePeriods", {"doc_id", "period", "date"}, {f.alfa, 1, BudgetDay(4, 30)});
+    const int assignment = ProcurementInsert(m_db, "tblDocsItemsExpensesTimeTablePersons",
+                                             {"doc_id", "parent_id", "person_id", "rate"}, {f.alfa, f.worker, 1, 10.0});
+    ProcurementInsert(m_db, "tblDocsItemsExpensesTimeTable", {"doc_id", "parent_id", "period", "amount"},
+                      {f.alfa, assignment, 0, 3.0});
+    ProcurementInsert(m_db, "tblDocsItemsExpensesTimeTable", {"doc_id", "parent_id", "period", "amount"},
+                      {f.alfa, assignment, 1, 2.0});
+    CDeFactoReportParams params;
+    params.objectId = f.alfa;
+    params.dateFrom = BudgetDay(1, 1);
+    params.dateTo = BudgetDay(3, 31);
+    auto report = Run(params);
+    EXPECT_EQ(Column(QStringLiteral("Uzsk. alga")), -1);
+    EXPECT_EQ(Cell(data.root.children[0].get(), "Kopā uzsk."), QStringLiteral("99.00"));
+
+    ProcurementInsert(m_db, "tblDocsProperties", {"doc_id", "property_id", "property_value"}, {f.alfa, 10102, 1});
+    ProcurementInsert(m_db, "tblDocsProperties", {"doc_id", "property_id", "property_value_txt"},
+                      {f.alfa, 20103, QStringLiteral("Darba laiks")});
+    report = Run(params);
+    CDeFactoReportRow *alfa = data.root.children[0].get();
+    EXPECT_EQ(Cell(alfa, "Darba laiks"), QStringLiteral("30.00"));
+    EXPECT_EQ(Cell(alfa, "Kopā uzsk."), QStringLiteral("129.00"));
+    report->Expand(alfa);
+    CDeFactoReportRow *section = CDeFactoReport::FindChildById(alfa, f.section);
+    ASSERT_TRUE(section);
+    EXPECT_EQ(Cell(section, "Darba laiks"), QStringLiteral("30.00"));
+    report->Expand(section);
+    EXPECT_EQ(Cell(CDeFactoReport::FindChildById(section, f.work), "Darba laiks"), QStringLiteral("30.00"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engine, ReportBudgetTest, BothEngines(), EngineParamName);
