@@ -7,10 +7,12 @@
 #include "actualcost/gui/DeFactoReportsIds.h"
 #include "actualcost/gui/DeFactoServices.h"
 #include "core/Dates.h"
+#include "core/Language.h"
 #include "core/ResourceMatching.h"
 #include "core/gui/XmlWidgets.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
+#include "shell/controls/DialogPlacement.h"
 #include "shell/controls/InPlaceEdit.h"
 #include "shell/controls/InPlaceList.h"
 #include "shell/controls/InPlaceSupport.h"
@@ -67,6 +69,11 @@ CDeFactoPPRLinesDlg::CDeFactoPPRLinesDlg(QWidget *parent) : QDialog(parent)
     m_list->SetListStyle(LVS_EX_FULLROWSELECT, LVS_REPORT | LVS_SHOWSELALWAYS | LVS_OWNERDRAWFIXED);
     m_list->EnableOwnerDraw(true);
     m_list->SetLayoutId(1);
+    QFont font = m_list->font();
+    int special = 0;
+    CreateInputFont(font, special);
+    if (special)
+        m_list->setFont(font);
     auto *close = new QPushButton(LoadString(kIdsLinesDialog + 1), this);
     close->setObjectName(QStringLiteral("1"));
     close->setDefault(true);
@@ -79,6 +86,7 @@ CDeFactoPPRLinesDlg::CDeFactoPPRLinesDlg(QWidget *parent) : QDialog(parent)
     layout->addWidget(m_list, 1);
     layout->addLayout(buttons);
     resize(700, 350);
+    new CDialogPlacement(this, kDialogId);
 
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_tabs, &QTabBar::currentChanged, this, &CDeFactoPPRLinesDlg::OnTabChanged);
