@@ -222,6 +222,28 @@ TEST_P(ReportsGuiTest, DefaultColourClearsTheHighlight)
     EXPECT_EQ(page.OnColourChosen(255), 0);
 }
 
+TEST_P(ReportsGuiTest, PartnersDialogRefillsAndKeepsTheChoice)
+{
+    CDeFactoReportsDlg page;
+    auto *partner = page.findChild<QComboBox *>(QString::number(CDeFactoReportsDlg::kIdcPartner));
+    partner->setCurrentIndex(partner->findData(f.partner));
+    ASSERT_GT(partner->currentIndex(), 0);
+    bool shown = false;
+    SetDeFactoDialogRunner([&](QDialog &dialog) {
+        shown = dialog.objectName() == QStringLiteral("147");
+        return int(QDialog::Rejected);
+    });
+    ASSERT_TRUE(m_db.Execute("INSERT INTO [tblPPR_Partners] ([name], [code]) VALUES (?, ?)",
+                             {QStringLiteral("SIA Akmens"), QStringLiteral("A1")}));
+    page.OnPartners();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(partner->itemText(0), QStringLiteral("{Visi partneri}"));
+    EXPECT_GE(partner->findText(QStringLiteral("SIA Akmens (A1)")), 0);
+    EXPECT_EQ(partner->currentData().toInt(), f.partner);
+    // The chosen partner reaches the run.
+    EXPECT_EQ(page.GetParams().partnerId, f.partner);
+}
+
 namespace {
 
 // The dialog over the work's lines (a report row of its id).
