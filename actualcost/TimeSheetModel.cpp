@@ -36,6 +36,10 @@ PersonRow ReadPerson(CADORecordset &rs)
     p.comment = DfTextField(rs, "comment");
     p.rate = DfRealField(rs, "rate");
     p.deleted = DfIntField(rs, "deleted") != 0;
+    p.addedUser = DfTextField(rs, "added_user");
+    QVariant added;
+    rs.GetFieldValue(QStringLiteral("added_date"), added);
+    p.addedDate = added.toDateTime();
     return p;
 }
 
@@ -352,8 +356,7 @@ std::vector<PersonRow> LoadPersonChoices(CADODatabase *db)
 PersonRow LoadPerson(CADODatabase *db, int personId)
 {
     CADORecordset rs(db);
-    if (!DfOpen(rs, db, QStringLiteral("SELECT * FROM dbo.tblTimeTablePersons WHERE [id]=?"), {personId}) ||
-        rs.IsEOF())
+    if (!DfOpen(rs, db, QStringLiteral("SELECT * FROM dbo.tblTimeTablePersons WHERE [id]=?"), {personId}) || rs.IsEOF())
         return {};
     return ReadPerson(rs);
 }

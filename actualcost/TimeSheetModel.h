@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <map>
 #include <set>
@@ -131,6 +132,8 @@ struct PersonRow
     QString name, surname, code, comment;
     double rate = 0;
     bool deleted = false;
+    QString addedUser;
+    QDateTime addedDate;
     // "name surname (code)", as the add-employee list shows it.
     QString ListText() const;
 };

@@ -1,16 +1,25 @@
 // The time sheet's reads on a generated object of 200 labour resources with
 // 500 assignments and hours in each of 100 periods: one scroll step (the 40
 // rows coming into view with their hours, one query) against one query per
-// employee row; and generating 10,000 periods. SQLite always; the throwaway
+// employee row; the page itself scrolling its grid a page of rows at a time
+// (offscreen); and generating 10,000 periods. SQLite always; the throwaway
 // PostgreSQL too when VELM_TEST_PG_HOST names it.
+#include "actualcost/DeFactoConnection.h"
 #include "actualcost/DeFactoDb.h"
 #include "actualcost/PeriodGenerator.h"
 #include "actualcost/TimeSheetModel.h"
+#include "actualcost/gui/DeFactoTimeTableDlg.h"
 #include "core/DatabaseSchema.h"
+#include "core/Startup.h"
 #include "platform/AdoDatabase.h"
+#include "platform/Profile.h"
 #include "platform/Transaction.h"
 
-#include <QCoreApplication>
+#include "shell/controls/ListCtrlEx.h"
+#include "view/treelist/TreeListItemsCtrl.h"
+#include <QApplication>
+#include <QComboBox>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <benchmark/benchmark.h>
@@ -38,13 +47,14 @@ struct Fixture
     CADODatabase db;
     QString adminConnection;
     QString pgName;
+    QString connection;
     int doc = 0;
     std::vector<SheetRow> rows;
     bool ready = false;
 
     explicit Fixture(bool postgres)
     {
-        QString connection = QStringLiteral("driver=sqlite;database=") + dir.path() + QStringLiteral("/t.sqlite");
+        connection = QStringLiteral("driver=sqlite;database=") + dir.path() + QStringLiteral("/t.sqlite");
         if (postgres) {
             if (qEnvironmentVariableIsEmpty("VELM_TEST_PG_HOST"))
                 return;
@@ -90,10 +100,10 @@ struct Fixture
             ok = persons.back() != 0;
         }
         for (int p = 0; ok && p < kPeriods; ++p)
-            ok = sql.Insert("tblTimeTablePeriods", {{"doc_id", doc},
-                                                    {"period", p},
-                                                    {"caption", QStringLiteral("%1.").arg(p + 1)},
-                                                    {"visible", 1}}) != 0;
+            ok = sql.Insert(
+                     "tblTimeTablePeriods",
+                     {{"doc_id", doc}, {"period", p}, {"caption", QStringLiteral("%1.").arg(p + 1)}, {"visible", 1}}) !=
+                 0;
         int assigned = 0;
         for (int r = 0; ok && r < kResources; ++r) {
             const int item = int(sql.Insert("tblDocsItems", {{"doc_id", doc},
@@ -208,6 +218,69 @@ void ScrollStepPerRow(benchmark::State &state)
 }
 BENCHMARK(ScrollStepPerRow)->Arg(0)->Arg(1)->ArgName("postgres")->Unit(benchmark::kMillisecond);
 
+// The page on the object, every item expanded, for one engine at a time.
+std::unique_ptr<CDeFactoTimeTableDlg> g_page;
+bool g_pageOnPostgres = false;
+
+CDeFactoTimeTableDlg *Page(Fixture *f, bool postgres)
+{
+    if (g_page && g_pageOnPostgres == postgres)
+        return g_page.get();
+    g_page.reset();
+    WriteProfileString(QString::fromLatin1(kLocalSettings), QStringLiteral("de_facto_connection"), f->connection);
+    ResetDeFactoConnection();
+    if (!DeFactoConnection())
+        return nullptr;
+    g_pageOnPostgres = postgres;
+    g_page = std::make_unique<CDeFactoTimeTableDlg>();
+    g_page->resize(1200, 800);
+    g_page->show();
+    QComboBox *combo = g_page->GetObjectCombo();
+    combo->setCurrentIndex(combo->findData(f->doc));
+    g_page->OnObjectChosen();
+    CTreeListItemsCtrl *tree = g_page->GetTree();
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = tree->topLevelItem(i);
+        tree->expandItem(item);
+        for (int j = 0; j < item->childCount(); ++j)
+            tree->expandItem(item->child(j));
+    }
+    QApplication::processEvents();
+    return g_page.get();
+}
+
+// One scroll step of the page: the tree moves a page down, the list takes
+// the rows coming into view and reads their hours (one query).
+void PageScrollStep(benchmark::State &state)
+{
+    const bool postgres = state.range(0) != 0;
+    Fixture *f = Data(postgres);
+    if (Skip(state, f))
+        return;
+    CDeFactoTimeTableDlg *page = Page(f, postgres);
+    if (!page) {
+        state.SkipWithError("no page");
+        return;
+    }
+    QScrollBar *bar = page->GetTree()->verticalScrollBar();
+    const int queries = page->GetHourQueries();
+    int steps = 0;
+    for (auto _ : state) {
+        if (bar->value() >= bar->maximum()) {
+            // Back to the top with no hours read yet.
+            state.PauseTiming();
+            page->BuildPeriodColumns();
+            bar->setValue(0);
+            state.ResumeTiming();
+        }
+        bar->setValue(bar->value() + bar->pageStep());
+        ++steps;
+    }
+    state.counters["rows"] = page->GetList()->GetItemCount();
+    state.counters["queries_per_step"] = double(page->GetHourQueries() - queries) / std::max(steps, 1);
+}
+BENCHMARK(PageScrollStep)->Arg(0)->Arg(1)->ArgName("postgres")->Unit(benchmark::kMillisecond);
+
 // 10,000 periods by each kind, caption format 3 (with month names).
 void GenerateTenThousand(benchmark::State &state)
 {
@@ -221,11 +294,20 @@ BENCHMARK(GenerateTenThousand)->DenseRange(0, 3)->ArgName("kind")->Unit(benchmar
 
 int main(int argc, char **argv)
 {
-    // The database drivers need an application object.
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir profile;
+    if (!profile.isValid())
+        return 1;
+    // The page's connection setting goes to a profile of the run's own.
+    qputenv("VELM_PROFILE_DIR", profile.path().toLocal8Bit());
+    QApplication app(argc, argv);
+    SetProfileFolder(profile.path());
+    VelmStartup();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_page.reset();
+    ResetDeFactoConnection();
     // The scratch server database is dropped while the drivers are there.
     for (std::unique_ptr<Fixture> &fixture : g_fixtures)
         fixture.reset();

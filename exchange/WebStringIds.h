@@ -63,3 +63,54 @@ inline constexpr unsigned kIdsProviderWaiting = 474;     // "Gaidu datu ielādi.
 inline constexpr unsigned kIdsProviderDownloading = 492; // "Datu ielāde..."
 inline constexpr unsigned kIdsProviderProcessing = 512;  // with the provider's name
 inline constexpr unsigned kDownloadStringIds[] = {kIdsProviderWaiting, kIdsProviderDownloading, kIdsProviderProcessing};
+
+// The Internet-data wizard's pages, the welcome dialog, the what's-new and
+// information-message dialog.
+inline constexpr unsigned kIdsConnectingToService = 485;  // "Pieslēdzos Interneta datu serverim..."
+inline constexpr unsigned kIdsDownloadDescription = 501; // the description pane without one row; plain text
+inline constexpr unsigned kIdsStopDownloadQuestion = 513;
+inline constexpr unsigned kIdsWelcomeLastFile = 192;     // nr, date, customer
+inline constexpr unsigned kIdsWelcomeNewEstimate = 325;  // with the kind's name
+inline constexpr unsigned kIdsInfoMessageCaption = 427;  // "Ieskaties!"
+inline constexpr unsigned kIdsProviderColumnName = 2391;
+inline constexpr unsigned kIdsProviderColumnStatus = 2394;
+inline constexpr unsigned kIdsLocalEstimateKind = 10051; // "Lokālā tāme"
+inline constexpr unsigned kIdsProgramSettingsSheet = 150;
+
+inline constexpr unsigned kIdsWebSyncWelcomeCaption = 2900200;
+inline constexpr unsigned kIdsWebSyncWelcomeTitle = 2900201;
+inline constexpr unsigned kIdsWebSyncAutoCheck = 2900202;
+inline constexpr unsigned kIdsWebSyncWelcomeText = 2900203;
+inline constexpr unsigned kIdsWebSyncDownloadCaption = 2900204;
+inline constexpr unsigned kIdsWebSyncDownloadTitle = 2900205;
+inline constexpr unsigned kIdsWebSyncStop = 2900206;
+inline constexpr unsigned kIdsWebSyncSummaryCaption = 2900207;
+inline constexpr unsigned kIdsWebSyncSummaryText = 2900208;
+inline constexpr unsigned kIdsWebSyncSummaryTitle = 2900209;
+inline constexpr unsigned kIdsWebSyncRestart = 2900210;
+inline constexpr unsigned kIdsWelcomeCaption = 2900211;
+inline constexpr unsigned kIdsWelcomeNewLocal = 2900212;
+inline constexpr unsigned kIdsWelcomeNewSummary = 2900213;
+inline constexpr unsigned kIdsWelcomeLastUnknown = 2900214;
+inline constexpr unsigned kIdsWelcomeOpenOther = 2900215;
+inline constexpr unsigned kIdsWelcomeSettings = 2900216;
+inline constexpr unsigned kIdsWelcomeDontShow = 2900217;
+inline constexpr unsigned kIdsWelcomeClose = 2900218;
+inline constexpr unsigned kIdsWelcomeGreeting = 2900219;
+inline constexpr unsigned kIdsWelcomeContact = 2900220;
+inline constexpr unsigned kIdsInfoMessageLater = 2900221;
+inline constexpr unsigned kIdsInfoMessageNever = 2900222;
+inline constexpr unsigned kIdsWhatsNewLoadError = 2900223;
+inline constexpr unsigned kIdsWhatsNewBackToStart = 2900224;
+
+inline constexpr unsigned kWebSyncStringIds[] = {
+    kIdsConnectingToService,   kIdsDownloadDescription,    kIdsStopDownloadQuestion, kIdsWelcomeLastFile,
+    kIdsWelcomeNewEstimate,    kIdsInfoMessageCaption,     kIdsProviderColumnName,   kIdsProviderColumnStatus,
+    kIdsLocalEstimateKind,     kIdsProgramSettingsSheet,   kIdsWebSyncWelcomeCaption, kIdsWebSyncWelcomeTitle,
+    kIdsWebSyncAutoCheck,      kIdsWebSyncWelcomeText,     kIdsWebSyncDownloadCaption, kIdsWebSyncDownloadTitle,
+    kIdsWebSyncStop,           kIdsWebSyncSummaryCaption,  kIdsWebSyncSummaryText,   kIdsWebSyncSummaryTitle,
+    kIdsWebSyncRestart,        kIdsWelcomeCaption,         kIdsWelcomeNewLocal,      kIdsWelcomeNewSummary,
+    kIdsWelcomeLastUnknown,    kIdsWelcomeOpenOther,       kIdsWelcomeSettings,      kIdsWelcomeDontShow,
+    kIdsWelcomeClose,          kIdsWelcomeGreeting,        kIdsWelcomeContact,       kIdsInfoMessageLater,
+    kIdsInfoMessageNever,      kIdsWhatsNewLoadError,      kIdsWhatsNewBackToStart,
+};

@@ -129,6 +129,10 @@ bool CAppStartupSteps::HasImportComponent()
 
 bool CAppStartupSteps::IsWebServiceReachable()
 {
+    // A run for a picture or a printout shows no Internet screen: the
+    // network is not asked.
+    if (m_unattended)
+        return false;
     return StartupServices().IsWebServiceReachable();
 }
 

@@ -1,11 +1,12 @@
 #include "actualcost/gui/DeFactoSheet.h"
 
 #include "actualcost/gui/DeFactoDocumentsDlg.h"
-#include "actualcost/gui/DeFactoKontiDlg.h"
 #include "actualcost/gui/DeFactoIepirkumiDlg.h"
+#include "actualcost/gui/DeFactoKontiDlg.h"
 #include "actualcost/gui/DeFactoPPRLinesDlg.h"
 #include "actualcost/gui/DeFactoReportsDlg.h"
 #include "actualcost/gui/DeFactoServices.h"
+#include "actualcost/gui/DeFactoTimeTableDlg.h"
 #include "actualcost/ReportBudget.h"
 
 #include <QApplication>
@@ -51,9 +52,10 @@ void RegisterDeFactoSheet()
         page->SetPropertiesCache(cache);
         return page;
     });
-    RegisterDeFactoPage(CFrameServices::Accounts, [](CDocPropertiesCache *) -> CPropertyPageVelm * {
-        return new CDeFactoKontiDlg;
-    });
+    RegisterDeFactoPage(CFrameServices::Accounts,
+                        [](CDocPropertiesCache *) -> CPropertyPageVelm * { return new CDeFactoKontiDlg; });
+    RegisterDeFactoPage(CFrameServices::TimeSheet,
+                        [](CDocPropertiesCache *) -> CPropertyPageVelm * { return new CDeFactoTimeTableDlg; });
     RegisterDeFactoPage(CFrameServices::Reports, [](CDocPropertiesCache *) -> CPropertyPageVelm * {
         return new CDeFactoReportsDlg;
     });

@@ -11,6 +11,11 @@
 #include "exchange/gui/ImportPage25Dlg.h"
 #include "exchange/gui/ImportPage2Dlg.h"
 #include "exchange/gui/ImportPage3Dlg.h"
+#include "exchange/gui/WebSyncPages.h"
+#include "exchange/gui/WelcomeDlg.h"
+#include "exchange/gui/WhatsNewDlg.h"
+#include "exchange/WebService.h"
+#include "exchange/WebSync.h"
 #include "platform/ErrorInfo.h"
 #include "platform/PluginLoader.h"
 #include "platform/StringTable.h"
@@ -21,8 +26,8 @@
 
 namespace {
 
-// Start-up asks once whether the import component can be made; the view
-// offers its import only then.
+// Start-up asks once whether the import component can be made (the view
+// offers its import only then) and runs the Internet-data screens.
 class CExchangeStartupServices : public CStartupServices
 {
 public:
@@ -35,12 +40,21 @@ public:
         SetImportComponentAvailable(made);
         return made;
     }
-    bool IsWebServiceReachable() override { return m_next->IsWebServiceReachable(); }
-    bool FetchInfoMessage() override { return m_next->FetchInfoMessage(); }
-    bool HasNewProviderData() override { return m_next->HasNewProviderData(); }
-    void RunWhatsNew(QWidget *parent, int mode) override { m_next->RunWhatsNew(parent, mode); }
-    Welcome RunWelcome(QWidget *parent) override { return m_next->RunWelcome(parent); }
-    InternetData RunInternetDataWizard(QWidget *parent) override { return m_next->RunInternetDataWizard(parent); }
+    bool IsWebServiceReachable() override { return ::IsWebServiceReachable(); }
+    bool FetchInfoMessage() override { return ::FetchInfoMessage(); }
+    bool HasNewProviderData() override { return ::HasNewProviderData(); }
+    void RunWhatsNew(QWidget *parent, int mode) override
+    {
+        CWhatsNewDlg dialog(mode == InfoMessage ? CWhatsNewDlg::InfoMessage : CWhatsNewDlg::WhatsNew, parent);
+        dialog.exec();
+    }
+    Welcome RunWelcome(QWidget *parent) override
+    {
+        CWelcomeDlg dialog(parent);
+        dialog.exec();
+        return {dialog.GetChoice(), dialog.GetLastFile()};
+    }
+    InternetData RunInternetDataWizard(QWidget *parent) override { return ::RunInternetDataWizard(parent); }
     void RefreshPriceKind(int kind, int aux) override { m_next->RefreshPriceKind(kind, aux); }
 
 private:

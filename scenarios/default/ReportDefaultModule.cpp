@@ -1,5 +1,5 @@
-// The exports of the default report scenarios plug-in: its eight scenario
-// classes and their registration, seven of them as report scenarios.
+// The exports of the default report scenarios plug-in: its scenario
+// classes and their registration, all but the price profiles as report scenarios.
 #include "platform/ComObject.h"
 #include "print/ReportInterfaces.h"
 #include "scenarios/default/ReportScenario.h"

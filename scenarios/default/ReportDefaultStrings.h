@@ -33,6 +33,9 @@ inline constexpr unsigned kIdsLbnMultipleName = 31031;
 inline constexpr unsigned kIdsLbnMultipleDescription = 31032;
 inline constexpr unsigned kIdsProfileFirstLevelCategories = 31033;
 inline constexpr unsigned kIdsProfileAllItems = 31034;
+inline constexpr unsigned kIdsTimeTableName = 2900170;
+inline constexpr unsigned kIdsTimeTableDescription = 2900171;
+inline constexpr unsigned kIdsProfileTimeTable = 2900172;
 
 // The report table.
 inline constexpr unsigned kIdsConsumptionPeriod = 31000; // the period line to fill in by hand
@@ -185,6 +188,9 @@ inline constexpr std::array kReportNamedStringIds = {
     kIdsLbnMultipleDescription,
     kIdsProfileFirstLevelCategories,
     kIdsProfileAllItems,
+    kIdsTimeTableName,
+    kIdsTimeTableDescription,
+    kIdsProfileTimeTable,
     kIdsConsumptionPeriod,
     kIdsPriceProfileDelta,
     kIdsCurrentPrices,

@@ -4,12 +4,14 @@
 #include "scenarios/default/EstimateTableReport.h"
 #include "scenarios/default/ReportDefaultStrings.h"
 #include "scenarios/default/ReportServer.h"
+#include "scenarios/default/TimeTableReport.h"
 
 #include <atomic>
 
 namespace {
 constexpr long kEstimateType = 1;
 constexpr long kChangeActsType = 302;
+constexpr long kTimeTableType = 1002;
 
 std::atomic<int> g_liveScenarios{0};
 
@@ -132,6 +134,20 @@ const std::vector<CScenarioClass> &ScenarioClasses()
              {{4, kIdsProfileFirstLevelCategories}},
              "LBN Multiple Report Scenario",
              lbnIid},
+            // The employees' time sheet: the one scenario of its type, so
+            // that the default layout finds it.
+            {"ReportTimeTable",
+             Id("{50DD25F1-C3EA-4916-8B5C-3D47E5DEE905}"),
+             Id("{703BC6FE-DAEB-4CBB-8D22-616949EAFA77}"),
+             0,
+             100,
+             kTimeTableType,
+             rmStandard,
+             kIdsTimeTableName,
+             kIdsTimeTableDescription,
+             {{0, kIdsProfileTimeTable}},
+             "Time Table Report Scenario",
+             {}},
         };
         // Errors carry the class's own interface, unless the table says otherwise.
         for (CScenarioClass &c : all)
@@ -185,6 +201,11 @@ HRESULT CReportScenario::QueryInterface(const QUuid &iid, void **object)
 HRESULT CReportScenario::DoReport(ReportInParam *inParam)
 {
     int built = 0;
+    if (m_class.type == kTimeTableType) {
+        if (!BuildTimeTableReport(inParam))
+            return ReportError(m_class.errorIid, QString::fromLatin1(kPopulatingError));
+        return S_OK;
+    }
     try {
         CEstimateTableReport report;
         report.pInParam = inParam;

@@ -48,7 +48,7 @@ struct CScenarioClass
     QUuid errorIid;
 };
 
-// The eight classes, in the order of their registration.
+// The classes, in the order of their registration.
 const std::vector<CScenarioClass> &ScenarioClasses();
 const CScenarioClass *FindScenarioClass(const QUuid &clsid);
 // Sets the builder's mode flags of the class.

@@ -961,7 +961,9 @@ void CListCtrlExHelper::AutoSizeAllColumns()
 QColor CListCtrlExHelper::CellBackground(int row, int column) const
 {
     QColor color = palette().color(QPalette::Base);
-    if (m_clickSort && m_sortColorOn && column == std::abs(m_sortColumn) - 1)
+    if (const QColor own = RowBackground(row); own.isValid())
+        color = own;
+    else if (m_clickSort && m_sortColorOn && column == std::abs(m_sortColumn) - 1)
         color = m_sortColor;
     else if (GetColumnFlags(column) == kColumnReadOnly)
         color = GetReadOnlyColor();
@@ -1114,8 +1116,11 @@ void CListCtrlExHelper::DrawCustomItem(QPainter *painter, const QRect &rowRect, 
         const bool isLabel = column == labelColumn;
         QRect labelRect = label.label;
         labelRect.moveTop(rowRect.top());
-        const QColor background =
-            m_sortColorOn && column == std::abs(m_sortColumn) - 1 ? m_sortColor : colors.color(QPalette::Base);
+        const QColor own = RowBackground(row);
+        const QColor background = own.isValid() ? own
+                                  : m_sortColorOn && column == std::abs(m_sortColumn) - 1
+                                      ? m_sortColor
+                                      : colors.color(QPalette::Base);
         painter->fillRect(cell, background);
         QColor textColor = colors.color(QPalette::Text);
         if (showSelection && (fullRow || isLabel)) {

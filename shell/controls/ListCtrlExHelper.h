@@ -176,6 +176,8 @@ protected:
                                  const QRect &rect) const;
     // Rows of lists without owner drawing: the standard look with the sort column coloured.
     virtual void DrawCustomItem(QPainter *painter, const QRect &rowRect, int row) const;
+    // A row's own background for every cell; invalid for the list's colours.
+    virtual QColor RowBackground(int row) const { return {}; }
     virtual void OnColumnClick(int column);
     // After Left or Right moved the cursor: true when the key is done with.
     virtual bool AfterCursorKey() { return false; }

@@ -277,9 +277,9 @@ public:
 
     CDataSource *Main() const { return g_Settings.GetSource(DataSourceMain); }
 
-    // Provider components 1 and (when given) 2 serving these XML catalogues
-    // from the next Load with SourceLoadAll on.
-    bool InstallProviders(const char *firstXml, const char *secondXml = nullptr)
+    // Provider components 1 and (when given) 2 and 5 serving these XML
+    // catalogues from the next Load with SourceLoadAll on.
+    bool InstallProviders(const char *firstXml, const char *secondXml = nullptr, const char *editionXml = nullptr)
     {
         const QString folder = MakeTestDir(QStringLiteral("providers"));
         const auto write = [&](const char *xml, const QString &name) {
@@ -289,7 +289,9 @@ public:
         };
         const QString first = write(firstXml, QStringLiteral("provider1.xml"));
         const QString second = secondXml ? write(secondXml, QStringLiteral("provider2.xml")) : QString();
-        return !first.isEmpty() && (!secondXml || !second.isEmpty()) && m_env->InstallProvider(first, second);
+        const QString edition = editionXml ? write(editionXml, QStringLiteral("provider5.xml")) : QString();
+        return !first.isEmpty() && (!secondXml || !second.isEmpty()) && (!editionXml || !edition.isEmpty()) &&
+               m_env->InstallProvider(first, second, edition);
     }
 
 private:

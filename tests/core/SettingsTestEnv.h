@@ -46,20 +46,25 @@ public:
     QString UserSettingsFile() const { return m_userFolder + QStringLiteral("velm_settings_user.bin"); }
     QString RegistryFile() const { return m_registry; }
 
-    // Registers the test provider (as component 1, and as component 2 when
-    // a second XML catalogue is named) serving these catalogues.
-    bool InstallProvider(const QString &catalogue, const QString &second = QString())
+    // Registers the test provider (as component 1, as component 2 when a
+    // second XML catalogue is named, as component 5 for an edition's)
+    // serving these catalogues.
+    bool InstallProvider(const QString &catalogue, const QString &second = QString(),
+                         const QString &edition = QString())
     {
         qputenv("VELM_TEST_PROVIDER_SOURCE", catalogue.toUtf8());
         if (!second.isEmpty())
             qputenv("VELM_TEST_PROVIDER2_SOURCE", second.toUtf8());
+        if (!edition.isEmpty())
+            qputenv("VELM_TEST_PROVIDER5_SOURCE", edition.toUtf8());
         return CPluginLoader::Instance().RegisterServer(QStringLiteral("libvelm_test_provider.so"));
     }
 
 private:
     static void ClearProviderEnvironment()
     {
-        for (const char *name : {"VELM_TEST_PROVIDER_SOURCE", "VELM_TEST_PROVIDER2_SOURCE", "VELM_TEST_PROVIDER_MODE",
+        for (const char *name : {"VELM_TEST_PROVIDER_SOURCE", "VELM_TEST_PROVIDER2_SOURCE", "VELM_TEST_PROVIDER5_SOURCE",
+                                 "VELM_TEST_PROVIDER_MODE",
                                  "VELM_TEST_PROVIDER_FAIL"})
             qunsetenv(name);
     }

@@ -75,6 +75,9 @@ TEST_P(GoldenTest, EveryScenarioAndProfileMatchesItsReference)
     for (const CScenarioClass &scenarioClass : ScenarioClasses()) {
         if (fixture.onlyClass && qstrcmp(fixture.onlyClass, scenarioClass.className) != 0)
             continue;
+        // The time sheet prints no estimate.
+        if (scenarioClass.type == 1002)
+            continue;
         ComPtr<IReportInterface> scenario = Scenario(scenarioClass.clsid);
         ASSERT_TRUE(scenario);
         ASSERT_EQ(scenario->Initialize(QString()), S_OK);

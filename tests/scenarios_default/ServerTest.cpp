@@ -1,5 +1,5 @@
 // The default scenarios plug-in as the report engine and the print job
-// meet it: its eight classes and their registration, the report call's
+// meet it: its classes and their registration, the report call's
 // failure, what Initialize sets up and what it leaves alone, and its own
 // string table.
 #include "PluginTestSupport.h"
@@ -10,6 +10,7 @@
 #include "core/Language.h"
 #include "core/Numbers.h"
 #include "core/ResourceStrings.h"
+#include "print/DeFactoTimeTable.h"
 #include "scenarios/default/ReportDefaultStrings.h"
 
 #include <QFile>
@@ -85,6 +86,13 @@ const std::vector<Expected> &Classes()
          QStringLiteral("LBN 501-06 Koptāme (7. pielikums)"),
          {{4, QStringLiteral("Tikai pirmā līmeņa kategorijas")}},
          "{17309E78-19D9-4CEC-870D-759F41936109}"},
+        {"{50DD25F1-C3EA-4916-8B5C-3D47E5DEE905}",
+         "{703BC6FE-DAEB-4CBB-8D22-616949EAFA77}",
+         0,
+         100,
+         1002,
+         QStringLiteral("Darba laika uzskaite"),
+         {{0, QStringLiteral("Visas rindas")}}},
     };
     return classes;
 }
@@ -159,7 +167,7 @@ TEST_F(ServerTest, EveryClassAnswersItsConstantsAndProfiles)
     }
 }
 
-TEST_F(ServerTest, SevenClassesAreRegisteredAsScenarios)
+TEST_F(ServerTest, AllButThePriceProfilesAreRegisteredAsScenarios)
 {
     QSettings registry(m_registry, QSettings::IniFormat);
     for (const Expected &c : Classes()) {
@@ -169,7 +177,7 @@ TEST_F(ServerTest, SevenClassesAreRegisteredAsScenarios)
     }
     registry.beginGroup(QStringLiteral("ReportScenarios"));
     QStringList scenarios = registry.childKeys();
-    EXPECT_EQ(scenarios.size(), 7) << qPrintable(scenarios.join(QLatin1Char(' ')));
+    EXPECT_EQ(scenarios.size(), 8) << qPrintable(scenarios.join(QLatin1Char(' ')));
     EXPECT_FALSE(scenarios.contains(QStringLiteral("{E915ABDD-79B0-4E17-A701-5111335355F5}")));
     EXPECT_EQ(registry.value(QStringLiteral("{6E54676E-6476-4193-95C4-A09D251FAA4F}")).toString(),
               QStringLiteral("LBN Report Scenario"));
@@ -179,6 +187,7 @@ TEST_F(ServerTest, SevenClassesAreRegisteredAsScenarios)
     ASSERT_EQ(CPluginLoader::Instance().CreateInstance(kClsidReportEngine, engine), S_OK);
     EXPECT_EQ(ListedIds(engine.Get(), 1), (std::vector<long>{0, 8, 9, 10, 12, 13}));
     EXPECT_EQ(ListedIds(engine.Get(), 302), (std::vector<long>{11}));
+    EXPECT_EQ(ListedIds(engine.Get(), 1002), (std::vector<long>{0}));
     EXPECT_EQ(ListedIds(engine.Get(), 3), (std::vector<long>{}));
     EXPECT_EQ(ListedIds(engine.Get(), 5), (std::vector<long>{}));
 
@@ -319,4 +328,36 @@ TEST(ServerSetupTest, AFailingInitializeNamesWhatItCouldNotLoad)
 
     SetLanguageModuleLocation();
     SetNumberLocale(QLocale::c());
+}
+
+TEST_F(ServerTest, TheTimeSheetPrintsTheRowsItIsHanded)
+{
+    ComPtr<IReportInterface> scenario = Scenario(Id("{50DD25F1-C3EA-4916-8B5C-3D47E5DEE905}"));
+    ASSERT_TRUE(scenario);
+    ASSERT_EQ(scenario->Initialize(QString()), S_OK);
+    CDeFactoTimeTable sheet;
+    sheet.m_title = QStringLiteral("Darba laika uzskaite");
+    sheet.m_object = QStringLiteral("Objekts 1");
+    sheet.m_columns = QStringList{"Nosaukums", "Likme", "P1", "P2", "Kopā"};
+    sheet.m_rows.push_back({0, {"1 Mūrēšana", "", "", "", ""}});
+    sheet.m_rows.push_back({2, {"Anna Bērziņa", "10.00", "", "8", "80.00"}});
+    QRect page(0, 0, 4000, 6000);
+    CPrintTableArray tables;
+    ReportInParam param;
+    param.pPageRect = &page;
+    param.pTables = &tables;
+    // Without a sheet the report fails.
+    EXPECT_EQ(scenario->DoReport(&param), E_FAIL);
+    param.pTimeTable = &sheet;
+    ASSERT_EQ(scenario->DoReport(&param), S_OK);
+    ASSERT_EQ(tables.size(), 2u);
+    EXPECT_EQ(RowTexts(tables[0]->GetRow(0)).value(0), "Darba laika uzskaite");
+    EXPECT_EQ(RowTexts(tables[0]->GetRow(1)).value(0), "Objekts 1");
+    const CPrintTable &table = *tables[1];
+    ASSERT_EQ(table.GetColumnCount(), 5);
+    ASSERT_EQ(table.GetRowCount(), 3);
+    EXPECT_EQ(RowTexts(table.GetRow(0)).value(4), "Kopā");
+    EXPECT_EQ(RowTexts(table.GetRow(2)).value(0).trimmed(), "Anna Bērziņa");
+    EXPECT_EQ(RowTexts(table.GetRow(2)).value(3), "8");
+    EXPECT_EQ(RowTexts(table.GetRow(2)).value(4), "80.00");
 }
