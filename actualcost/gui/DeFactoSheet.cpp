@@ -4,8 +4,13 @@
 #include "actualcost/gui/DeFactoPPRDlg.h"
 #include "actualcost/gui/DeFactoIepirkumiDlg.h"
 #include "actualcost/gui/DeFactoKontiDlg.h"
+#include "actualcost/gui/DeFactoPPRLinesDlg.h"
+#include "actualcost/gui/DeFactoReportsDlg.h"
+#include "actualcost/gui/DeFactoServices.h"
 #include "actualcost/gui/DeFactoTimeTableDlg.h"
+#include "actualcost/ReportBudget.h"
 
+#include <QApplication>
 #include <map>
 #include <memory>
 #include <vector>
@@ -57,6 +62,17 @@ void RegisterDeFactoSheet()
                         [](CDocPropertiesCache *) -> CPropertyPageVelm * { return new CDeFactoKontiDlg; });
     RegisterDeFactoPage(CFrameServices::TimeSheet,
                         [](CDocPropertiesCache *) -> CPropertyPageVelm * { return new CDeFactoTimeTableDlg; });
+    RegisterDeFactoPage(CFrameServices::Reports, [](CDocPropertiesCache *) -> CPropertyPageVelm * {
+        return new CDeFactoReportsDlg;
+    });
+    // The budget report's details: the lines of the item, over the window
+    // that is active.
+    CDeFactoReportBudget::SetDetailsOpener([](CDeFactoReportRow *item, CDocPropertiesCache *properties) {
+        CDeFactoPPRLinesDlg dialog(QApplication::activeWindow());
+        dialog.SetReportRow(item);
+        dialog.SetPropertiesCache(properties);
+        RunDeFactoDialog(dialog);
+    });
     // Once in front of the services installed; again when they were
     // replaced since (tests install their own).
     static std::vector<std::unique_ptr<CDeFactoFrameServices>> installed;

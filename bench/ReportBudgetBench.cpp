@@ -1,0 +1,216 @@
+// The budget report on a generated database of 200 objects and 100,000
+// booked lines: the top level (prepared and expanded), the top level split
+// into three months, and one object expanded, against a bare aggregate of
+// the booked lines by object. SQLite always; the throwaway PostgreSQL too
+// when VELM_TEST_PG_HOST names it.
+#include "actualcost/ReportBudget.h"
+#include "bench/ActualCostGenerator.h"
+#include "core/Dates.h"
+#include "platform/AdoDatabase.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+struct Fixture
+{
+    QTemporaryDir dir;
+    CADODatabase db;
+    QString adminConnection;
+    QString pgName;
+    int firstDay = 0;
+    int lastDay = 0;
+    bool ready = false;
+
+    explicit Fixture(bool postgres)
+    {
+        QString connection = QStringLiteral("driver=sqlite;database=") + dir.path() + QStringLiteral("/b.sqlite");
+        if (postgres) {
+            if (qEnvironmentVariable("VELM_TEST_PG_HOST").isEmpty())
+                return;
+            const QString base =
+                QStringLiteral("driver=postgresql;host=%1;port=%2;user=%3;dbname=")
+                    .arg(qEnvironmentVariable("VELM_TEST_PG_HOST"), qEnvironmentVariable("VELM_TEST_PG_PORT"),
+                         qEnvironmentVariable("VELM_TEST_PG_USER"));
+            adminConnection = base + qEnvironmentVariable("VELM_TEST_PG_DB");
+            pgName = QStringLiteral("velm_b_") + QUuid::createUuid().toString(QUuid::Id128).left(16);
+            CADODatabase admin;
+            if (!admin.Open(adminConnection) || !admin.Execute(QStringLiteral("CREATE DATABASE ") + pgName))
+                return;
+            connection = base + pgName;
+        }
+        if (!db.Open(connection)) {
+            std::fprintf(stderr, "no database\n");
+            return;
+        }
+        ActualCostShape shape;
+        shape.objects = 200;
+        shape.estimate = {4, 40, 4, 0, 1};
+        shape.orders = 0;
+        shape.partners = 50;
+        shape.materials = 10;
+        shape.accountGroups = 1;
+        shape.accountsPerGroup = 1;
+        shape.pprLines = 100000;
+        shape.employees = 10;
+        shape.timePeriods = 3;
+        if (const QString error = GenerateActualCost(db, shape); !error.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return;
+        }
+        CADORecordset rs(&db);
+        if (!rs.Open(QStringLiteral("SELECT MIN([date]) AS [a], MAX([date]) AS [b] FROM [tblPPR]"),
+                     CADORecordset::openQuery) ||
+            rs.IsEOF())
+            return;
+        rs.GetFieldValue(QStringLiteral("a"), firstDay);
+        rs.GetFieldValue(QStringLiteral("b"), lastDay);
+        ready = true;
+    }
+    ~Fixture()
+    {
+        db.Close();
+        if (!pgName.isEmpty()) {
+            CADODatabase admin;
+            if (admin.Open(adminConnection))
+                admin.Execute(QStringLiteral("DROP DATABASE IF EXISTS ") + pgName + QStringLiteral(" WITH (FORCE)"));
+        }
+    }
+    // Three whole months from the first booked day.
+    CDeFactoReportParams ThreeMonths() const
+    {
+        CDeFactoReportParams params;
+        const QDate first = DateFromDayNumber(firstDay);
+        params.dateFrom = DayNumber(QDate(first.year(), first.month(), 1));
+        params.dateTo = DayNumber(QDate(first.year(), first.month(), 1).addMonths(3)) - 1;
+        return params;
+    }
+};
+
+std::unique_ptr<Fixture> g_fixtures[2];
+
+Fixture *Data(bool postgres)
+{
+    std::unique_ptr<Fixture> &fixture = g_fixtures[postgres ? 1 : 0];
+    if (!fixture)
+        fixture = std::make_unique<Fixture>(postgres);
+    return fixture->ready ? fixture.get() : nullptr;
+}
+
+bool Skip(benchmark::State &state, Fixture *f)
+{
+    if (f)
+        return false;
+    state.SkipWithError("no database");
+    return true;
+}
+
+// The baseline: the booked lines summed by object in the database.
+void BareBookedSums(benchmark::State &state)
+{
+    Fixture *f = Data(state.range(0) != 0);
+    if (Skip(state, f))
+        return;
+    for (auto _ : state) {
+        CADORecordset rs(&f->db);
+        rs.Open(QStringLiteral("SELECT [doc_id], SUM([amount]*[price]) AS [s] FROM [tblPPR] WHERE [deleted]=0 GROUP "
+                               "BY [doc_id]"),
+                CADORecordset::openQuery);
+        double total = 0;
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            double sum = 0;
+            rs.GetFieldValue(QStringLiteral("s"), sum);
+            total += sum;
+        }
+        benchmark::DoNotOptimize(total);
+    }
+}
+BENCHMARK(BareBookedSums)->Arg(0)->Arg(1)->ArgName("postgres")->Unit(benchmark::kMillisecond);
+
+void RunTopLevel(benchmark::State &state, const CDeFactoReportParams &params)
+{
+    Fixture *f = Data(state.range(0) != 0);
+    if (Skip(state, f))
+        return;
+    for (auto _ : state) {
+        CDeFactoReportData data;
+        CDeFactoReportBudget report(&f->db);
+        report.Prepare(&data, &params);
+        report.Expand(&data.root);
+        benchmark::DoNotOptimize(data.root.children.size());
+    }
+}
+
+// The top level over three months, not split.
+void TopLevel(benchmark::State &state)
+{
+    Fixture *f = Data(state.range(0) != 0);
+    if (Skip(state, f))
+        return;
+    RunTopLevel(state, f->ThreeMonths());
+}
+BENCHMARK(TopLevel)->Arg(0)->Arg(1)->ArgName("postgres")->Unit(benchmark::kMillisecond);
+
+// The top level over all dates: every booked line.
+void TopLevelAllDates(benchmark::State &state)
+{
+    RunTopLevel(state, CDeFactoReportParams());
+}
+BENCHMARK(TopLevelAllDates)->Arg(0)->Arg(1)->ArgName("postgres")->Unit(benchmark::kMillisecond);
+
+// The same three months split: four passes and their cells.
+void TopLevelSplit(benchmark::State &state)
+{
+    Fixture *f = Data(state.range(0) != 0);
+    if (Skip(state, f))
+        return;
+    CDeFactoReportParams params = f->ThreeMonths();
+    params.splitByMonths = 1;
+    RunTopLevel(state, params);
+}
+BENCHMARK(TopLevelSplit)->Arg(0)->Arg(1)->ArgName("postgres")->Unit(benchmark::kMillisecond);
+
+// All dates, one object opened: its items under the whole filter.
+void ExpandObject(benchmark::State &state)
+{
+    Fixture *f = Data(state.range(0) != 0);
+    if (Skip(state, f))
+        return;
+    CDeFactoReportParams params;
+    CDeFactoReportData data;
+    CDeFactoReportBudget report(&f->db);
+    report.Prepare(&data, &params);
+    report.Expand(&data.root);
+    if (data.root.children.empty()) {
+        state.SkipWithError("no objects");
+        return;
+    }
+    size_t next = 0;
+    for (auto _ : state) {
+        CDeFactoReportRow *object = data.root.children[next++ % data.root.children.size()].get();
+        object->children.clear();
+        report.Expand(object);
+        benchmark::DoNotOptimize(object->children.size());
+    }
+}
+BENCHMARK(ExpandObject)->Arg(0)->Arg(1)->ArgName("postgres")->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // The database drivers need an application object.
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // The scratch server database is dropped while the drivers are there.
+    for (std::unique_ptr<Fixture> &fixture : g_fixtures)
+        fixture.reset();
+    return 0;
+}
