@@ -188,6 +188,13 @@ void AddActualCostTables(std::vector<SchemaTable> &tables)
                       false,
                       {"doc_id"},
                       {{{"parent_id", "deleted"}}}});
+    // Highlight colours of report rows: one per report type, row kind and
+    // row id, which the report procedures return with the rows.
+    tables.push_back({"tblVisualize_Highlight",
+                      Standard({Int("report_type"), Int("row_kind"), Int("row_id"), Int("color")}),
+                      false,
+                      {},
+                      {{{"report_type", "row_kind", "row_id"}, true, kLive}}});
 }
 
 std::vector<SchemaTable> BuildSchema()

@@ -43,7 +43,7 @@ struct SchemaTable
 
 // Raised whenever a table or column is added; EnsureSchema brings an older
 // database up to it.
-inline constexpr int kSchemaVersion = 3;
+inline constexpr int kSchemaVersion = 4;
 inline constexpr const char *kSchemaVersionTable = "tblSchemaVersion";
 
 const std::vector<SchemaTable> &DatabaseSchema();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "actualcost/DeFactoReportData.h"
+
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -10,40 +12,8 @@
 // time-sheet data and the chosen procurement. The actual-cost pages fill
 // them; the print job only reads them.
 
-// A column of an actual-cost report: its caption and the caption of the
-// group above it (empty when none).
-struct CDeFactoReportColumn
-{
-    QString caption;
-    QString groupCaption;
-};
-
-// A result row: its style, one text per column, one style per column (0:
-// none of its own) and the rows below it.
-struct CDeFactoReportRow
-{
-    quint16 style = 0;
-    QStringList texts;
-    std::vector<quint16> styles;
-    std::vector<std::unique_ptr<CDeFactoReportRow>> children;
-};
-
-class CDeFactoReport
-{
-public:
-    int GetColumnCount() const { return int(m_columns.size()); }
-    // A copy of the column record; an empty one out of range.
-    CDeFactoReportColumn GetColumn(int index) const;
-
-    QString m_title;
-    // 1: only captions; 2: group captions above them.
-    int m_headerLevels = 1;
-    std::vector<CDeFactoReportColumn> m_columns;
-    std::vector<std::unique_ptr<CDeFactoReportRow>> m_rows;
-};
-
-// The current actual-cost report; null when none has been run.
-extern CDeFactoReport *g_pDeFactoReport;
+// The result of the reports page's last run; null when none has been run.
+extern CDeFactoReportData *g_pDeFactoReportData;
 // The data filter applied to it; empty when none.
 extern QString g_strDeFactoFilterText;
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 class CADODatabase;
-struct CDeFactoReportRow;
+class CDeFactoReportRow;
 class CMeasureContext;
 class CVelmDoc;
 class QPaintDevice;

@@ -92,14 +92,14 @@ void CPrintJob::AddCustomTextBlocks(pugi::xml_node document, int position, CCust
 
 void CPrintJob::BuildDeFactoReportList()
 {
-    if (!g_pDeFactoReport)
+    if (!g_pDeFactoReportData)
         return;
-    const CDeFactoReport &report = *g_pDeFactoReport;
+    const CDeFactoReportData &report = *g_pDeFactoReportData;
     const int width = m_rcPage.Width();
 
     CPrintTableRow *title = AddTable(1, width, 0)->AddRow();
     title->m_style = PrintStyle::TITLE;
-    title->SetCellText(0, report.m_title);
+    title->SetCellText(0, report.title);
 
     if (!g_strDeFactoFilterText.isEmpty()) {
         CPrintTable *filter = AddTable(1, width, 0);
@@ -116,7 +116,7 @@ void CPrintJob::BuildDeFactoReportList()
     table->m_defaultStyle = PrintStyle::ITEM_RIGHT;
     table->m_noGrid = 0;
     table->SetColumnWidth(0, 2000);
-    if (report.m_headerLevels > 1) {
+    if (report.headerRows > 1) {
         CPrintTableRow *groups = table->AddRow();
         groups->m_kind = 1;
         groups->m_style = PrintStyle::ITEM_TITLE_LN_B;
@@ -130,8 +130,8 @@ void CPrintJob::BuildDeFactoReportList()
     captions->m_kind = 1;
     captions->m_style = PrintStyle::ITEM_TITLE_LN_B;
     for (int j = 0; j < columns; ++j)
-        captions->SetCellText(j, report.GetColumn(j).caption);
-    AddDeFactoReportRows(report.m_rows, *table);
+        captions->SetCellText(j, report.GetColumn(j).plainCaption);
+    AddDeFactoReportRows(report.root.children, *table);
 }
 
 void CPrintJob::AddDeFactoReportRows(const std::vector<std::unique_ptr<CDeFactoReportRow>> &rows, CPrintTable &table)
@@ -140,9 +140,10 @@ void CPrintJob::AddDeFactoReportRows(const std::vector<std::unique_ptr<CDeFactoR
         CPrintTableRow *row = table.AddRow();
         row->m_style = record->style;
         for (int j = 0; j < table.GetColumnCount(); ++j) {
-            CPrintTableCell *cell = row->SetCellText(j, j < record->texts.size() ? record->texts.at(j) : QString());
-            if (size_t(j) < record->styles.size() && record->styles[size_t(j)])
-                cell->m_style = record->styles[size_t(j)];
+            CPrintTableCell *cell = row->SetCellText(j, record->Text(j));
+            const auto style = record->styles.find(j);
+            if (style != record->styles.end())
+                cell->m_style = style->second;
         }
         AddDeFactoReportRows(record->children, table);
     }

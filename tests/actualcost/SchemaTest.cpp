@@ -76,10 +76,11 @@ TEST_P(ActualCostSchemaTest, UpgradesAVersion2Database)
                              {7, 2, QStringLiteral("Cements")}));
     QString error;
     ASSERT_TRUE(EnsureSchema(m_db, &error)) << qPrintable(error);
-    EXPECT_EQ(DatabaseSchemaVersion(m_db), 3);
+    EXPECT_EQ(DatabaseSchemaVersion(m_db), kSchemaVersion);
     EXPECT_EQ(Count("tblDocsItemsExpenses", "[name]=? AND [deleted]=0 AND [used]=1", {QStringLiteral("Cements")}), 1);
     for (const char *table :
-         {"tblDocs", "tblDocsItems", "tblPPR", "tblAccountsPlan", "tblDocsItemsExpensesTimeTablePersons"})
+         {"tblDocs", "tblDocsItems", "tblPPR", "tblAccountsPlan", "tblDocsItemsExpensesTimeTablePersons",
+          "tblVisualize_Highlight"})
         EXPECT_TRUE(m_db.TableExists(table)) << table;
 }
 

@@ -1,4 +1,5 @@
 #include "core/Language.h"
+#include "actualcost/gui/DeFactoReportsIds.h"
 #include "common/TestSupport.h"
 #include "core/Files.h"
 #include "core/GlobalSettings.h"
@@ -175,7 +176,9 @@ TEST(LanguageModuleTexts, EveryLatvianStringIsTranslatedInTheSameShape)
         kIdsPriceGroups, kIdsBlankHeading, kIdsColPreviewCaption, kIdsUiLanguageCount, kIdsOptionsNet + 8,
         kIdsReportsDlg + 3,
         // the export programs (a program's name) and the import and export browse buttons
-        kIdsExportPrograms, kIdsExportPrograms + 1, kIdsImportFilePage + 2, kIdsImportParamsPage + 9, kIdsExportFilePage + 2};
+        kIdsExportPrograms, kIdsExportPrograms + 1, kIdsImportFilePage + 2, kIdsImportParamsPage + 9, kIdsExportFilePage + 2,
+        // the reports page's partners button, the lines dialog's template caption and its id column
+        kIdsReportsPage + 5, kIdsLinesDialog, kIdsLinesColumnId};
     struct Reordered
     {
         int lcid;

@@ -75,35 +75,44 @@ class ActualCostListTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_report.m_title = QStringLiteral("Faktiskās izmaksas");
-        m_report.m_columns = {{QStringLiteral("Objekts"), QString()},
-                              {QStringLiteral("Plāns"), QStringLiteral("Materiāli")},
-                              {QStringLiteral("Fakts"), QString()}};
+        m_report.title = QStringLiteral("Faktiskās izmaksas");
+        m_report.columns = {Column("Objekts", "Objekts", ""), Column("Mat. | Plāns", "Plāns", "Materiāli"),
+                            Column("Fakts", "Fakts", "")};
         auto parent = Row(1040, {"Ēka A", "100", "90"});
-        parent->styles = {0, 0, 1041};
-        parent->children.push_back(Row(800, {"Jumts", "60"}));
-        parent->children.back()->children.push_back(Row(801, {"Skārds", "40", "35"}));
-        m_report.m_rows.push_back(std::move(parent));
-        m_report.m_rows.push_back(Row(1040, {"Ēka B", "5", "7"}));
-        g_pDeFactoReport = &m_report;
+        parent.styles[2] = 1041;
+        auto roof = Row(800, {"Jumts", "60"});
+        roof.children.push_back(std::make_unique<CDeFactoReportRow>(Row(801, {"Skārds", "40", "35"})));
+        parent.children.push_back(std::make_unique<CDeFactoReportRow>(roof));
+        m_report.AddRow(&m_report.root, parent);
+        m_report.AddRow(&m_report.root, Row(1040, {"Ēka B", "5", "7"}));
+        g_pDeFactoReportData = &m_report;
         g_nPrintKind = pkActualCostReport;
     }
     void TearDown() override
     {
-        g_pDeFactoReport = nullptr;
+        g_pDeFactoReportData = nullptr;
         g_strDeFactoFilterText.clear();
         g_nPrintKind = pkDocument;
     }
-    static std::unique_ptr<CDeFactoReportRow> Row(quint16 style, std::initializer_list<const char *> texts)
+    static CDeFactoReportColumn Column(const char *caption, const char *plain, const char *group)
     {
-        auto row = std::make_unique<CDeFactoReportRow>();
-        row->style = style;
+        CDeFactoReportColumn column;
+        column.caption = QString::fromUtf8(caption);
+        column.plainCaption = QString::fromUtf8(plain);
+        column.groupCaption = QString::fromUtf8(group);
+        return column;
+    }
+    static CDeFactoReportRow Row(quint16 style, std::initializer_list<const char *> texts)
+    {
+        CDeFactoReportRow row;
+        row.style = style;
+        int column = 0;
         for (const char *text : texts)
-            row->texts << QString::fromUtf8(text);
+            row.texts[column++] = QString::fromUtf8(text);
         return row;
     }
 
-    CDeFactoReport m_report;
+    CDeFactoReportData m_report;
 };
 
 } // namespace
@@ -142,7 +151,7 @@ TEST_F(ActualCostListTest, OneHeaderLevelAndNestedRows)
 
 TEST_F(ActualCostListTest, GroupCaptionsAndTheFilterText)
 {
-    m_report.m_headerLevels = 2;
+    m_report.headerRows = 2;
     g_strDeFactoFilterText = QStringLiteral("Tikai 2024. gads");
     CPrintJob job;
     job.SetPageRect({0, 0, 5000, 7000});
@@ -159,7 +168,7 @@ TEST_F(ActualCostListTest, GroupCaptionsAndTheFilterText)
     EXPECT_EQ(table.GetRowCount(), 6);
 
     // Without a report nothing is printed.
-    g_pDeFactoReport = nullptr;
+    g_pDeFactoReportData = nullptr;
     CPrintJob none;
     EXPECT_TRUE(none.Build(pugi::xml_node()));
     EXPECT_TRUE(none.GetTables().empty());
