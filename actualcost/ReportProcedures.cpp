@@ -1,5 +1,6 @@
 #include "actualcost/ReportProcedures.h"
 
+#include "actualcost/DeFactoReport.h"
 #include "actualcost/Procedures.h"
 #include "core/Numbers.h"
 #include "platform/AdoDatabase.h"
@@ -285,7 +286,23 @@ enum LineColumns {
     kObjectId = 64,     // doc_id
 };
 
-void AddLines(const std::vector<const Line *> &lines, int columns, CDfRows &out)
+// The stored highlight of a row id, NULL for none.
+QVariant Colour(const QHash<int, int> &colours, int id)
+{
+    const auto it = colours.constFind(id);
+    return it == colours.cend() ? QVariant() : QVariant(*it);
+}
+
+// The highlights of one report's row kind; none when they cannot be read.
+QHash<int, int> Highlights(CADODatabase *db, int type, int kind)
+{
+    QHash<int, int> colours;
+    DfLoadHighlights(db, type, kind, colours);
+    return colours;
+}
+
+// colours: the stored highlights of the report's line rows by line id.
+void AddLines(const std::vector<const Line *> &lines, int columns, CDfRows &out, const QHash<int, int> &colours = {})
 {
     QStringList names{QStringLiteral("id"),        QStringLiteral("ppr_amount"),   QStringLiteral("ppr_unit"),
                       QStringLiteral("ppr_price"), QStringLiteral("ppr_discount"), QStringLiteral("ppr_sum")};
@@ -327,7 +344,7 @@ void AddLines(const std::vector<const Line *> &lines, int columns, CDfRows &out)
         if (columns & kItemDeleted)
             row << int(l->itemDeleted);
         if (columns & kColour)
-            row << QVariant();
+            row << Colour(colours, l->id);
         out.AddRow(row);
     }
 }
@@ -814,7 +831,7 @@ bool spDF_Rep_DocsByName_PPR_Lines(CADODatabase *db, const QVariantList &params,
     if (!ReadLines(db, f, lines))
         return false;
     AddLines(Select(lines, [&](const Line &l) { return ByNameMatches(l, name, key); }),
-             kObject | kObjectDeleted | kItemDeleted | kColour, out);
+             kObject | kObjectDeleted | kItemDeleted | kColour, out, Highlights(db, drtDocsByName, 4));
     return true;
 }
 
@@ -858,8 +875,9 @@ bool spDF_Rep_DocsByObject_Objects(CADODatabase *db, const QVariantList &params,
     std::sort(objects.begin(), objects.end(), [](const Object &a, const Object &b) {
         return TextThenId(a.number.toString(), a.id, b.number.toString(), b.id);
     });
+    const QHash<int, int> colours = Highlights(db, drtDocsByObject, 1);
     for (const Object &o : objects)
-        out.AddRow({o.id, o.number, o.date, o.name, Cents(sums.value(o.id)), QVariant()});
+        out.AddRow({o.id, o.number, o.date, o.name, Cents(sums.value(o.id)), Colour(colours, o.id)});
     return true;
 }
 
@@ -891,7 +909,7 @@ bool spDF_Rep_DocsByObject_PPR_Lines(CADODatabase *db, const QVariantList &param
     if (!ReadLines(db, f, lines))
         return false;
     AddLines(Select(lines, [&](const Line &l) { return l.docId == object; }),
-             kResource | kTypeOfLine | kObjectId | kItemDeleted | kColour, out);
+             kResource | kTypeOfLine | kObjectId | kItemDeleted | kColour, out, Highlights(db, drtDocsByObject, 3));
     return true;
 }
 
@@ -930,8 +948,9 @@ bool spDF_Rep_DocsByPartner_Partners(CADODatabase *db, const QVariantList &param
             return c < 0;
         return TextThenId(a->code.toString(), a->id, b->code.toString(), b->id);
     });
+    const QHash<int, int> colours = Highlights(db, drtDocsByPartner, 1);
     for (const Partner *p : ordered)
-        out.AddRow({p->id, p->name, p->code, Cents(p->sum), QVariant()});
+        out.AddRow({p->id, p->name, p->code, Cents(p->sum), Colour(colours, p->id)});
     return true;
 }
 
@@ -962,7 +981,8 @@ bool spDF_Rep_DocsByPartner_PPR_Lines(CADODatabase *db, const QVariantList &para
     std::vector<Line> lines;
     if (!ReadLines(db, f, lines))
         return false;
-    AddLines(All(lines), kResource | kTypeOfLine | kObjectId | kObject | kObjectDeleted | kItemDeleted | kColour, out);
+    AddLines(All(lines), kResource | kTypeOfLine | kObjectId | kObject | kObjectDeleted | kItemDeleted | kColour, out,
+             Highlights(db, drtDocsByPartner, 3));
     return true;
 }
 
@@ -1083,10 +1103,11 @@ bool spDF_Rep_Persons_Persons(CADODatabase *db, const QVariantList &params, CDfR
                   QStringLiteral("SELECT [id], [name], [surname], [code], [comment] FROM dbo.[tblTimeTablePersons]"),
                   columns, ids, persons))
         return false;
+    const QHash<int, int> colours = Highlights(db, drtPersons, 1);
     for (int id : SortedIds(persons, ids, {1, 0})) {
         const HourTotals &t = totals[id];
         const QVariantList p = persons.value(id, QVariantList(4));
-        out.AddRow({id, t.hours, Cents(t.sum), QVariant(), p[0], p[1], p[2], p[3], t.rateMin, t.rateMax});
+        out.AddRow({id, t.hours, Cents(t.sum), Colour(colours, id), p[0], p[1], p[2], p[3], t.rateMin, t.rateMax});
     }
     return true;
 }
