@@ -33,6 +33,14 @@ struct LineFilter
     int date = 0;
     // Object, item and partner texts of every line, for the line levels.
     bool details = false;
+    // The line's own texts (number, names, unit, partner); the levels that
+    // only add up leave them out, which makes reading many lines cheap.
+    bool texts = true;
+    // Narrowing the rows read; the procedures still check every line.
+    std::optional<int> kind;
+    std::optional<QString> name;
+    bool byResourceName = false; // the name is the resource's, not the line's own
+    std::optional<int> account;
 };
 
 struct Line
@@ -52,6 +60,7 @@ struct Line
     QVariant partnerName, partnerCode;
     QVariant docNumber, docName, itemNpk, itemName;
     bool docDeleted = false, itemDeleted = false;
+    int account = 0; // as the object assigns the resource's name; 0 for none
 
     double Sum() const { return PprLineSum(price, discount, amount); }
     // The name of the documents-by-name report.
@@ -106,16 +115,20 @@ bool ReadLines(CADODatabase *db, const LineFilter &f, std::vector<Line> &lines)
     lines.clear();
     if (!db)
         return false;
-    QString sql = QStringLiteral(
-        "SELECT P.[id], P.[doc_id], P.[number], P.[date], P.[partner_id], P.[expenses_id], P.[expenses_name_ex], "
-        "P.[amount], P.[unit], P.[price], P.[discount], E.[name_clx] AS [res_name], E.[type] AS [res_type], "
-        "E.[deleted] AS [res_deleted], PP.[name] AS [partner_name], PP.[code] AS [partner_code]");
+    QString sql = QStringLiteral("SELECT P.[id], P.[doc_id], P.[date], P.[partner_id], P.[expenses_id], P.[amount], "
+                                 "P.[price], P.[discount], E.[type] AS [res_type], A.[account_id]");
+    if (f.texts)
+        sql += QStringLiteral(", P.[number], P.[expenses_name_ex], P.[unit], E.[name_clx] AS [res_name], E.[deleted] "
+                              "AS [res_deleted], PP.[name] AS [partner_name], PP.[code] AS [partner_code]");
     if (f.details)
         sql += QStringLiteral(", D.[number] AS [doc_number], D.[name_object] AS [doc_name], D.[deleted] AS "
                               "[doc_deleted], DI.[npk] AS [item_npk], DI.[name] AS [item_name], DI.[deleted] AS "
                               "[item_deleted]");
     sql += QStringLiteral(" FROM dbo.[tblPPR] P LEFT OUTER JOIN dbo.[tblDocsItemsExpenses] E ON "
-                          "P.[expenses_id]=E.[id] LEFT OUTER JOIN dbo.[tblPPR_Partners] PP ON P.[partner_id]=PP.[id]");
+                          "P.[expenses_id]=E.[id] LEFT OUTER JOIN dbo.[tblAccounts] A ON A.[doc_id]=P.[doc_id] AND "
+                          "A.[expenses_name]=E.[name_clx] AND A.[deleted]=0");
+    if (f.texts)
+        sql += QStringLiteral(" LEFT OUTER JOIN dbo.[tblPPR_Partners] PP ON P.[partner_id]=PP.[id]");
     if (f.details)
         sql += QStringLiteral(" LEFT OUTER JOIN dbo.[tblDocs] D ON P.[doc_id]=D.[id] LEFT OUTER JOIN "
                               "dbo.[tblDocsItems] DI ON P.[doc_item_id]=DI.[id]");
@@ -141,6 +154,24 @@ bool ReadLines(CADODatabase *db, const LineFilter &f, std::vector<Line> &lines)
         sql += QStringLiteral(" AND P.[date]=? AND COALESCE(P.[number], '')=?");
         params << f.date << *f.number;
     }
+    // Other costs also gather lines of unknown resources: no narrowing there.
+    if (f.kind && *f.kind != 256) {
+        sql += QStringLiteral(" AND (P.[expenses_id]=? OR (P.[expenses_id]>0 AND E.[type]=?))");
+        params << -*f.kind << *f.kind;
+    }
+    if (f.name) {
+        if (f.byResourceName) {
+            sql += QStringLiteral(" AND E.[name_clx]=?");
+            params << *f.name;
+        } else {
+            sql += QStringLiteral(" AND (E.[name_clx]=? OR P.[expenses_name_ex]=?)");
+            params << *f.name << *f.name;
+        }
+    }
+    if (f.account) {
+        sql += QStringLiteral(" AND A.[account_id]=?");
+        params << *f.account;
+    }
     sql += QStringLiteral(" ORDER BY P.[id]");
     CADORecordset rs(db);
     if (!rs.Open(sql, CADORecordset::openQuery, params))
@@ -151,30 +182,36 @@ bool ReadLines(CADODatabase *db, const LineFilter &f, std::vector<Line> &lines)
                   expenses = QStringLiteral("expenses_id"), nameEx = QStringLiteral("expenses_name_ex"),
                   amount = QStringLiteral("amount"), unit = QStringLiteral("unit"), price = QStringLiteral("price"),
                   discount = QStringLiteral("discount"), resName = QStringLiteral("res_name"),
-                  resType = QStringLiteral("res_type"), resDeleted = QStringLiteral("res_deleted");
+                  resType = QStringLiteral("res_type"), resDeleted = QStringLiteral("res_deleted"),
+                  account = QStringLiteral("account_id");
     for (; !rs.IsEOF(); rs.MoveNext()) {
         Line l;
         l.id = Int(rs, id);
         l.docId = Int(rs, docId);
-        l.number = Text(rs, number);
         l.date = Int(rs, date);
         l.partnerId = std::max(0, Int(rs, partner));
         l.expensesId = Int(rs, expenses);
-        l.nameEx = Text(rs, nameEx);
         l.amount = Real(rs, amount);
-        l.unit = Text(rs, unit);
         l.price = Real(rs, price);
         l.discount = Real(rs, discount);
         if (l.expensesId < 0) {
             l.kind = -l.expensesId;
         } else if (l.expensesId > 0 && !rs.IsFieldNull(resType)) {
             l.kind = Int(rs, resType);
-            l.resourceName = NonEmpty(Nullable(rs, resName));
-            l.resourceDeleted = Int(rs, resDeleted) == 1;
+            l.account = Int(rs, account);
         }
-        if (l.partnerId) {
-            l.partnerName = Nullable(rs, QStringLiteral("partner_name"));
-            l.partnerCode = Nullable(rs, QStringLiteral("partner_code"));
+        if (f.texts) {
+            l.number = Text(rs, number);
+            l.nameEx = Text(rs, nameEx);
+            l.unit = Text(rs, unit);
+            if (l.expensesId > 0 && !rs.IsFieldNull(resType)) {
+                l.resourceName = NonEmpty(Nullable(rs, resName));
+                l.resourceDeleted = Int(rs, resDeleted) == 1;
+            }
+            if (l.partnerId) {
+                l.partnerName = Nullable(rs, QStringLiteral("partner_name"));
+                l.partnerCode = Nullable(rs, QStringLiteral("partner_code"));
+            }
         }
         if (f.details) {
             l.docNumber = Nullable(rs, QStringLiteral("doc_number"));
@@ -391,6 +428,8 @@ struct Chart
     {
         return name.isNull() ? 0 : accountOf.value({docId, name.toString()}, 0);
     }
+    // A line's account when it is one of the live chart.
+    int LineAccount(const Line &l) const { return accounts.contains(l.account) ? l.account : 0; }
     // The account itself and its ancestors, for adding up.
     std::vector<int> Path(int account) const
     {
@@ -527,7 +566,7 @@ AccountParams ReadAccountParams(const QVariantList &p)
 // Whether the line belongs to the account itself (-1: to none).
 bool OfAccount(const Chart &chart, const Line &l, int account)
 {
-    const int own = chart.AccountOf(l.docId, l.resourceName);
+    const int own = chart.LineAccount(l);
     return account == -1 ? own == 0 : own == account;
 }
 
@@ -541,6 +580,22 @@ bool ByNameMatches(const Line &l, const QString &name, int key)
 {
     const QVariant own = l.Name();
     return key != 0 ? own.isNull() && l.kind == key : !own.isNull() && own.toString() == name;
+}
+
+void NarrowToResource(LineFilter &f, const QString &name, int key)
+{
+    if (key)
+        f.kind = key;
+    else
+        f.name = name, f.byResourceName = true;
+}
+
+void NarrowToName(LineFilter &f, const QString &name, int key)
+{
+    if (key)
+        f.kind = key;
+    else
+        f.name = name;
 }
 
 } // namespace
@@ -558,7 +613,9 @@ bool spDF_Rep_ByAccounts_Accounts(CADODatabase *db, const QVariantList &params, 
     Chart chart;
     std::vector<Line> lines;
     std::vector<EstimateResource> estimate;
-    if (!ReadChart(db, a.object, chart) || !ReadLines(db, Filter(a.object, a.partner, a.from, a.to), lines) ||
+    LineFilter f = Filter(a.object, a.partner, a.from, a.to);
+    f.texts = false;
+    if (!ReadChart(db, a.object, chart) || !ReadLines(db, f, lines) ||
         !ReadEstimate(db, a.object, a.from, a.to, estimate))
         return false;
     struct Sums
@@ -566,29 +623,28 @@ bool spDF_Rep_ByAccounts_Accounts(CADODatabase *db, const QVariantList &params, 
         double doc = 0, ppr = 0, done = 0;
         int lines = 0;
     };
-    // Every account's sums with those below it; key 0 holds what has none.
-    QHash<int, Sums> sums;
+    // The sums of every account itself, key 0 for what has none; then
+    // added up into the accounts above.
+    QHash<int, Sums> own;
     for (const Line &l : lines) {
-        const int own = chart.AccountOf(l.docId, l.resourceName);
-        const double sum = l.Sum();
-        if (own == 0) {
-            sums[0].ppr += sum;
-            ++sums[0].lines;
-        }
-        for (int account : chart.Path(own))
-            sums[account].ppr += sum;
+        Sums &s = own[chart.LineAccount(l)];
+        s.ppr += l.Sum();
+        ++s.lines;
     }
     for (const EstimateResource &r : estimate) {
-        const int own = chart.AccountOf(r.docId, r.name);
-        if (own == 0) {
-            sums[0].doc += r.estimate;
-            sums[0].done += r.done;
-        }
-        for (int account : chart.Path(own)) {
-            sums[account].doc += r.estimate;
-            sums[account].done += r.done;
-        }
+        Sums &s = own[chart.AccountOf(r.docId, r.name)];
+        s.doc += r.estimate;
+        s.done += r.done;
     }
+    QHash<int, Sums> sums;
+    sums.insert(0, own.value(0));
+    for (auto it = own.cbegin(); it != own.cend(); ++it)
+        for (int account : chart.Path(it.key())) {
+            Sums &s = sums[account];
+            s.doc += it->doc;
+            s.ppr += it->ppr;
+            s.done += it->done;
+        }
     if (a.account == -1) {
         const Sums s = sums.value(0);
         if (s.lines > 0)
@@ -611,7 +667,11 @@ bool spDF_Rep_ByAccounts_PPR_Count(CADODatabase *db, const QVariantList &params,
     const AccountParams a = ReadAccountParams(params);
     Chart chart;
     std::vector<Line> lines;
-    if (!ReadChart(db, a.object, chart) || !ReadLines(db, Filter(a.object, a.partner, a.from, a.to), lines))
+    LineFilter f = Filter(a.object, a.partner, a.from, a.to);
+    f.texts = false;
+    if (a.account > 0)
+        f.account = a.account;
+    if (!ReadChart(db, a.object, chart) || !ReadLines(db, f, lines))
         return false;
     out.AddRow({int(Select(lines, [&](const Line &l) { return OfAccount(chart, l, a.account); }).size())});
     return true;
@@ -628,7 +688,10 @@ bool spDF_Rep_ByAccounts_Resources(CADODatabase *db, const QVariantList &params,
     Chart chart;
     std::vector<Line> lines;
     std::vector<EstimateResource> estimate;
-    if (!ReadChart(db, a.object, chart) || !ReadLines(db, Filter(a.object, a.partner, a.from, a.to), lines) ||
+    LineFilter f = Filter(a.object, a.partner, a.from, a.to);
+    if (a.account > 0)
+        f.account = a.account;
+    if (!ReadChart(db, a.object, chart) || !ReadLines(db, f, lines) ||
         !ReadEstimate(db, a.object, a.from, a.to, estimate))
         return false;
     struct Resource
@@ -640,10 +703,7 @@ bool spDF_Rep_ByAccounts_Resources(CADODatabase *db, const QVariantList &params,
     // Named resources by name, nameless ones by kind.
     QHash<QString, Resource> named;
     QMap<int, Resource> nameless;
-    const auto own = [&](int docId, const QVariant &name) {
-        const int account = chart.AccountOf(docId, name);
-        return a.account == -1 ? account == 0 : account == a.account;
-    };
+    const auto own = [&](int account) { return a.account == -1 ? account == 0 : account == a.account; };
     const auto entry = [&](const QVariant &name, int type) -> Resource & {
         if (name.isNull()) {
             Resource &r = nameless[type];
@@ -657,13 +717,13 @@ bool spDF_Rep_ByAccounts_Resources(CADODatabase *db, const QVariantList &params,
         return r;
     };
     for (const EstimateResource &e : estimate)
-        if (!e.name.isNull() && own(e.docId, e.name)) {
+        if (!e.name.isNull() && own(chart.AccountOf(e.docId, e.name))) {
             Resource &r = entry(e.name, e.type);
             r.doc += e.estimate;
             r.done += e.done;
         }
     for (const Line &l : lines)
-        if (own(l.docId, l.resourceName))
+        if (own(chart.LineAccount(l)))
             entry(l.resourceName, l.kind).ppr += l.Sum();
     for (auto it = nameless.cbegin(); it != nameless.cend(); ++it)
         out.AddRow({it->type, QVariant(), 0.0, Cents(it->ppr), 0.0});
@@ -686,7 +746,10 @@ bool spDF_Rep_ByAccounts_PPR(CADODatabase *db, const QVariantList &params, CDfRo
     const AccountParams a = ReadAccountParams(params);
     Chart chart;
     std::vector<Line> lines;
-    if (!ReadChart(db, a.object, chart) || !ReadLines(db, Filter(a.object, a.partner, a.from, a.to), lines))
+    LineFilter f = Filter(a.object, a.partner, a.from, a.to);
+    if (a.account > 0)
+        f.account = a.account;
+    if (!ReadChart(db, a.object, chart) || !ReadLines(db, f, lines))
         return false;
     AddDocuments(Select(lines, [&](const Line &l) { return OfAccount(chart, l, a.account); }), true, out);
     return true;
@@ -700,7 +763,9 @@ bool spDF_Rep_ByAccounts_Resources_PPR(CADODatabase *db, const QVariantList &par
     const QString name = params[0].toString();
     const int key = params[1].toInt();
     std::vector<Line> lines;
-    if (!ReadLines(db, Filter(params[2].toInt(), params[3].toInt(), params[4].toInt(), params[5].toInt()), lines))
+    LineFilter f = Filter(params[2].toInt(), params[3].toInt(), params[4].toInt(), params[5].toInt());
+    NarrowToResource(f, name, key);
+    if (!ReadLines(db, f, lines))
         return false;
     AddDocuments(Select(lines, [&](const Line &l) { return OfResource(l, name, key); }), true, out);
     return true;
@@ -716,6 +781,8 @@ bool spDF_Rep_ByAccounts_PPR_Lines(CADODatabase *db, const QVariantList &params,
     f.number = params[1].toString();
     f.date = params[2].toInt();
     f.details = true;
+    if (account > 0)
+        f.account = account;
     Chart chart;
     std::vector<Line> lines;
     if (!ReadChart(db, f.object, chart) || !ReadLines(db, f, lines))
@@ -736,6 +803,7 @@ bool spDF_Rep_ByAccounts_Resources_PPR_Lines(CADODatabase *db, const QVariantLis
     f.number = params[0].toString();
     f.date = params[1].toInt();
     f.details = true;
+    NarrowToResource(f, name, key);
     std::vector<Line> lines;
     if (!ReadLines(db, f, lines))
         return false;
@@ -753,7 +821,9 @@ bool spDF_Rep_DocsByName_Types(CADODatabase *db, const QVariantList &params, CDf
     if (params.size() < 4)
         return false;
     std::vector<Line> lines;
-    if (!ReadLines(db, Filter(params[0].toInt(), params[1].toInt(), params[2].toInt(), params[3].toInt()), lines))
+    LineFilter f = Filter(params[0].toInt(), params[1].toInt(), params[2].toInt(), params[3].toInt());
+    f.texts = false;
+    if (!ReadLines(db, f, lines))
         return false;
     std::map<int, double> kinds;
     for (const Line &l : lines)
@@ -773,7 +843,9 @@ bool spDF_Rep_DocsByName_Names(CADODatabase *db, const QVariantList &params, CDf
         return false;
     const int kind = params[0].toInt();
     std::vector<Line> lines;
-    if (!ReadLines(db, Filter(params[1].toInt(), params[2].toInt(), params[3].toInt(), params[4].toInt()), lines))
+    LineFilter f = Filter(params[1].toInt(), params[2].toInt(), params[3].toInt(), params[4].toInt());
+    f.kind = kind;
+    if (!ReadLines(db, f, lines))
         return false;
     std::optional<Totals> nameless;
     QHash<QString, Totals> named;
@@ -810,7 +882,9 @@ bool spDF_Rep_DocsByName_PPR(CADODatabase *db, const QVariantList &params, CDfRo
     const QString name = params[0].toString();
     const int key = params[1].toInt();
     std::vector<Line> lines;
-    if (!ReadLines(db, Filter(params[2].toInt(), params[3].toInt(), params[4].toInt(), params[5].toInt()), lines))
+    LineFilter f = Filter(params[2].toInt(), params[3].toInt(), params[4].toInt(), params[5].toInt());
+    NarrowToName(f, name, key);
+    if (!ReadLines(db, f, lines))
         return false;
     AddDocuments(Select(lines, [&](const Line &l) { return ByNameMatches(l, name, key); }), true, out);
     return true;
@@ -827,6 +901,7 @@ bool spDF_Rep_DocsByName_PPR_Lines(CADODatabase *db, const QVariantList &params,
     f.number = params[0].toString();
     f.date = params[1].toInt();
     f.details = true;
+    NarrowToName(f, name, key);
     std::vector<Line> lines;
     if (!ReadLines(db, f, lines))
         return false;
@@ -845,7 +920,9 @@ bool spDF_Rep_DocsByObject_Objects(CADODatabase *db, const QVariantList &params,
     if (params.size() < 4)
         return false;
     std::vector<Line> lines;
-    if (!ReadLines(db, Filter(params[0].toInt(), params[1].toInt(), params[2].toInt(), params[3].toInt()), lines))
+    LineFilter f = Filter(params[0].toInt(), params[1].toInt(), params[2].toInt(), params[3].toInt());
+    f.texts = false;
+    if (!ReadLines(db, f, lines))
         return false;
     QHash<int, double> sums;
     for (const Line &l : lines)
@@ -923,7 +1000,9 @@ bool spDF_Rep_DocsByPartner_Partners(CADODatabase *db, const QVariantList &param
     if (params.size() < 4)
         return false;
     std::vector<Line> lines;
-    if (!ReadLines(db, Filter(params[0].toInt(), params[1].toInt(), params[2].toInt(), params[3].toInt()), lines))
+    LineFilter f = Filter(params[0].toInt(), params[1].toInt(), params[2].toInt(), params[3].toInt());
+    f.texts = false;
+    if (!ReadLines(db, f, lines))
         return false;
     struct Partner
     {
@@ -935,9 +1014,21 @@ bool spDF_Rep_DocsByPartner_Partners(CADODatabase *db, const QVariantList &param
     for (const Line &l : lines) {
         Partner &p = partners[l.partnerId];
         p.id = l.partnerId;
-        p.name = l.partnerName;
-        p.code = l.partnerCode;
         p.sum += l.Sum();
+    }
+    if (!partners.isEmpty()) {
+        CADORecordset rs(db);
+        if (!rs.Open(QStringLiteral("SELECT [id], [name], [code] FROM dbo.[tblPPR_Partners]"),
+                     CADORecordset::openQuery))
+            return false;
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            const int id = Int(rs, QStringLiteral("id"));
+            const auto it = partners.find(id);
+            if (id > 0 && it != partners.end()) {
+                it->name = Nullable(rs, QStringLiteral("name"));
+                it->code = Nullable(rs, QStringLiteral("code"));
+            }
+        }
     }
     std::vector<const Partner *> ordered;
     for (const Partner &p : partners)
