@@ -41,6 +41,8 @@ struct LineFilter
     std::optional<QString> name;
     bool byResourceName = false; // the name is the resource's, not the line's own
     std::optional<int> account;
+    // Lines of these accounts only (none: no narrowing).
+    std::vector<int> accounts;
 };
 
 struct Line
@@ -110,6 +112,15 @@ QVariant NonEmpty(const QVariant &value)
     return value.isNull() || value.toString().isEmpty() ? QVariant() : value;
 }
 
+// "?, ?, ?" for an IN list of bound values.
+QString Marks(size_t count)
+{
+    QStringList marks;
+    for (size_t i = 0; i < count; ++i)
+        marks << QStringLiteral("?");
+    return marks.join(QStringLiteral(", "));
+}
+
 bool ReadLines(CADODatabase *db, const LineFilter &f, std::vector<Line> &lines)
 {
     lines.clear();
@@ -171,6 +182,11 @@ bool ReadLines(CADODatabase *db, const LineFilter &f, std::vector<Line> &lines)
     if (f.account) {
         sql += QStringLiteral(" AND A.[account_id]=?");
         params << *f.account;
+    }
+    if (!f.accounts.empty()) {
+        sql += QStringLiteral(" AND A.[account_id] IN (") + Marks(f.accounts.size()) + QLatin1Char(')');
+        for (int account : f.accounts)
+            params << account;
     }
     sql += QStringLiteral(" ORDER BY P.[id]");
     CADORecordset rs(db);
@@ -442,6 +458,24 @@ struct Chart
         }
         return path;
     }
+    // Every live account below the parent, at any depth.
+    std::vector<int> Below(int parent) const
+    {
+        std::vector<int> found;
+        std::vector<int> open{parent};
+        QSet<int> seen{parent};
+        while (!open.empty()) {
+            const int at = open.back();
+            open.pop_back();
+            for (auto it = accounts.cbegin(); it != accounts.cend(); ++it)
+                if (it->parent == at && !seen.contains(it.key())) {
+                    seen.insert(it.key());
+                    found.push_back(it.key());
+                    open.push_back(it.key());
+                }
+        }
+        return found;
+    }
     // The live accounts below the parent, in the chart's order.
     std::vector<int> Children(int parent) const
     {
@@ -503,7 +537,8 @@ struct EstimateResource
 
 // The live resources of live objects with their estimate amounts and the
 // work done in the period.
-bool ReadEstimate(CADODatabase *db, int object, int from, int to, std::vector<EstimateResource> &resources)
+bool ReadEstimate(CADODatabase *db, int object, int from, int to, std::vector<EstimateResource> &resources,
+                  const std::vector<int> &accounts = {})
 {
     QString where = QStringLiteral(" WHERE E.[deleted]=0 AND D.[deleted]=0");
     QVariantList params;
@@ -511,12 +546,21 @@ bool ReadEstimate(CADODatabase *db, int object, int from, int to, std::vector<Es
         where += QStringLiteral(" AND E.[doc_id]=?");
         params << object;
     }
+    // Only the resources of these accounts, when given.
+    QString join;
+    if (!accounts.empty()) {
+        join = QStringLiteral(" INNER JOIN dbo.[tblAccounts] A ON A.[doc_id]=E.[doc_id] AND "
+                              "A.[expenses_name]=E.[name_clx] AND A.[deleted]=0");
+        where += QStringLiteral(" AND A.[account_id] IN (") + Marks(accounts.size()) + QLatin1Char(')');
+        for (int account : accounts)
+            params << account;
+    }
     CADORecordset rs(db);
     if (!rs.Open(QStringLiteral("SELECT E.[id], E.[doc_id], E.[name_clx], E.[type], E.[special], E.[amount], "
                                 "E.[price], DI.[amount] AS [item_amount] FROM dbo.[tblDocsItemsExpenses] E INNER "
                                 "JOIN dbo.[tblDocs] D ON E.[doc_id]=D.[id] LEFT OUTER JOIN dbo.[tblDocsItems] DI ON "
                                 "E.[parent_id]=DI.[id]") +
-                     where,
+                     join + where,
                  CADORecordset::openQuery, params))
         return false;
     QHash<int, size_t> byId;
@@ -541,7 +585,7 @@ bool ReadEstimate(CADODatabase *db, int object, int from, int to, std::vector<Es
     if (!perf.Open(QStringLiteral("SELECT EP.[parent_id], EP.[done_sum] FROM dbo.[tblDocsItemsExpensesPerf] EP INNER "
                                   "JOIN dbo.[tblDocsItemsExpenses] E ON EP.[parent_id]=E.[id] INNER JOIN "
                                   "dbo.[tblDocs] D ON E.[doc_id]=D.[id]") +
-                       where + QStringLiteral(" AND EP.[deleted]=0 AND EP.[date_to]>=? AND EP.[date_to]<=?"),
+                       join + where + QStringLiteral(" AND EP.[deleted]=0 AND EP.[date_to]>=? AND EP.[date_to]<=?"),
                    CADORecordset::openQuery, params + QVariantList{from, to}))
         return false;
     for (; !perf.IsEOF(); perf.MoveNext()) {
@@ -615,8 +659,15 @@ bool spDF_Rep_ByAccounts_Accounts(CADODatabase *db, const QVariantList &params, 
     std::vector<EstimateResource> estimate;
     LineFilter f = Filter(a.object, a.partner, a.from, a.to);
     f.texts = false;
-    if (!ReadChart(db, a.object, chart) || !ReadLines(db, f, lines) ||
-        !ReadEstimate(db, a.object, a.from, a.to, estimate))
+    if (!ReadChart(db, a.object, chart))
+        return false;
+    // Below an account only its own subtree can count.
+    if (a.account > 0) {
+        f.accounts = chart.Below(a.account);
+        if (f.accounts.empty())
+            return true;
+    }
+    if (!ReadLines(db, f, lines) || !ReadEstimate(db, a.object, a.from, a.to, estimate, f.accounts))
         return false;
     struct Sums
     {

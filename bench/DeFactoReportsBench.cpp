@@ -129,34 +129,34 @@ BENCHMARK(ReportTopLevel)
     ->ArgNames({"type", "postgres"})
     ->Unit(benchmark::kMillisecond);
 
-// Opening the first top-level row that has children to fetch.
+// Opening the first top-level row that has children to fetch (its
+// children dropped again between runs).
 void ReportExpandRow(benchmark::State &state)
 {
     Fixture *f = Data(state, 1);
     if (!f)
         return;
     const CDeFactoReportParams params = Year(false);
-    int rows = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        CDeFactoReportData data;
-        std::unique_ptr<CDeFactoReport> report;
-        TopLevel(f, int(state.range(0)), params, data, report);
-        CDeFactoReportRow *row = nullptr;
-        for (const auto &child : data.root.children)
-            if (!child->leaf && child->id > 0) {
-                row = child.get();
-                break;
-            }
-        state.ResumeTiming();
-        if (!row) {
-            state.SkipWithError("no row to open");
+    CDeFactoReportData data;
+    std::unique_ptr<CDeFactoReport> report;
+    TopLevel(f, int(state.range(0)), params, data, report);
+    CDeFactoReportRow *row = nullptr;
+    for (const auto &child : data.root.children)
+        if (!child->leaf && child->id > 0) {
+            row = child.get();
             break;
         }
-        report->Expand(row);
-        rows = int(row->children.size());
+    if (!row) {
+        state.SkipWithError("no row to open");
+        return;
     }
-    state.counters["rows"] = rows;
+    for (auto _ : state) {
+        state.PauseTiming();
+        row->children.clear();
+        state.ResumeTiming();
+        report->Expand(row);
+    }
+    state.counters["rows"] = int(row->children.size());
 }
 BENCHMARK(ReportExpandRow)
     ->ArgsProduct({{2, 3, 4, 5, 6}, {0, 1}})
