@@ -135,15 +135,24 @@ bool ReadLines(CADODatabase *db, const LineFilter &f, std::vector<Line> &lines)
         sql += QStringLiteral(", D.[number] AS [doc_number], D.[name_object] AS [doc_name], D.[deleted] AS "
                               "[doc_deleted], DI.[npk] AS [item_npk], DI.[name] AS [item_name], DI.[deleted] AS "
                               "[item_deleted]");
-    sql += QStringLiteral(" FROM dbo.[tblPPR] P LEFT OUTER JOIN dbo.[tblDocsItemsExpenses] E ON "
-                          "P.[expenses_id]=E.[id] LEFT OUTER JOIN dbo.[tblAccounts] A ON A.[doc_id]=P.[doc_id] AND "
-                          "A.[expenses_name]=E.[name_clx] AND A.[deleted]=0");
+    // Narrowed to accounts, the lines are found from the accounts' names:
+    // the engine starts there.
+    QString conditions;
+    const bool byAccount = f.account || !f.accounts.empty();
+    sql += byAccount ? QStringLiteral(" FROM dbo.[tblAccounts] A INNER JOIN dbo.[tblDocsItemsExpenses] E ON "
+                                      "E.[doc_id]=A.[doc_id] AND E.[name_clx]=A.[expenses_name] INNER JOIN "
+                                      "dbo.[tblPPR] P ON P.[expenses_id]=E.[id] AND P.[doc_id]=A.[doc_id]")
+                     : QStringLiteral(" FROM dbo.[tblPPR] P LEFT OUTER JOIN dbo.[tblDocsItemsExpenses] E ON "
+                                      "P.[expenses_id]=E.[id] LEFT OUTER JOIN dbo.[tblAccounts] A ON "
+                                      "A.[doc_id]=P.[doc_id] AND A.[expenses_name]=E.[name_clx] AND A.[deleted]=0");
+    if (byAccount)
+        conditions = QStringLiteral(" AND A.[deleted]=0");
     if (f.texts)
         sql += QStringLiteral(" LEFT OUTER JOIN dbo.[tblPPR_Partners] PP ON P.[partner_id]=PP.[id]");
     if (f.details)
         sql += QStringLiteral(" LEFT OUTER JOIN dbo.[tblDocs] D ON P.[doc_id]=D.[id] LEFT OUTER JOIN "
                               "dbo.[tblDocsItems] DI ON P.[doc_item_id]=DI.[id]");
-    sql += QStringLiteral(" WHERE P.[deleted]=0 AND P.[date]>=? AND P.[date]<=?");
+    sql += QStringLiteral(" WHERE P.[deleted]=0 AND P.[date]>=? AND P.[date]<=?") + conditions;
     QVariantList params{f.from, f.to};
     if (f.object) {
         sql += QStringLiteral(" AND P.[doc_id]=?");
@@ -437,15 +446,11 @@ struct Chart
         QVariant name;
     };
     QHash<int, Account> accounts;
-    // The account of an object's resource name; missing for none.
-    QHash<QPair<int, QString>, int> accountOf;
 
-    int AccountOf(int docId, const QVariant &name) const
-    {
-        return name.isNull() ? 0 : accountOf.value({docId, name.toString()}, 0);
-    }
+    // An assigned account when it is one of the live chart, else 0.
+    int Live(int account) const { return accounts.contains(account) ? account : 0; }
     // A line's account when it is one of the live chart.
-    int LineAccount(const Line &l) const { return accounts.contains(l.account) ? l.account : 0; }
+    int LineAccount(const Line &l) const { return Live(l.account); }
     // The account itself and its ancestors, for adding up.
     std::vector<int> Path(int account) const
     {
@@ -493,7 +498,7 @@ struct Chart
     }
 };
 
-bool ReadChart(CADODatabase *db, int object, Chart &chart)
+bool ReadChart(CADODatabase *db, Chart &chart)
 {
     if (!db)
         return false;
@@ -506,22 +511,6 @@ bool ReadChart(CADODatabase *db, int object, Chart &chart)
         chart.accounts.insert(Int(rs, QStringLiteral("id")),
                               {Int(rs, QStringLiteral("parent_id")), Int(rs, QStringLiteral("order")),
                                Nullable(rs, QStringLiteral("name"))});
-    QString sql = QStringLiteral("SELECT [doc_id], [expenses_name], [account_id] FROM dbo.[tblAccounts] WHERE "
-                                 "[deleted]=0 AND [account_id] IS NOT NULL AND [expenses_name] IS NOT NULL");
-    QVariantList params;
-    if (object) {
-        sql += QStringLiteral(" AND [doc_id]=?");
-        params << object;
-    }
-    CADORecordset assigned(db);
-    if (!assigned.Open(sql, CADORecordset::openQuery, params))
-        return false;
-    for (; !assigned.IsEOF(); assigned.MoveNext()) {
-        const int account = Int(assigned, QStringLiteral("account_id"));
-        if (chart.accounts.contains(account))
-            chart.accountOf.insert(
-                {Int(assigned, QStringLiteral("doc_id")), Text(assigned, QStringLiteral("expenses_name"))}, account);
-    }
     return true;
 }
 
@@ -529,6 +518,7 @@ bool ReadChart(CADODatabase *db, int object, Chart &chart)
 struct EstimateResource
 {
     int docId = 0;
+    int account = 0; // as the object assigns the name
     QVariant name;
     int type = 0;
     double estimate = 0;
@@ -547,7 +537,8 @@ bool ReadEstimate(CADODatabase *db, int object, int from, int to, std::vector<Es
         params << object;
     }
     // Only the resources of these accounts, when given.
-    QString join;
+    QString join = QStringLiteral(" LEFT OUTER JOIN dbo.[tblAccounts] A ON A.[doc_id]=E.[doc_id] AND "
+                                  "A.[expenses_name]=E.[name_clx] AND A.[deleted]=0");
     if (!accounts.empty()) {
         join = QStringLiteral(" INNER JOIN dbo.[tblAccounts] A ON A.[doc_id]=E.[doc_id] AND "
                               "A.[expenses_name]=E.[name_clx] AND A.[deleted]=0");
@@ -556,10 +547,11 @@ bool ReadEstimate(CADODatabase *db, int object, int from, int to, std::vector<Es
             params << account;
     }
     CADORecordset rs(db);
-    if (!rs.Open(QStringLiteral("SELECT E.[id], E.[doc_id], E.[name_clx], E.[type], E.[special], E.[amount], "
-                                "E.[price], DI.[amount] AS [item_amount] FROM dbo.[tblDocsItemsExpenses] E INNER "
-                                "JOIN dbo.[tblDocs] D ON E.[doc_id]=D.[id] LEFT OUTER JOIN dbo.[tblDocsItems] DI ON "
-                                "E.[parent_id]=DI.[id]") +
+    if (!rs.Open(QStringLiteral(
+                     "SELECT E.[id], E.[doc_id], E.[name_clx], E.[type], E.[special], E.[amount], "
+                     "E.[price], DI.[amount] AS [item_amount], A.[account_id] FROM dbo.[tblDocsItemsExpenses] E INNER "
+                     "JOIN dbo.[tblDocs] D ON E.[doc_id]=D.[id] LEFT OUTER JOIN dbo.[tblDocsItems] DI ON "
+                     "E.[parent_id]=DI.[id]") +
                      join + where,
                  CADORecordset::openQuery, params))
         return false;
@@ -568,6 +560,7 @@ bool ReadEstimate(CADODatabase *db, int object, int from, int to, std::vector<Es
     for (; !rs.IsEOF(); rs.MoveNext()) {
         EstimateResource r;
         r.docId = Int(rs, QStringLiteral("doc_id"));
+        r.account = Int(rs, QStringLiteral("account_id"));
         r.name = NonEmpty(Nullable(rs, QStringLiteral("name_clx")));
         r.type = Int(rs, QStringLiteral("type"));
         const int special = Int(rs, QStringLiteral("special"));
@@ -659,7 +652,7 @@ bool spDF_Rep_ByAccounts_Accounts(CADODatabase *db, const QVariantList &params, 
     std::vector<EstimateResource> estimate;
     LineFilter f = Filter(a.object, a.partner, a.from, a.to);
     f.texts = false;
-    if (!ReadChart(db, a.object, chart))
+    if (!ReadChart(db, chart))
         return false;
     // Below an account only its own subtree can count.
     if (a.account > 0) {
@@ -683,7 +676,7 @@ bool spDF_Rep_ByAccounts_Accounts(CADODatabase *db, const QVariantList &params, 
         ++s.lines;
     }
     for (const EstimateResource &r : estimate) {
-        Sums &s = own[chart.AccountOf(r.docId, r.name)];
+        Sums &s = own[r.name.isNull() ? 0 : chart.Live(r.account)];
         s.doc += r.estimate;
         s.done += r.done;
     }
@@ -722,7 +715,7 @@ bool spDF_Rep_ByAccounts_PPR_Count(CADODatabase *db, const QVariantList &params,
     f.texts = false;
     if (a.account > 0)
         f.account = a.account;
-    if (!ReadChart(db, a.object, chart) || !ReadLines(db, f, lines))
+    if (!ReadChart(db, chart) || !ReadLines(db, f, lines))
         return false;
     out.AddRow({int(Select(lines, [&](const Line &l) { return OfAccount(chart, l, a.account); }).size())});
     return true;
@@ -742,8 +735,7 @@ bool spDF_Rep_ByAccounts_Resources(CADODatabase *db, const QVariantList &params,
     LineFilter f = Filter(a.object, a.partner, a.from, a.to);
     if (a.account > 0)
         f.account = a.account;
-    if (!ReadChart(db, a.object, chart) || !ReadLines(db, f, lines) ||
-        !ReadEstimate(db, a.object, a.from, a.to, estimate))
+    if (!ReadChart(db, chart) || !ReadLines(db, f, lines) || !ReadEstimate(db, a.object, a.from, a.to, estimate))
         return false;
     struct Resource
     {
@@ -768,7 +760,7 @@ bool spDF_Rep_ByAccounts_Resources(CADODatabase *db, const QVariantList &params,
         return r;
     };
     for (const EstimateResource &e : estimate)
-        if (!e.name.isNull() && own(chart.AccountOf(e.docId, e.name))) {
+        if (!e.name.isNull() && own(chart.Live(e.account))) {
             Resource &r = entry(e.name, e.type);
             r.doc += e.estimate;
             r.done += e.done;
@@ -800,7 +792,7 @@ bool spDF_Rep_ByAccounts_PPR(CADODatabase *db, const QVariantList &params, CDfRo
     LineFilter f = Filter(a.object, a.partner, a.from, a.to);
     if (a.account > 0)
         f.account = a.account;
-    if (!ReadChart(db, a.object, chart) || !ReadLines(db, f, lines))
+    if (!ReadChart(db, chart) || !ReadLines(db, f, lines))
         return false;
     AddDocuments(Select(lines, [&](const Line &l) { return OfAccount(chart, l, a.account); }), true, out);
     return true;
@@ -836,7 +828,7 @@ bool spDF_Rep_ByAccounts_PPR_Lines(CADODatabase *db, const QVariantList &params,
         f.account = account;
     Chart chart;
     std::vector<Line> lines;
-    if (!ReadChart(db, f.object, chart) || !ReadLines(db, f, lines))
+    if (!ReadChart(db, chart) || !ReadLines(db, f, lines))
         return false;
     AddLines(Select(lines, [&](const Line &l) { return OfAccount(chart, l, account); }),
              kTypeOfLine | kObjectId | kObject, out);
