@@ -1,5 +1,10 @@
 #include "actualcost/DeFactoReport.h"
 #include "actualcost/ReportBudget.h"
+#include "actualcost/ReportByAccounts.h"
+#include "actualcost/ReportDocsByName.h"
+#include "actualcost/ReportDocsByObject.h"
+#include "actualcost/ReportDocsByPartner.h"
+#include "actualcost/ReportPersons.h"
 
 namespace {
 
@@ -16,6 +21,11 @@ const std::vector<DeFactoReportEntry> &DeFactoReportTypes()
     // One line per report, by type id.
     static const std::vector<DeFactoReportEntry> types{
         {drtBudget, &Make<CDeFactoReportBudget>},
+        {drtDocsByPartner, &Make<CDeFactoReportDocsByPartner>},
+        {drtDocsByObject, &Make<CDeFactoReportDocsByObject>},
+        {drtDocsByName, &Make<CDeFactoReportDocsByName>},
+        {drtByAccounts, &Make<CDeFactoReportByAccounts>},
+        {drtPersons, &Make<CDeFactoReportPersons>},
     };
     return types;
 }

@@ -1,4 +1,5 @@
 #include "actualcost/Procedures.h"
+#include "actualcost/ReportProcedures.h"
 
 #include "actualcost/DeFactoReport.h"
 #include "actualcost/ReportBudgetProcedures.h"
@@ -26,6 +27,26 @@ struct Signature
 const QHash<QString, Signature> &Table()
 {
     static const QHash<QString, Signature> table{
+        {QStringLiteral("spDF_Rep_ByAccounts_Accounts"), {&spDF_Rep_ByAccounts_Accounts, 5}},
+        {QStringLiteral("spDF_Rep_ByAccounts_PPR_Count"), {&spDF_Rep_ByAccounts_PPR_Count, 5}},
+        {QStringLiteral("spDF_Rep_ByAccounts_Resources"), {&spDF_Rep_ByAccounts_Resources, 5}},
+        {QStringLiteral("spDF_Rep_ByAccounts_PPR"), {&spDF_Rep_ByAccounts_PPR, 5}},
+        {QStringLiteral("spDF_Rep_ByAccounts_Resources_PPR"), {&spDF_Rep_ByAccounts_Resources_PPR, 6}},
+        {QStringLiteral("spDF_Rep_ByAccounts_PPR_Lines"), {&spDF_Rep_ByAccounts_PPR_Lines, 7}},
+        {QStringLiteral("spDF_Rep_ByAccounts_Resources_PPR_Lines"), {&spDF_Rep_ByAccounts_Resources_PPR_Lines, 8}},
+        {QStringLiteral("spDF_Rep_DocsByName_Types"), {&spDF_Rep_DocsByName_Types, 4}},
+        {QStringLiteral("spDF_Rep_DocsByName_Names"), {&spDF_Rep_DocsByName_Names, 5}},
+        {QStringLiteral("spDF_Rep_DocsByName_PPR"), {&spDF_Rep_DocsByName_PPR, 6}},
+        {QStringLiteral("spDF_Rep_DocsByName_PPR_Lines"), {&spDF_Rep_DocsByName_PPR_Lines, 8}},
+        {QStringLiteral("spDF_Rep_DocsByObject_Objects"), {&spDF_Rep_DocsByObject_Objects, 4}},
+        {QStringLiteral("spDF_Rep_DocsByObject_PPR"), {&spDF_Rep_DocsByObject_PPR, 4}},
+        {QStringLiteral("spDF_Rep_DocsByObject_PPR_Lines"), {&spDF_Rep_DocsByObject_PPR_Lines, 6}},
+        {QStringLiteral("spDF_Rep_DocsByPartner_Partners"), {&spDF_Rep_DocsByPartner_Partners, 4}},
+        {QStringLiteral("spDF_Rep_DocsByPartner_PPR"), {&spDF_Rep_DocsByPartner_PPR, 4}},
+        {QStringLiteral("spDF_Rep_DocsByPartner_PPR_Lines"), {&spDF_Rep_DocsByPartner_PPR_Lines, 6}},
+        {QStringLiteral("spDF_Rep_Persons_Persons"), {&spDF_Rep_Persons_Persons, 3}},
+        {QStringLiteral("spDF_Rep_Persons_Doc"), {&spDF_Rep_Persons_Doc, 4}},
+        {QStringLiteral("spDF_Rep_Persons_DocItem"), {&spDF_Rep_Persons_DocItem, 4}},
         {QStringLiteral("spDF_PPR_Years"), {&spDF_PPR_Years, 2}},
         {QStringLiteral("spDF_PPR_Months"), {&spDF_PPR_Months, 3}},
         {QStringLiteral("spDF_PPR_PPR"), {&spDF_PPR_PPR, 4}},

@@ -164,7 +164,7 @@ void AddActualCostTables(std::vector<SchemaTable> &tables)
     tables.push_back({"tblAccounts",
                       Standard({Int("doc_id"), Text("expenses_name"), Int("account_id"), Text("comment")}),
                       false,
-                      {},
+                      {"account_id"},
                       {{{"doc_id", "expenses_name"}, true, kLive}}});
     tables.push_back({"tblAccountsPlan",
                       Standard({Int("parent_id"), Int("order"), Text("name"), Text("code"), Int("active"),

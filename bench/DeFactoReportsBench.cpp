@@ -1,0 +1,198 @@
+// The reports by accounts, by document name, object and partner and of the
+// employees' time on a generated database of 200 objects, 100,000 booked
+// lines and 500 employees with hours over a year: each report's top level,
+// the expansion of one of its rows, and the employees' report split into
+// twelve months against its unsplit top level. SQLite always; the
+// throwaway PostgreSQL too when VELM_TEST_PG_HOST names it.
+#include "actualcost/DeFactoReport.h"
+#include "bench/ActualCostGenerator.h"
+#include "core/Dates.h"
+#include "platform/AdoDatabase.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+struct Fixture
+{
+    QTemporaryDir dir;
+    CADODatabase db;
+    QString adminConnection;
+    QString pgName;
+    bool ready = false;
+
+    explicit Fixture(bool postgres)
+    {
+        QString connection = QStringLiteral("driver=sqlite;database=") + dir.path() + QStringLiteral("/r.sqlite");
+        if (postgres) {
+            if (qEnvironmentVariableIsEmpty("VELM_TEST_PG_HOST"))
+                return;
+            const QString base =
+                QStringLiteral("driver=postgresql;host=%1;port=%2;user=%3;dbname=")
+                    .arg(qEnvironmentVariable("VELM_TEST_PG_HOST"), qEnvironmentVariable("VELM_TEST_PG_PORT"),
+                         qEnvironmentVariable("VELM_TEST_PG_USER"));
+            adminConnection = base + qEnvironmentVariable("VELM_TEST_PG_DB");
+            pgName = QStringLiteral("velm_b_") + QUuid::createUuid().toString(QUuid::Id128).left(16);
+            CADODatabase admin;
+            if (!admin.Open(adminConnection) || !admin.Execute(QStringLiteral("CREATE DATABASE ") + pgName))
+                return;
+            connection = base + pgName;
+        }
+        if (!db.Open(connection)) {
+            std::fprintf(stderr, "no database\n");
+            return;
+        }
+        ActualCostShape shape;
+        shape.objects = 200;
+        // Small estimates: the reports read every object's resources.
+        shape.estimate = {4, 40, 4, 0};
+        shape.pprLines = 100000;
+        shape.partners = 300;
+        shape.materials = 100;
+        shape.employees = 500;
+        shape.timePeriods = 12;
+        if (const QString error = GenerateActualCost(db, shape); !error.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return;
+        }
+        if (postgres)
+            db.Execute(QStringLiteral("ANALYZE"));
+        ready = true;
+    }
+    ~Fixture()
+    {
+        db.Close();
+        if (!pgName.isEmpty()) {
+            CADODatabase admin;
+            if (admin.Open(adminConnection))
+                admin.Execute(QStringLiteral("DROP DATABASE IF EXISTS ") + pgName + QStringLiteral(" WITH (FORCE)"));
+        }
+    }
+};
+
+std::unique_ptr<Fixture> g_fixtures[2];
+
+Fixture *Data(benchmark::State &state, int arg)
+{
+    std::unique_ptr<Fixture> &fixture = g_fixtures[state.range(arg) ? 1 : 0];
+    if (!fixture)
+        fixture = std::make_unique<Fixture>(state.range(arg) != 0);
+    if (fixture->ready)
+        return fixture.get();
+    state.SkipWithError("no database");
+    return nullptr;
+}
+
+// The year of the generated time sheets.
+CDeFactoReportParams Year(bool split)
+{
+    CDeFactoReportParams params;
+    params.dateFrom = DayNumber(QDate(2024, 1, 1));
+    params.dateTo = DayNumber(QDate(2024, 12, 31));
+    params.splitByMonths = split ? 1 : 0;
+    return params;
+}
+
+// A run as the page starts it: a new report, Prepare, the root expanded.
+int TopLevel(Fixture *f, int type, const CDeFactoReportParams &params, CDeFactoReportData &data,
+             std::unique_ptr<CDeFactoReport> &report)
+{
+    report = CreateDeFactoReport(type, &f->db);
+    if (!report || !report->Prepare(&data, &params))
+        return 0;
+    report->Expand(&data.root);
+    return int(data.root.children.size());
+}
+
+void ReportTopLevel(benchmark::State &state)
+{
+    Fixture *f = Data(state, 1);
+    if (!f)
+        return;
+    const CDeFactoReportParams params = Year(false);
+    int rows = 0;
+    for (auto _ : state) {
+        CDeFactoReportData data;
+        std::unique_ptr<CDeFactoReport> report;
+        rows = TopLevel(f, int(state.range(0)), params, data, report);
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(ReportTopLevel)
+    ->ArgsProduct({{2, 3, 4, 5, 6}, {0, 1}})
+    ->ArgNames({"type", "postgres"})
+    ->Unit(benchmark::kMillisecond);
+
+// Opening the first top-level row that has children to fetch (its
+// children dropped again between runs).
+void ReportExpandRow(benchmark::State &state)
+{
+    Fixture *f = Data(state, 1);
+    if (!f)
+        return;
+    const CDeFactoReportParams params = Year(false);
+    CDeFactoReportData data;
+    std::unique_ptr<CDeFactoReport> report;
+    TopLevel(f, int(state.range(0)), params, data, report);
+    CDeFactoReportRow *row = nullptr;
+    for (const auto &child : data.root.children)
+        if (!child->leaf && child->id > 0) {
+            row = child.get();
+            break;
+        }
+    if (!row) {
+        state.SkipWithError("no row to open");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        row->children.clear();
+        state.ResumeTiming();
+        report->Expand(row);
+    }
+    state.counters["rows"] = int(row->children.size());
+}
+BENCHMARK(ReportExpandRow)
+    ->ArgsProduct({{2, 3, 4, 5, 6}, {0, 1}})
+    ->ArgNames({"type", "postgres"})
+    ->Unit(benchmark::kMillisecond);
+
+// The employees' report over the year, unsplit (0) and split into its
+// twelve months (1).
+void PersonsYear(benchmark::State &state)
+{
+    Fixture *f = Data(state, 1);
+    if (!f)
+        return;
+    const CDeFactoReportParams params = Year(state.range(0) != 0);
+    int columns = 0;
+    for (auto _ : state) {
+        CDeFactoReportData data;
+        std::unique_ptr<CDeFactoReport> report;
+        TopLevel(f, drtPersons, params, data, report);
+        columns = data.GetColumnCount();
+    }
+    state.counters["columns"] = columns;
+}
+BENCHMARK(PersonsYear)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"split", "postgres"})->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // The database drivers need an application object.
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // The scratch server database is dropped while the drivers are there.
+    for (std::unique_ptr<Fixture> &fixture : g_fixtures)
+        fixture.reset();
+    return 0;
+}
