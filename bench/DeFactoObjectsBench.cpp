@@ -5,12 +5,11 @@
 #include "actualcost/DeFactoObjects.h"
 #include "actualcost/DocProperties.h"
 #include "bench/ActualCostGenerator.h"
+#include "bench/BenchDatabase.h"
 #include "platform/AdoDatabase.h"
 
 #include <QCoreApplication>
 #include <QStandardItemModel>
-#include <QTemporaryDir>
-#include <QUuid>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
@@ -20,28 +19,16 @@ namespace {
 
 struct Fixture
 {
-    QTemporaryDir dir;
+    CBenchDatabase scratch;
     CADODatabase db;
-    QString adminConnection;
-    QString pgName;
     std::vector<int> ids;
     bool ready = false;
 
     explicit Fixture(bool postgres)
     {
-        QString connection = QStringLiteral("driver=sqlite;database=") + dir.path() + QStringLiteral("/o.sqlite");
-        if (postgres) {
-            const QString base =
-                QStringLiteral("driver=postgresql;host=%1;port=%2;user=%3;dbname=")
-                    .arg(qEnvironmentVariable("VELM_TEST_PG_HOST"), qEnvironmentVariable("VELM_TEST_PG_PORT"),
-                         qEnvironmentVariable("VELM_TEST_PG_USER"));
-            adminConnection = base + qEnvironmentVariable("VELM_TEST_PG_DB");
-            pgName = QStringLiteral("velm_b_") + QUuid::createUuid().toString(QUuid::Id128).left(16);
-            CADODatabase admin;
-            if (!admin.Open(adminConnection) || !admin.Execute(QStringLiteral("CREATE DATABASE ") + pgName))
-                return;
-            connection = base + pgName;
-        }
+        QString connection = scratch.Create(postgres);
+        if (connection.isEmpty())
+            return;
         if (!db.Open(connection)) {
             std::fprintf(stderr, "no database\n");
             return;
@@ -80,11 +67,6 @@ struct Fixture
     ~Fixture()
     {
         db.Close();
-        if (!pgName.isEmpty()) {
-            CADODatabase admin;
-            if (admin.Open(adminConnection))
-                admin.Execute(QStringLiteral("DROP DATABASE IF EXISTS ") + pgName + QStringLiteral(" WITH (FORCE)"));
-        }
     }
 };
 

@@ -12,6 +12,7 @@
 #include "actualcost/gui/DeFactoPPRDlg.h"
 #include "actualcost/gui/ImportPage4Dlg.h"
 #include "bench/ActualCostGenerator.h"
+#include "bench/BenchDatabase.h"
 #include "platform/AdoDatabase.h"
 #include "platform/Profile.h"
 #include "platform/Transaction.h"
@@ -20,7 +21,6 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTreeWidgetItem>
-#include <QUuid>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
@@ -31,32 +31,18 @@ constexpr int kImportRows = 10000;
 
 struct Fixture
 {
-    QTemporaryDir dir;
+    CBenchDatabase scratch;
     CADODatabase db;
     QString connection;
-    QString adminConnection;
-    QString pgName;
     std::vector<PprImportLine> lines;
     pugi::xml_document rows;
     bool ready = false;
 
     explicit Fixture(bool postgres)
     {
-        connection = QStringLiteral("driver=sqlite;database=") + dir.path() + QStringLiteral("/d.sqlite");
-        if (postgres) {
-            if (qEnvironmentVariableIsEmpty("VELM_TEST_PG_HOST"))
-                return;
-            const QString base =
-                QStringLiteral("driver=postgresql;host=%1;port=%2;user=%3;dbname=")
-                    .arg(qEnvironmentVariable("VELM_TEST_PG_HOST"), qEnvironmentVariable("VELM_TEST_PG_PORT"),
-                         qEnvironmentVariable("VELM_TEST_PG_USER"));
-            adminConnection = base + qEnvironmentVariable("VELM_TEST_PG_DB");
-            pgName = QStringLiteral("velm_b_") + QUuid::createUuid().toString(QUuid::Id128).left(16);
-            CADODatabase admin;
-            if (!admin.Open(adminConnection) || !admin.Execute(QStringLiteral("CREATE DATABASE ") + pgName))
-                return;
-            connection = base + pgName;
-        }
+        connection = scratch.Create(postgres);
+        if (connection.isEmpty())
+            return;
         if (!db.Open(connection))
             return;
         ActualCostShape shape;
@@ -102,11 +88,6 @@ struct Fixture
     ~Fixture()
     {
         db.Close();
-        if (!pgName.isEmpty()) {
-            CADODatabase admin;
-            if (admin.Open(adminConnection))
-                admin.Execute(QStringLiteral("DROP DATABASE IF EXISTS ") + pgName + QStringLiteral(" WITH (FORCE)"));
-        }
     }
 };
 

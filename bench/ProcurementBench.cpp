@@ -7,12 +7,11 @@
 #include "actualcost/DeFactoTreeItem.h"
 #include "actualcost/ProcurementModel.h"
 #include "bench/ActualCostGenerator.h"
+#include "bench/BenchDatabase.h"
 #include "platform/AdoDatabase.h"
 
 #include <QCoreApplication>
 #include <QStringList>
-#include <QTemporaryDir>
-#include <QUuid>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
@@ -25,10 +24,8 @@ constexpr int kVisibleRows = 40;
 
 struct Fixture
 {
-    QTemporaryDir dir;
+    CBenchDatabase scratch;
     CADODatabase db;
-    QString adminConnection;
-    QString pgName;
     int doc = 0;
     int orders = 0;
     // The group rows in the alphabetical order of the tree, and the
@@ -39,21 +36,9 @@ struct Fixture
 
     explicit Fixture(bool postgres)
     {
-        QString connection = QStringLiteral("driver=sqlite;database=") + dir.path() + QStringLiteral("/p.sqlite");
-        if (postgres) {
-            if (qEnvironmentVariableIsEmpty("VELM_TEST_PG_HOST"))
-                return;
-            const QString base =
-                QStringLiteral("driver=postgresql;host=%1;port=%2;user=%3;dbname=")
-                    .arg(qEnvironmentVariable("VELM_TEST_PG_HOST"), qEnvironmentVariable("VELM_TEST_PG_PORT"),
-                         qEnvironmentVariable("VELM_TEST_PG_USER"));
-            adminConnection = base + qEnvironmentVariable("VELM_TEST_PG_DB");
-            pgName = QStringLiteral("velm_b_") + QUuid::createUuid().toString(QUuid::Id128).left(16);
-            CADODatabase admin;
-            if (!admin.Open(adminConnection) || !admin.Execute(QStringLiteral("CREATE DATABASE ") + pgName))
-                return;
-            connection = base + pgName;
-        }
+        QString connection = scratch.Create(postgres);
+        if (connection.isEmpty())
+            return;
         if (!db.Open(connection)) {
             std::fprintf(stderr, "no database\n");
             return;
@@ -110,11 +95,6 @@ struct Fixture
     ~Fixture()
     {
         db.Close();
-        if (!pgName.isEmpty()) {
-            CADODatabase admin;
-            if (admin.Open(adminConnection))
-                admin.Execute(QStringLiteral("DROP DATABASE IF EXISTS ") + pgName + QStringLiteral(" WITH (FORCE)"));
-        }
     }
 };
 

@@ -7,13 +7,12 @@
 #include "actualcost/ResourceTreeModel.h"
 #include "actualcost/gui/DeFactoResourceTree.h"
 #include "bench/ActualCostGenerator.h"
+#include "bench/BenchDatabase.h"
 #include "platform/AdoDatabase.h"
 #include "view/treelist/TreeListCtrl.h"
 #include "view/treelist/TreeListItemsCtrl.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
-#include <QUuid>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
@@ -22,10 +21,8 @@ namespace {
 
 struct Fixture
 {
-    QTemporaryDir dir;
+    CBenchDatabase scratch;
     CADODatabase db;
-    QString adminConnection;
-    QString pgName;
     int doc = 0;
     int section = 0;
     int resources = 0;
@@ -34,21 +31,9 @@ struct Fixture
 
     explicit Fixture(bool postgres)
     {
-        QString connection = QStringLiteral("driver=sqlite;database=") + dir.path() + QStringLiteral("/t.sqlite");
-        if (postgres) {
-            if (qEnvironmentVariableIsEmpty("VELM_TEST_PG_HOST"))
-                return;
-            const QString base =
-                QStringLiteral("driver=postgresql;host=%1;port=%2;user=%3;dbname=")
-                    .arg(qEnvironmentVariable("VELM_TEST_PG_HOST"), qEnvironmentVariable("VELM_TEST_PG_PORT"),
-                         qEnvironmentVariable("VELM_TEST_PG_USER"));
-            adminConnection = base + qEnvironmentVariable("VELM_TEST_PG_DB");
-            pgName = QStringLiteral("velm_b_") + QUuid::createUuid().toString(QUuid::Id128).left(16);
-            CADODatabase admin;
-            if (!admin.Open(adminConnection) || !admin.Execute(QStringLiteral("CREATE DATABASE ") + pgName))
-                return;
-            connection = base + pgName;
-        }
+        QString connection = scratch.Create(postgres);
+        if (connection.isEmpty())
+            return;
         if (!db.Open(connection))
             return;
         ActualCostShape shape;
@@ -121,11 +106,6 @@ struct Fixture
     ~Fixture()
     {
         db.Close();
-        if (!pgName.isEmpty()) {
-            CADODatabase admin;
-            if (admin.Open(adminConnection))
-                admin.Execute(QStringLiteral("DROP DATABASE IF EXISTS ") + pgName + QStringLiteral(" WITH (FORCE)"));
-        }
     }
 };
 

@@ -9,6 +9,7 @@
 #include "actualcost/PeriodGenerator.h"
 #include "actualcost/TimeSheetModel.h"
 #include "actualcost/gui/DeFactoTimeTableDlg.h"
+#include "bench/BenchDatabase.h"
 #include "core/DatabaseSchema.h"
 #include "core/Startup.h"
 #include "platform/AdoDatabase.h"
@@ -21,7 +22,6 @@
 #include <QComboBox>
 #include <QScrollBar>
 #include <QTemporaryDir>
-#include <QUuid>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
@@ -43,10 +43,8 @@ struct SheetRow
 
 struct Fixture
 {
-    QTemporaryDir dir;
+    CBenchDatabase scratch;
     CADODatabase db;
-    QString adminConnection;
-    QString pgName;
     QString connection;
     int doc = 0;
     std::vector<SheetRow> rows;
@@ -54,21 +52,9 @@ struct Fixture
 
     explicit Fixture(bool postgres)
     {
-        connection = QStringLiteral("driver=sqlite;database=") + dir.path() + QStringLiteral("/t.sqlite");
-        if (postgres) {
-            if (qEnvironmentVariableIsEmpty("VELM_TEST_PG_HOST"))
-                return;
-            const QString base =
-                QStringLiteral("driver=postgresql;host=%1;port=%2;user=%3;dbname=")
-                    .arg(qEnvironmentVariable("VELM_TEST_PG_HOST"), qEnvironmentVariable("VELM_TEST_PG_PORT"),
-                         qEnvironmentVariable("VELM_TEST_PG_USER"));
-            adminConnection = base + qEnvironmentVariable("VELM_TEST_PG_DB");
-            pgName = QStringLiteral("velm_b_") + QUuid::createUuid().toString(QUuid::Id128).left(16);
-            CADODatabase admin;
-            if (!admin.Open(adminConnection) || !admin.Execute(QStringLiteral("CREATE DATABASE ") + pgName))
-                return;
-            connection = base + pgName;
-        }
+        connection = scratch.Create(postgres);
+        if (connection.isEmpty())
+            return;
         QString error;
         if (!db.Open(connection) || !EnsureSchema(db, &error)) {
             std::fprintf(stderr, "no database %s\n", qPrintable(error));
@@ -144,11 +130,6 @@ struct Fixture
     ~Fixture()
     {
         db.Close();
-        if (!pgName.isEmpty()) {
-            CADODatabase admin;
-            if (admin.Open(adminConnection))
-                admin.Execute(QStringLiteral("DROP DATABASE IF EXISTS ") + pgName + QStringLiteral(" WITH (FORCE)"));
-        }
     }
 };
 

@@ -1,0 +1,33 @@
+#include "bench/BenchDatabase.h"
+
+#include "platform/AdoDatabase.h"
+
+#include <QUuid>
+
+QString CBenchDatabase::Create(bool postgres)
+{
+    if (!postgres)
+        return QStringLiteral("driver=sqlite;database=") + m_dir.path() + QStringLiteral("/bench.sqlite");
+    if (qEnvironmentVariable("VELM_TEST_PG_HOST").isEmpty())
+        return {};
+    const QString base = QStringLiteral("driver=postgresql;host=%1;port=%2;user=%3;dbname=")
+                             .arg(qEnvironmentVariable("VELM_TEST_PG_HOST"), qEnvironmentVariable("VELM_TEST_PG_PORT"),
+                                  qEnvironmentVariable("VELM_TEST_PG_USER"));
+    const QString admin = base + qEnvironmentVariable("VELM_TEST_PG_DB");
+    const QString name = QStringLiteral("velm_b_") + QUuid::createUuid().toString(QUuid::Id128).left(16);
+    CADODatabase server;
+    if (!server.Open(admin) || !server.Execute(QStringLiteral("CREATE DATABASE ") + name))
+        return {};
+    m_adminConnection = admin;
+    m_pgName = name;
+    return base + name;
+}
+
+CBenchDatabase::~CBenchDatabase()
+{
+    if (m_pgName.isEmpty())
+        return;
+    CADODatabase server;
+    if (server.Open(m_adminConnection))
+        server.Execute(QStringLiteral("DROP DATABASE IF EXISTS ") + m_pgName + QStringLiteral(" WITH (FORCE)"));
+}
