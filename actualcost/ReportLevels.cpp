@@ -12,7 +12,10 @@ int DfAddReportColumn(CDeFactoReportData *data, const QString &caption, const QS
         return 0;
     CDeFactoReportColumn column;
     column.caption = monthName ? *monthName + QStringLiteral(" | ") + caption : caption;
-    column.plainCaption = column.caption;
+    // The printout puts the month in a row of its own above the caption.
+    column.plainCaption = caption;
+    if (monthName)
+        column.groupCaption = *monthName;
     column.alignment = look.alignment;
     column.displayFlags = look.displayFlags;
     column.width = look.width;

@@ -103,6 +103,13 @@ TEST_P(ReportsGuiTest, RunExpandAndHighlight)
     ChooseBudget(page);
     EXPECT_EQ(page.findChild<QLabel *>(QString::number(CDeFactoReportsDlg::kIdcDescription))->text(),
               QStringLiteral("Budžets"));
+    // The employees' time has no partner: its report turns the partner off.
+    EXPECT_TRUE(partner->isEnabled());
+    list->setCurrentIndex(list->findData(int(drtPersons)));
+    EXPECT_EQ(list->currentText(), QStringLiteral("Nostrādātais laiks"));
+    EXPECT_FALSE(partner->isEnabled());
+    ChooseBudget(page);
+    EXPECT_TRUE(partner->isEnabled());
     QCheckBox *period = Check(page, CDeFactoReportsDlg::kIdcPeriod);
     QCheckBox *split = Check(page, CDeFactoReportsDlg::kIdcSplitByMonths);
     EXPECT_FALSE(split->isEnabled());
