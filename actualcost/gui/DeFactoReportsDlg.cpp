@@ -32,6 +32,7 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -321,6 +322,13 @@ void CDeFactoReportsDlg::OnRun()
     for (const CDeFactoReportColumn &column : m_data->columns)
         m_tree->InsertColumn(column.caption, column.alignment, column.width, column.displayFlags);
     FillTree(nullptr, &m_data->root);
+    // The definitions' widths are a minimum: the sums of a large object
+    // need more. Hidden columns (width 0) stay hidden.
+    for (int column = 1; column < m_tree->GetColumnCount(); ++column)
+        if (const int width = m_tree->columnWidth(column); width > 0) {
+            m_tree->resizeColumnToContents(column);
+            m_tree->setColumnWidth(column, std::max(width, m_tree->columnWidth(column)));
+        }
     UpdateToolbar();
     QGuiApplication::restoreOverrideCursor();
 }

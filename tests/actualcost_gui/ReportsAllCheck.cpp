@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <cmath>
@@ -131,6 +132,12 @@ TEST_P(ReportsAllTest, EveryReportRunsSplitOpensAndTheAccountsPrint)
     const int column = page->GetReport()->GetColumnIndex(kBookedKey);
     ASSERT_GE(column, 0);
     EXPECT_EQ(group->text(column), sum);
+    // The group's figures are shown whole: their columns grew past the
+    // definitions' widths where they had to.
+    for (int c = 1; c < page->GetTree()->columnCount(); ++c)
+        if (page->GetTree()->columnWidth(c) > 0 && !group->text(c).isEmpty())
+            EXPECT_GT(page->GetTree()->columnWidth(c), QFontMetrics(group->font(c)).horizontalAdvance(group->text(c)))
+                << c;
     SaveScreenshot(sheet, QStringLiteral("defacto_reports_by_accounts_279"));
 
     const QString pdf = MakeTestDir(QStringLiteral("reports-all-print")) + QStringLiteral("/accounts.pdf");
