@@ -55,7 +55,6 @@ constexpr int kKindGroup = 4;
 constexpr int kKindItemUse = 5;
 constexpr int kKindResource = 6;
 constexpr int kKindAdded = 7;
-constexpr int kKindPlaceholder = 8;
 constexpr int kProgressAbove = 50;
 constexpr unsigned kIdsProgramTitle = 128;
 constexpr int kKinds[] = {32, 64, 128, 256};
@@ -309,25 +308,6 @@ void CDeFactoIepirkumiDlg::ReloadObject()
     QApplication::restoreOverrideCursor();
 }
 
-QTreeWidgetItem *CDeFactoIepirkumiDlg::AddRow(CDeFactoTreeItem *record, int image, QTreeWidgetItem *parent,
-                                              QTreeWidgetItem *after)
-{
-    CTreeListItemsCtrl *tree = GetTree();
-    // The grid draws the record's caption after the row's own text.
-    QTreeWidgetItem *item = tree->InsertItem(QString(), image, image, parent, after ? after : TVI_LAST);
-    tree->SetItemData(item, qint64(quintptr(record)));
-    record->m_hItem = item;
-    return item;
-}
-
-void CDeFactoIepirkumiDlg::AddPlaceholder(QTreeWidgetItem *parent)
-{
-    auto *record = new CDeFactoTreeItem;
-    record->m_nKind = kKindPlaceholder;
-    record->m_strCaption = QStringLiteral("...");
-    AddRow(record, 0, parent);
-}
-
 void CDeFactoIepirkumiDlg::LoadResourceGroup(int kind, bool auxiliary)
 {
     const int object = GetChosenObject();
@@ -424,7 +404,7 @@ void CDeFactoIepirkumiDlg::ExpandPlaceholder(QTreeWidgetItem *item)
 {
     QTreeWidgetItem *first = item ? item->child(0) : nullptr;
     const CDeFactoTreeItem *placeholder = GetRecord(first);
-    if (!placeholder || placeholder->m_nKind != kKindPlaceholder)
+    if (!placeholder || placeholder->m_nKind != kPlaceholderKind)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     FreeTreeItemRecord(GetTree(), first);

@@ -72,9 +72,6 @@ public:
     bool OnSetActive() override;
 
 private:
-    QTreeWidgetItem *AddRow(CDeFactoTreeItem *record, int image, QTreeWidgetItem *parent,
-                            QTreeWidgetItem *after = nullptr);
-    void AddPlaceholder(QTreeWidgetItem *parent);
     void LoadResourceGroup(int kind, bool auxiliary);
     void LoadResourceUses(CDeFactoTreeItem *resource, QTreeWidgetItem *item);
     void LoadEstimateItems(CDeFactoTreeItem *parent, QTreeWidgetItem *item);

@@ -272,24 +272,6 @@ void CDeFactoTimeTableDlg::ReloadObject()
     QApplication::restoreOverrideCursor();
 }
 
-QTreeWidgetItem *CDeFactoTimeTableDlg::AddRow(CDeFactoTreeItem *record, int image, QTreeWidgetItem *parent,
-                                              QTreeWidgetItem *after)
-{
-    CTreeListItemsCtrl *tree = GetTree();
-    QTreeWidgetItem *item = tree->InsertItem(QString(), image, image, parent, after ? after : TVI_LAST);
-    tree->SetItemData(item, qint64(quintptr(record)));
-    record->m_hItem = item;
-    return item;
-}
-
-void CDeFactoTimeTableDlg::AddPlaceholder(QTreeWidgetItem *parent)
-{
-    auto *record = new CDeFactoTreeItem;
-    record->m_nKind = kPlaceholder;
-    record->m_strCaption = QStringLiteral("...");
-    AddRow(record, 0, parent);
-}
-
 void CDeFactoTimeTableDlg::LoadItems(CDeFactoTreeItem *parent, QTreeWidgetItem *item)
 {
     const int object = GetChosenObject();

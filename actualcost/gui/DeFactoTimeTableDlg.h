@@ -30,7 +30,7 @@ class CDeFactoTimeTableDlg : public CDeFactoTreeGridPage
     Q_OBJECT
 public:
     static constexpr unsigned kDialogId = 1587;
-    enum Kind { kItem = 4, kResource = 6, kPlaceholder = 8, kEmployee = 12 };
+    enum Kind { kItem = 4, kResource = 6, kPlaceholder = kPlaceholderKind, kEmployee = 12 };
 
     explicit CDeFactoTimeTableDlg(QWidget *parent = nullptr);
     ~CDeFactoTimeTableDlg() override;
@@ -70,9 +70,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QTreeWidgetItem *AddRow(CDeFactoTreeItem *record, int image, QTreeWidgetItem *parent,
-                            QTreeWidgetItem *after = nullptr);
-    void AddPlaceholder(QTreeWidgetItem *parent);
     void LoadItems(CDeFactoTreeItem *parent, QTreeWidgetItem *item);
     void LoadResources(CDeFactoTreeItem *item, QTreeWidgetItem *row);
     void LoadEmployees(CDeFactoTreeItem *resource, QTreeWidgetItem *row);

@@ -99,3 +99,22 @@ QTreeWidgetItem *CDeFactoTreeGridPage::SelectedRow() const
         return nullptr;
     return tree->GetFirstSelectedItem();
 }
+
+QTreeWidgetItem *CDeFactoTreeGridPage::AddRow(CDeFactoTreeItem *record, int image, QTreeWidgetItem *parent,
+                                              QTreeWidgetItem *after)
+{
+    CTreeListItemsCtrl *tree = GetTree();
+    // The grid draws the record's caption after the row's own text.
+    QTreeWidgetItem *item = tree->InsertItem(QString(), image, image, parent, after ? after : TVI_LAST);
+    tree->SetItemData(item, qint64(quintptr(record)));
+    record->m_hItem = item;
+    return item;
+}
+
+void CDeFactoTreeGridPage::AddPlaceholder(QTreeWidgetItem *parent)
+{
+    auto *record = new CDeFactoTreeItem;
+    record->m_nKind = kPlaceholderKind;
+    record->m_strCaption = QStringLiteral("...");
+    AddRow(record, 0, parent);
+}

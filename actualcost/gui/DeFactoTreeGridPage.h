@@ -46,8 +46,16 @@ public:
 
     virtual void UpdateToolbar() = 0;
 
+    // The record kind of the row that stands for children not read yet.
+    static constexpr int kPlaceholderKind = 8;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // A tree row for the record (which the row then owns).
+    QTreeWidgetItem *AddRow(CDeFactoTreeItem *record, int image, QTreeWidgetItem *parent,
+                            QTreeWidgetItem *after = nullptr);
+    // A "..." row under parent, replaced by the children when it opens.
+    void AddPlaceholder(QTreeWidgetItem *parent);
     // Ends an edit in progress, empties the list and frees every record.
     void FreeRecords();
     QTreeWidgetItem *FirstVisibleRow() const;
