@@ -60,10 +60,9 @@ QString SavePdfPageImage(const QString &pdf, int page, const QString &name)
 std::vector<std::vector<PdfWord>> PdfPageWords(const QString &pdf)
 {
     QByteArray out;
-    if (!Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox-layout"), pdf, QStringLiteral("-")}, &out))
+    if (!Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}, &out))
         return {};
     std::vector<std::vector<PdfWord>> pages;
-    int line = 0;
     QXmlStreamReader xml(out);
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
@@ -71,15 +70,11 @@ std::vector<std::vector<PdfWord>> PdfPageWords(const QString &pdf)
         const QStringView name = xml.name();
         if (name == QLatin1String("page")) {
             pages.emplace_back();
-            line = 0;
-        } else if (name == QLatin1String("line")) {
-            ++line;
         } else if (name == QLatin1String("word") && !pages.empty()) {
             const QXmlStreamAttributes a = xml.attributes();
             const auto value = [&](const char *attribute) { return a.value(QLatin1String(attribute)).toDouble(); };
             PdfWord word;
             word.box = QRectF(QPointF(value("xMin"), value("yMin")), QPointF(value("xMax"), value("yMax")));
-            word.line = line;
             word.text = xml.readElementText();
             pages.back().push_back(word);
         }

@@ -14,12 +14,11 @@ int PdfPageCount(const QString &pdf);
 QString SavePdfPageImage(const QString &pdf, int page, const QString &name);
 
 // A word of a page as pdftotext places it: its box in points from the
-// page's top left, and the line of the page it belongs to.
+// page's top left.
 struct PdfWord
 {
     QString text;
     QRectF box;
-    int line = 0;
 };
 // The words of every page, in reading order; empty when the tool fails.
 std::vector<std::vector<PdfWord>> PdfPageWords(const QString &pdf);

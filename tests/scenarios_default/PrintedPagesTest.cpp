@@ -75,8 +75,8 @@ bool Overlap(const QRectF &a, const QRectF &b)
     return common.width() > 0.3 && common.height() > 0.3;
 }
 
-// "page n: a / b" for every two words of different lines whose boxes
-// overlap.
+// "page n: a / b" for every two words whose boxes overlap: words of one
+// line stand side by side, so any overlap is one text printed over another.
 QStringList Overlaps(const std::vector<PdfPage> &pages)
 {
     QStringList found;
@@ -85,7 +85,7 @@ QStringList Overlaps(const std::vector<PdfPage> &pages)
             for (size_t k = i + 1; k < pages[p].size(); ++k) {
                 const PdfWord &a = pages[p][i];
                 const PdfWord &b = pages[p][k];
-                if (a.line != b.line && Overlap(a.box, b.box))
+                if (Overlap(a.box, b.box))
                     found << QStringLiteral("page %1: \"%2\" (%3, %4) / \"%5\" (%6, %7)")
                                  .arg(p + 1)
                                  .arg(a.text)
@@ -219,7 +219,8 @@ TEST_F(PrintedPagesTest, CustomHeaderAndFooterLinesKeepToTheirOwnRoom)
 {
     // Portrait, three categories of twelve works: pages 2 on carry the page
     // header with its custom line in an 11-point style, and every page two
-    // custom footer lines in the 9-point default and the 14-point title style.
+    // custom footer lines, a long one in the 14-point title style above one
+    // in the 9-point default, both larger than the 7-point page number line.
     const QString fixture = TestDataPath(QStringLiteral("estimate_headers.vrv"));
     for (const QString printout : {QStringLiteral("Report:0"), QStringLiteral("ReportLBN:1")}) {
         const QString name = QStringLiteral("custom-lines-") + QString(printout).replace(':', '_');
@@ -228,7 +229,8 @@ TEST_F(PrintedPagesTest, CustomHeaderAndFooterLinesKeepToTheirOwnRoom)
         ASSERT_GE(pages.size(), 2u) << qPrintable(printout);
         const QString second = PdfPageText(pdf, 2);
         EXPECT_TRUE(second.contains(QStringLiteral("Galvenes rinda: būvdarbu tāme"))) << qPrintable(second);
-        EXPECT_TRUE(second.contains(QStringLiteral("Otrā kājenes rinda"))) << qPrintable(second);
+        EXPECT_TRUE(second.contains(QStringLiteral("Kājenes augšējā rinda"))) << qPrintable(second);
+        EXPECT_TRUE(second.contains(QStringLiteral("Kājenes rinda"))) << qPrintable(second);
         EXPECT_TRUE(second.contains(QStringLiteral("Lappuse 2 no"))) << qPrintable(second);
         const QStringList overlaps = Overlaps(pages);
         EXPECT_TRUE(overlaps.isEmpty()) << qPrintable(printout) << "\n" << qPrintable(overlaps.join(QLatin1Char('\n')));
