@@ -252,8 +252,9 @@ TEST_F(PaginationTest, PagesWithNothingInTheirBodyAreNeitherPrintedNorCounted)
     // leaves a third vertical page empty in both strips.
     const QString word(28, QLatin1Char('w'));
     CPrintTable &wide = AddTable(0, 5);
+    CPrintTableRow *row = wide.AddRow();
     for (int j = 0; j < 5; ++j)
-        wide.AddRow()->SetCellText(j, word);
+        row->SetCellText(j, word);
     wide.m_pageBreakAfter = 1;
     CPrintTable &narrow = AddTable(1);
     narrow.m_pageBreakAfter = 1;
