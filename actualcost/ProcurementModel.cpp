@@ -88,8 +88,8 @@ std::vector<ProcurementResourceRow> LoadResourceGroup(CADODatabase *db, int docI
             priceSum += price;
             row.unitPrice = priceSum / ++prices;
         }
-        const DfPlannedResource plan = DfPlanResource(DfRealField(rs, "item_amount"), DfRealField(rs, "amount"),
-                                                      price, DfIntField(rs, "special"));
+        const DfPlannedResource plan =
+            DfPlanResource(DfRealField(rs, "item_amount"), DfRealField(rs, "amount"), price, DfIntField(rs, "special"));
         row.amount += plan.quantity;
         row.plannedSum += plan.sum;
         if (DfIntField(rs, "kqn_id") != 0)
@@ -136,9 +136,9 @@ std::vector<ProcurementUseRow> LoadResourceUses(CADODatabase *db, int docId, int
             row.linkId = DfIntField(rs, "expenses_id");
             rows.push_back(std::move(row));
         }
-        rows.back().amount += DfPlanResource(DfRealField(rs, "item_amount"), DfRealField(rs, "amount"), 0,
-                                             DfIntField(rs, "special"))
-                                  .quantity;
+        rows.back().amount +=
+            DfPlanResource(DfRealField(rs, "item_amount"), DfRealField(rs, "amount"), 0, DfIntField(rs, "special"))
+                .quantity;
     }
     return rows;
 }
@@ -201,7 +201,8 @@ std::vector<ProcurementItemResourceRow> LoadItemResources(CADODatabase *db, int 
     QVariantList lastKey;
     for (; !rs.IsEOF(); rs.MoveNext()) {
         QVariantList key;
-        for (const char *field : {"type", "name_clx", "unit", "unit_price", "subitem_aux", "custom_item", "parent_code"})
+        for (const char *field :
+             {"type", "name_clx", "unit", "unit_price", "subitem_aux", "custom_item", "parent_code"})
             key << (DfIsNull(rs, field) ? QVariant() : QVariant(DfTextField(rs, field)));
         if (!withCodes || rows.empty() || key != lastKey) {
             ProcurementItemResourceRow row;

@@ -409,10 +409,11 @@ bool spDF_Rep_Budget_DocSubitem(CADODatabase *db, const QVariantList &params, CD
         return false;
 
     CADORecordset rows(db);
-    if (!rows.Open(QStringLiteral("SELECT E.[id], E.[type], E.[name], E.[unit], E.[amount], E.[price], E.[special], "
-                                  "I.[amount] AS [item_amount] FROM dbo.[tblDocsItemsExpenses] E INNER JOIN dbo.[tblDocsItems] "
-                                  "I ON E.[parent_id]=I.[id] WHERE E.[doc_id]=? AND E.[parent_id]=? AND "
-                                  "E.[deleted]=0 ORDER BY E.[order], E.[id]"),
+    if (!rows.Open(QStringLiteral(
+                       "SELECT E.[id], E.[type], E.[name], E.[unit], E.[amount], E.[price], E.[special], "
+                       "I.[amount] AS [item_amount] FROM dbo.[tblDocsItemsExpenses] E INNER JOIN dbo.[tblDocsItems] "
+                       "I ON E.[parent_id]=I.[id] WHERE E.[doc_id]=? AND E.[parent_id]=? AND "
+                       "E.[deleted]=0 ORDER BY E.[order], E.[id]"),
                    CADORecordset::openQuery, {object, item}))
         return false;
     for (; !rows.IsEOF(); rows.MoveNext()) {

@@ -4,7 +4,6 @@
 #include "actualcost/DocProperties.h"
 #include "actualcost/PlannedResource.h"
 #include "actualcost/Procedures.h"
-#include "core/Numbers.h"
 #include "core/ResourceMatching.h"
 #include "platform/AdoDatabase.h"
 #include "platform/StringIds.h"
@@ -131,9 +130,9 @@ bool ReadNameTotals(CADODatabase *db, const SectionScope &scope, int docId, std:
             t.accountId = account->first;
             t.accountName = account->second;
         }
-        const DfPlannedResource plan = DfPlanResource(*item, Number(rs, QStringLiteral("amount")),
-                                                      Number(rs, QStringLiteral("price")),
-                                                      Int(rs, QStringLiteral("special")));
+        const DfPlannedResource plan =
+            DfPlanResource(*item, Number(rs, QStringLiteral("amount")), Number(rs, QStringLiteral("price")),
+                           Int(rs, QStringLiteral("special")));
         t.estimateAmount += plan.quantity;
         t.estimateSum += plan.sum;
     }
@@ -160,8 +159,8 @@ bool ReadNameTotals(CADODatabase *db, const SectionScope &scope, int docId, std:
         if (NameTotals *t = byResource.value(Int(booked, QStringLiteral("expenses_id")))) {
             const double amount = Number(booked, QStringLiteral("amount"));
             t->bookedAmount += amount;
-            t->bookedSum += PprLineSum(Number(booked, QStringLiteral("price")),
-                                       Number(booked, QStringLiteral("discount")), amount);
+            t->bookedSum +=
+                PprLineSum(Number(booked, QStringLiteral("price")), Number(booked, QStringLiteral("discount")), amount);
         }
     }
     return true;

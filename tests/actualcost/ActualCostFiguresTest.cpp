@@ -329,7 +329,8 @@ TEST_P(ActualCostFiguresTest, OtherReportsFigures)
     for (const auto &group : none->children)
         if (group->kind == 5) {
             figures.push_back({"no account Sastatnes planned", Cell(ByText(group.get(), "Sastatnes"), planned), 2.25});
-            figures.push_back({"no account Brigadieris planned", Cell(ByText(group.get(), "Brigadieris"), planned), 20});
+            figures.push_back(
+                {"no account Brigadieris planned", Cell(ByText(group.get(), "Brigadieris"), planned), 20});
         }
     ASSERT_EQ(figures.size(), 5u);
     Run(drtByAccounts, f.alfa, false);
@@ -379,8 +380,8 @@ TEST_P(ActualCostFiguresTest, EveryReportsParentRowsAddUpTheirChildren)
     for (const Case &c : cases)
         for (const int partner : {0, f.alfa, f.beta})
             for (const bool months : {false, true}) {
-                SCOPED_TRACE(testing::Message() << "report " << c.type << " partner " << partner << " months "
-                                                << months);
+                SCOPED_TRACE(testing::Message()
+                             << "report " << c.type << " partner " << partner << " months " << months);
                 Run(c.type, partner, months);
                 ASSERT_FALSE(data->root.children.empty());
                 for (const QSet<int> &leftOut : c.breakdowns)

@@ -42,9 +42,9 @@ inline FiguresFixture SeedFigures(CADODatabase &db)
 {
     FiguresFixture f;
     const auto day = &FiguresFixture::Day;
-    f.gamma = SeedRow(db, "tblDocs",
-                      {{"number", "G-1"}, {"name_object", "Gamma"}, {"date", day(1, 2)}, {"visible", 1},
-                       {"iepirkumi_periods", 2}});
+    f.gamma = SeedRow(
+        db, "tblDocs",
+        {{"number", "G-1"}, {"name_object", "Gamma"}, {"date", day(1, 2)}, {"visible", 1}, {"iepirkumi_periods", 2}});
     SeedRow(db, "tblDocsProperties", {{"doc_id", f.gamma}, {"property_id", 10102}, {"property_value", 1}});
     const auto item = [&](int parent, int type, int order, const char *npk, const char *code, const char *name,
                           double amount, double mat, double sal) {

@@ -373,8 +373,7 @@ TEST_P(DocumentsPageTest, ResourceNodeKeepsTheNetSumOnRefresh)
     OpenPage();
     Fill("N-3", 0, 1, 50, 10);
     const auto booked = [&] {
-        const CDeFactoTreeItem *steel =
-            page->GetResourceRecord(Resource(page->GetResourceTree(), 11, f.steel));
+        const CDeFactoTreeItem *steel = page->GetResourceRecord(Resource(page->GetResourceTree(), 11, f.steel));
         return steel ? steel->m_dValue[5] : -1.0;
     };
     const double before = booked();
