@@ -120,9 +120,14 @@ CVelmView::~CVelmView()
 {
     // Fields that lose the focus while the children go store nothing.
     m_bInitialised = false;
-    // The label editor goes first: it reports to the view.
-    if (CTreeListItemsCtrl *tree = GetTree(); tree && tree->GetEditControl())
-        tree->GetEditControl()->deleteLater();
+    // A running rename ends first, discarded: without the delegate's filter
+    // the editor reports nothing as the focus leaves it, and the tree
+    // forgets an editor that is deleted.
+    if (CTreeListItemsCtrl *tree = GetTree(); tree && tree->GetEditControl()) {
+        QLineEdit *editor = tree->GetEditControl();
+        editor->removeEventFilter(tree->itemDelegate());
+        delete editor;
+    }
     if (GetDocument() && GetDocument()->GetCalculator() == &m_calc)
         GetDocument()->SetCalculator(nullptr);
     m_pCostRecords.reset();

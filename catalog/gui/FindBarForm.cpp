@@ -151,8 +151,18 @@ CFindBarForm::CFindBarForm(QWidget *parent) : QWidget(parent)
 
 CFindBarForm::~CFindBarForm()
 {
+    ForgetResults();
+}
+
+void CFindBarForm::ForgetResults()
+{
+    for (const QMetaObject::Connection &connection : m_docConnections)
+        disconnect(connection);
+    m_docConnections.clear();
     // Results go before the tree items that point at them.
     m_tree->clear();
+    m_results.clear();
+    m_prices.reset();
 }
 
 void CFindBarForm::SaveActiveViewEdits()
@@ -197,9 +207,7 @@ void CFindBarForm::OnSearch()
     const QString text = m_text->text();
     if (text.isEmpty())
         return;
-    m_tree->clear();
-    m_results.clear();
-    m_prices.reset();
+    ForgetResults();
     CWaitCursor wait(m_busyDepth);
     const int context = m_context->currentIndex();
     SetColumns(context);
@@ -229,7 +237,8 @@ void CFindBarForm::OnSearch()
         for (const auto &group : m_results)
             if (CDocumentBase *doc = group->Document()) {
                 const CFindResultGroup *g = group.get();
-                connect(&doc->Notifier(), &QObject::destroyed, this, [this, g] { OnDocumentGone(g); });
+                m_docConnections.push_back(
+                    connect(&doc->Notifier(), &QObject::destroyed, this, [this, g] { OnDocumentGone(g); }));
             }
         BuildEstimateTree();
     } else {

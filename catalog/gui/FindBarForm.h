@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CTreeDragDropCtrl;
 class QComboBox;
@@ -59,6 +60,7 @@ private:
     void BuildPriceTree();
     QTreeWidgetItem *AddHit(const CFindResultItem &hit, int image, QTreeWidgetItem *parent);
     void OnDocumentGone(const CFindResultGroup *group);
+    void ForgetResults();
     void ShowNote(unsigned stringId);
     bool GoToEstimateHit(const CFindResultItem &hit);
     bool GoToPriceHit(const CFindResultItem &hit);
@@ -77,5 +79,8 @@ private:
     int m_busyDepth = 0;
     FindOptions m_options;
     FindResults m_results;
+    // The documents' goodbyes to the groups of m_results: they go with the
+    // groups they point at.
+    std::vector<QMetaObject::Connection> m_docConnections;
     std::unique_ptr<CFindResultGroup> m_prices;
 };

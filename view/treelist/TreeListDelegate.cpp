@@ -6,6 +6,7 @@
 #include "view/treelist/TreeListItemsCtrl.h"
 #include "view/treelist/TreeListRules.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
@@ -191,6 +192,16 @@ QWidget *CTreeListDelegate::createEditor(QWidget *parent, const QStyleOptionView
     auto *editor = new CLabelEdit(text, parent);
     editor->setFont(m_tree->font());
     return editor;
+}
+
+bool CTreeListDelegate::eventFilter(QObject *object, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        auto *editor = qobject_cast<QWidget *>(object);
+        if (editor && editor->window()->isHidden())
+            return false;
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
 }
 
 void CTreeListDelegate::setEditorData(QWidget *editor, const QModelIndex &) const

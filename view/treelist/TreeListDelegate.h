@@ -34,6 +34,11 @@ public:
     // rectangle begins: right of its image.
     int LabelLeft(const QRect &cell) const;
 
+protected:
+    // The label editor's focus leaving as its window closes ends nothing:
+    // a half-typed name is not stored on the way out.
+    bool eventFilter(QObject *object, QEvent *event) override;
+
 private:
     void PaintRow(QPainter *painter, const QStyleOptionViewItem &option, QTreeWidgetItem *item) const;
     QString CellText(QTreeWidgetItem *item, int column, int group) const;

@@ -349,6 +349,9 @@ CTreeListItemsCtrl::CTreeListItemsCtrl(CTreeListCtrl *container)
 
 CTreeListItemsCtrl::~CTreeListItemsCtrl()
 {
+    // The model and the scroll bar outlive this part of the object: the
+    // tree's base deletes them, and the model resets as it goes.
+    disconnect(model(), nullptr, this, nullptr);
     disconnect(horizontalScrollBar(), nullptr, this, nullptr);
     for (const QMetaObject::Connection &connection : m_docConnections)
         disconnect(connection);
