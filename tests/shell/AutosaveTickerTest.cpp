@@ -40,7 +40,7 @@ TEST(AutosaveTicker, SavesAtEachMultipleOfTheInterval)
     }
 }
 
-TEST(AutosaveTicker, SwitchedOffOrBusyItCountsButSavesNothing)
+TEST(AutosaveTicker, SwitchedOffItCountsButSavesNothing)
 {
     ScopedProfileValue interval(QStringLiteral("opt_autosave_interval"), 2);
     int calls = 0;
@@ -51,13 +51,42 @@ TEST(AutosaveTicker, SwitchedOffOrBusyItCountsButSavesNothing)
     }
     // Switched back on: the next multiple of the interval saves.
     EXPECT_EQ(SavedTicks(ticker, 1), std::vector<int>{4});
+    EXPECT_EQ(calls, 1);
+}
+
+// A document is being opened, saved or imported while a progress popup
+// lives: a save that falls due then is made at the first tick after it.
+TEST(AutosaveTicker, ASaveDueUnderAPopupComesAtTheFirstTickAfterIt)
+{
+    ScopedProfileValue on(QStringLiteral("opt_autosave"), 1);
+    ScopedProfileValue interval(QStringLiteral("opt_autosave_interval"), 5);
+    int calls = 0;
+    CAutosaveTicker ticker([&] { ++calls; });
+    EXPECT_TRUE(SavedTicks(ticker, 3).empty());
     {
-        // A document is being opened, saved or imported.
         const auto popup = CreateProgressPopup(QStringLiteral("work"));
         ASSERT_GT(CProgressPopup::LiveCount(), 0);
-        EXPECT_TRUE(SavedTicks(ticker, 2).empty());
+        EXPECT_TRUE(SavedTicks(ticker, 3).empty()); // ticks 4 to 6, 5 due
     }
-    EXPECT_EQ(ticker.GetTickCount(), 6);
-    EXPECT_EQ(SavedTicks(ticker, 2), std::vector<int>{8});
+    // Tick 7 makes the save of tick 5; tick 10 is due as ever.
+    EXPECT_EQ(SavedTicks(ticker, 4), (std::vector<int>{7, 10}));
+    EXPECT_EQ(calls, 2);
+
+    // A popup over ticks that are not due leaves nothing waiting.
+    {
+        const auto popup = CreateProgressPopup(QStringLiteral("work"));
+        EXPECT_TRUE(SavedTicks(ticker, 2).empty()); // ticks 11, 12
+    }
+    EXPECT_TRUE(SavedTicks(ticker, 2).empty()); // ticks 13, 14
+
+    // Autosave switched off before the popup goes drops the waiting save.
+    {
+        const auto popup = CreateProgressPopup(QStringLiteral("work"));
+        EXPECT_TRUE(SavedTicks(ticker, 1).empty()); // tick 15 due
+        ScopedProfileValue off(QStringLiteral("opt_autosave"), 0);
+        EXPECT_TRUE(SavedTicks(ticker, 1).empty());
+    }
+    EXPECT_TRUE(SavedTicks(ticker, 1).empty()); // tick 17
+    EXPECT_EQ(ticker.GetTickCount(), 17);
     EXPECT_EQ(calls, 2);
 }
