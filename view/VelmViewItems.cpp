@@ -218,6 +218,8 @@ void CVelmView::NewItem(int type, bool child)
         StoreItemFields(0x45, false, row);
     }
     CountFeatureUse(kFeatureNewItem, m_nCostListDisplay);
+    // Undo and redo select the item that is current after the step: the new one.
+    scope.SetData(CurrentId(), 0);
     scope.Commit();
     m_bKeepUndoItem = false;
     if (row)

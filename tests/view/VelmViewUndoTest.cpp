@@ -132,6 +132,37 @@ TEST(VelmViewUndo, EmptyHistoryAndStepsOutOfReach)
     EXPECT_EQ(f.Saved(), opened);
 }
 
+// A new work, category or subtotal, as a sibling or a child: undo takes it
+// away, redo brings it back selected with its fields shown, as after any
+// other step.
+TEST(VelmViewUndo, RedoOfANewItemSelectsIt)
+{
+    for (const int command :
+         {kCmdNewWork, kCmdNewCategory, kCmdNewSubtotal, kCmdNewSubWork, kCmdNewSubCategory, kCmdNewSubSubtotal}) {
+        SCOPED_TRACE(command);
+        CViewEditFixture f(kEditItems);
+        f.Select({1});
+        f.FocusGrid();
+        ASSERT_TRUE(f.view->RunCommand(command));
+        // The new item's rename ends as it began.
+        f.view->EndInPlaceEdits();
+        QApplication::processEvents();
+        const int added = f.SelectedId();
+        ASSERT_NE(added, 0);
+        ASSERT_NE(added, 1);
+        ASSERT_EQ(f.doc->GetUndoHistory().GetCurrent(), 1);
+        const QString name = XmlAttr(f.doc->GetItemById(added), "name");
+
+        ASSERT_TRUE(f.view->UndoRedo(true, 1));
+        EXPECT_EQ(f.Row(added), nullptr);
+        ASSERT_TRUE(f.view->UndoRedo(false, 1));
+        EXPECT_EQ(f.SelectedId(), added);
+        ASSERT_TRUE(f.view->GetCurrentNode());
+        EXPECT_EQ(XmlAttr(f.view->GetCurrentNode(), "id"), QString::number(added));
+        EXPECT_EQ(FindControl<QPlainTextEdit>(f.view, kIdcItemName)->toPlainText(), name);
+    }
+}
+
 TEST(VelmViewUndo, NextEditOfTheSameFieldAfterAnUndoIsANewStep)
 {
     CViewEditFixture f(kEditItems);
