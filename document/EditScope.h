@@ -45,5 +45,8 @@ private:
     bool m_wasModified = false;
     int m_edited = 0;
     int m_autosavePending = 0;
+    // The document's change count at the beginning: a scope that saw no
+    // change has nothing to put back.
+    quint64 m_changes = 0;
     QByteArray m_before;
 };

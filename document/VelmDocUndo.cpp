@@ -51,6 +51,7 @@ CEditScope::CEditScope(CVelmDoc &doc, int action, int data1, int data2)
     m_wasModified = m_doc.IsModified();
     m_edited = m_doc.m_nEdited;
     m_autosavePending = m_doc.m_nAutosavePending;
+    m_changes = m_doc.GetChangeCount();
     if (!m_doc.m_pDom)
         return;
     // Writes reach the document as change notices: without one since the
@@ -97,11 +98,14 @@ void CEditScope::Restore()
         m_before = m_doc.m_undo.GetPresentText();
     if (!m_doc.m_pDom || m_before.isEmpty())
         return;
-    try {
-        if (!m_doc.RestoreText(m_before))
+    // A scope that changed nothing leaves the DOM and its nodes as they are.
+    if (m_doc.GetChangeCount() != m_changes) {
+        try {
+            if (!m_doc.RestoreText(m_before))
+                return;
+        } catch (const std::bad_alloc &) {
             return;
-    } catch (const std::bad_alloc &) {
-        return;
+        }
     }
     m_doc.m_nEdited = m_edited;
     m_doc.m_nAutosavePending = m_autosavePending;

@@ -592,7 +592,7 @@ bool CCostRecordList::EndCellEdit(const InPlaceEditNotify &notify, QTreeWidgetIt
     const pugi::xml_node node = RowNode(row);
     if (!node || !m_pDoc->GetItemById(LeadingInt(node.attribute("id").value())))
         return false;
-    XmlSetLcid(node, true);
+    const quint64 changes = m_pDoc->GetChangeCount();
     const int field = FieldOfColumn(column);
     QString text = notify.text;
     switch (field) {
@@ -627,6 +627,9 @@ bool CCostRecordList::EndCellEdit(const InPlaceEditNotify &notify, QTreeWidgetIt
     default:
         break;
     }
+    // The record takes the language of the edit that changed it.
+    if (m_pDoc->GetChangeCount() != changes)
+        XmlSetLcid(node, true);
 
     m_pList->SetItemText(row, column, text);
     const bool totals = field == fCount || field == fPrice || field == fSpecial || field == fClassifierName ||
@@ -692,6 +695,7 @@ int CCostRecordList::AddRecord(int type, bool auxiliary, pugi::xml_node item)
         if (!written)
             return -1;
     }
+    XmlSetLcid(node, true);
     if (auxiliary)
         XmlSetAttr(node, "subitem_aux", QStringLiteral("1"), true);
     const int after = FindInsertRow(type, auxiliary);

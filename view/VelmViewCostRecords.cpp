@@ -248,8 +248,12 @@ bool CVelmView::EndCostRecordEdit(const InPlaceEditNotify &notify)
     if (!GetDocument()->FindCachedNode(int(m_listCostRecords->GetItemData(notify.item))))
         return false;
     SetCostContext();
+    const quint64 changes = GetDocument()->GetChangeCount();
     CEditScope scope(*GetDocument(), uaResourceEdit, CurrentId(), notify.item);
     if (!m_pCostRecords->EndCellEdit(notify, m_hCurrentItem))
+        return false;
+    // An edit that changed nothing is no step.
+    if (GetDocument()->GetChangeCount() == changes)
         return false;
     return scope.Commit();
 }

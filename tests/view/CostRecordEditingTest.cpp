@@ -5,6 +5,7 @@
 #include "common/FindControl.h"
 #include "common/ScopedProfileValue.h"
 #include "core/GlobalSettings.h"
+#include "core/Language.h"
 #include "core/XmlHelpers.h"
 #include "core/gui/ComboHelpers.h"
 #include "core/gui/XmlWidgets.h"
@@ -806,6 +807,60 @@ TEST(CostRecordCommands, CtrlFiveAddsAnAuxiliaryLabourRecordInItsPlace)
     EXPECT_EQ(f.List()->GetItemData(5), 30);
     for (int row = 0; row < 6; ++row)
         EXPECT_EQ(XmlAttr(f.Record(int(f.List()->GetItemData(row))), "order"), QString::number(row));
+}
+
+// Ctrl+1 adds a labour record and opens its name: the add is one step,
+// and the name left as it is (Enter, or the focus going elsewhere) adds no
+// second one. The record's language comes with the add.
+TEST(CostRecordCommands, ANewRecordsNameLeftAsItIsIsNoSecondStep)
+{
+    for (const bool enter : {true, false}) {
+        SCOPED_TRACE(enter ? "Enter" : "focus elsewhere");
+        CEditFixture f;
+        f.SelectItem(2);
+        ListCtrlSelectItem(f.List(), 0, true);
+        const int steps = f.Steps();
+        QTest::keyClick(f.List(), Qt::Key_1, Qt::ControlModifier);
+        QApplication::processEvents();
+        auto *edit = qobject_cast<CInPlaceEdit *>(f.view->GetCellEditor());
+        ASSERT_NE(edit, nullptr);
+        ASSERT_EQ(f.Steps(), steps + 1);
+        const pugi::xml_node record = f.Record(f.History().GetData2(f.History().GetCurrent()));
+        ASSERT_EQ(XmlAttr(record, "type"), QStringLiteral("32"));
+        EXPECT_EQ(XmlAttr(record, "lcid"), QString::number(g_nUiLcid));
+        const QByteArray added = XmlToUtf8(*f.doc->GetDom());
+        if (enter)
+            QTest::keyClick(edit, Qt::Key_Return);
+        else
+            f.Tree()->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(f.Steps(), steps + 1);
+        EXPECT_EQ(f.History().GetLastAction(), uaAddMaterial + 1);
+        EXPECT_EQ(XmlToUtf8(*f.doc->GetDom()), added);
+    }
+}
+
+// Cells of an existing record ended with what they hold: nothing is
+// written, nothing recorded.
+TEST(CostRecordEditing, AnEditThatChangesNothingRecordsNothing)
+{
+    CEditFixture f;
+    f.SelectItem(2);
+    const QByteArray before = XmlToUtf8(*f.doc->GetDom());
+    const int steps = f.Steps();
+    QTreeWidgetItem *row = f.Tree()->FindItem(2);
+    EXPECT_FALSE(f.End(0, F::fName, QStringLiteral("Alga")));
+    EXPECT_FALSE(f.End(0, F::fCount, QStringLiteral("1.5")));
+    EXPECT_FALSE(f.End(1, F::fPrice, QStringLiteral("4")));
+    EXPECT_EQ(f.Steps(), steps);
+    EXPECT_EQ(XmlToUtf8(*f.doc->GetDom()), before);
+    // Nothing was put back either: the grid kept its rows and the view its item.
+    EXPECT_EQ(f.Tree()->FindItem(2), row);
+    EXPECT_EQ(f.view->GetCurrentNode(), f.Record(2));
+    // A change is still one step, with the record's language.
+    EXPECT_TRUE(f.End(0, F::fName, QStringLiteral("Alga 1")));
+    EXPECT_EQ(f.Steps(), steps + 1);
+    EXPECT_EQ(XmlAttr(f.Record(20), "lcid"), QString::number(g_nUiLcid));
 }
 
 TEST(CostRecordCommands, DeletionAsksFirst)
