@@ -285,6 +285,11 @@ CItemTemplatesDlg::CItemTemplatesDlg(QWidget *parent, XmlDocPtr settings)
 
 CItemTemplatesDlg::~CItemTemplatesDlg()
 {
+    // A running cell editor outlives this part of the dialog and would
+    // report its edit to the records' list as the closing window takes its
+    // focus: it reports no more.
+    for (QWidget *editor : m_listRecords->viewport()->findChildren<QWidget *>())
+        editor->disconnect(this);
     // The settings document outlives the dialog's holder document.
     m_pCostRecords.reset();
 }

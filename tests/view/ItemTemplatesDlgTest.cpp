@@ -5,6 +5,7 @@
 #include "shell/ResourceIds.h"
 #include "shell/ShellTestSupport.h"
 #include "shell/TemplatesMenu.h"
+#include "shell/controls/InPlaceEdit.h"
 #include "shell/controls/ListCtrlEx.h"
 #include "view/PasteSpecialDlg.h"
 #include "view/ViewResourceIds.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -235,4 +237,27 @@ TEST(ItemTemplates, ClosingSavesTheUserSettingsAndTheNewTemplateMakesAWork)
     for (pugi::xml_node record : work.children("subitem"))
         kinds << XmlAttr(record, "type");
     EXPECT_EQ(kinds, want);
+}
+
+// The dialog goes while a new record's name is being edited: the edit is
+// not stored into records that are already gone.
+TEST(ItemTemplates, GoingWhileARecordCellIsEdited)
+{
+    ScopedAppState state;
+    CScriptedMessages messages;
+    const XmlDocPtr settings = SettingsWith(kFour);
+    auto *dialog = new CItemTemplatesDlg(nullptr, settings);
+    dialog->OnInitDialog();
+    ShowActive(dialog);
+    dialog->GetTree()->setCurrentItem(dialog->GetTree()->topLevelItem(1));
+    ASSERT_TRUE(dialog->RunCommand(kCmdNewMaterialRecord));
+    auto *editor = dialog->GetRecordList()->viewport()->findChild<CInPlaceEdit *>();
+    ASSERT_NE(editor, nullptr);
+    const QByteArray added = XmlToUtf8(*settings);
+    editor->setText(QStringLiteral("Pus"));
+    const QPointer<CItemTemplatesDlg> alive(dialog);
+    delete dialog;
+    QApplication::processEvents();
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_EQ(XmlToUtf8(*settings), added);
 }
