@@ -98,7 +98,9 @@ public:
     CPrintTableArray &GetTables() { return m_tables; }
     int GetVerticalPages() const { return m_nPages; }
     int GetStrips() const { return m_nStrips; }
-    int GetPageCount() const { return m_nPages * m_nStrips; }
+    // The pages printed: strips x vertical pages, less those whose body
+    // holds nothing.
+    int GetPageCount() const { return m_printedPages.empty() ? m_nPages * m_nStrips : int(m_printedPages.size()); }
     bool IsPageTooNarrow() const { return m_bPageTooNarrow; }
     CPrintTableRow *GetPlaceholderRow() const { return m_pPlaceholderRow; }
     const QString &GetTitle() const { return m_strTitle; }
@@ -125,6 +127,9 @@ private:
     void SplitIntoStrips(CPrintTable &table);
     void RelayRange(CPrintTable &table, int first, int end);
     void IndexPages();
+    // Which strip pages are printed, in print order.
+    void ListPrintedPages();
+    bool PageHoldsBody(int strip, int vertical) const;
     void DrawCell(CPagePrinter &printer, CPrintTable &table, int row, int column, int x, int y, int rowHeight,
                   int spanWidth);
     void DrawWatermark(CPagePrinter &printer);
@@ -155,6 +160,8 @@ private:
     std::unique_ptr<CMeasureContext> m_pMeasure;
     CADODatabase *m_pDatabase = nullptr;
     std::vector<CPageIndex> m_pageIndex;
+    // Strip and vertical page of each printed page.
+    std::vector<std::pair<int, int>> m_printedPages;
     QString m_strError;
     int m_nBusy = 0;
 };

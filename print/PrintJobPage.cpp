@@ -13,6 +13,8 @@
 #include "print/PrintStrings.h"
 #include "records/PrintStyles.h"
 
+#include <tuple>
+
 namespace {
 
 int TextFlags(const CPrintStyles &styles, quint16 style)
@@ -40,7 +42,10 @@ int CPrintJob::DrawPageHeader(CPagePrinter &printer, bool measureOnly)
     CMeasureContext &dc = Measure();
     const int width = m_rcPage.Width();
     const int h = dc.CalcTextRect(PrintStyle::HEADER, g_nPrintCharset, m_strTitle + m_strSubtitle, width).height();
-    const int block = (int(m_headerLines.size()) + 1) * h + 1;
+    // Each custom line takes the height of its own style.
+    int block = h + 1;
+    for (const auto &line : m_headerLines)
+        block += dc.GetLineHeight(line->style, g_nPrintCharset);
     if (measureOnly)
         return block;
 
@@ -58,7 +63,7 @@ int CPrintJob::DrawPageHeader(CPagePrinter &printer, bool measureOnly)
         printer.SetStyleFont(line->style, g_nPrintCharset);
         const int centre = styles.GetValue(line->style, PrintStyleAttr::center) ? CPagePrinter::tfCenter : 0;
         printer.PrintAt(y, m_rcPage.left, oneLine | centre, styles.GetFontSize(line->style), line->text);
-        y += h;
+        y += dc.GetLineHeight(line->style, g_nPrintCharset);
     }
     printer.DrawLine(top + block, m_rcPage.left, top + block, m_rcPage.right, ScaleFrom600(3, dc.DpiY()), 0);
     printer.RestoreState();
@@ -72,7 +77,11 @@ int CPrintJob::DrawPageFooter(CPagePrinter &printer, int page, bool draw)
         FillTextArguments(LoadLangString(kIdsPageOfPages), {QString::number(page), QString::number(GetPageCount())});
     const int h = dc.CalcTextRect(PrintStyle::FOOTER, g_nPrintCharset, pageText, m_rcPage.Width()).height();
     const int n = int(m_footerLines.size());
-    const int block = (n + 1) * h + ScaleFrom600(4, dc.DpiY());
+    // Each custom line takes the height of its own style.
+    int lines = 0;
+    for (const auto &line : m_footerLines)
+        lines += dc.GetLineHeight(line->style, g_nPrintCharset);
+    const int block = h + lines + ScaleFrom600(4, dc.DpiY());
     if (!draw)
         return block;
 
@@ -89,12 +98,13 @@ int CPrintJob::DrawPageFooter(CPagePrinter &printer, int page, bool draw)
         FillTextArguments(LoadLangString(kIdsPrintIdentification), {LoadString(kIdsVersionText)});
     printer.PrintAt(bottom - h, m_rcPage.left, oneLine | CPagePrinter::tfItalic | CPagePrinter::tfBottom, 7,
                     identification);
+    int y = bottom - h - lines;
     for (int i = 0; i < n; ++i) {
         const CCustomText &line = *m_footerLines[size_t(i)];
         printer.SetStyleFont(line.style, g_nPrintCharset);
         const int centre = styles.GetValue(line.style, PrintStyleAttr::center) ? CPagePrinter::tfCenter : 0;
-        printer.PrintAt(bottom - (n - i + 1) * h, m_rcPage.left, oneLine | centre, styles.GetFontSize(line.style),
-                        line.text);
+        printer.PrintAt(y, m_rcPage.left, oneLine | centre, styles.GetFontSize(line.style), line.text);
+        y += dc.GetLineHeight(line.style, g_nPrintCharset);
     }
     printer.DrawLine(bottom - block, m_rcPage.left, bottom - block, m_rcPage.right, ScaleFrom600(3, dc.DpiY()), 0);
     printer.RestoreState();
@@ -133,8 +143,11 @@ void CPrintJob::PrintPage(QPainter &painter, int page, bool preview)
         IndexPages();
     CPagePrinter printer(m_rcPage, dc, &painter);
     const int pages = std::max(1, m_nPages);
-    const int strip = (page - 1) / pages + 1;
-    const int vertical = (page - 1) % pages + 1;
+    int strip = (page - 1) / pages + 1;
+    int vertical = (page - 1) % pages + 1;
+    // Pages whose body holds nothing are not printed nor counted.
+    if (page >= 1 && page <= int(m_printedPages.size()))
+        std::tie(strip, vertical) = m_printedPages[size_t(page - 1)];
     int y = m_rcPage.top;
 
     DrawPageFooter(printer, page, true);
@@ -213,13 +226,16 @@ void CPrintJob::DrawCell(CPagePrinter &printer, CPrintTable &table, int r, int j
     CPrintTableCell &cell = *table.GetRow(r)->GetCell(j);
     const quint16 style = table.GetCellStyle(r, j);
 
-    // A row span takes the empty cells of the same span style below it.
+    // A row span takes the empty cells below it: those of the same span
+    // style, or any for a cell marked as spanning rows, on its own page.
     int extra = 0;
-    if (styles.GetValue(style, PrintStyleAttr::row_span) && cell.m_span == 1) {
+    const bool styleSpan = styles.GetValue(style, PrintStyleAttr::row_span) != 0;
+    if ((styleSpan || cell.m_spansRows) && cell.m_span == 1) {
+        const int page = table.GetRow(r)->m_page;
         for (int below = r + 1; below < table.GetRowCount(); ++below) {
             CPrintTableCell *next = table.GetRow(below)->GetCell(j);
-            if (!next || !next->m_text.isEmpty() ||
-                !styles.GetValue(table.GetCellStyle(below, j), PrintStyleAttr::row_span))
+            if (!next || !next->m_text.isEmpty() || next->m_span != 1 || table.GetRow(below)->m_page != page ||
+                (!cell.m_spansRows && !styles.GetValue(table.GetCellStyle(below, j), PrintStyleAttr::row_span)))
                 break;
             next->m_coveredByRowSpan = 1;
             extra += table.GetRow(below)->GetHeight(dpiY);

@@ -147,6 +147,47 @@ void CPrintJob::Paginate()
             y += ScaleFrom600(12, dc.DpiY());
     }
     IndexPages();
+    ListPrintedPages();
+}
+
+void CPrintJob::ListPrintedPages()
+{
+    m_printedPages.clear();
+    for (int strip = 1; strip <= m_nStrips; ++strip)
+        for (int vertical = 1; vertical <= m_nPages; ++vertical)
+            if (PageHoldsBody(strip, vertical))
+                m_printedPages.emplace_back(strip, vertical);
+    // A printout without a row is still one page.
+    if (m_printedPages.empty())
+        m_printedPages.emplace_back(1, 1);
+}
+
+bool CPrintJob::PageHoldsBody(int strip, int vertical) const
+{
+    for (size_t t = 0; t < m_tables.size(); ++t) {
+        const CPrintTable &table = *m_tables[t];
+        const CPageIndex &index = m_pageIndex[t];
+        const int slot = vertical - index.firstPage;
+        if (index.ranges.empty() || slot < 0 || slot >= int(index.ranges.size()) ||
+            index.ranges[size_t(slot)].first < 0)
+            continue;
+        // The rows the page draws: its own and the repeated header rows.
+        std::vector<int> rows = index.headerRows;
+        for (int i = index.ranges[size_t(slot)].first; i < index.ranges[size_t(slot)].second; ++i)
+            rows.push_back(i);
+        for (int r : rows) {
+            const CPrintTableRow *row = table.GetRow(r);
+            for (int j = 0; j < table.GetColumnCount(); ++j) {
+                const CPrintTableCell *cell = row->GetCell(j);
+                if (!cell || table.GetColumn(j)->m_horizontalPage != strip)
+                    continue;
+                // A grid frames even an empty cell.
+                if (!table.m_noGrid || cell->m_marks || !cell->m_text.trimmed().isEmpty())
+                    return true;
+            }
+        }
+    }
+    return false;
 }
 
 void CPrintJob::IndexPages()

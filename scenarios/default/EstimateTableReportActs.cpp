@@ -90,15 +90,20 @@ struct CActAmounts
     double remaining = 0;
 };
 
-CActAmounts GrandTotalAmounts(const CEstimateCalc *calc)
+// As the act states them, in its header and in its closing text alike:
+// the estimate's grand total, this act's sum, the sums of the acts dated
+// before it, and what remains.
+CActAmounts ActAmounts(const CEstimateCalc *calc, pugi::xml_node acts, pugi::xml_node act)
 {
     CActAmounts a;
-    if (const CTotalLine *line = TotalLine(calc, tlkWorks)) {
+    if (const CTotalLine *line = TotalLine(calc, tlkWorks))
         a.total = line->m_a.Total();
-        a.previous = line->m_b.Total();
-        a.current = line->m_c.Total();
-        a.remaining = line->m_d.Total();
-    }
+    a.current = ParseNumberBstr(AttrText(act, "sum"));
+    const QDate actDate = XmlGetDate(act, "date").date();
+    for (pugi::xml_node other : acts.children("t_o_certificate"))
+        if (XmlGetDate(other, "date").date() < actDate)
+            a.previous += ParseNumberBstr(AttrText(other, "sum"));
+    a.remaining = a.total - (a.previous + a.current);
     return a;
 }
 } // namespace
@@ -185,8 +190,11 @@ int CEstimateTableReport::AddChangeActTables(pugi::xml_node act)
     summary->AddRow()->SetCellText(
         0, FillTextArguments(LoadLangString(kIdsTotalWithChangeAct),
                              {AttrText(act, "number"), date(day("date")), FormatAmount(after, 2), code}));
-    summary->AddRow()->SetCellText(0, FillTextArguments(LoadLangString(kIdsTotalChange),
-                                                        {FormatAmount(m_includedTotal - m_excludedTotal, 2), code}));
+    // The difference of the two totals as printed above: the positions' own
+    // totals would count the estimate's percentage and fixed-sum lines again.
+    const double change = RoundTo(after, 2) - RoundTo(before, 2);
+    summary->AddRow()->SetCellText(0,
+                                   FillTextArguments(LoadLangString(kIdsTotalChange), {FormatAmount(change, 2), code}));
     return 1;
 }
 
@@ -204,16 +212,7 @@ int CEstimateTableReport::AddActBlock(pugi::xml_node acts, pugi::xml_node act, b
     const double secondRate = income ? income->m_dLoadedVat : 0.0;
 
     if (headerPart) {
-        CActAmounts a = GrandTotalAmounts(calc);
-        // The header's own reckoning: this act's sum, and the sums of the
-        // acts dated before it.
-        a.current = ParseNumberBstr(AttrText(act, "sum"));
-        const QDate actDate = XmlGetDate(act, "date").date();
-        a.previous = 0;
-        for (pugi::xml_node other : acts.children("t_o_certificate"))
-            if (XmlGetDate(other, "date").date() < actDate)
-                a.previous += ParseNumberBstr(AttrText(other, "sum"));
-        a.remaining = a.total - (a.previous + a.current);
+        const CActAmounts a = ActAmounts(calc, acts, act);
 
         const QString number = AttrText(act, "num");
         const bool headed = !number.isEmpty() || emptyLines;
@@ -347,8 +346,7 @@ int CEstimateTableReport::AddActBlock(pugi::xml_node acts, pugi::xml_node act, b
         QString text = AttrText(acts, "body_text");
         if (text.isEmpty())
             return 1;
-        // The closing text takes the grand-total line's own amount groups.
-        const CActAmounts a = GrandTotalAmounts(calc);
+        const CActAmounts a = ActAmounts(calc, acts, act);
         const struct
         {
             const char *upper;

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -54,4 +55,31 @@ QString SavePdfPageImage(const QString &pdf, int page, const QString &name)
               QStringLiteral("-f"), number, QStringLiteral("-l"), number, pdf, base}))
         return {};
     return QFile::exists(base + QStringLiteral(".png")) ? base + QStringLiteral(".png") : QString();
+}
+
+std::vector<std::vector<PdfWord>> PdfPageWords(const QString &pdf)
+{
+    QByteArray out;
+    if (!Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}, &out))
+        return {};
+    std::vector<std::vector<PdfWord>> pages;
+    QXmlStreamReader xml(out);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QStringView name = xml.name();
+        if (name == QLatin1String("page")) {
+            pages.emplace_back();
+        } else if (name == QLatin1String("word") && !pages.empty()) {
+            const QXmlStreamAttributes a = xml.attributes();
+            const auto value = [&](const char *attribute) { return a.value(QLatin1String(attribute)).toDouble(); };
+            PdfWord word;
+            word.box = QRectF(QPointF(value("xMin"), value("yMin")), QPointF(value("xMax"), value("yMax")));
+            word.text = xml.readElementText();
+            pages.back().push_back(word);
+        }
+    }
+    if (xml.hasError())
+        return {};
+    return pages;
 }

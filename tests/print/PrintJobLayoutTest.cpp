@@ -2,6 +2,10 @@
 // measurer of fixed advances, so that heights and widths are exact.
 #include "FixedAdvanceContext.h"
 #include "PrintTestSupport.h"
+#include "common/PdfText.h"
+
+#include <QPainter>
+#include <QPdfWriter>
 
 #include <gtest/gtest.h>
 
@@ -239,4 +243,37 @@ TEST_F(PaginationTest, HeaderAndFooterThatFillThePageGiveEachRowAPage)
         Paginate(height);
         EXPECT_EQ(Pages(table), (std::vector<int>{1, 2, 3})) << height;
     }
+}
+
+TEST_F(PaginationTest, PagesWithNothingInTheirBodyAreNeitherPrintedNorCounted)
+{
+    // A table of two strips and, on a page of its own, a narrow one: its
+    // page has nothing in the second strip. A break after the last table
+    // leaves a third vertical page empty in both strips.
+    const QString word(28, QLatin1Char('w'));
+    CPrintTable &wide = AddTable(0, 5);
+    CPrintTableRow *row = wide.AddRow();
+    for (int j = 0; j < 5; ++j)
+        row->SetCellText(j, word);
+    wide.m_pageBreakAfter = 1;
+    CPrintTable &narrow = AddTable(1);
+    narrow.m_pageBreakAfter = 1;
+    Paginate(1000);
+    ASSERT_EQ(m_job->GetStrips(), 2);
+    ASSERT_EQ(m_job->GetVerticalPages(), 3);
+    // Strip 1: pages 1 and 2; strip 2: page 1 only.
+    EXPECT_EQ(m_job->GetPageCount(), 3);
+
+    // The last printed page is the wide table's second strip, numbered 3 of 3.
+    const QString pdf = MakeTestDir(QStringLiteral("empty-pages")) + QStringLiteral("/page3.pdf");
+    {
+        QPdfWriter writer(pdf);
+        writer.setResolution(600);
+        QPainter painter(&writer);
+        m_job->PrintPage(painter, 3);
+    }
+    const QString text = PdfPageText(pdf, 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("Lappuse 3 no 3"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(word.left(10))) << qPrintable(text);
+    EXPECT_FALSE(text.contains(QStringLiteral("r0"))) << qPrintable(text);
 }

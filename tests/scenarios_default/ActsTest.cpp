@@ -307,13 +307,13 @@ TEST(AcceptanceActsTest, AmountsOfTheHeader)
          {{kActsPrint, R"(currency_code="EUR" opt_prn_ex_form_2_work_hours_outer="1")"}},
          {"2:0:Darbietilpība tekošajā periodā|"},
          {}},
-        // The closing text takes the grand-total line's further amount
-        // groups, which this estimate leaves at 0, and the first VAT rate.
+        // The closing text states the header's amounts (337.50 - 120.50
+        // - 100.00 remain 117.00) and the first VAT rate.
         {"the closing text",
          {{R"(vat="21")", R"(vat="12.5")"}},
          {"2:0:Tāmes kopsumma (ieskaitot PVN 12.5%)|337.50 EUR",
-          "0:0:Iepriekš izpildīts par 0.00 (0.00) EUR, šajā periodā 0.00 (0.00) EUR, atlikums 0.00 (0.00) EUR, PVN "
-          "12.5 (12.5)%."},
+          "0:0:Iepriekš izpildīts par 120.50 (120.50) EUR, šajā periodā 100.00 (100.00) EUR, atlikums 117.00 (117.00) "
+          "EUR, PVN 12.5 (12.5)%."},
          {"0:0:Iepriekš izpildīts par %"}},
         {"no closing text", {{R"( body_text=")", R"( no_text=")"}}, {}, {"0:0:Iepriekš"}},
         {"the report's own title",
