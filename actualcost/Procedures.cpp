@@ -52,7 +52,7 @@ const QHash<QString, Signature> &Table()
         {QStringLiteral("spDF_PPR_PPR"), {&spDF_PPR_PPR, 4}},
         {QStringLiteral("spDF_PPR_PPRLines"), {&spDF_PPR_PPRLines, 5}},
         {QStringLiteral("spSetVisualize_Highlight"), {&spSetVisualize_Highlight, 4}},
-        {QStringLiteral("spDF_Rep_Budget_Doc"), {&spDF_Rep_Budget_Doc, 3}},
+        {QStringLiteral("spDF_Rep_Budget_Doc"), {&spDF_Rep_Budget_Doc, 4}},
         {QStringLiteral("spDF_Rep_Budget_DocItem"), {&spDF_Rep_Budget_DocItem, 5}},
         {QStringLiteral("spDF_Rep_Budget_DocSubitem"), {&spDF_Rep_Budget_DocSubitem, 5}},
         {QStringLiteral("spDF_Rep_Budget_DocItem_PPR"), {&spDF_Rep_Budget_DocItem_PPR, 6}},

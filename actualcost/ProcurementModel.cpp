@@ -1,11 +1,13 @@
 #include "actualcost/ProcurementModel.h"
 
 #include "actualcost/DeFactoDb.h"
+#include "actualcost/PlannedResource.h"
 #include "core/GlobalSettings.h"
 #include "platform/AdoDatabase.h"
 #include "platform/Transaction.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -49,25 +51,49 @@ QString GroupMembers(ProcurementGroup group)
 std::vector<ProcurementResourceRow> LoadResourceGroup(CADODatabase *db, int docId, int kind, bool auxiliary)
 {
     std::vector<ProcurementResourceRow> rows;
+    // Resource by resource, in the order of the groups: each resource's
+    // planned quantity and sum depend on its own special value.
     CADORecordset rs(db);
     if (!DfOpen(rs, db,
-                QStringLiteral("SELECT E.name_clx, E.[unit], AVG(E.[price]) AS unit_price, COUNT(E.[id]) AS id_count, "
-                               "MIN(E.[id]) AS id_min, SUM(E.[amount] * I.[amount]) AS amount_sum, "
-                               "SUM(E.[kqn_id]) AS sum_kqn_id FROM dbo.tblDocsItemsExpenses E INNER JOIN "
+                QStringLiteral("SELECT E.[id], E.name_clx, E.[unit], E.[price], E.[amount], E.[special], E.[kqn_id], "
+                               "I.[amount] AS item_amount FROM dbo.tblDocsItemsExpenses E INNER JOIN "
                                "dbo.tblDocsItems I ON E.[parent_id] = I.[id] WHERE (E.[deleted] = 0) AND "
                                "(LENGTH(E.name_clx) > 0) AND (E.[doc_id] = ?) AND E.[type] = ? AND "
-                               "COALESCE(E.[subitem_aux], 0) = ? GROUP BY E.name_clx, E.[unit] ORDER BY E.name_clx"),
+                               "COALESCE(E.[subitem_aux], 0) = ? ORDER BY E.name_clx, E.[unit]"),
                 {docId, kind, auxiliary ? 1 : 0}))
         return rows;
+    bool unitNull = false;
+    int prices = 0;
+    double priceSum = 0;
     for (; !rs.IsEOF(); rs.MoveNext()) {
-        ProcurementResourceRow row;
-        row.name = DfTextField(rs, "name_clx");
-        row.unit = DfTextField(rs, "unit");
-        row.unitPrice = DfRealField(rs, "unit_price");
-        row.idMin = DfIntField(rs, "id_min");
-        row.amount = DfRealField(rs, "amount_sum");
-        row.custom = DfIntField(rs, "sum_kqn_id") == 0;
-        rows.push_back(std::move(row));
+        const QString name = DfTextField(rs, "name_clx");
+        const QString unit = DfTextField(rs, "unit");
+        const bool noUnit = DfIsNull(rs, "unit");
+        if (rows.empty() || rows.back().name != name || rows.back().unit != unit || unitNull != noUnit) {
+            ProcurementResourceRow row;
+            row.name = name;
+            row.unit = unit;
+            row.custom = true;
+            rows.push_back(std::move(row));
+            unitNull = noUnit;
+            prices = 0;
+            priceSum = 0;
+        }
+        ProcurementResourceRow &row = rows.back();
+        const int id = DfIntField(rs, "id");
+        if (row.idMin == 0 || id < row.idMin)
+            row.idMin = id;
+        const double price = DfRealField(rs, "price");
+        if (!DfIsNull(rs, "price")) {
+            priceSum += price;
+            row.unitPrice = priceSum / ++prices;
+        }
+        const DfPlannedResource plan =
+            DfPlanResource(DfRealField(rs, "item_amount"), DfRealField(rs, "amount"), price, DfIntField(rs, "special"));
+        row.amount += plan.quantity;
+        row.plannedSum += plan.sum;
+        if (DfIntField(rs, "kqn_id") != 0)
+            row.custom = false;
     }
     return rows;
 }
@@ -78,19 +104,19 @@ std::vector<ProcurementUseRow> LoadResourceUses(CADODatabase *db, int docId, int
     const QString sameGroup = QStringLiteral(
         "E.name_clx = EB.name_clx AND E.[type] = EB.[type] AND COALESCE(E.[unit], '') = COALESCE(EB.[unit], '') AND "
         "COALESCE(E.subitem_aux, 0) = COALESCE(EB.subitem_aux, 0)");
+    // Resource by resource; with codes the resources of one coded item are
+    // added up here.
     const QString sql =
         withCodes
-            ? QStringLiteral("SELECT I.[id], I.[type], I.npk, I.[name], I.code, I.[amount], I.[unit], "
-                             "MIN(E.[id]) AS min_expenses_id, SUM(E.[amount] * IP.[amount]) AS amount_sum FROM "
-                             "dbo.tblDocsItemsExpenses E INNER JOIN dbo.tblDocsItems I ON E.parent_id_w_code = I.[id] "
-                             "INNER JOIN dbo.tblDocsItems IP ON E.parent_id = IP.[id] INNER JOIN "
-                             "dbo.tblDocsItemsExpenses EB ON ") +
+            ? QStringLiteral("SELECT I.[id], I.[type], I.npk, I.[name], I.code, E.[id] AS expenses_id, E.[amount], "
+                             "E.[special], IP.[amount] AS item_amount FROM dbo.tblDocsItemsExpenses E INNER JOIN "
+                             "dbo.tblDocsItems I ON E.parent_id_w_code = I.[id] INNER JOIN dbo.tblDocsItems IP ON "
+                             "E.parent_id = IP.[id] INNER JOIN dbo.tblDocsItemsExpenses EB ON ") +
                   sameGroup +
                   QStringLiteral(" WHERE (I.doc_id = ?) AND (E.[deleted] = 0) AND (I.[deleted] = 0) AND (EB.[id] = ?) "
-                                 "GROUP BY I.[id], I.[name], I.npk, I.[type], I.[unit], I.[amount], I.code "
-                                 "ORDER BY I.[id]")
-            : QStringLiteral("SELECT I.[id], I.[type], I.npk, I.[name], I.code, E.[id] AS min_expenses_id, "
-                             "E.[amount] * I.[amount] AS amount_sum FROM dbo.tblDocsItemsExpenses E INNER JOIN "
+                                 "ORDER BY I.[id], E.[id]")
+            : QStringLiteral("SELECT I.[id], I.[type], I.npk, I.[name], I.code, E.[id] AS expenses_id, E.[amount], "
+                             "E.[special], I.[amount] AS item_amount FROM dbo.tblDocsItemsExpenses E INNER JOIN "
                              "dbo.tblDocsItems I ON E.parent_id = I.[id] INNER JOIN dbo.tblDocsItemsExpenses EB ON ") +
                   sameGroup +
                   QStringLiteral(" WHERE (E.[deleted] = 0) AND (I.doc_id = ?) AND (I.[deleted] = 0) AND (EB.[id] = ?) "
@@ -99,15 +125,20 @@ std::vector<ProcurementUseRow> LoadResourceUses(CADODatabase *db, int docId, int
     if (!DfOpen(rs, db, sql, {docId, resourceId}))
         return rows;
     for (; !rs.IsEOF(); rs.MoveNext()) {
-        ProcurementUseRow row;
-        row.id = DfIntField(rs, "id");
-        row.type = DfIntField(rs, "type");
-        row.npk = DfTextField(rs, "npk");
-        row.name = DfTextField(rs, "name");
-        row.code = DfTextField(rs, "code");
-        row.amount = DfRealField(rs, "amount_sum");
-        row.linkId = DfIntField(rs, "min_expenses_id");
-        rows.push_back(std::move(row));
+        const int id = DfIntField(rs, "id");
+        if (!withCodes || rows.empty() || rows.back().id != id) {
+            ProcurementUseRow row;
+            row.id = id;
+            row.type = DfIntField(rs, "type");
+            row.npk = DfTextField(rs, "npk");
+            row.name = DfTextField(rs, "name");
+            row.code = DfTextField(rs, "code");
+            row.linkId = DfIntField(rs, "expenses_id");
+            rows.push_back(std::move(row));
+        }
+        rows.back().amount +=
+            DfPlanResource(DfRealField(rs, "item_amount"), DfRealField(rs, "amount"), 0, DfIntField(rs, "special"))
+                .quantity;
     }
     return rows;
 }
@@ -142,41 +173,56 @@ std::vector<ProcurementItemResourceRow> LoadItemResources(CADODatabase *db, int 
 {
     std::vector<ProcurementItemResourceRow> rows;
     // With codes the item's subtree: the items whose number is the item's
-    // or starts with it and a point, so that 1.1 never takes in 1.10.
+    // or starts with it and a point, so that 1.1 never takes in 1.10. Read
+    // resource by resource in the order of the groups (kind, name, unit,
+    // price, variant, origin, coded item) and added up here.
     const QString sql =
         withCodes
             ? QStringLiteral(
-                  "SELECT MIN(E.[id]) AS min_id, E.subitem_aux, E.[type], E.name_clx, "
-                  "SUM(IP.[amount] * E.[amount]) AS total_amount, E.[unit], E.[price] AS unit_price, "
+                  "SELECT E.[id], E.subitem_aux, E.[type], E.name_clx, E.[amount], E.[special], "
+                  "IP.[amount] AS item_amount, E.[unit], E.[price] AS unit_price, "
                   "CASE WHEN E.kqn_id = 0 THEN 1 ELSE 0 END AS custom_item, I.code AS parent_code FROM "
                   "dbo.tblDocsItemsExpenses E INNER JOIN dbo.tblDocsItems I ON E.parent_id_w_code = I.[id] "
                   "INNER JOIN dbo.tblDocsItems I_SRC ON I.doc_id = I_SRC.doc_id AND (I.npk = I_SRC.npk OR "
                   "SUBSTR(I.npk, 1, LENGTH(I_SRC.npk) + 1) = I_SRC.npk || '.') "
                   "INNER JOIN dbo.tblDocsItems IP ON E.parent_id = IP.[id] WHERE (E.[deleted] = 0) AND "
-                  "(E.doc_id = ?) AND (I_SRC.[id] = ?) AND (I.[deleted] = 0) GROUP BY E.name_clx, E.[type], E.[unit], "
-                  "E.[price], E.subitem_aux, CASE WHEN E.kqn_id = 0 THEN 1 ELSE 0 END, I.code "
-                  "ORDER BY E.[type], E.name_clx")
-            : QStringLiteral("SELECT E.[id] AS min_id, CASE WHEN E.kqn_id = 0 THEN 1 ELSE 0 END AS custom_item, "
-                             "E.name_clx, E.[type], E.[unit], E.[price] AS unit_price, E.subitem_aux, "
-                             "I.[amount] * E.[amount] AS total_amount, '' AS parent_code FROM "
+                  "(E.doc_id = ?) AND (I_SRC.[id] = ?) AND (I.[deleted] = 0) ORDER BY E.[type], E.name_clx, "
+                  "E.[unit], E.[price], E.subitem_aux, CASE WHEN E.kqn_id = 0 THEN 1 ELSE 0 END, I.code, E.[id]")
+            : QStringLiteral("SELECT E.[id], CASE WHEN E.kqn_id = 0 THEN 1 ELSE 0 END AS custom_item, "
+                             "E.name_clx, E.[type], E.[unit], E.[price] AS unit_price, E.subitem_aux, E.[amount], "
+                             "E.[special], I.[amount] AS item_amount, '' AS parent_code FROM "
                              "dbo.[tblDocsItemsExpenses] E INNER JOIN dbo.[tblDocsItems] I ON E.parent_id = I.[id] "
                              "WHERE E.[deleted]=0 AND E.[doc_id]=? AND E.[parent_id]=? AND (I.[deleted] = 0) "
                              "ORDER BY E.[type], E.name_clx");
     CADORecordset rs(db);
     if (!DfOpen(rs, db, sql, {docId, itemId}))
         return rows;
+    // The group's values as read, NULLs apart, as the database groups them.
+    QVariantList lastKey;
     for (; !rs.IsEOF(); rs.MoveNext()) {
-        ProcurementItemResourceRow row;
-        row.minId = DfIntField(rs, "min_id");
-        row.custom = DfIntField(rs, "custom_item") == 1;
-        row.name = DfTextField(rs, "name_clx");
-        row.type = DfIntField(rs, "type");
-        row.unit = DfTextField(rs, "unit");
-        row.unitPrice = DfRealField(rs, "unit_price");
-        row.auxiliary = DfIntField(rs, "subitem_aux") == 1;
-        row.totalAmount = DfRealField(rs, "total_amount");
-        row.parentCode = DfTextField(rs, "parent_code");
-        rows.push_back(std::move(row));
+        QVariantList key;
+        for (const char *field :
+             {"type", "name_clx", "unit", "unit_price", "subitem_aux", "custom_item", "parent_code"})
+            key << (DfIsNull(rs, field) ? QVariant() : QVariant(DfTextField(rs, field)));
+        if (!withCodes || rows.empty() || key != lastKey) {
+            ProcurementItemResourceRow row;
+            row.minId = DfIntField(rs, "id");
+            row.custom = DfIntField(rs, "custom_item") == 1;
+            row.name = DfTextField(rs, "name_clx");
+            row.type = DfIntField(rs, "type");
+            row.unit = DfTextField(rs, "unit");
+            row.unitPrice = DfRealField(rs, "unit_price");
+            row.auxiliary = DfIntField(rs, "subitem_aux") == 1;
+            row.parentCode = DfTextField(rs, "parent_code");
+            rows.push_back(std::move(row));
+            lastKey = key;
+        }
+        ProcurementItemResourceRow &row = rows.back();
+        row.minId = std::min(row.minId, DfIntField(rs, "id"));
+        const DfPlannedResource plan = DfPlanResource(DfRealField(rs, "item_amount"), DfRealField(rs, "amount"),
+                                                      row.unitPrice, DfIntField(rs, "special"));
+        row.totalAmount += plan.quantity;
+        row.plannedSum += plan.sum;
     }
     return rows;
 }

@@ -21,7 +21,9 @@ struct ProcurementResourceRow
     double unitPrice = 0;
     // The group's smallest resource row id: the row that stands for it.
     int idMin = 0;
+    // The planned quantity and sum of the group's resources.
     double amount = 0;
+    double plannedSum = 0;
     // Every row of the group was added in the module.
     bool custom = false;
 };
@@ -63,7 +65,9 @@ struct ProcurementItemResourceRow
     QString unit;
     double unitPrice = 0;
     bool auxiliary = false;
+    // The planned quantity and sum.
     double totalAmount = 0;
+    double plannedSum = 0;
     QString parentCode;
 };
 std::vector<ProcurementItemResourceRow> LoadItemResources(CADODatabase *db, int docId, int itemId, bool withCodes);

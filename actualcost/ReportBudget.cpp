@@ -262,7 +262,7 @@ void CDeFactoReportBudget::WriteTotals(CDeFactoReportRow *row, const CDfRows &ro
 void CDeFactoReportBudget::AddObjects(CDeFactoReportRow *root, const CDeFactoReportPeriod *period, int from, int to)
 {
     CDfRows rows;
-    if (!CallProcedure(QStringLiteral("spDF_Rep_Budget_Doc"), {m_params.objectId, from, to}, rows))
+    if (!CallProcedure(QStringLiteral("spDF_Rep_Budget_Doc"), {m_params.objectId, from, to, m_params.partnerId}, rows))
         return;
     const int off = KeyOffset(period);
     for (int r = 0; r < rows.RowCount(); ++r) {

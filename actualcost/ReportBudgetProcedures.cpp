@@ -1,6 +1,7 @@
 #include "actualcost/ReportBudgetProcedures.h"
 
 #include "actualcost/DeFactoReport.h"
+#include "actualcost/PlannedResource.h"
 #include "actualcost/Procedures.h"
 #include "actualcost/ReportBudget.h"
 #include "core/ResourceMatching.h"
@@ -235,12 +236,14 @@ bool spDF_Rep_Budget_Doc(CADODatabase *db, const QVariantList &params, CDfRows &
     if (!db || params.size() < 3)
         return false;
     const int object = params[0].toInt(), from = params[1].toInt(), to = params[2].toInt();
+    // The object's totals are those of the lines its rows below show.
+    const int partner = params.size() > 3 ? params[3].toInt() : 0;
 
     std::vector<Line> lines;
     QHash<int, double> labourByObject;
     QHash<int, std::array<double, 4>> doneByObject;
     QHash<int, int> colours;
-    if (!LoadLines(db, object, from, to, 0, lines) ||
+    if (!LoadLines(db, object, from, to, partner, lines) ||
         !LoadTimeSheetLabour(db, object, from, to, nullptr, labourByObject) ||
         !LoadItemPerformance(db, object, from, to, true, doneByObject) ||
         !DfLoadHighlights(db, drtBudget, CDeFactoReportBudget::kindObject, colours))
@@ -406,14 +409,15 @@ bool spDF_Rep_Budget_DocSubitem(CADODatabase *db, const QVariantList &params, CD
         return false;
 
     CADORecordset rows(db);
-    if (!rows.Open(QStringLiteral("SELECT E.[id], E.[type], E.[name], E.[unit], E.[amount], E.[price], I.[amount] "
-                                  "AS [item_amount] FROM dbo.[tblDocsItemsExpenses] E INNER JOIN dbo.[tblDocsItems] "
-                                  "I ON E.[parent_id]=I.[id] WHERE E.[doc_id]=? AND E.[parent_id]=? AND "
-                                  "E.[deleted]=0 ORDER BY E.[order], E.[id]"),
+    if (!rows.Open(QStringLiteral(
+                       "SELECT E.[id], E.[type], E.[name], E.[unit], E.[amount], E.[price], E.[special], "
+                       "I.[amount] AS [item_amount] FROM dbo.[tblDocsItemsExpenses] E INNER JOIN dbo.[tblDocsItems] "
+                       "I ON E.[parent_id]=I.[id] WHERE E.[doc_id]=? AND E.[parent_id]=? AND "
+                       "E.[deleted]=0 ORDER BY E.[order], E.[id]"),
                    CADORecordset::openQuery, {object, item}))
         return false;
     for (; !rows.IsEOF(); rows.MoveNext()) {
-        int id = 0;
+        int id = 0, special = 0;
         QVariant type, name, unit;
         double amount = 0, price = 0, itemAmount = 0;
         rows.GetFieldValue(QStringLiteral("id"), id);
@@ -422,11 +426,12 @@ bool spDF_Rep_Budget_DocSubitem(CADODatabase *db, const QVariantList &params, CD
         rows.GetFieldValue(QStringLiteral("unit"), unit);
         rows.GetFieldValue(QStringLiteral("amount"), amount);
         rows.GetFieldValue(QStringLiteral("price"), price);
+        rows.GetFieldValue(QStringLiteral("special"), special);
         rows.GetFieldValue(QStringLiteral("item_amount"), itemAmount);
         // The resource's quantity and amount in the whole item.
-        const double quantity = amount * itemAmount;
-        out.AddRow({id, type.isNull() ? QVariant(256) : type, name, QVariant(), unit, quantity,
-                    Round2(price * quantity), Round2(booked.value(id)), Round2(done.value(id)), Colour(colours, id)});
+        const DfPlannedResource plan = DfPlanResource(itemAmount, amount, price, special);
+        out.AddRow({id, type.isNull() ? QVariant(256) : type, name, QVariant(), unit, plan.quantity, plan.sum,
+                    Round2(booked.value(id)), Round2(done.value(id)), Colour(colours, id)});
     }
     return true;
 }

@@ -10,12 +10,15 @@
 class CADODatabase;
 class CDfRows;
 
-// Objects: object filter (0 = all visible), first day, last day.
+// Objects: object filter (0 = all visible), first day, last day, partner
+// filter (0 = all).
 bool spDF_Rep_Budget_Doc(CADODatabase *db, const QVariantList &params, CDfRows &out);
 // Items under an item (0: the object's top level): object, parent item,
 // first day, last day, partner filter (0 = all).
 bool spDF_Rep_Budget_DocItem(CADODatabase *db, const QVariantList &params, CDfRows &out);
 // Resources of an item: object, item, first day, last day, partner filter.
+// A resource's `amount` and `price` are its planned quantity and sum in the
+// whole item.
 bool spDF_Rep_Budget_DocSubitem(CADODatabase *db, const QVariantList &params, CDfRows &out);
 // Document lines: object, item, resource, first day, last day, partner
 // filter. A resource id above 0: the lines booked to that resource of the

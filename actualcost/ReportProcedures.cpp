@@ -1,6 +1,7 @@
 #include "actualcost/ReportProcedures.h"
 
 #include "actualcost/DeFactoReport.h"
+#include "actualcost/PlannedResource.h"
 #include "actualcost/Procedures.h"
 #include "core/Numbers.h"
 #include "platform/AdoDatabase.h"
@@ -563,14 +564,9 @@ bool ReadEstimate(CADODatabase *db, int object, int from, int to, std::vector<Es
         r.account = Int(rs, QStringLiteral("account_id"));
         r.name = NonEmpty(Nullable(rs, QStringLiteral("name_clx")));
         r.type = Int(rs, QStringLiteral("type"));
-        const int special = Int(rs, QStringLiteral("special"));
-        const double amount = Real(rs, QStringLiteral("amount"));
-        const double price = Real(rs, QStringLiteral("price"));
-        // As the account and resource tree counts an estimate's amounts.
-        if (special == 2)
-            r.estimate = price * amount;
-        else if (special != 1)
-            r.estimate = Real(rs, QStringLiteral("item_amount")) * RoundTo(price * amount, 2);
+        r.estimate = DfPlanResource(Real(rs, QStringLiteral("item_amount")), Real(rs, QStringLiteral("amount")),
+                                    Real(rs, QStringLiteral("price")), Int(rs, QStringLiteral("special")))
+                         .sum;
         byId.insert(Int(rs, QStringLiteral("id")), resources.size());
         resources.push_back(r);
     }

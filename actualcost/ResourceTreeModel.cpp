@@ -2,7 +2,8 @@
 
 #include "actualcost/DeFactoConnection.h"
 #include "actualcost/DocProperties.h"
-#include "core/Numbers.h"
+#include "actualcost/PlannedResource.h"
+#include "actualcost/Procedures.h"
 #include "core/ResourceMatching.h"
 #include "platform/AdoDatabase.h"
 #include "platform/StringIds.h"
@@ -129,18 +130,11 @@ bool ReadNameTotals(CADODatabase *db, const SectionScope &scope, int docId, std:
             t.accountId = account->first;
             t.accountName = account->second;
         }
-        const int special = Int(rs, QStringLiteral("special"));
-        const double amount = Number(rs, QStringLiteral("amount"));
-        const double price = Number(rs, QStringLiteral("price"));
-        const double itemAmount = *item;
-        if (special == 2) {
-            t.estimateAmount += amount;
-            t.estimateSum += price * amount;
-        } else {
-            t.estimateAmount += itemAmount * amount;
-            if (special != 1)
-                t.estimateSum += itemAmount * RoundTo(price * amount, 2);
-        }
+        const DfPlannedResource plan =
+            DfPlanResource(*item, Number(rs, QStringLiteral("amount")), Number(rs, QStringLiteral("price")),
+                           Int(rs, QStringLiteral("special")));
+        t.estimateAmount += plan.quantity;
+        t.estimateSum += plan.sum;
     }
 
     CADORecordset ordered(db);
@@ -153,17 +147,20 @@ bool ReadNameTotals(CADODatabase *db, const SectionScope &scope, int docId, std:
         if (NameTotals *t = byResource.value(Int(ordered, QStringLiteral("id"))))
             t->ordered += Number(ordered, QStringLiteral("ordered"));
 
+    // Line by line: a booked sum is net of the line's discount, as the
+    // document counts it.
     CADORecordset booked(db);
-    if (!booked.Open(QStringLiteral("SELECT E.[id], SUM(P.[amount]) AS [booked_amount], SUM(P.[amount]*P.[price]) AS "
-                                    "[booked_sum] FROM dbo.[tblDocsItemsExpenses] AS E INNER JOIN dbo.[tblPPR] AS P ON "
-                                    "P.[expenses_id]=E.[id] WHERE E.[doc_id]=? AND E.[deleted]=0 AND P.[deleted]=0 "
-                                    "GROUP BY E.[id]"),
+    if (!booked.Open(QStringLiteral("SELECT P.[expenses_id], P.[amount], P.[price], P.[discount] FROM "
+                                    "dbo.[tblDocsItemsExpenses] AS E INNER JOIN dbo.[tblPPR] AS P ON "
+                                    "P.[expenses_id]=E.[id] WHERE E.[doc_id]=? AND E.[deleted]=0 AND P.[deleted]=0"),
                      CADORecordset::openQuery, {docId}))
         return false;
     for (; !booked.IsEOF(); booked.MoveNext()) {
-        if (NameTotals *t = byResource.value(Int(booked, QStringLiteral("id")))) {
-            t->bookedAmount += Number(booked, QStringLiteral("booked_amount"));
-            t->bookedSum += Number(booked, QStringLiteral("booked_sum"));
+        if (NameTotals *t = byResource.value(Int(booked, QStringLiteral("expenses_id")))) {
+            const double amount = Number(booked, QStringLiteral("amount"));
+            t->bookedAmount += amount;
+            t->bookedSum +=
+                PprLineSum(Number(booked, QStringLiteral("price")), Number(booked, QStringLiteral("discount")), amount);
         }
     }
     return true;
@@ -175,17 +172,17 @@ bool ReadCostKindTotals(CADODatabase *db, const SectionScope &scope, int docId, 
                         std::map<int, double> &quantities)
 {
     CADORecordset rs(db);
-    if (!rs.Open(QStringLiteral("SELECT [doc_item_id], [expenses_id], SUM([amount]) AS [ppr_total_amount], "
-                                "SUM([amount]*[price]) AS [ppr_total_sum] FROM dbo.[tblPPR] WHERE [doc_id]=? AND "
-                                "[deleted]=0 AND [expenses_id]<0 GROUP BY [doc_item_id], [expenses_id]"),
+    if (!rs.Open(QStringLiteral("SELECT [doc_item_id], [expenses_id], [amount], [price], [discount] FROM "
+                                "dbo.[tblPPR] WHERE [doc_id]=? AND [deleted]=0 AND [expenses_id]<0"),
                  CADORecordset::openQuery, {docId}))
         return false;
     for (; !rs.IsEOF(); rs.MoveNext()) {
         if (!scope.items.contains(Int(rs, QStringLiteral("doc_item_id"))))
             continue;
         const int key = Int(rs, QStringLiteral("expenses_id"));
-        sums[key] += Number(rs, QStringLiteral("ppr_total_sum"));
-        quantities[key] += Number(rs, QStringLiteral("ppr_total_amount"));
+        const double amount = Number(rs, QStringLiteral("amount"));
+        sums[key] += PprLineSum(Number(rs, QStringLiteral("price")), Number(rs, QStringLiteral("discount")), amount);
+        quantities[key] += amount;
     }
     return true;
 }

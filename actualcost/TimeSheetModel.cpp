@@ -1,6 +1,7 @@
 #include "actualcost/TimeSheetModel.h"
 
 #include "actualcost/DeFactoDb.h"
+#include "actualcost/PlannedResource.h"
 #include "actualcost/ProcurementModel.h"
 #include "core/Dates.h"
 #include "core/TextHelpers.h"
@@ -116,7 +117,8 @@ std::vector<TimeSheetResourceRow> LoadLabourResources(CADODatabase *db, int docI
     // kqn_id.
     if (!DfOpen(rs, db,
                 QStringLiteral("SELECT E.[id], E.name_clx, E.[unit], E.[price] AS unit_price, E.subitem_aux, "
-                               "I.[amount] * E.[amount] AS total_amount FROM dbo.tblDocsItemsExpenses E INNER JOIN "
+                               "E.[special], E.[amount], I.[amount] AS item_amount FROM dbo.tblDocsItemsExpenses E "
+                               "INNER JOIN "
                                "dbo.tblDocsItems I ON E.parent_id = I.[id] WHERE E.[deleted]=0 AND E.[doc_id]=? AND "
                                "E.[parent_id]=? AND I.[deleted] = 0 AND E.[type] = ? AND E.kqn_id <> 0 "
                                "ORDER BY E.[type], E.name_clx, E.[id]"),
@@ -128,7 +130,9 @@ std::vector<TimeSheetResourceRow> LoadLabourResources(CADODatabase *db, int docI
         row.name = DfTextField(rs, "name_clx");
         row.unit = DfTextField(rs, "unit");
         row.unitPrice = DfRealField(rs, "unit_price");
-        row.totalAmount = DfRealField(rs, "total_amount");
+        row.totalAmount = DfPlanResource(DfRealField(rs, "item_amount"), DfRealField(rs, "amount"), row.unitPrice,
+                                         DfIntField(rs, "special"))
+                              .quantity;
         row.auxiliary = DfIntField(rs, "subitem_aux") == 1;
         rows.push_back(std::move(row));
     }

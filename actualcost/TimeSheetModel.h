@@ -48,7 +48,7 @@ struct TimeSheetResourceRow
     int id = 0;
     QString name, unit;
     double unitPrice = 0;
-    // The item's amount times the resource's amount.
+    // The resource's planned quantity in the whole item.
     double totalAmount = 0;
     bool auxiliary = false;
 };

@@ -134,6 +134,7 @@ void AlphabeticalFill(benchmark::State &state)
                 record->m_nId = row.idMin;
                 record->m_dAmount = row.amount;
                 record->m_dValue[3] = row.unitPrice;
+                record->m_dValue[4] = row.plannedSum;
                 record->m_strUnit = row.unit;
                 records.push_back(std::move(record));
                 records.push_back(std::make_unique<CDeFactoTreeItem>());

@@ -327,6 +327,7 @@ void CDeFactoIepirkumiDlg::LoadResourceGroup(int kind, bool auxiliary)
         record->m_nId = row.idMin;
         record->m_dAmount = row.amount;
         record->m_dValue[3] = row.unitPrice;
+        record->m_dValue[4] = row.plannedSum;
         record->m_strUnit = row.unit;
         AddPlaceholder(AddRow(record, imageBase + SubitemTypeFromMask(kind) + (auxiliary ? 4 : 0), groupRow));
         if (progress)
@@ -396,6 +397,7 @@ void CDeFactoIepirkumiDlg::LoadItemResources(int itemId, QTreeWidgetItem *item, 
         record->m_dAmount = row.totalAmount;
         record->m_strUnit = row.unit;
         record->m_dValue[3] = row.unitPrice;
+        record->m_dValue[4] = row.plannedSum;
         AddRow(record, imageBase + SubitemTypeFromMask(row.type) + (row.auxiliary ? 4 : 0), item);
     }
 }

@@ -368,6 +368,25 @@ TEST_P(DocumentsPageTest, AddLineRefusesInOrderThenBooksIt)
     EXPECT_EQ(page->GetPartnerCombo()->currentData().toInt(), id);
 }
 
+TEST_P(DocumentsPageTest, ResourceNodeKeepsTheNetSumOnRefresh)
+{
+    OpenPage();
+    Fill("N-3", 0, 1, 50, 10);
+    const auto booked = [&] {
+        const CDeFactoTreeItem *steel = page->GetResourceRecord(Resource(page->GetResourceTree(), 11, f.steel));
+        return steel ? steel->m_dValue[5] : -1.0;
+    };
+    const double before = booked();
+    page->GetPartnerCombo()->setCurrentIndex(-1);
+    page->GetPartnerCombo()->setEditText(QString());
+    page->OnAddLine();
+    ASSERT_EQ(LiveLines("[number]=?", {"N-3"}), 1);
+    // 1 × 50 less 10 %, as the document counts it, before and after a refresh.
+    EXPECT_NEAR(booked(), before + 45, 1e-9);
+    page->RefreshResourceTree();
+    EXPECT_NEAR(booked(), before + 45, 1e-9);
+}
+
 TEST_P(DocumentsPageTest, AddDuringAnEditAsksToReplaceOnly)
 {
     OpenPage();

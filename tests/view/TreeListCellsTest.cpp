@@ -149,6 +149,8 @@ TEST(TreeListCells, ActualCostRecordsByKindAndMode)
         {5, tlmTimeSheet, "1.50|8.75|t2||||"},
         {6, tlmChartOfAccounts, "7.50|t2|6.00|||4.25|31.88"},
         {7, tlmAccounting, "7.50|t2|6.00|||4.25|31.88"},
+        // Procurement shows the planned sum, not quantity times price.
+        {6, tlmProcurement, "7.50|t2|6.00|||4.25|5.13"},
         {9, tlmTimeSheet, "t5||||||"},
         {10, tlmAccounting, "||||||"},
         {11, tlmProcurement, "5.13|6.00|-0.88|2|2|3|"},

@@ -175,7 +175,10 @@ QString DeFactoCellText(int mode, int column, const CDeFactoTreeItem &r)
         case 6:
             return UnlessZero(r.m_dValue[3], Fixed(r.m_dValue[3], 2));
         case 7:
-            return UnlessZero(r.m_dValue[3], Fixed(r.m_dAmount * r.m_dValue[3], 2));
+            // Procurement holds the planned sum, which a resource's special
+            // value can set apart from quantity times price.
+            return UnlessZero(r.m_dValue[3],
+                              Fixed(mode == tlmProcurement ? r.m_dValue[4] : r.m_dAmount * r.m_dValue[3], 2));
         default:
             return {};
         }
