@@ -15,8 +15,8 @@
 #include "shell/FrameServices.h"
 #include "shell/PageSetupDlg.h"
 #include "shell/ResourceIds.h"
-#include "shell/VelmApp.h"
 #include "shell/controls/ContextMenus.h"
+#include "shell/controls/FrameInterface.h"
 #include "shell/controls/ImageList.h"
 #include "shell/controls/InPlaceEdit.h"
 #include "shell/controls/InPlaceList.h"
@@ -540,10 +540,10 @@ void CVelmViewMultiple::OpenPart()
     if (!part || part->header)
         return;
     const int templateId = IsLocatablePartKind(part->kind) ? kIdrEstimate : part->kind == dkObject ? kIdrSummary : 0;
-    CVelmApp *app = CVelmApp::GetApp();
-    if (!templateId || !app)
+    IVelmFrame *frame = VelmFrame();
+    if (!templateId || !frame)
         return;
-    if (CMultiDocTemplate *docTemplate = app->GetDocTemplate(templateId))
+    if (CMultiDocTemplate *docTemplate = frame->GetDocTemplate(templateId))
         docTemplate->OpenDocumentFile(part->path, true);
 }
 

@@ -15,7 +15,7 @@
 #include "shell/CmdUI.h"
 #include "shell/FrameServices.h"
 #include "shell/ResourceIds.h"
-#include "shell/VelmApp.h"
+#include "shell/controls/FrameInterface.h"
 #include "shell/controls/InPlaceEdit.h"
 #include "shell/controls/InPlaceSupport.h"
 #include "shell/controls/ListCtrlEx.h"
@@ -459,8 +459,8 @@ void CVelmViewReport::OnOpen()
     const QString path = m_rows[size_t(row)].path;
     if (!IsEstimateKind(ProbeDocumentKind(path)))
         return;
-    if (CVelmApp *app = CVelmApp::GetApp())
-        app->OpenDocumentFile(path);
+    if (IVelmFrame *frame = VelmFrame())
+        frame->OpenDocumentFile(path);
 }
 
 void CVelmViewReport::OnLocate()

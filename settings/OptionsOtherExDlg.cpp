@@ -15,7 +15,7 @@
 #include "settings/SettingsIds.h"
 #include "shell/DocTemplate.h"
 #include "shell/ResourceIds.h"
-#include "shell/VelmApp.h"
+#include "shell/controls/FrameInterface.h"
 #include "view/VelmView.h"
 
 #include <QApplication>
@@ -329,8 +329,8 @@ void COptionsOtherExDlg::ReloadPrintLanguageModule(int ui, int print)
 
 void COptionsOtherExDlg::RefreshEstimateViews()
 {
-    CVelmApp *app = CVelmApp::GetApp();
-    CMultiDocTemplate *estimates = app ? app->GetDocTemplate(kIdrEstimate) : nullptr;
+    IVelmFrame *frame = VelmFrame();
+    CMultiDocTemplate *estimates = frame ? frame->GetDocTemplate(kIdrEstimate) : nullptr;
     if (!estimates)
         return;
     const bool colours = Profile("opt_use_tree_items_color", 0) != 0;

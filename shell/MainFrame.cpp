@@ -44,12 +44,6 @@ constexpr const char *kBarStateSection = "VR_Velm_Normativi";
 constexpr const char *kMruPlaceholder = "mruPlaceholder";
 constexpr const char *kMruEntry = "mruEntry";
 
-CCatalogPaneClasses &PaneClasses()
-{
-    static CCatalogPaneClasses classes{&CEmptyPane::staticMetaObject, &CEmptyPane::staticMetaObject,
-                                       &CEmptyPane::staticMetaObject, &CEmptyPane::staticMetaObject};
-    return classes;
-}
 
 // The undo and redo buttons: a press on the arrow asks for the history
 // popup instead of running the command.
@@ -104,21 +98,24 @@ QSize ReadSize(const QString &section, const char *name)
 
 void CMainFrame::SetCatalogPaneClasses(const CCatalogPaneClasses &classes)
 {
-    PaneClasses() = classes;
+    ::SetCatalogPaneClasses(classes);
 }
 
 CCatalogPaneClasses CMainFrame::GetCatalogPaneClasses()
 {
-    return PaneClasses();
+    return ::GetCatalogPaneClasses();
 }
 
 CMainFrame::CMainFrame(CVelmApp *app) : m_pApp(app), m_pPropertiesCache(std::make_unique<CDocPropertiesCache>())
 {
     setWindowTitle(LoadString(kIdsProgramTitle));
+    InstallVelmFrame(this);
 }
 
 CMainFrame::~CMainFrame()
 {
+    if (VelmFrame() == this)
+        InstallVelmFrame(nullptr);
     if (!m_bBarStateSaved && m_pNormsPanel)
         SaveBarState();
 }
@@ -172,7 +169,7 @@ bool CMainFrame::OnCreate()
     if (!m_pLanguageBar->Create(this, &CLanguageBarForm::staticMetaObject, LoadString(kIdsLanguageBar), kIdLanguageBar))
         return false;
     m_pFindBar = new CViewBar(this);
-    if (!m_pFindBar->Create(this, PaneClasses().findForm, LoadString(kIdsFindBar), kIdFindBar))
+    if (!m_pFindBar->Create(this, ::GetCatalogPaneClasses().findForm, LoadString(kIdsFindBar), kIdFindBar))
         return false;
 
     // The norms panel on the left with the language bar under it, the find bar on the right.
@@ -235,7 +232,7 @@ bool CMainFrame::CreateToolBar()
 
 void CMainFrame::AddCatalogTabs()
 {
-    const CCatalogPaneClasses &classes = PaneClasses();
+    const CCatalogPaneClasses classes = ::GetCatalogPaneClasses();
     m_pNormsPanel->AddView(LoadString(kIdsNormsTab), classes.norms, CTabControlBar::kDetailPane, QStringLiteral(" "));
     m_pNormsPanel->AddView(LoadString(kIdsPricesTab), classes.prices, CTabControlBar::kDetailPane, QStringLiteral(" "));
     m_pNormsPanel->AddView(LoadString(kIdsTemplatesTab), classes.favourites, CTabControlBar::kFilterCombo,
@@ -486,6 +483,23 @@ void CMainFrame::OnToolbarDropDown(int command)
     QToolButton *button =
         m_pToolBar ? m_pToolBar->findChild<QToolButton *>(QStringLiteral("button%1").arg(command)) : nullptr;
     emit ToolbarDropDown(command, button);
+}
+
+void CMainFrame::ConnectToolbarDropDown(QObject *receiver, std::function<void(int, QToolButton *)> call)
+{
+    connect(this, &CMainFrame::ToolbarDropDown, receiver, std::move(call));
+}
+
+CMultiDocTemplate *CMainFrame::GetDocTemplate(int resourceId) const
+{
+    CVelmApp *app = m_pApp ? m_pApp : CVelmApp::GetApp();
+    return app ? app->GetDocTemplate(resourceId) : nullptr;
+}
+
+CVelmDoc *CMainFrame::OpenDocumentFile(const QString &path)
+{
+    CVelmApp *app = m_pApp ? m_pApp : CVelmApp::GetApp();
+    return app ? app->OpenDocumentFile(path) : nullptr;
 }
 
 // Bars.

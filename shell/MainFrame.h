@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/AutosaveTicker.h"
+#include "shell/controls/FrameInterface.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -28,17 +29,6 @@ class QToolBar;
 class QToolButton;
 struct CCmdUI;
 
-// The classes of the catalogue panes and of the find bar's form; the
-// catalogue subsystem sets its own, until then empty panes stand in. Each
-// needs an invokable constructor taking the parent widget.
-struct CCatalogPaneClasses
-{
-    const QMetaObject *norms = nullptr;
-    const QMetaObject *prices = nullptr;
-    const QMetaObject *favourites = nullptr;
-    const QMetaObject *findForm = nullptr;
-};
-
 // The one main window: the document windows in an MDI area, toolbar 128
 // (undo and redo with drop-down arrows), the status bar, the norms panel
 // with the catalogue tabs (left), the language bar under it and the find
@@ -48,7 +38,7 @@ struct CCatalogPaneClasses
 //
 // The status bar has no caps, num and scroll lock indicators: on Linux
 // the keyboard shows them, and the window cannot read them reliably.
-class CMainFrame : public QMainWindow
+class CMainFrame : public QMainWindow, public IVelmFrame
 {
     Q_OBJECT
 public:
@@ -68,8 +58,8 @@ public:
     CViewBar *GetFindBar() const { return m_pFindBar; }
     // The panes of the catalogue tabs 0, 1 and 2; none without them.
     QWidget *GetNormsTree() const { return m_pNormsTree; }
-    QWidget *GetPricesTree() const { return m_pPricesTree; }
-    QWidget *GetTemplatesTree() const { return m_pTemplatesTree; }
+    QWidget *GetPricesTree() const override { return m_pPricesTree; }
+    QWidget *GetTemplatesTree() const override { return m_pTemplatesTree; }
 
     // Menu 129 (kind 0) or 207 (kind 1), with the toolbar's images; the
     // frame keeps it, the templates show it.
@@ -84,12 +74,12 @@ public:
     void OnInitMenuPopup(QMenu *popup);
 
     // Shows the catalogue tab whose pane is of the class (or derives from it).
-    void ShowCatalogTab(const QMetaObject &paneClass);
+    void ShowCatalogTab(const QMetaObject &paneClass) override;
     // Shows or hides the find bar; hiding gives the focus back to the active view.
-    void ToggleFindBar();
-    bool IsFindBarVisible() const;
-    void ShowLanguageRecord(CCatalogCursor &record, int kind);
-    void ShowLanguageNode(pugi::xml_node node, int kind);
+    void ToggleFindBar() override;
+    bool IsFindBarVisible() const override;
+    void ShowLanguageRecord(CCatalogCursor &record, int kind) override;
+    void ShowLanguageNode(pugi::xml_node node, int kind) override;
     void HideNormsPanel();
     void HideLanguageBar();
     // The bar layout in the profile: the bars' sizes under
@@ -100,13 +90,20 @@ public:
     void LoadBarState();
 
     CChildFrame *GetActiveChildFrame() const;
-    CDocView *GetActiveChildView() const;
+    CDocView *GetActiveChildView() const override;
     // The active view when it is an estimate's (template 129).
-    CDocView *GetActiveVelmView() const;
-    CVelmDoc *GetActiveVelmDoc() const;
+    CDocView *GetActiveVelmView() const override;
+    CVelmDoc *GetActiveVelmDoc() const override;
 
     // Routes a command: the active view, the frame, the application.
     bool OnCmdMsg(int command, CCmdUI *ui);
+
+    // The frame's services to panes and dialogs.
+    QWidget *GetWindow() override { return this; }
+    bool RunCommand(int command) override { return OnCmdMsg(command, nullptr); }
+    void ConnectToolbarDropDown(QObject *receiver, std::function<void(int, QToolButton *)> call) override;
+    CMultiDocTemplate *GetDocTemplate(int resourceId) const override;
+    CVelmDoc *OpenDocumentFile(const QString &path) override;
     void OnCommand(int command);
     // Brings the toolbar's and the current menu's commands up to date.
     void UpdateCommandStates();

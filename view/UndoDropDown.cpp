@@ -4,7 +4,7 @@
 #include "document/VelmDoc.h"
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
-#include "shell/MainFrame.h"
+#include "shell/controls/FrameInterface.h"
 #include "shell/ResourceIds.h"
 #include "view/VelmView.h"
 
@@ -395,23 +395,25 @@ public:
 };
 } // namespace
 
-void InstallUndoDropDown(CMainFrame *frame)
+void InstallUndoDropDown(IVelmFrame *frame)
 {
-    if (!frame || frame->findChild<QObject *>(QStringLiteral("undoDropDownOwner"), Qt::FindDirectChildrenOnly))
+    QWidget *window = frame ? frame->GetWindow() : nullptr;
+    if (!window || window->findChild<QObject *>(QStringLiteral("undoDropDownOwner"), Qt::FindDirectChildrenOnly))
         return;
-    auto *owner = new CUndoDropDownOwner(frame);
+    auto *owner = new CUndoDropDownOwner(window);
     owner->setObjectName(QStringLiteral("undoDropDownOwner"));
-    QObject::connect(frame, &CMainFrame::ToolbarDropDown, owner, [frame, owner](int command, QToolButton *button) {
+    // The owner is the window's child: the call never outlives the frame.
+    frame->ConnectToolbarDropDown(owner, [frame, window, owner](int command, QToolButton *button) {
         CVelmDoc *doc = frame->GetActiveVelmDoc();
         if (!doc || (command != kCmdEditUndo && command != kCmdEditRedo))
             return;
         const QRect rect = button ? QRect(button->mapToGlobal(QPoint(0, 0)), button->size()) : QRect();
-        QPointer<CMainFrame> guard(frame);
+        QPointer<QWidget> guard(window);
         CUndoDropDown *popup =
-            OpenUndoDropDown(doc->GetUndoHistory(), command, rect, frame, [guard](bool undo, int steps) {
+            OpenUndoDropDown(doc->GetUndoHistory(), command, rect, window, [guard, frame](bool undo, int steps) {
                 if (!guard)
                     return;
-                if (auto *view = qobject_cast<CVelmView *>(guard->GetActiveVelmView()))
+                if (auto *view = qobject_cast<CVelmView *>(frame->GetActiveVelmView()))
                     view->UndoRedo(undo, steps);
             });
         if (popup) {

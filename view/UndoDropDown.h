@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <functional>
 
-class CMainFrame;
+class IVelmFrame;
 class CUndoDropDown;
 class CUndoHistory;
 class QScrollBar;
@@ -121,4 +121,4 @@ CUndoDropDown *OpenUndoDropDown(const CUndoHistory &history, int command, const 
 
 // The main frame's undo and redo arrows open the popup for the active
 // estimate and a choice goes to the active estimate view.
-void InstallUndoDropDown(CMainFrame *frame);
+void InstallUndoDropDown(IVelmFrame *frame);

@@ -8,7 +8,7 @@
 #include "catalog/gui/TreeNormativi.h"
 #include "catalog/gui/TreePrices.h"
 #include "catalog/gui/TreeSagataves.h"
-#include "shell/MainFrame.h"
+#include "shell/controls/FrameInterface.h"
 #include "view/VelmView.h"
 #include "view/treelist/CatalogDrag.h"
 
@@ -32,8 +32,8 @@ class CCatalogCostRecords : public ICostRecordCatalog
 public:
     bool AddSubitemToDatabase(pugi::xml_node subitem) override
     {
-        CMainFrame *frame = FindMainFrame();
-        ::AddSubitemToDatabase(subitem, frame ? frame->findChild<CTreePrices *>() : nullptr);
+        IVelmFrame *frame = VelmFrame();
+        ::AddSubitemToDatabase(subitem, frame ? frame->GetWindow()->findChild<CTreePrices *>() : nullptr);
         return true;
     }
     bool FillSubitemPrice(pugi::xml_node subitem, bool force) override { return ::FillSubitemPrice(subitem, force); }
@@ -43,12 +43,12 @@ public:
 
 void RegisterCatalogLibrary()
 {
-    CCatalogPaneClasses classes = CMainFrame::GetCatalogPaneClasses();
+    CCatalogPaneClasses classes = GetCatalogPaneClasses();
     classes.norms = &CTreeNormativi::staticMetaObject;
     classes.prices = &CTreePrices::staticMetaObject;
     classes.favourites = &CTreeSagataves::staticMetaObject;
     classes.findForm = &CFindBarForm::staticMetaObject;
-    CMainFrame::SetCatalogPaneClasses(classes);
+    SetCatalogPaneClasses(classes);
     SetTreeDropTargetFactory([]() -> std::unique_ptr<ITreeDropTarget> { return std::make_unique<CTreeDropTarget>(); });
     static CCatalogDrag drag;
     InstallCatalogDrag(&drag);
@@ -63,7 +63,7 @@ void RegisterCatalogLibrary()
     InstallStartupServices(&startup);
     // The view's "add to favourites" reaches the pane of the main frame.
     SetFavoriteAdder([](const QString &) {
-        CMainFrame *frame = FindMainFrame();
+        IVelmFrame *frame = VelmFrame();
         auto *pane = frame ? qobject_cast<CTreeSagataves *>(frame->GetTemplatesTree()) : nullptr;
         return pane && pane->AddFavorite(nullptr, true);
     });

@@ -2,21 +2,14 @@
 
 #include "catalog/gui/PricesDlg.h"
 #include "catalog/gui/TreePrices.h"
-#include "shell/MainFrame.h"
+#include "shell/controls/FrameInterface.h"
 
 #include <QApplication>
 
-CMainFrame *FindMainFrame()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        if (auto *frame = qobject_cast<CMainFrame *>(widget))
-            return frame;
-    return nullptr;
-}
-
 CFrameServices::Requests CCatalogFrameServices::RunPrices(int kind, bool aux)
 {
-    CPricesDlg dialog(0, kind, aux ? 1 : 0, FindMainFrame());
+    IVelmFrame *frame = VelmFrame();
+    CPricesDlg dialog(0, kind, aux ? 1 : 0, frame ? frame->GetWindow() : nullptr);
     dialog.exec();
     Requests requests;
     requests.print = dialog.IsPrintRequested();
@@ -26,7 +19,7 @@ CFrameServices::Requests CCatalogFrameServices::RunPrices(int kind, bool aux)
 
 void CCatalogStartupServices::RefreshPriceKind(int kind, int aux)
 {
-    if (CMainFrame *frame = FindMainFrame())
+    if (IVelmFrame *frame = VelmFrame())
         if (auto *pane = qobject_cast<CTreePrices *>(frame->GetPricesTree()))
             pane->RefreshKind(kind, aux != 0);
     m_next->RefreshPriceKind(kind, aux);

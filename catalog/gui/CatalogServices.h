@@ -3,8 +3,6 @@
 #include "shell/FrameServices.h"
 #include "shell/StartupServices.h"
 
-class CMainFrame;
-
 // The catalogue's part of the shell's service interfaces: the price
 // database dialog of the main frame's menus and the reload of a price
 // kind in the pane. Every other request goes on to the services that were
@@ -35,6 +33,3 @@ public:
 private:
     CStartupServices *m_next;
 };
-
-// The program's main frame, or null.
-CMainFrame *FindMainFrame();

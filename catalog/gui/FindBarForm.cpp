@@ -14,9 +14,8 @@
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
 #include "shell/DocTemplate.h"
-#include "shell/MainFrame.h"
 #include "shell/ResourceIds.h"
-#include "shell/VelmApp.h"
+#include "shell/controls/FrameInterface.h"
 #include "shell/controls/ImageList.h"
 #include "shell/controls/TreeDragDropCtrl.h"
 #include "view/VelmView.h"
@@ -167,7 +166,7 @@ void CFindBarForm::ForgetResults()
 
 void CFindBarForm::SaveActiveViewEdits()
 {
-    CMainFrame *frame = FindMainFrame();
+    IVelmFrame *frame = VelmFrame();
     if (CDocView *view = frame ? frame->GetActiveChildView() : nullptr)
         view->UpdateData(true);
 }
@@ -213,10 +212,10 @@ void CFindBarForm::OnSearch()
     SetColumns(context);
     if (context == ContextEstimates) {
         std::vector<FindEstimate> estimates;
-        CMainFrame *frame = FindMainFrame();
+        IVelmFrame *frame = VelmFrame();
         const CDocView *active = frame ? frame->GetActiveVelmView() : nullptr;
         CMultiDocTemplate *docTemplate =
-            CVelmApp::GetApp() ? CVelmApp::GetApp()->GetDocTemplate(kIdrEstimate) : nullptr;
+            frame ? frame->GetDocTemplate(kIdrEstimate) : nullptr;
         for (CVelmDoc *doc : docTemplate ? docTemplate->GetDocuments() : std::vector<CVelmDoc *>()) {
             CVelmView *view = VelmViewOf(doc);
             if (!view)
@@ -349,7 +348,7 @@ bool CFindBarForm::GoToEstimateHit(const CFindResultItem &hit)
     QTreeWidgetItem *row = view->GetTree()->FindItem(target.id);
     if (!row)
         return false;
-    CMainFrame *frame = FindMainFrame();
+    IVelmFrame *frame = VelmFrame();
     if (frame && frame->GetActiveChildView() != view) {
         for (QWidget *w = view; w; w = w->parentWidget())
             if (auto *sub = qobject_cast<QMdiSubWindow *>(w)) {
@@ -365,7 +364,7 @@ bool CFindBarForm::GoToEstimateHit(const CFindResultItem &hit)
 
 bool CFindBarForm::GoToPriceHit(const CFindResultItem &hit)
 {
-    CMainFrame *frame = FindMainFrame();
+    IVelmFrame *frame = VelmFrame();
     if (!frame)
         return false;
     frame->ShowCatalogTab(CTreePrices::staticMetaObject);

@@ -16,7 +16,7 @@
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
 #include "shell/ChoiceListDlg.h"
-#include "shell/MainFrame.h"
+#include "shell/controls/FrameInterface.h"
 #include "shell/PricesTreeItem.h"
 #include "shell/controls/InPlaceEdit.h"
 #include "shell/controls/InPlaceList.h"
@@ -554,7 +554,7 @@ void CPricesByCost::UpdateLanguageBar()
     const QList<int> selected = m_list->GetSelectedItems();
     if (selected.size() != 1 || !HasLanguageModules() || !m_doc)
         return;
-    auto *frame = qobject_cast<CMainFrame *>(m_dialog.parentWidget() ? m_dialog.parentWidget()->window() : nullptr);
+    IVelmFrame *frame = VelmFrameOf(m_dialog.parentWidget());
     const pugi::xml_node subitem = m_doc->GetItemById(int(m_list->GetItemData(selected.front())));
     if (frame && subitem)
         frame->ShowLanguageNode(subitem.parent(), 2);

@@ -33,7 +33,7 @@
 #include "shell/AppSettings.h"
 #include "shell/ChoiceRadioDlg.h"
 #include "shell/HtmlBrowserWnd.h"
-#include "shell/MainFrame.h"
+#include "shell/controls/FrameInterface.h"
 #include "shell/controls/InPlaceEdit.h"
 #include "shell/controls/InPlaceList.h"
 #include "shell/controls/InPlaceSupport.h"
@@ -1007,7 +1007,7 @@ void CPricesDlg::ShowRecordInLanguageBar()
     QTreeWidgetItem *item = m_tree->currentItem();
     if (m_mode != 0 || !item || !HasLanguageModules())
         return;
-    auto *frame = qobject_cast<CMainFrame *>(parentWidget() ? parentWidget()->window() : nullptr);
+    IVelmFrame *frame = VelmFrameOf(parentWidget());
     if (!frame)
         return;
     const int kind = GetTreeItemKind(m_tree->IndexOf(item));

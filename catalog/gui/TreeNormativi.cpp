@@ -13,7 +13,7 @@
 #include "platform/MessageBox.h"
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
-#include "shell/MainFrame.h"
+#include "shell/controls/FrameInterface.h"
 #include "shell/TabControlBar.h"
 #include "shell/controls/LabelEdit.h"
 
@@ -328,7 +328,7 @@ void CTreeNormativi::ShowRecordInLanguageBar()
     QTreeWidgetItem *item = currentItem();
     if (!item || !HasLanguageModules() || GroupOf(item) < 0 || GroupOf(item) > 2)
         return;
-    auto *frame = qobject_cast<CMainFrame *>(window());
+    IVelmFrame *frame = VelmFrameOf(this);
     if (!frame)
         return;
     CCatalogCursor cursor(SourceOf(item));

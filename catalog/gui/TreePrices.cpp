@@ -10,7 +10,7 @@
 #include "platform/AppServices.h"
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
-#include "shell/MainFrame.h"
+#include "shell/controls/FrameInterface.h"
 #include "shell/TabControlBar.h"
 
 #include <QContextMenuEvent>
@@ -252,7 +252,7 @@ void CTreePrices::OnSelectionChanged()
         return;
     }
     if (HasLanguageModules())
-        if (auto *frame = qobject_cast<CMainFrame *>(window()))
+        if (IVelmFrame *frame = VelmFrameOf(this))
             frame->ShowLanguageRecord(cursor, 3);
     if (!m_infoStatic)
         return;
@@ -305,7 +305,7 @@ bool CTreePrices::IsCommandChecked(int command) const
     if (command == kCmdPricePaneInfo)
         return m_ownerBar && m_ownerBar->GetActivePageType() == CTabControlBar::kDetailPane;
     if (command == kCmdPricePaneFind) {
-        auto *frame = qobject_cast<CMainFrame *>(window());
+        IVelmFrame *frame = VelmFrameOf(this);
         return frame && frame->IsFindBarVisible();
     }
     return false;
@@ -320,7 +320,7 @@ bool CTreePrices::RunCommand(int command)
         return true;
     }
     if (command == kCmdPricePaneFind) {
-        auto *frame = qobject_cast<CMainFrame *>(window());
+        IVelmFrame *frame = VelmFrameOf(this);
         if (!frame)
             return false;
         frame->ToggleFindBar();

@@ -16,8 +16,7 @@
 #include "platform/Text.h"
 #include "shell/AppHelpers.h"
 #include "shell/AppSettings.h"
-#include "shell/MainFrame.h"
-#include "shell/VelmApp.h"
+#include "shell/controls/FrameInterface.h"
 #include "shell/controls/PropertiesDialogHost.h"
 
 #include <QContextMenuEvent>
@@ -121,7 +120,7 @@ void CTreeSagataves::FillTree()
 bool CTreeSagataves::AddFavorite(QTreeWidgetItem *relocate, bool useActiveDocument)
 {
     if (useActiveDocument) {
-        CMainFrame *frame = FindMainFrame();
+        IVelmFrame *frame = VelmFrame();
         CVelmDoc *doc = frame ? frame->GetActiveVelmDoc() : nullptr;
         CDocumentBase *active = doc ? doc : AppServices().GetActiveDocument();
         if (!active || active->GetPathName().isEmpty())
@@ -234,8 +233,8 @@ void CTreeSagataves::OnOpen()
     const QString file = XmlAttr(entry, "file");
     if (file.isEmpty() || g_Settings.GetUserRight(0) == 2)
         return;
-    if (CVelmApp *app = CVelmApp::GetApp())
-        app->OpenDocumentFile(ResolveFilePath(file));
+    if (IVelmFrame *frame = VelmFrame())
+        frame->OpenDocumentFile(ResolveFilePath(file));
 }
 
 void CTreeSagataves::OnDetails()

@@ -1,6 +1,7 @@
 #include "scenarios/dbtables/DbTableScenario.h"
 
 #include "platform/StringTable.h"
+#include "scenarios/common/ScenarioServer.h"
 #include "scenarios/dbtables/CatalogTableReport.h"
 #include "scenarios/dbtables/ContactListReport.h"
 #include "scenarios/dbtables/DbReportServer.h"
@@ -154,7 +155,7 @@ HRESULT CDbTableScenario::GetName(long lcid, QString *out)
 HRESULT CDbTableScenario::Initialize(const QString &in)
 {
     Q_UNUSED(in);
-    return InitializeDbReportServer(DbReportModuleFile()) ? S_OK : E_FAIL;
+    return InitializeDbReportServer(ScenarioModuleFile()) ? S_OK : E_FAIL;
 }
 
 HRESULT CDbTableScenario::ShowOptions()

@@ -3,6 +3,7 @@
 #include "platform/StringTable.h"
 #include "scenarios/default/EstimateTableReport.h"
 #include "scenarios/default/ReportDefaultStrings.h"
+#include "scenarios/common/ScenarioServer.h"
 #include "scenarios/default/ReportServer.h"
 #include "scenarios/default/TimeTableReport.h"
 
@@ -250,7 +251,7 @@ HRESULT CReportScenario::Initialize(const QString &in)
 {
     Q_UNUSED(in);
     QString error;
-    if (!InitializeReportServer(ReportServerModuleFile(), &error))
+    if (!InitializeReportServer(ScenarioModuleFile(), &error))
         return ReportError(m_class.errorIid, error);
     return S_OK;
 }

@@ -2,7 +2,7 @@
 
 #include "docdialogs/FinancialDocumentsDlg.h"
 #include "document/VelmDoc.h"
-#include "shell/MainFrame.h"
+#include "shell/controls/FrameInterface.h"
 #include "tracking/gui/ActAdditionsDlg.h"
 #include "tracking/gui/ActsDlg.h"
 #include "view/VelmView.h"
@@ -40,8 +40,8 @@ CTrackingDialogResult RunActsDialog(QWidget *parent, CVelmDoc &doc)
     result.alternative = dialog.GetDataType() == adtSum;
     // The performance grid is the main window's command, run after this one.
     if (dialog.IsWorkPerformanceRequested())
-        if (auto *frame = qobject_cast<CMainFrame *>(parent ? parent->window() : nullptr))
-            QTimer::singleShot(0, frame, [frame] { frame->OnCmdMsg(kCmdWorkPerformance, nullptr); });
+        if (IVelmFrame *frame = VelmFrameOf(parent))
+            QTimer::singleShot(0, frame->GetWindow(), [frame] { frame->RunCommand(kCmdWorkPerformance); });
     return result;
 }
 
