@@ -703,10 +703,12 @@ bool CTreeDropTarget::DropOnPricesDlg(CPricesDlg *dialog, const CDragDropItem &r
     // The dialog's tree shows one kind; its top level has no parent record.
     QTreeWidgetItem *newParent = target;
     const int newParentId = target ? int(tree->GetItemData(target)) : 0;
-    if (!cursor.MoveTo(newParentId, !target))
-        return true;
+    // Opened before the move, so that the section reads its records as they
+    // were and the moved one is added once, below.
     if (target)
         target->setExpanded(true);
+    if (!cursor.MoveTo(newParentId, !target))
+        return true;
     // Sections come before resources.
     QTreeWidgetItem *level = newParent ? newParent : tree->invisibleRootItem();
     int sections = 0, resources = 0;
