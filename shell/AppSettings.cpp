@@ -35,8 +35,6 @@ bool PlaceUserIncome(pugi::xml_node settings, pugi::xml_node programSettings)
         changed = bool(PlaceIncomeElement(settings, false, false));
     } else if (!placed) {
         pugi::xml_node general = settings.child("general");
-        if (!general)
-            general = settings.append_child("general");
         pugi::xml_node copy;
         if (const pugi::xml_node shared = IncomeElement(programSettings))
             copy = XmlAppendNodeCopy(shared, general, false, false, true, false);
@@ -153,6 +151,7 @@ bool UpgradeUserSettings(pugi::xml_node userSettings, pugi::xml_node programSett
     for (const char *section : {"general", "print_custom_strings"})
         if (!settings.child(section))
             settings.append_child(section);
+    // After the general block is there.
     const bool incomeChanged = PlaceUserIncome(settings, programSettings);
     const bool changed = incomeChanged || childCount() != before;
     if (added)
