@@ -118,9 +118,8 @@ pugi::xml_node IncomeElement(pugi::xml_node node)
         return income;
     if (!node)
         return {};
-    return node.root().find_node([](pugi::xml_node n) {
-        return n.type() == pugi::node_element && std::strcmp(n.name(), "income") == 0;
-    });
+    return node.root().find_node(
+        [](pugi::xml_node n) { return n.type() == pugi::node_element && std::strcmp(n.name(), "income") == 0; });
 }
 
 pugi::xml_node PlaceIncomeElement(pugi::xml_node node, bool create, bool markModified)

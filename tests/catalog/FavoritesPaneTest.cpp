@@ -214,8 +214,7 @@ TEST_F(FavoritesFixture, PatternsDetachAndTheMenu)
 // all, whatever pattern they are switched from.
 TEST_F(FavoritesFixture, PatternSwitchesKeepHyphensInEveryField)
 {
-    ASSERT_TRUE(pane->AddFavoriteFile(
-        nullptr, Write(QStringLiteral("h.vrv"), R"(<?xml version="1.0" encoding="utf-8"?>
+    ASSERT_TRUE(pane->AddFavoriteFile(nullptr, Write(QStringLiteral("h.vrv"), R"(<?xml version="1.0" encoding="utf-8"?>
 <data_file type="standart"><general><document nr="T-1" day="5-a" month="1-b" year="2009-c" customer="SIA A-B"/>
 </general></data_file>
 )")));
@@ -225,8 +224,8 @@ TEST_F(FavoritesFixture, PatternSwitchesKeepHyphensInEveryField)
         {"2009-c.1-b.5-a-T-1-SIA A-B", "2026.3.4-7-SIA Koks"},
         {"SIA A-B-T-1-2009-c.1-b.5-a", "SIA Koks-7-2026.3.4"},
     };
-    const int patterns[] = {FavoriteByDate, FavoriteByCustomer, FavoriteByNumber, FavoriteByCustomer, FavoriteByDate,
-                            FavoriteByNumber, FavoriteByNumber};
+    const int patterns[] = {FavoriteByDate, FavoriteByCustomer, FavoriteByNumber, FavoriteByCustomer,
+                            FavoriteByDate, FavoriteByNumber,   FavoriteByNumber};
     for (const int pattern : patterns) {
         pane->SetNameFormat(pattern);
         EXPECT_EQ(Roots(), QStringList({expected[pattern][0], expected[pattern][1]})) << pattern;

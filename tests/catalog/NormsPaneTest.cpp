@@ -336,9 +336,9 @@ TEST_P(NormsPaneTest, AdministratorsDragsOfNormsKeepTheOrdersWhole)
         qint64 dragged, target;
         std::vector<qint64> a, b;
     } steps[] = {
-        {1120, 1210, {1110, 1130}, {1210, 1120, 1220}},       // after a norm of another section
-        {1110, 1200, {1130}, {1210, 1120, 1220, 1110}},       // onto a section: last
-        {1110, 1210, {1130}, {1210, 1110, 1120, 1220}},       // within its own section
+        {1120, 1210, {1110, 1130}, {1210, 1120, 1220}}, // after a norm of another section
+        {1110, 1200, {1130}, {1210, 1120, 1220, 1110}}, // onto a section: last
+        {1110, 1210, {1130}, {1210, 1110, 1120, 1220}}, // within its own section
     };
     for (const auto &step : steps) {
         SCOPED_TRACE(step.dragged);
@@ -368,8 +368,8 @@ TEST_P(NormsPaneTest, ARefusedMoveKeepsEveryOrder)
     CCatalogCursor cursor(m_env->Main());
     EXPECT_FALSE(cursor.MoveToPosition(CatalogNorms, 1100, CatalogNorms, false, 1110, 0, true, 0));
     EXPECT_FALSE(cursor.MoveToPosition(CatalogNorms, 1100, CatalogNorms, false, 987654, 0, true, 0));
-    for (const auto &[id, order] : {std::pair{1100, "0"}, {1200, "1"}, {1110, "0"}, {1120, "1"}, {1130, "2"},
-                                    {1210, "0"}, {1220, "1"}})
+    for (const auto &[id, order] :
+         {std::pair{1100, "0"}, {1200, "1"}, {1110, "0"}, {1120, "1"}, {1130, "2"}, {1210, "0"}, {1220, "1"}})
         EXPECT_EQ(Order(CatalogNorms, id), QString::fromLatin1(order)) << id;
 }
 
