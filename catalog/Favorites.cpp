@@ -41,42 +41,6 @@ QString FormatFavoriteLabel(pugi::xml_node favorite, int pattern)
                                XmlAttr(favorite, "day"), XmlAttr(favorite, "customer"));
 }
 
-QString ReorderFavoriteLabel(const QString &label, int fromPattern, int toPattern)
-{
-    QString nr, date, customer;
-    const qsizetype first = label.indexOf(QLatin1Char('-'));
-    const qsizetype second = first < 0 ? -1 : label.indexOf(QLatin1Char('-'), first + 1);
-    switch (fromPattern) {
-    case FavoriteByDate:
-        date = label.left(first < 0 ? label.size() : first);
-        nr = first < 0 ? QString() : label.mid(first + 1, second < 0 ? -1 : second - first - 1);
-        customer = second < 0 ? QString() : label.mid(second + 1);
-        break;
-    case FavoriteByCustomer: {
-        const qsizetype last = label.lastIndexOf(QLatin1Char('-'));
-        const qsizetype before = last <= 0 ? -1 : label.lastIndexOf(QLatin1Char('-'), last - 1);
-        date = last < 0 ? label : label.mid(last + 1);
-        nr = last < 0 ? QString() : label.mid(before + 1, last - before - 1);
-        customer = before < 0 ? QString() : label.left(before);
-        break;
-    }
-    default:
-        nr = label.left(first < 0 ? label.size() : first);
-        date = first < 0 ? QString() : label.mid(first + 1, second < 0 ? -1 : second - first - 1);
-        customer = second < 0 ? QString() : label.mid(second + 1);
-        break;
-    }
-    const QChar h = QLatin1Char('-');
-    switch (toPattern) {
-    case FavoriteByDate:
-        return date + h + nr + h + customer;
-    case FavoriteByCustomer:
-        return customer + h + nr + h + date;
-    default:
-        return nr + h + date + h + customer;
-    }
-}
-
 QString ResolveFilePath(const QString &stored)
 {
     if (stored.startsWith(QLatin1Char('/')))

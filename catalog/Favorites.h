@@ -18,10 +18,6 @@ QString FormatFavoriteLabel(int pattern, const QString &nr, const QString &year,
                             const QString &day, const QString &customer);
 // From the entry's attributes; an absent one gives an empty part.
 QString FormatFavoriteLabel(pugi::xml_node favorite, int pattern);
-// A label of one pattern rebuilt in another: split at the hyphens the old
-// pattern puts (its date part keeps its dots), joined as the new pattern's
-// number, date and customer with hyphens.
-QString ReorderFavoriteLabel(const QString &label, int fromPattern, int toPattern);
 
 // A stored path: absolute ("/", or a drive or "\\" path from an old file)
 // stays as it is, anything else lies below the program's folder. Letter

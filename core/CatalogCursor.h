@@ -114,6 +114,12 @@ public:
     bool DeleteRecord();
     // Refuses a parent inside the record's own subtree, and one that does not exist.
     bool MoveTo(int newParentId, bool toTopLevel, int ownerKind = 0);
+    // Moves the record of the kind with the id to the position among the
+    // new parent's children of newKind (those from the position on move down
+    // one) and closes its gap among the old parent's. One step: refused or
+    // failed, no order and no parent changes (SQL: one transaction).
+    bool MoveToPosition(int kind, int id, int newKind, bool toTopLevel, int newParentId, int position,
+                        bool fromTopLevel, int oldParentId);
     // SQL: the `user` of the record and of its subtree (null empties it).
     bool SetUserOnSubtree(const QString *name);
 
@@ -163,6 +169,9 @@ private:
     bool WriteAttr(const char *name, const QString &value);
     bool RemoveAttr(const char *name);
     bool RunShift(const PendingShift &shift);
+    // XML: the element a move of the current record goes into; null when
+    // the move is refused.
+    pugi::xml_node XmlMoveTarget(int newParentId, bool toTopLevel, int ownerKind);
     bool DeleteSqlTree();
     bool IsAllowedSqlParent(int id, int newParentId);
     void ForgetSubtree(pugi::xml_node root);

@@ -454,26 +454,102 @@ bool CCatalogCursor::MoveTo(int newParentId, bool toTopLevel, int ownerKind)
         return transaction.Finish(ok);
     }
 
-    if (m_nKind != CatalogResources && m_nKind != CatalogClassifier && m_nKind != CatalogOwnNorms)
-        return false;
-    if (!m_node)
-        return false;
-    CCatalogCursor parent(m_pSource);
-    const int parentKind = m_nKind == CatalogOwnNorms ? CatalogOwnNorms : CatalogClassifier;
-    const bool found =
-        toTopLevel ? parent.Query(parentKind, QueryContainer) : parent.Query(parentKind, QueryById, newParentId);
-    if (!found || !parent.GetCurrentNode())
-        return false;
-    // A parent inside the moved subtree is refused (the DOM would refuse it too).
-    if (IsWithin(parent.GetCurrentNode(), m_node))
+    const pugi::xml_node target = XmlMoveTarget(newParentId, toTopLevel, ownerKind);
+    if (!target)
         return false;
     CCatalogIndex *index = CatalogIndexIfCurrent(m_doc);
-    const pugi::xml_node moved = XmlAppendNodeCopy(m_node, parent.GetCurrentNode(), true, false, true, false);
-    CatalogIndexChanged(index, parent.GetCurrentNode());
+    const pugi::xml_node moved = XmlAppendNodeCopy(m_node, target, true, false, true, false);
+    CatalogIndexChanged(index, target);
     if (!moved)
         return false;
     m_node = moved;
     return true;
+}
+
+pugi::xml_node CCatalogCursor::XmlMoveTarget(int newParentId, bool toTopLevel, int ownerKind)
+{
+    if (m_nKind != CatalogResources && m_nKind != CatalogClassifier && m_nKind != CatalogNorms &&
+        m_nKind != CatalogOwnNorms)
+        return {};
+    if (!m_bOpen || !m_node)
+        return {};
+    // Norms go below norms of the kind they become; resources and sections
+    // below sections.
+    int parentKind = CatalogClassifier;
+    if (IsNormKind(m_nKind))
+        parentKind = ownerKind == CatalogNorms || ownerKind == CatalogOwnNorms ? ownerKind : m_nKind;
+    CCatalogCursor parent(m_pSource);
+    const bool found =
+        toTopLevel ? parent.Query(parentKind, QueryContainer) : parent.Query(parentKind, QueryById, newParentId);
+    if (!found || !parent.GetCurrentNode())
+        return {};
+    // A parent inside the moved subtree is refused (the DOM would refuse it too).
+    if (IsWithin(parent.GetCurrentNode(), m_node))
+        return {};
+    return parent.GetCurrentNode();
+}
+
+bool CCatalogCursor::MoveToPosition(int kind, int id, int newKind, bool toTopLevel, int newParentId, int position,
+                                    bool fromTopLevel, int oldParentId)
+{
+    if (!m_pSource)
+        return false;
+    const auto store = [this](int order) {
+        Edit();
+        return SetFieldInt("order", order) && Update();
+    };
+    if (IsSql()) {
+        CTransaction transaction(Connection());
+        CCatalogCursor shift(m_pSource), close(m_pSource);
+        QString order;
+        bool ok = transaction.IsOpen() && shift.ShiftOrder(position, 1, newKind, toTopLevel, newParentId) &&
+                  Query(kind, QueryById, id) && !IsEof() && GetField("order", order) &&
+                  MoveTo(newParentId, toTopLevel, newKind) && store(position);
+        ok = ok && close.ShiftOrder(LeadingInt(order), -1, kind, fromTopLevel, oldParentId);
+        return transaction.Finish(ok);
+    }
+
+    if (!Query(kind, QueryById, id) || IsEof() || !m_node)
+        return false;
+    const pugi::xml_node from = m_node.parent();
+    const pugi::xml_node target = XmlMoveTarget(newParentId, toTopLevel, newKind);
+    if (!from || !target)
+        return false;
+    // The orders of both sibling lists as they were, for a step that fails
+    // half way.
+    struct SavedOrder
+    {
+        pugi::xml_node node;
+        bool present;
+        QString value;
+    };
+    std::vector<SavedOrder> saved;
+    for (const pugi::xml_node parent : {from, target})
+        for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling())
+            if (child.type() == pugi::node_element)
+                saved.push_back({child, bool(child.attribute("order")), XmlAttr(child, "order")});
+    CCatalogCursor shift(m_pSource), close(m_pSource);
+    // Shifted first: a move within one parent counts the record among the
+    // siblings at the position it was dragged to.
+    bool ok = shift.ShiftOrder(position, 1, newKind, toTopLevel, newParentId);
+    const int shiftedOrder = LeadingInt(XmlAttr(m_node, "order"));
+    ok = ok && MoveTo(newParentId, toTopLevel, newKind) && store(position) &&
+         close.ShiftOrder(shiftedOrder, -1, kind, fromTopLevel, oldParentId);
+    if (ok)
+        return true;
+    if (m_node && m_node.parent() != from) {
+        CCatalogIndex *index = CatalogIndexIfCurrent(m_doc);
+        if (const pugi::xml_node back = XmlAppendNodeCopy(m_node, from, true, false, true, false))
+            m_node = back;
+        CatalogIndexChanged(index, from);
+    }
+    for (const SavedOrder &s : saved) {
+        if (s.present)
+            XmlSetAttr(s.node, "order", s.value, false);
+        else
+            XmlRemoveAttr(s.node, "order", false);
+    }
+    return false;
 }
 
 bool CCatalogCursor::SetUserOnSubtree(const QString *name)

@@ -1,6 +1,7 @@
 #include "core/DocumentKind.h"
 
 #include "core/Dates.h"
+#include "core/UniqueIds.h"
 #include "core/XmlHelpers.h"
 #include "platform/Text.h"
 
@@ -109,6 +110,38 @@ pugi::xml_node GeneralPrintElement(pugi::xml_node node)
             return {};
     }
     return {};
+}
+
+pugi::xml_node IncomeElement(pugi::xml_node node)
+{
+    if (const pugi::xml_node income = GeneralElement(node).child("income"))
+        return income;
+    if (!node)
+        return {};
+    return node.root().find_node(
+        [](pugi::xml_node n) { return n.type() == pugi::node_element && std::strcmp(n.name(), "income") == 0; });
+}
+
+pugi::xml_node PlaceIncomeElement(pugi::xml_node node, bool create, bool markModified)
+{
+    if (const pugi::xml_node income = GeneralElement(node).child("income"))
+        return income;
+    if (!node)
+        return {};
+    pugi::xml_node root = node.root().first_child();
+    while (root && root.type() != pugi::node_element)
+        root = root.next_sibling();
+    const pugi::xml_node stray = IncomeElement(node);
+    if (!root || (!stray && !create))
+        return {};
+    pugi::xml_node general = root.child("general");
+    if (!general)
+        general = XmlCreateElement(root, "general", QString(), markModified, true);
+    if (!general)
+        return {};
+    if (stray)
+        return XmlAppendNodeCopy(stray, general, true, markModified, false, false);
+    return XmlCreateElement(general, "income", QString(), markModified, true);
 }
 
 void SetMainSettingsDomProvider(std::function<XmlDocPtr()> provider)

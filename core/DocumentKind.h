@@ -33,6 +33,14 @@ pugi::xml_node GeneralElement(pugi::xml_node node);
 // document order, as "//general//print" selects it (it may lie deeper than
 // the block's children); the walk ends there.
 pugi::xml_node GeneralPrintElement(pugi::xml_node node);
+// The income block (overhead lines): general/income, else the first income
+// element anywhere, where older settings files kept it (directly under the
+// root). Null when there is none.
+pugi::xml_node IncomeElement(pugi::xml_node node);
+// The one place the income block is written, general/income. A block found
+// only elsewhere is moved there whole; with create, a missing block (and a
+// missing general block) is made empty. Null when there is none to write to.
+pugi::xml_node PlaceIncomeElement(pugi::xml_node node, bool create, bool markModified);
 
 // Print layout slots live as layout_<n>_scenario and layout_<n>_profile on
 // the general print element. A null document means the settings document

@@ -131,7 +131,7 @@ bool CIncomeLines::Load(pugi::xml_node document, bool skipCorrections)
 {
     if (!document)
         return false;
-    if (const pugi::xml_node income = GeneralElement(document).child("income")) {
+    if (const pugi::xml_node income = IncomeElement(document)) {
         m_lines.clear();
         const pugi::xpath_node_set children = XmlSelectNodes(income, "percentage");
         CSortedIndex index;
@@ -182,7 +182,8 @@ bool CIncomeLines::Save(pugi::xml_node document, bool markModified, bool skipCor
     if (!document)
         return false;
     const bool mark = markModified;
-    if (const pugi::xml_node income = GeneralElement(document).child("income")) {
+    // Written only to its one place: a block kept elsewhere moves there.
+    if (const pugi::xml_node income = PlaceIncomeElement(document, false, mark)) {
         XmlRemoveAllSelected(income, "percentage", mark);
         for (size_t i = 0; i < m_lines.size(); ++i) {
             const pugi::xml_node p = XmlCreateElement(income, "percentage", QString(), mark, true);

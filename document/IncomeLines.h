@@ -76,7 +76,9 @@ public:
 class CIncomeLines
 {
 public:
-    // From the document that the node belongs to; false without one.
+    // From the document that the node belongs to; false without one. The
+    // block is read where IncomeElement finds it and written where
+    // PlaceIncomeElement puts it (a document without one is not given one).
     bool Load(pugi::xml_node document, bool skipCorrections);
     bool Save(pugi::xml_node document, bool markModified, bool skipCorrections) const;
 

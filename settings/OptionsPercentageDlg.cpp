@@ -1,6 +1,7 @@
 #include "settings/OptionsPercentageDlg.h"
 
 #include "core/CopyPasteBlock.h"
+#include "core/DocumentKind.h"
 #include "core/GlobalSettings.h"
 #include "core/Numbers.h"
 #include "core/ResourceStrings.h"
@@ -653,11 +654,7 @@ void COptionsPercentageDlg::OnSetAsDefaults()
     if (!root)
         return;
     // The record writes into an income element that is there.
-    pugi::xml_node general = root.child("general");
-    if (!general)
-        general = XmlCreateElement(root, "general", QString(), false, true);
-    if (general && !general.child("income"))
-        XmlCreateElement(general, "income", QString(), false, true);
+    PlaceIncomeElement(root, true, false);
     // The corrections belong to one document.
     m_lines.Save(*settings, false, true);
     VelmMessageBox(kIdsSavedAsDefaults, MB_ICONINFORMATION);

@@ -1,5 +1,6 @@
 #include "shell/AppSettings.h"
 
+#include "core/DocumentKind.h"
 #include "core/Files.h"
 #include "core/GlobalSettings.h"
 #include "core/Language.h"
@@ -20,8 +21,35 @@ UnitsTable g_units;
 XmlDocPtr g_programSettings;
 
 // Sections copied from the shared file when the user's lacks them.
-constexpr const char *kCopiedSections[] = {"customers", "operators",     "favorites",
-                                           "salaries",  "amortizations", "income"};
+constexpr const char *kCopiedSections[] = {"customers", "operators", "favorites", "salaries", "amortizations"};
+
+// The income block goes where the income record reads and writes it
+// (general/income): a block an older file kept elsewhere is moved there,
+// a missing one is copied from the shared file or made empty. An empty
+// income directly under the root beside it, which older starts added, goes.
+bool PlaceUserIncome(pugi::xml_node settings, pugi::xml_node programSettings)
+{
+    const bool placed = bool(settings.child("general").child("income"));
+    bool changed = false;
+    if (!placed && IncomeElement(settings)) {
+        changed = bool(PlaceIncomeElement(settings, false, false));
+    } else if (!placed) {
+        pugi::xml_node general = settings.child("general");
+        pugi::xml_node copy;
+        if (const pugi::xml_node shared = IncomeElement(programSettings))
+            copy = XmlAppendNodeCopy(shared, general, false, false, true, false);
+        if (!copy)
+            general.append_child("income");
+        changed = true;
+    }
+    const pugi::xml_node leftover = settings.child("income");
+    if (leftover && !leftover.first_child() && !leftover.first_attribute() &&
+        settings.child("general").child("income")) {
+        settings.remove_child(leftover);
+        changed = true;
+    }
+    return changed;
+}
 
 QString PrivateCatalogFile()
 {
@@ -123,9 +151,12 @@ bool UpgradeUserSettings(pugi::xml_node userSettings, pugi::xml_node programSett
     for (const char *section : {"general", "print_custom_strings"})
         if (!settings.child(section))
             settings.append_child(section);
+    // After the general block is there.
+    const bool incomeChanged = PlaceUserIncome(settings, programSettings);
+    const bool changed = incomeChanged || childCount() != before;
     if (added)
-        *added = childCount() != before;
-    if (childCount() != before)
+        *added = changed;
+    if (changed)
         XmlNoteChange(settings);
     return true;
 }

@@ -645,21 +645,10 @@ bool CTreeDropTarget::DropOnNorms(CTreeNormativi *pane, const CDragDropItem &rec
         QTreeWidgetItem *oldParent = dragged->parent();
         const bool oldTop = !oldParent || pane->GroupOf(oldParent) == 101;
         const int oldParentId = oldTop ? 0 : int(pane->GetItemData(oldParent));
-        CDataSource *source = pane->SourceOf(dragged);
-        CCatalogCursor shift(source);
-        if (!shift.ShiftOrder(position, 1, newKind, newTop, newParentId))
+        CCatalogCursor cursor(pane->SourceOf(dragged));
+        if (!cursor.MoveToPosition(oldKind, int(pane->GetItemData(dragged)), newKind, newTop, newParentId, position,
+                                   oldTop, oldParentId))
             return true;
-        CCatalogCursor cursor(source);
-        if (!cursor.Query(oldKind, QueryById, int(pane->GetItemData(dragged))) || cursor.IsEof())
-            return true;
-        const int oldOrder = LeadingInt(Field(cursor, "order"));
-        if (!cursor.MoveTo(newParentId, newTop, newKind))
-            return true;
-        cursor.Edit();
-        if (!cursor.SetFieldInt("order", position) || !cursor.Update())
-            return true;
-        CCatalogCursor close(source);
-        close.ShiftOrder(oldOrder, -1, oldKind, oldTop, oldParentId);
         QTreeWidgetItem *moved = pane->MoveItem(newParent, dragged, after, true);
         if (moved)
             pane->SelectItem(moved);
@@ -703,10 +692,12 @@ bool CTreeDropTarget::DropOnPricesDlg(CPricesDlg *dialog, const CDragDropItem &r
     // The dialog's tree shows one kind; its top level has no parent record.
     QTreeWidgetItem *newParent = target;
     const int newParentId = target ? int(tree->GetItemData(target)) : 0;
-    if (!cursor.MoveTo(newParentId, !target))
-        return true;
+    // Opened before the move, so that the section reads its records as they
+    // were and the moved one is added once, below.
     if (target)
         target->setExpanded(true);
+    if (!cursor.MoveTo(newParentId, !target))
+        return true;
     // Sections come before resources.
     QTreeWidgetItem *level = newParent ? newParent : tree->invisibleRootItem();
     int sections = 0, resources = 0;

@@ -211,10 +211,15 @@ void CTreeSagataves::FillDocumentItems(pugi::xml_node element, QTreeWidgetItem *
 
 void CTreeSagataves::SetNameFormat(int pattern)
 {
+    // Built anew from the entries' fields: a part of the old label may hold
+    // hyphens of its own.
+    const pugi::xml_node settings = SettingsDocument();
     for (int i = 0; i < topLevelItemCount(); ++i) {
         QTreeWidgetItem *item = topLevelItem(i);
-        if (GetItemData(item) != 0)
-            item->setText(0, ReorderFavoriteLabel(item->text(0), m_nFormat, pattern));
+        if (GetItemData(item) == 0)
+            continue;
+        if (const pugi::xml_node entry = FindFavorite(settings, int(GetItemData(item))))
+            item->setText(0, FormatFavoriteLabel(entry, pattern));
     }
     SortRoots();
     m_nFormat = pattern;

@@ -210,6 +210,28 @@ TEST_F(FavoritesFixture, PatternsDetachAndTheMenu)
     EXPECT_TRUE(QFile::exists(file)) << "the file itself stays";
 }
 
+// Each pattern's labels come from the entries' fields, hyphens in them and
+// all, whatever pattern they are switched from.
+TEST_F(FavoritesFixture, PatternSwitchesKeepHyphensInEveryField)
+{
+    ASSERT_TRUE(pane->AddFavoriteFile(nullptr, Write(QStringLiteral("h.vrv"), R"(<?xml version="1.0" encoding="utf-8"?>
+<data_file type="standart"><general><document nr="T-1" day="5-a" month="1-b" year="2009-c" customer="SIA A-B"/>
+</general></data_file>
+)")));
+    ASSERT_TRUE(pane->AddFavoriteFile(nullptr, Write(QStringLiteral("a.vrv"), kStandard)));
+    const char *const expected[][2] = {
+        {"7-2026.3.4-SIA Koks", "T-1-2009-c.1-b.5-a-SIA A-B"},
+        {"2009-c.1-b.5-a-T-1-SIA A-B", "2026.3.4-7-SIA Koks"},
+        {"SIA A-B-T-1-2009-c.1-b.5-a", "SIA Koks-7-2026.3.4"},
+    };
+    const int patterns[] = {FavoriteByDate, FavoriteByCustomer, FavoriteByNumber, FavoriteByCustomer,
+                            FavoriteByDate, FavoriteByNumber,   FavoriteByNumber};
+    for (const int pattern : patterns) {
+        pane->SetNameFormat(pattern);
+        EXPECT_EQ(Roots(), QStringList({expected[pattern][0], expected[pattern][1]})) << pattern;
+    }
+}
+
 TEST_F(FavoritesFixture, OnlyAChildDragsItsElementFromThePanesCopy)
 {
     ASSERT_TRUE(pane->AddFavoriteFile(nullptr, Write(QStringLiteral("a.vrv"), kStandard)));

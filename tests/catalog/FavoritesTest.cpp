@@ -8,7 +8,7 @@
 
 namespace {
 
-TEST(Favorites, LabelsOfThePatternsAndTheirReordering)
+TEST(Favorites, LabelsOfThePatterns)
 {
     const struct
     {
@@ -18,24 +18,6 @@ TEST(Favorites, LabelsOfThePatternsAndTheirReordering)
     for (const auto &l : labels)
         EXPECT_EQ(FormatFavoriteLabel(l.pattern, "12", "2026", "3", "4", "SIA Koks"), QString::fromUtf8(l.label))
             << l.pattern;
-
-    const struct
-    {
-        const char *from;
-        int fromPattern;
-        int toPattern;
-        const char *to;
-    } moves[] = {
-        {"12-2026.3.4-SIA Koks", 0, 2, "SIA Koks-12-2026.3.4"},
-        {"12-2026.3.4-SIA Koks", 0, 1, "2026.3.4-12-SIA Koks"},
-        {"SIA Koks-12-2026.3.4", 2, 0, "12-2026.3.4-SIA Koks"},
-        {"2026.3.4-12-SIA Koks", 1, 2, "SIA Koks-12-2026.3.4"},
-        // A number with a hyphen splits at that hyphen.
-        {"A-7-2026.3.4-Koks", 0, 2, "2026.3.4-Koks-A-7"},
-    };
-    for (const auto &m : moves)
-        EXPECT_EQ(ReorderFavoriteLabel(QString::fromUtf8(m.from), m.fromPattern, m.toPattern), QString::fromUtf8(m.to))
-            << m.from;
 }
 
 TEST(Favorites, ResolvedPaths)

@@ -1,5 +1,6 @@
 #include "CatalogTestEnv.h"
 #include "catalog/NormsCatalog.h"
+#include "catalog/gui/TreeDropTarget.h"
 #include "catalog/gui/TreeNormativi.h"
 #include "core/ResourceStrings.h"
 #include "core/TreeItemKinds.h"
@@ -254,6 +255,122 @@ TEST_P(NormsPaneTest, AdministratorsMoveInTheMainCatalogueIsStored)
     EXPECT_EQ(m_pane->GetItemData(m_pane->topLevelItem(0)), 1200);
     EXPECT_EQ(Order(CatalogNorms, 1200), QStringLiteral("0"));
     EXPECT_EQ(Order(CatalogNorms, 1100), QStringLiteral("1"));
+}
+
+// Two sections of norms for the administrator's drags.
+constexpr const char *kDragNormsXml = R"(<?xml version="1.0" encoding="utf-8"?>
+<item id="1000" name="Normatīvi">
+	<item id="1100" order="0" type="1" name="A">
+		<item id="1110" order="0" type="0" name="a1" code="A-1"/>
+		<item id="1120" order="1" type="0" name="a2" code="A-2"/>
+		<item id="1130" order="2" type="0" name="a3" code="A-3"/>
+	</item>
+	<item id="1200" order="1" type="1" name="B">
+		<item id="1210" order="0" type="0" name="b1" code="B-1"/>
+		<item id="1220" order="1" type="0" name="b2" code="B-2"/>
+	</item>
+</item>
+)";
+
+// A trigger refuses to give the norm a new parent.
+bool RefuseReparentOf1130()
+{
+    for (const QString &name : QSqlDatabase::connectionNames()) {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (!db.isOpen() || !db.tables().contains(QStringLiteral("tblNorms"), Qt::CaseInsensitive))
+            continue;
+        QSqlQuery query(db);
+        if (db.driverName() == QStringLiteral("QSQLITE"))
+            return query.exec(QStringLiteral("CREATE TRIGGER stay_1130 BEFORE UPDATE ON tblNorms WHEN old.id = 1130 "
+                                             "AND new.parent_id IS NOT old.parent_id "
+                                             "BEGIN SELECT RAISE(ABORT, 'stays'); END"));
+        const bool made =
+            query.exec(QStringLiteral("CREATE FUNCTION stay_1130() RETURNS trigger AS $$ BEGIN IF OLD.id = 1130 AND "
+                                      "NEW.parent_id IS DISTINCT FROM OLD.parent_id THEN RAISE EXCEPTION 'stays'; "
+                                      "END IF; RETURN NEW; END $$ LANGUAGE plpgsql")) &&
+            query.exec(QStringLiteral("CREATE TRIGGER stay_1130 BEFORE UPDATE ON tblnorms FOR EACH ROW "
+                                      "EXECUTE FUNCTION stay_1130()"));
+        if (!made)
+            ADD_FAILURE() << qPrintable(query.lastError().text());
+        return made;
+    }
+    return false;
+}
+
+// An administrator's drags in the main catalogue: the pane and the stored
+// orders agree after each, every sibling list numbered 0..n-1; a move the
+// store refuses changes no order.
+TEST_P(NormsPaneTest, AdministratorsDragsOfNormsKeepTheOrdersWhole)
+{
+    LoadWith(0, kDragNormsXml, false);
+    if (IsSkipped())
+        return;
+    m_pane->show();
+    Find(1100)->setExpanded(true);
+    Find(1200)->setExpanded(true);
+    const auto drag = [&](qint64 draggedId, qint64 targetId) {
+        QTreeWidgetItem *dragged = Find(draggedId);
+        QTreeWidgetItem *target = Find(targetId);
+        ASSERT_TRUE(dragged && target);
+        m_pane->scrollToItem(target);
+        const CDragDropItem record(DragSourceNorms, m_pane.get(), m_pane->IndexOf(dragged));
+        const QPoint point = m_pane->viewport()->mapTo(m_pane.get(), m_pane->visualItemRect(target).center());
+        CTreeDropTarget::DropOnNorms(m_pane.get(), record, DropEffectMove, point);
+    };
+    // The ids below a section in the pane, and its stored orders in the same order.
+    const auto ids = [&](qint64 section) {
+        std::vector<qint64> found;
+        QTreeWidgetItem *item = Find(section);
+        for (int i = 0; item && i < item->childCount(); ++i)
+            found.push_back(m_pane->GetItemData(item->child(i)));
+        return found;
+    };
+    const auto orders = [&](const std::vector<qint64> &children) {
+        QStringList found;
+        for (const qint64 id : children)
+            found << Order(CatalogNorms, int(id));
+        return found.join(u' ');
+    };
+    const struct
+    {
+        qint64 dragged, target;
+        std::vector<qint64> a, b;
+    } steps[] = {
+        {1120, 1210, {1110, 1130}, {1210, 1120, 1220}}, // after a norm of another section
+        {1110, 1200, {1130}, {1210, 1120, 1220, 1110}}, // onto a section: last
+        {1110, 1210, {1130}, {1210, 1110, 1120, 1220}}, // within its own section
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.dragged);
+        drag(step.dragged, step.target);
+        EXPECT_EQ(ids(1100), step.a);
+        EXPECT_EQ(ids(1200), step.b);
+        EXPECT_EQ(orders(step.a), step.a.size() == 1 ? "0" : "0 1");
+        EXPECT_EQ(orders(step.b), step.b.size() == 3 ? "0 1 2" : "0 1 2 3");
+    }
+
+    if (GetParam() == CatalogBackend::Xml)
+        return;
+    ASSERT_TRUE(RefuseReparentOf1130());
+    drag(1130, 1210);
+    EXPECT_EQ(ids(1100), std::vector<qint64>({1130}));
+    EXPECT_EQ(ids(1200), std::vector<qint64>({1210, 1110, 1120, 1220}));
+    EXPECT_EQ(orders({1130}), "0");
+    EXPECT_EQ(orders({1210, 1110, 1120, 1220}), "0 1 2 3") << "the shift went back with the refused move";
+}
+
+// Refused moves change nothing: a section into its own subtree.
+TEST_P(NormsPaneTest, ARefusedMoveKeepsEveryOrder)
+{
+    LoadWith(0, kDragNormsXml, false);
+    if (IsSkipped())
+        return;
+    CCatalogCursor cursor(m_env->Main());
+    EXPECT_FALSE(cursor.MoveToPosition(CatalogNorms, 1100, CatalogNorms, false, 1110, 0, true, 0));
+    EXPECT_FALSE(cursor.MoveToPosition(CatalogNorms, 1100, CatalogNorms, false, 987654, 0, true, 0));
+    for (const auto &[id, order] :
+         {std::pair{1100, "0"}, {1200, "1"}, {1110, "0"}, {1120, "1"}, {1130, "2"}, {1210, "0"}, {1220, "1"}})
+        EXPECT_EQ(Order(CatalogNorms, id), QString::fromLatin1(order)) << id;
 }
 
 TEST_P(NormsPaneTest, RefusalsForReadOnlyUsersAndTheMainCatalogue)

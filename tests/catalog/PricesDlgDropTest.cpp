@@ -90,4 +90,85 @@ TEST(PricesDlgDrop, SectionsBeforeResourcesAndTheGapClosed)
     EXPECT_EQ(Order(env.Main(), CatalogResources, 240), "0");
 }
 
+// Sections below B never opened: B1 with a resource, B2 empty.
+constexpr const char *kClosedXml = R"(<?xml version="1.0" encoding="utf-8"?>
+<settings>
+	<defaults>
+		<item id="100" order="0" type="64" name="A">
+			<subitem id="130" order="0" type="64" name="a-res1"/>
+			<subitem id="140" order="1" type="64" name="a-res2"/>
+			<subitem id="150" order="2" type="64" name="a-res3"/>
+		</item>
+		<item id="200" order="1" type="64" name="B">
+			<item id="210" order="0" type="64" name="B1">
+				<subitem id="215" order="0" type="64" name="b1-res"/>
+			</item>
+			<item id="220" order="1" type="64" name="B2"/>
+		</item>
+	</defaults>
+</settings>
+)";
+
+class PricesDlgDropTest : public ::testing::TestWithParam<CatalogBackend>
+{
+};
+
+// A resource dropped on a section never opened shows there once, after the
+// section's own records, and every sibling list keeps its orders 0..n-1.
+TEST_P(PricesDlgDropTest, ADropOnASectionNeverOpenedShowsTheResourceOnce)
+{
+    CCatalogTestEnv env(GetParam());
+    if (!env.Available())
+        GTEST_SKIP() << BackendName(GetParam()) << " is not available";
+    ASSERT_TRUE(env.Load(SourceLoadMain, kClosedXml).isEmpty());
+    CTreeDropTarget::RegisterDropHandlers();
+    CPricesDlg dialog(0, 64, 0);
+    dialog.show();
+    CTreeDropTarget target;
+    target.Register(&dialog);
+    CPricesTreeCtrl *tree = dialog.GetTree();
+    for (const qint64 id : {100, 200})
+        Find(tree, tree->invisibleRootItem(), id)->setExpanded(true);
+    QApplication::processEvents();
+
+    const auto drop = [&](qint64 draggedId, qint64 targetId) {
+        QTreeWidgetItem *dragged = Find(tree, tree->invisibleRootItem(), draggedId);
+        QTreeWidgetItem *section = Find(tree, tree->invisibleRootItem(), targetId);
+        ASSERT_TRUE(dragged && section);
+        ASSERT_FALSE(section->isExpanded());
+        tree->scrollToItem(section);
+        const CDragDropItem record(DragSourceTree, tree, tree->IndexOf(dragged));
+        QDropEvent event(QPointF(tree->visualItemRect(section).center()), Qt::MoveAction, &record, Qt::LeftButton,
+                         Qt::NoModifier);
+        static_cast<QObject &>(target).eventFilter(tree->viewport(), &event);
+    };
+    const auto children = [&](qint64 id) {
+        std::vector<qint64> ids;
+        QTreeWidgetItem *item = Find(tree, tree->invisibleRootItem(), id);
+        for (int i = 0; item && i < item->childCount(); ++i)
+            ids.push_back(tree->GetItemData(item->child(i)));
+        return ids;
+    };
+    const auto orders = [&](const std::vector<qint64> &ids) {
+        QStringList found;
+        for (const qint64 id : ids)
+            found << QString::number(LeadingInt(Order(env.Main(), CatalogResources, int(id))));
+        return found.join(u' ');
+    };
+
+    drop(140, 220);
+    EXPECT_EQ(children(220), std::vector<qint64>({140}));
+    EXPECT_EQ(orders({140}), "0");
+    EXPECT_EQ(children(100), std::vector<qint64>({130, 150}));
+    EXPECT_EQ(orders({130, 150}), "0 1");
+
+    drop(130, 210);
+    EXPECT_EQ(children(210), std::vector<qint64>({215, 130}));
+    EXPECT_EQ(orders({215, 130}), "0 1");
+    EXPECT_EQ(children(100), std::vector<qint64>({150}));
+    EXPECT_EQ(orders({150}), "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, PricesDlgDropTest, VELM_CATALOG_BACKENDS, BackendParamName);
+
 } // namespace

@@ -374,15 +374,25 @@ class CatalogEditXmlTest : public CatalogTest
 {
 };
 
-TEST_P(CatalogEditXmlTest, OnlyResourcesClassifierAndOwnNormsMove)
+TEST_P(CatalogEditXmlTest, ResourcesClassifierAndBothKindsOfNormsMove)
 {
     CCatalogCursor norm(Main());
     ASSERT_TRUE(norm.Query(CatalogNorms, QueryById, 1120));
-    EXPECT_FALSE(norm.MoveTo(1200, false));
+    EXPECT_TRUE(norm.MoveTo(1200, false));
     QString parent;
     ASSERT_TRUE(norm.Query(CatalogNorms, QueryById, 1120));
     ASSERT_TRUE(norm.GetParentId(parent));
+    EXPECT_EQ(parent, "1200");
+    // Not into its own subtree.
+    ASSERT_TRUE(norm.Query(CatalogNorms, QueryById, 1110));
+    EXPECT_FALSE(norm.MoveTo(1116, false));
+    ASSERT_TRUE(norm.Query(CatalogNorms, QueryById, 1110));
+    ASSERT_TRUE(norm.GetParentId(parent));
     EXPECT_EQ(parent, "1100");
+    // A price stays with its resource.
+    CCatalogCursor price(Main());
+    ASSERT_TRUE(price.Query(CatalogPrices, QueryById, 1121));
+    EXPECT_FALSE(price.MoveTo(110, false));
 
     CCatalogCursor own(Main());
     ASSERT_TRUE(own.Query(CatalogOwnNorms, QueryById, 540));

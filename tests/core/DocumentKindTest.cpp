@@ -73,6 +73,42 @@ TEST(DocumentKind, GeneralBlockAndItsPrintElement)
     EXPECT_FALSE(GeneralPrintElement(pugi::xml_node()));
 }
 
+// The income block is read at general/income, else wherever the first one
+// lies; it is written only at general/income, a block from elsewhere moved
+// there whole.
+TEST(DocumentKind, IncomeBlockReadAnywhereWrittenInOnePlace)
+{
+    struct Case
+    {
+        const char *xml;
+        const char *read;  // the name of the block read, null for none
+        const char *write; // the name of the block at general/income afterwards, null for none
+    } cases[] = {
+        {"<settings><income name='old'/><general><income name='g'/></general></settings>", "g", "g"},
+        {"<settings><income name='old'/><general/></settings>", "old", "old"},
+        {"<settings><customers/><income name='old'/></settings>", "old", "old"},
+        {"<data_file><general><income name='g'/></general></data_file>", "g", "g"},
+        {"<settings><general/></settings>", nullptr, nullptr},
+    };
+    for (const Case &c : cases) {
+        const XmlDocPtr doc = Doc(c.xml);
+        const pugi::xml_node read = IncomeElement(*doc);
+        EXPECT_STREQ(read ? read.attribute("name").value() : nullptr, c.read) << c.xml;
+        const pugi::xml_node placed = PlaceIncomeElement(*doc, false, false);
+        EXPECT_EQ(placed, GeneralElement(*doc).child("income")) << c.xml;
+        EXPECT_STREQ(placed ? placed.attribute("name").value() : nullptr, c.write) << c.xml;
+        EXPECT_EQ(IncomeElement(*doc), placed) << c.xml;
+        // Nothing is dropped: every block is still there.
+        EXPECT_EQ(XmlSelectNodes(*doc, "//income").size(), XmlSelectNodes(*Doc(c.xml), "//income").size()) << c.xml;
+    }
+    // Made when asked, the general block too.
+    const XmlDocPtr empty = Doc("<settings/>");
+    const pugi::xml_node made = PlaceIncomeElement(*empty, true, false);
+    EXPECT_TRUE(made);
+    EXPECT_EQ(made, empty->child("settings").child("general").child("income"));
+    EXPECT_FALSE(IncomeElement(pugi::xml_node()));
+}
+
 TEST(PrintLayout, PresetsByKindAndReadsStoredSlots)
 {
     struct Case

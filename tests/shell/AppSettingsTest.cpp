@@ -80,8 +80,12 @@ TEST(AppSettings, AnEmptyUserSettingsGainsAllTenSectionsOnce)
     QStringList names;
     for (const pugi::xml_node child : settings.children())
         names << QString::fromUtf8(child.name());
-    EXPECT_EQ(names, QStringList({"customers", "operators", "favorites", "salaries", "amortizations", "income",
-                                  "standart", "defaults", "general", "print_custom_strings"}));
+    EXPECT_EQ(names, QStringList({"customers", "operators", "favorites", "salaries", "amortizations", "standart",
+                                  "defaults", "general", "print_custom_strings"}));
+    // The overhead lines go where the income record keeps them.
+    const pugi::xml_node line = settings.child("general").child("income").child("percentage");
+    EXPECT_EQ(XmlAttr(line, "name"), "P");
+    EXPECT_NE(XmlAttr(line, "id"), "14");
 
     // Copied with fresh ids, the copy's own element included.
     const pugi::xml_node customer = settings.child("customers").child("customer");
@@ -112,6 +116,34 @@ TEST(AppSettings, AnEmptyUserSettingsGainsAllTenSectionsOnce)
     EXPECT_FALSE(partial->child("settings").child("customers").first_child());
     EXPECT_EQ(XmlAttr(partial->child("settings").child("defaults"), "converted"), "");
     EXPECT_FALSE(UpgradeUserSettings(*Parse("<other/>"), *shared));
+}
+
+// An income block an older file kept under the root moves to general whole,
+// once; an empty one that older starts left beside general/income goes.
+TEST(AppSettings, AnIncomeBlockElsewhereMovesOverOnce)
+{
+    const XmlDocPtr shared = Parse(kShared);
+    const XmlDocPtr user = Parse(R"(<settings><income vat="12"><percentage id="7" name="Mans"/></income></settings>)");
+    bool added = false;
+    ASSERT_TRUE(UpgradeUserSettings(*user, *shared, &added));
+    EXPECT_TRUE(added);
+    const pugi::xml_node settings = user->child("settings");
+    EXPECT_FALSE(settings.child("income"));
+    const pugi::xml_node income = settings.child("general").child("income");
+    EXPECT_EQ(XmlAttr(income, "vat"), "12");
+    EXPECT_EQ(XmlAttr(income.child("percentage"), "id"), "7");
+    EXPECT_EQ(XmlAttr(income.child("percentage"), "name"), "Mans");
+    EXPECT_EQ(XmlSelectNodes(*user, "//income").size(), 1u);
+    const QByteArray once = XmlToUtf8(*user);
+    ASSERT_TRUE(UpgradeUserSettings(*user, *shared, &added));
+    EXPECT_FALSE(added);
+    EXPECT_EQ(XmlToUtf8(*user), once);
+
+    const XmlDocPtr leftover = Parse("<settings><general><income vat=\"5\"/></general><income/></settings>");
+    ASSERT_TRUE(UpgradeUserSettings(*leftover, *shared, &added));
+    EXPECT_TRUE(added);
+    EXPECT_EQ(XmlSelectNodes(*leftover, "//income").size(), 1u);
+    EXPECT_EQ(XmlAttr(leftover->child("settings").child("general").child("income"), "vat"), "5");
 }
 
 TEST(AppSettings, UnitsSkipWhatLacksItsIdsOrName)
