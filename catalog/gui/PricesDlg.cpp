@@ -221,6 +221,8 @@ void CPricesDlg::BuildControls()
     m_tree->SetAuxiliary(m_aux != 0);
     m_tree->SetDataExchange([this] { return SaveExchange(); });
     leftLayout->addWidget(m_tree, 1);
+    // The label's mnemonic takes the keyboard to the tree.
+    static_cast<QLabel *>(m_controls[kIdcPricesTreeLabel])->setBuddy(m_tree);
     if (m_mode == 0)
         m_treeToolbar = MakeToolbar(kPricesTreeToolbar0, int(std::size(kPricesTreeToolbar0)), kIdcPricesTreeToolbar);
     else
