@@ -27,12 +27,17 @@ public:
         QFile::copy(SampleUserSettings(), UserSettingsFile());
         QFile::setPermissions(UserSettingsFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         m_registry = MakeTestDir(QStringLiteral("machine")) + QStringLiteral("/velm_machine.ini");
-        CPluginLoader::Instance().SetRegistryFile(m_registry);
+        // An environment inside another gives the outer one its registration
+        // file back, never the program's own.
+        CPluginLoader &loader = CPluginLoader::Instance();
+        if (loader.RegistryFile() != CPluginLoader::DefaultRegistryFile())
+            m_previousRegistry = loader.RegistryFile();
+        loader.SetRegistryFile(m_registry);
         ClearProviderEnvironment();
     }
     ~CSettingsTestEnv()
     {
-        CPluginLoader::Instance().SetRegistryFile(QString());
+        CPluginLoader::Instance().SetRegistryFile(m_previousRegistry);
         ClearProviderEnvironment();
     }
     CSettingsTestEnv(const CSettingsTestEnv &) = delete;
@@ -61,6 +66,8 @@ public:
     }
 
 private:
+    QString m_previousRegistry;
+
     static void ClearProviderEnvironment()
     {
         for (const char *name : {"VELM_TEST_PROVIDER_SOURCE", "VELM_TEST_PROVIDER2_SOURCE", "VELM_TEST_PROVIDER5_SOURCE",
