@@ -389,6 +389,7 @@ void CPricesDlg::BuildControls()
     auto *estimateLabel = label(kIdcPricesEstimateLabel, kIdsPricesTreeLabelEstimate);
     estimateLabel->setParent(right);
     rightLayout->insertWidget(0, estimateLabel);
+    estimateLabel->setBuddy(m_list);
 
     auto *close = new QPushButton(LoadString(kIdsPricesClose), this);
     close->setObjectName(QStringLiteral("1"));

@@ -10,6 +10,7 @@
 #include "core/Language.h"
 #include "platform/StringTable.h"
 #include "shell/PropertySheetBase.h"
+#include "shell/TabControlBar.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -18,7 +19,8 @@
 namespace {
 
 // Where a window comes from: the state the program is in and the command
-// that opens it; 0 checks the main window itself in that state.
+// that opens it; 0 checks the main window itself in that state, a negative
+// number the main window with that catalogue tab (-1 the first) shown.
 enum class Where { Estimate, Summary, NoDocument };
 struct WindowSource
 {
@@ -44,6 +46,11 @@ const WindowSource kWindows[] = {
     {"page_setup", Where::Estimate, kCmdFilePageSetup},
     {"print", Where::Estimate, kCmdFilePrint},
     {"item_templates", Where::Estimate, kCmdEditTemplates},
+    {"add_work_from_norms", Where::Estimate, kCmdAddWorkFromNorms},
+    {"by_costs", Where::Estimate, kCmdViewByCosts},
+    {"price_groups", Where::Estimate, kCmdDocPriceGroups},
+    {"prices_tab", Where::Estimate, -2},
+    {"favourites_tab", Where::Estimate, -3},
     {"summary_frame", Where::Summary, 0},
     {"summary_settings", Where::Summary, MainMenu::kCmdDocumentSettings},
     {"default_frame", Where::NoDocument, 0},
@@ -59,6 +66,7 @@ const WindowSource kWindows[] = {
     {"program_settings", Where::NoDocument, kCmdSettings},
     {"admin_settings", Where::NoDocument, kCmdAdminSettings},
     {"about", Where::NoDocument, kCmdAppAbout},
+    {"actual_costs", Where::NoDocument, kCmdDeFactoSheet},
 };
 
 QString ScreenshotFolder()
@@ -144,8 +152,11 @@ TEST_P(ReadableWindows, EveryWindowReadsWhole)
         SCOPED_TRACE(source.name);
         ASSERT_TRUE(Enter(source.where));
         const QString name = QString::fromLatin1(source.name);
-        if (source.command == 0) {
+        if (source.command <= 0) {
+            if (source.command < 0)
+                frame->GetNormsPanel()->SetActivePage(-source.command - 1);
             Inspect(name, frame, problems, checked);
+            frame->GetNormsPanel()->SetActivePage(0);
             ++windows;
             continue;
         }
