@@ -21,7 +21,7 @@ namespace {
 // Handled but without an entry of their own, each for its reason.
 const std::map<int, const char *> kWithoutEntry = {
     // The accelerator of the find bar's edit is Ctrl+F, which the find
-    // bar's menu entry (32942) carries; the bar focuses its edit when shown.
+    // bar's menu entry (32942) carries too: one key starts one command.
     {kCmdFocusFindEdit, "Ctrl+F is the find bar entry's"},
     // The print button of the print preview's bar reaches the frame through
     // the preview, which the print commands open.
