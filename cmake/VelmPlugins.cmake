@@ -22,8 +22,9 @@ function(velm_add_plugin target)
     endif()
 endfunction()
 
-# Runs the registration tool over the registered plug-ins into
-# velm_machine.ini beside the program, as installing them would.
+# Runs the registration tool over the registered plug-ins into a fresh
+# velm_machine.ini beside the program, as installing them would: nothing
+# that a run or a test left there stays.
 function(velm_register_plugins)
     get_property(plugins GLOBAL PROPERTY VELM_REGISTERED_PLUGINS)
     set(files)
@@ -32,6 +33,7 @@ function(velm_register_plugins)
     endforeach()
     set(stamp ${CMAKE_BINARY_DIR}/plugins-registered.stamp)
     add_custom_command(OUTPUT ${stamp}
+        COMMAND ${CMAKE_COMMAND} -E rm -f ${VELM_RUNTIME_DIR}/velm_machine.ini
         COMMAND velm_regsvr ${files}
         COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
         DEPENDS velm_regsvr ${plugins}

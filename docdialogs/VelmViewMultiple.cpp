@@ -94,6 +94,8 @@ CVelmViewMultiple::CVelmViewMultiple(QWidget *parent) : CDocView(parent)
     m_pHeader = new QLabel(this);
     m_pHeader->setObjectName(QString::number(kHeaderLabelId));
     m_pHeader->setTextFormat(Qt::PlainText);
+    // A long header takes a second line rather than losing its end.
+    m_pHeader->setWordWrap(true);
 
     auto *settings = new QPushButton(LoadString(kIdsFormSummaryView + 1), this);
     settings->setObjectName(QString::number(kSettingsButtonId));

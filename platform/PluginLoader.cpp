@@ -97,6 +97,7 @@ extern "C" void RegisterClassEntry(void *context, const char *name, const char *
 // static libraries privately), so the registration file chosen for the
 // run lives on the application object, where all copies find it.
 constexpr const char *kRegistryFileProperty = "velm_registry_file";
+constexpr const char *kExtraFolderProperty = "velm_extra_plugin_folder";
 
 } // namespace
 
@@ -138,6 +139,23 @@ void CPluginLoader::SetRegistryFile(const QString &path)
         app->setProperty(kRegistryFileProperty, path.isEmpty() ? QVariant() : QVariant(path));
 }
 
+void CPluginLoader::SetExtraPluginFolder(const QString &folder)
+{
+    m_extraFolder = folder;
+    if (QCoreApplication *app = QCoreApplication::instance())
+        app->setProperty(kExtraFolderProperty, folder.isEmpty() ? QVariant() : QVariant(folder));
+}
+
+QString CPluginLoader::ExtraPluginFolder() const
+{
+    if (const QCoreApplication *app = QCoreApplication::instance()) {
+        const QVariant shared = app->property(kExtraFolderProperty);
+        if (shared.isValid())
+            return shared.toString();
+    }
+    return m_extraFolder;
+}
+
 HRESULT CPluginLoader::Fail(HRESULT hr, const QString &text)
 {
     m_lastError = text;
@@ -161,14 +179,23 @@ QLibrary *CPluginLoader::LoadLibrary(const QString &fileName, HRESULT *hr)
         Fail(*hr, QStringLiteral("plug-in \"%1\" refused: only files of the plug-in folder are loaded").arg(fileName));
         return nullptr;
     }
-    const QString folder = QFileInfo(PluginFolder()).canonicalFilePath();
-    const QFileInfo file(PluginFolder() + fileName);
-    // A link that leads out of the plug-in folder counts as outside.
-    if (folder.isEmpty() || !file.exists() || QFileInfo(file.canonicalFilePath()).absolutePath() != folder) {
+    QString path;
+    QStringList folders{PluginFolder()};
+    if (const QString extra = ExtraPluginFolder(); !extra.isEmpty())
+        folders << extra + QLatin1Char('/');
+    for (const QString &candidate : std::as_const(folders)) {
+        const QString folder = QFileInfo(candidate).canonicalFilePath();
+        const QFileInfo file(candidate + fileName);
+        // A link that leads out of the plug-in folder counts as outside.
+        if (!folder.isEmpty() && file.exists() && QFileInfo(file.canonicalFilePath()).absolutePath() == folder) {
+            path = file.canonicalFilePath();
+            break;
+        }
+    }
+    if (path.isEmpty()) {
         Fail(*hr, QStringLiteral("plug-in \"%1\" is not in the plug-in folder").arg(fileName));
         return nullptr;
     }
-    const QString path = file.canonicalFilePath();
     if (QLibrary *lib = m_libraries.value(path))
         return lib;
     auto lib = std::make_unique<QLibrary>(path);

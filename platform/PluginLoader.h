@@ -12,8 +12,9 @@ class QLibrary;
 // Creates plug-in objects by class id, our stand-in for in-process servers.
 // The machine-wide registration file (velm_machine.ini beside the program)
 // maps a class id to the file name of its library; libraries are loaded
-// only from the program's own plug-in folder, whatever a registration or a
-// setting names: a registered name with a folder part is refused.
+// only from the program's own plug-in folder (and a second folder that the
+// code, never a setting, names), whatever a registration or a setting
+// names: a registered name with a folder part is refused.
 class CPluginLoader
 {
 public:
@@ -27,6 +28,11 @@ public:
     // Another registration file (tests, setup tools); empty restores the
     // default. The choice holds for the loaders of plug-ins too.
     void SetRegistryFile(const QString &path);
+    // A second folder of trusted plug-ins, searched after the program's
+    // own: the tests' plug-ins lie beside the tests, never in the program's
+    // folder. Empty: none. The choice holds for the loaders of plug-ins too.
+    void SetExtraPluginFolder(const QString &folder);
+    QString ExtraPluginFolder() const;
 
     // Library file name registered for the class; empty when none.
     QString RegisteredLibrary(const QUuid &clsid) const;
@@ -60,6 +66,7 @@ private:
     HRESULT Fail(HRESULT hr, const QString &text);
 
     QString m_registryFile;
+    QString m_extraFolder;
     // Libraries stay loaded until FreeUnusedLibraries; they are never
     // unloaded at exit, when objects of theirs may still be held.
     QHash<QString, QLibrary *> m_libraries;

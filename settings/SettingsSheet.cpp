@@ -44,6 +44,12 @@ protected:
     }
 };
 
+SchedulePageMaker &ScheduleDefaultsPageMaker()
+{
+    static SchedulePageMaker maker;
+    return maker;
+}
+
 CVelmView *EstimateViewOf(CVelmDoc *document)
 {
     if (!document)
@@ -55,6 +61,11 @@ CVelmView *EstimateViewOf(CVelmDoc *document)
 }
 
 } // namespace
+
+void SetScheduleDefaultsPageMaker(SchedulePageMaker maker)
+{
+    ScheduleDefaultsPageMaker() = std::move(maker);
+}
 
 int RunSettingsSheet(unsigned captionId, CVelmDoc *document, bool fromPrint)
 {
@@ -103,6 +114,11 @@ int RunSettingsSheet(unsigned captionId, CVelmDoc *document, bool fromPrint)
             sheet.AddPage(offers);
             break;
         }
+        case SettingsPage::OtherSchedule:
+            if (ScheduleDefaultsPageMaker())
+                if (CPropertyPageVelm *schedule = ScheduleDefaultsPageMaker()())
+                    sheet.AddPage(schedule);
+            break;
         case SettingsPage::OtherEx:
             sheet.AddPage(new COptionsOtherExDlg);
             break;

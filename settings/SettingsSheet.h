@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+
+class CPropertyPageVelm;
 class CVelmDoc;
 
 // The program settings sheet (caption 150, no document: the defaults that
@@ -7,3 +10,9 @@ class CVelmDoc;
 // document. From printing only the print pages of the current print kind
 // are offered. Returns IDOK or IDCANCEL.
 int RunSettingsSheet(unsigned captionId, CVelmDoc *document, bool fromPrint);
+
+// The schedule settings page bound to the defaults of new estimates, made
+// by the schedule's library, which registers its maker; without one the
+// program sheet goes without the page.
+using SchedulePageMaker = std::function<CPropertyPageVelm *()>;
+void SetScheduleDefaultsPageMaker(SchedulePageMaker maker);

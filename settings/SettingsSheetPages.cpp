@@ -17,6 +17,7 @@ int SettingsPageIcon(SettingsPage page)
     case SettingsPage::Percentage:
         return 3;
     case SettingsPage::OtherAlternatives:
+    case SettingsPage::OtherSchedule:
     case SettingsPage::OtherEx:
         return 0;
     case SettingsPage::Net:
@@ -47,7 +48,9 @@ std::vector<SettingsPage> SettingsSheetPages(bool defaults, int documentKind, bo
         pages.insert(pages.end(), {P::PrintExStandard, P::PrintExLBN501, P::PrintExLBN501_6, P::PrintExLBN501_7});
     if (!fromPrint && (defaults || standard))
         pages.push_back(P::OtherAlternatives);
+    // The schedule page edits here the defaults of new estimates; a
+    // document's schedule settings have a sheet of their own.
     if (defaults)
-        pages.insert(pages.end(), {P::OtherEx, P::Net});
+        pages.insert(pages.end(), {P::OtherSchedule, P::OtherEx, P::Net});
     return pages;
 }

@@ -19,6 +19,7 @@ enum class SettingsPage {
     PrintExLBN501_6 = 1597,
     PrintExLBN501_7 = 1598,
     OtherAlternatives = 1593,
+    OtherSchedule = 1592,
     OtherEx = 255,
     Net = 225,
 };

@@ -84,8 +84,8 @@ bool CMainFrame::OnMainCommand(int command, CCmdUI *ui)
         if (prices.command != command)
             continue;
         if (ui)
-            // The auxiliary databases stay closed; the main ones need the right to prices.
-            ui->Enable(prices.aux == 0 && g_Settings.GetUserRight(UR_PRICES) != kNoAccess);
+            // Main and auxiliary databases alike need the right to prices.
+            ui->Enable(g_Settings.GetUserRight(UR_PRICES) != kNoAccess);
         else
             OpenPricesDlg(prices.kind, prices.aux);
         return true;

@@ -2,6 +2,7 @@
 
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
+#include "shell/MainMenuIds.h"
 #include "shell/ResourceIds.h"
 
 #include <QKeySequence>
@@ -10,17 +11,31 @@
 
 namespace {
 
+using namespace MainMenu;
+
 // A menu item: a command (with its id), a separator, or the start or end
-// of a popup. Texts are numbered in order, so the tables hold no text ids.
+// of a popup. Texts are numbered in order, so the tables hold no text ids;
+// entries added after the numbering was laid down name their text (and
+// their status text) themselves.
 struct Item
 {
     enum Kind { Command, Separator, Popup, End } kind;
     int command = 0;
+    unsigned text = 0;
+    unsigned status = 0;
 };
 
 Item Cmd(int command)
 {
     return {Item::Command, command};
+}
+Item Cmd(int command, unsigned text, unsigned status)
+{
+    return {Item::Command, command, text, status};
+}
+Item NamedPopup(unsigned text)
+{
+    return {Item::Popup, 0, text};
 }
 const Item kSep{Item::Separator};
 const Item kPopup{Item::Popup};
@@ -67,25 +82,56 @@ std::vector<Item> Join(std::initializer_list<std::vector<Item>> parts)
     return all;
 }
 
-// The estimate's menu adds the import and the templates popup.
+// The estimate's document tools and its tracking dialogs, in a popup of
+// their own after the view popup.
+std::vector<Item> EstimateDocumentPopup()
+{
+    return {NamedPopup(kIdsDocumentPopup),
+            Cmd(kCmdDocumentSettings, kIdsFormDocumentSettings, kIdsStatusDocumentSettings),
+            Cmd(kCmdDocumentOverheads, kIdsFormOverheads, kIdsStatusOverheads),
+            Cmd(kCmdTotalCorrection, kIdsTotalCorrection, kIdsStatusTotalCorrection),
+            kSep,
+            Cmd(kCmdViewByCosts, kIdsViewByCosts, kIdsStatusViewByCosts),
+            Cmd(kCmdDocPriceGroups, kIdsDocPriceGroups, kIdsStatusDocPriceGroups),
+            kSep,
+            Cmd(kCmdDocRequisites, kIdsDocRequisites, kIdsStatusDocRequisites),
+            Cmd(kCmdDocProcessing, kIdsDocProcessing, kIdsStatusDocProcessing),
+            Cmd(kCmdCheckIntegrity, kIdsCheckIntegrity, kIdsStatusCheckIntegrity),
+            Cmd(kCmdAddToFavorites, kIdsAddToFavorites, kIdsStatusAddToFavorites),
+            Cmd(kCmdSaveToDatabase, kIdsSaveToDatabase, kIdsStatusSaveToDatabase),
+            kSep,
+            Cmd(kCmdWorkPerformance, kIdsWorkPerformance, kIdsStatusWorkPerformance),
+            Cmd(kCmdAcceptanceActs, kIdsAcceptanceActs, kIdsStatusAcceptanceActs),
+            Cmd(kCmdChangeActs, kIdsChangeActs, kIdsStatusChangeActs),
+            Cmd(kCmdSchedule, kIdsSchedule, kIdsStatusSchedule),
+            Cmd(kCmdInvoices, kIdsInvoices, kIdsStatusInvoices),
+            Cmd(kCmdPriceOffers, kIdsPriceOffers, kIdsStatusPriceOffers),
+            kEnd};
+}
+
+// The estimate's menu adds the import, the templates popup and the
+// document popup.
 std::vector<Item> DocumentMenu(bool estimate)
 {
     const bool templates = estimate;
     std::vector<Item> edit = {kPopup,           Cmd(kCmdEditUndo), Cmd(kCmdEditRedo), kSep,
                               Cmd(kCmdEditCut), Cmd(kCmdEditCopy), Cmd(kCmdEditPaste)};
     if (templates)
-        edit.insert(edit.end(), {kSep, kPopup, Cmd(kCmdEditTemplates), kEnd});
+        edit.insert(edit.end(), {kSep, kPopup, Cmd(kCmdEditTemplates), kEnd, kSep,
+                                 Cmd(kCmdAddWorkFromNorms, kIdsAddWorkFromNorms, kIdsStatusAddWorkFromNorms)});
     edit.push_back(kEnd);
     std::vector<Item> file = {kPopup,        Cmd(kCmdFileNew),    Cmd(kCmdFileNewChoose), Cmd(kCmdFileOpen),
                               Cmd(kCmdFileClose), Cmd(kCmdFileSave), Cmd(kCmdFileSaveAs)};
     if (estimate)
         file.push_back(Cmd(kCmdFileImport));
-    file.insert(file.end(), {kSep, Cmd(kCmdFilePageSetup), Cmd(kCmdFilePrint), Cmd(kCmdFilePrintPreview), kSep,
-                             Cmd(kCmdFileMruFirst), kSep, Cmd(kCmdAppExit), kEnd});
+    file.insert(file.end(), {kSep, Cmd(kCmdFilePageSetup), Cmd(kCmdFilePrint), Cmd(kCmdFilePrintPreview),
+                             Cmd(kCmdExport, kIdsExport, kIdsStatusExport), kSep, Cmd(kCmdFileMruFirst), kSep,
+                             Cmd(kCmdAppExit), kEnd});
     return Join({file,
                  edit,
                  {kPopup, Cmd(kCmdViewToolbar), Cmd(kCmdViewStatusBar), kSep, Cmd(kCmdToggleNormsPanel),
                   Cmd(kCmdToggleLanguageBar), Cmd(kCmdToggleFindBar), kEnd},
+                 estimate ? EstimateDocumentPopup() : std::vector<Item>{},
                  DatabasePopup(),
                  ToolsPopup(),
                  WindowAndHelpPopups(true)});
@@ -130,10 +176,12 @@ QMenu *LoadMainMenu(int menuId, QWidget *parent)
     for (const Item &item : items) {
         switch (item.kind) {
         case Item::Command: {
-            const QString text = LoadString(++textId);
+            const QString text = LoadString(item.text ? item.text : ++textId);
             QAction *action = open.back()->addAction(text.section(QLatin1Char('\t'), 0, 0));
             action->setData(item.command);
             action->setObjectName(QString::number(item.command));
+            if (item.status)
+                action->setStatusTip(LoadString(item.status));
             const QString keys = text.section(QLatin1Char('\t'), 1);
             if (!keys.isEmpty())
                 action->setShortcut(QKeySequence::fromString(keys, QKeySequence::PortableText));
@@ -143,7 +191,7 @@ QMenu *LoadMainMenu(int menuId, QWidget *parent)
             open.back()->addSeparator();
             break;
         case Item::Popup:
-            open.push_back(open.back()->addMenu(LoadString(++textId)));
+            open.push_back(open.back()->addMenu(LoadString(item.text ? item.text : ++textId)));
             break;
         case Item::End:
             if (open.size() > 1)

@@ -96,8 +96,10 @@ CAddItemFindDlg::CAddItemFindDlg(QWidget *parent) : QDialog(parent)
     new CDialogPlacement(this, kIdd);
 
     auto *layout = new QGridLayout(this);
-    layout->addWidget(Named(new QLabel(Text(1), this), 1414), 0, 0);
+    auto *findLabel = Named(new QLabel(Text(1), this), 1414);
+    layout->addWidget(findLabel, 0, 0);
     m_editText = Named(new QLineEdit(this), kIdcText);
+    findLabel->setBuddy(m_editText);
     layout->addWidget(m_editText, 0, 1);
     auto *search = Named(new QPushButton(Text(2), this), kIdcSearch);
     search->setAutoDefault(false);

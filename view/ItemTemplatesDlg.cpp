@@ -205,9 +205,12 @@ CItemTemplatesDlg::CItemTemplatesDlg(QWidget *parent, XmlDocPtr settings)
                                  {kCmdAddTemplate, kCmdTemplateUp, kCmdTemplateDown, kCmdDeleteTemplate}, false);
     layout->addWidget(m_barTemplates, 8, 0);
 
+    // Each label's mnemonic takes the keyboard to its field.
     const auto field = [&](int row, int labelIndex, int id, QWidget *editor) {
-        layout->addWidget(new QLabel(labelIndex >= 0 ? FormText(labelIndex) : LoadString(kIdsItemTemplates + 1), this),
-                          row, 1);
+        auto *label =
+            new QLabel(labelIndex >= 0 ? FormText(labelIndex) : LoadString(kIdsItemTemplates + 1), this);
+        label->setBuddy(editor);
+        layout->addWidget(label, row, 1);
         layout->addWidget(Named(editor, id), row, 2, 1, 2);
     };
     m_editAmount = new QLineEdit(this);

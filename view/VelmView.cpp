@@ -191,25 +191,25 @@ void CVelmView::BuildForm()
         return e;
     };
     QLabel *amountLabel = label(kIdcAmountLabel, 1, du(150, 87, 44, 8));
-    m_editAmountFormula = edit(kIdcAmountFormula, du(195, 87, 53, 12));
+    m_editAmountFormula = edit(kIdcAmountFormula, du(201, 87, 47, 12));
     m_editAmountFormula->setMaxLength(1024);
     m_editAmount = edit(kIdcAmount, du(249, 87, 69, 12));
     m_editAmount->setEnabled(false);
-    QLabel *unitsLabel = label(kIdcUnitsLabel, 2, du(150, 101, 44, 8));
+    QLabel *unitsLabel = label(kIdcUnitsLabel, 2, du(150, 101, 50, 8));
     m_comboUnits = new QComboBox(this);
     m_comboUnits->setEditable(true);
     m_comboUnits->setInsertPolicy(QComboBox::NoInsert);
-    place(m_comboUnits, kIdcUnits, du(195, 101, 46, 12));
-    QLabel *basisLabel = label(kIdcBasisLabel, 3, du(241, 101, 44, 8));
-    m_editBasis = edit(kIdcBasis, du(288, 101, 30, 12));
-    QLabel *codeLabel = label(kIdcCodeLabel, 4, du(150, 115, 44, 8), true);
-    m_editCode = edit(kIdcCode, du(195, 115, 46, 12));
+    place(m_comboUnits, kIdcUnits, du(201, 101, 40, 12));
+    QLabel *basisLabel = label(kIdcBasisLabel, 3, du(243, 101, 50, 8));
+    m_editBasis = edit(kIdcBasis, du(294, 101, 24, 12));
+    QLabel *codeLabel = label(kIdcCodeLabel, 4, du(150, 115, 50, 8), true);
+    m_editCode = edit(kIdcCode, du(201, 115, 40, 12));
     m_editCode->setVisible(false);
-    QLabel *normsLabel = label(kIdcCodeNormsLabel, 5, du(241, 115, 44, 8), true);
-    m_editCodeNorms = edit(kIdcCodeNorms, du(288, 115, 30, 12));
+    QLabel *normsLabel = label(kIdcCodeNormsLabel, 5, du(243, 115, 50, 8), true);
+    m_editCodeNorms = edit(kIdcCodeNorms, du(294, 115, 24, 12));
     m_editCodeNorms->setVisible(false);
-    QLabel *commentLabel = label(kIdcCommentLabel, 6, du(145, 129, 49, 8));
-    m_editComment = edit(kIdcComment, du(195, 129, 123, 12));
+    QLabel *commentLabel = label(kIdcCommentLabel, 6, du(150, 129, 50, 8));
+    m_editComment = edit(kIdcComment, du(201, 129, 117, 12));
     QLabel *costsLabel = label(kIdcCostsLabel, 7, du(150, 155, 149, 8));
     amountLabel->setBuddy(m_editAmountFormula);
     unitsLabel->setBuddy(m_comboUnits);
@@ -230,7 +230,7 @@ void CVelmView::BuildForm()
     m_listInfo = new CStyledListCtrl(this);
     m_listInfo->ModifyStyle(0, LVS_SINGLESEL | LVS_NOCOLUMNHEADER);
     m_listInfo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    place(m_listInfo, kIdcInfoList, du(3, 3, 329, 32));
+    place(m_listInfo, kIdcInfoList, du(3, 3, 317, 32));
     m_listSummary = new CStyledListCtrl(this);
     m_listSummary->ModifyStyle(0, LVS_SINGLESEL | LVS_NOCOLUMNHEADER);
     m_listSummary->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -238,10 +238,10 @@ void CVelmView::BuildForm()
     place(m_listSummary, kIdcCostSummary, du(320, 87, 100, 54));
 
     auto *overheads = new QPushButton(FormText(8), this);
-    place(overheads, kIdcOverheads, du(335, 18, 93, 14));
+    place(overheads, kIdcOverheads, du(323, 18, 105, 14));
     connect(overheads, &QPushButton::clicked, this, &CVelmView::OnOverheads);
     auto *general = new QPushButton(FormText(9), this);
-    place(general, kIdcGeneralSettings, du(335, 3, 93, 14));
+    place(general, kIdcGeneralSettings, du(323, 3, 105, 14));
     connect(general, &QPushButton::clicked, this, [this] { RunCommand(kIdcGeneralSettings); });
 
     m_radioDisplay = new QButtonGroup(this);
@@ -250,7 +250,7 @@ void CVelmView::BuildForm()
         int id;
         QRect rect;
     } radios[] = {{kIdcDisplayStandard, du(311, 156, 53, 8)},
-                  {kIdcDisplayExtended, du(367, 156, 53, 8)},
+                  {kIdcDisplayExtended, du(367, 156, 61, 8)},
                   {kIdcDisplaySimplified, du(261, 143, 53, 8)}};
     for (int i = 0; i < 3; ++i) {
         auto *radio = new QRadioButton(FormText(10 + i), this);

@@ -625,6 +625,10 @@ std::optional<bool> CVelmView::CommandEnabled(int command) const
     case kCmdChangeActs:
     case kCmdSchedule:
     case kCmdInvoices:
+    case kIdcOverheads:
+    case kCmdTotalCorrection:
+    case kCmdDocRequisites:
+    case kCmdDocProcessing:
         return true;
     case kIdcDisplayStandard:
     case kIdcDisplayExtended:

@@ -221,6 +221,8 @@ void CPricesDlg::BuildControls()
     m_tree->SetAuxiliary(m_aux != 0);
     m_tree->SetDataExchange([this] { return SaveExchange(); });
     leftLayout->addWidget(m_tree, 1);
+    // The label's mnemonic takes the keyboard to the tree.
+    static_cast<QLabel *>(m_controls[kIdcPricesTreeLabel])->setBuddy(m_tree);
     if (m_mode == 0)
         m_treeToolbar = MakeToolbar(kPricesTreeToolbar0, int(std::size(kPricesTreeToolbar0)), kIdcPricesTreeToolbar);
     else
@@ -387,6 +389,7 @@ void CPricesDlg::BuildControls()
     auto *estimateLabel = label(kIdcPricesEstimateLabel, kIdsPricesTreeLabelEstimate);
     estimateLabel->setParent(right);
     rightLayout->insertWidget(0, estimateLabel);
+    estimateLabel->setBuddy(m_list);
 
     auto *close = new QPushButton(LoadString(kIdsPricesClose), this);
     close->setObjectName(QStringLiteral("1"));

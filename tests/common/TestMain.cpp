@@ -1,12 +1,15 @@
 #include "core/Startup.h"
+#include "platform/PluginLoader.h"
 #include "platform/Profile.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <clocale>
+#include <cstdio>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
@@ -55,13 +58,27 @@ int main(int argc, char **argv)
     std::setlocale(LC_ALL, "C");
     QLocale::setDefault(QLocale::c());
     SetProfileFolder(QString::fromLocal8Bit(qgetenv("VELM_PROFILE_DIR")));
+    // The tests' own plug-ins lie beside the tests, out of the program's folder.
+    CPluginLoader::Instance().SetExtraPluginFolder(QStringLiteral(VELM_TEST_PLUGIN_DIR));
     // As the program starts, with the C locale and the built-in texts.
     CStartupOptions startup;
     startup.numberLocale = QLocale::c();
     startup.languageModules = false;
     VelmStartup(startup);
 
-    const int rc = RUN_ALL_TESTS();
+    // No test may touch the program's registration file: what a test
+    // registers there would greet every later start of the program.
+    const auto machineFile = [] {
+        QFile file(CPluginLoader::DefaultRegistryFile());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray machineBefore = machineFile();
+    int rc = RUN_ALL_TESTS();
+    if (machineFile() != machineBefore) {
+        std::fprintf(stderr, "A test changed the program's registration file %s\n",
+                     qPrintable(CPluginLoader::DefaultRegistryFile()));
+        rc = 1;
+    }
     app.reset();
     return rc;
 }

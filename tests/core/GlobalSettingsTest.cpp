@@ -148,7 +148,7 @@ TEST(GlobalSettings, AFailingProviderIsLeftOutAndReported)
     CSettingsTestEnv env;
     QSettings(env.RegistryFile(), QSettings::IniFormat)
         .setValue("CLSID/CE1A8D4B-1E54-44CE-8C46-E93AF497007E/Library",
-                  QString(CPluginLoader::PluginFolder() + "libvelm_test_provider.so"));
+                  QString(CPluginLoader::Instance().ExtraPluginFolder() + "/libvelm_test_provider.so"));
     qputenv("VELM_TEST_PROVIDER_SOURCE", ProviderCatalogue().toUtf8());
     CGlobalSettings settings;
     EXPECT_TRUE(settings.Load(SourceLoadAll, false, false));

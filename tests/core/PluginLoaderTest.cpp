@@ -58,8 +58,10 @@ TEST(PluginLoader, LoadsOnlyFromItsOwnPluginFolder)
 {
     CSettingsTestEnv env;
     CPluginLoader &loader = CPluginLoader::Instance();
-    const QString real = CPluginLoader::PluginFolder() + kLibrary;
+    // The test plug-in lies beside the tests, not in the program's folder.
+    const QString real = loader.ExtraPluginFolder() + QLatin1Char('/') + kLibrary;
     ASSERT_TRUE(QFile::exists(real)) << qPrintable(real);
+    EXPECT_FALSE(QFile::exists(CPluginLoader::PluginFolder() + kLibrary));
     // Even the right library is refused when the registration names a path.
     const QString library = QString::fromLatin1(kLibrary);
     for (const QString &named : QStringList{real, "../plugins/" + library, "./" + library, "sub/" + library,
@@ -71,4 +73,10 @@ TEST(PluginLoader, LoadsOnlyFromItsOwnPluginFolder)
         EXPECT_FALSE(loader.GetLastError().isEmpty());
     }
     EXPECT_FALSE(loader.RegisterServer(real));
+    // Without the second folder the program knows only its own plug-ins.
+    const QString extra = loader.ExtraPluginFolder();
+    loader.SetExtraPluginFolder(QString());
+    EXPECT_FALSE(loader.RegisterServer(library));
+    loader.SetExtraPluginFolder(extra);
+    EXPECT_TRUE(loader.RegisterServer(library)) << qPrintable(loader.GetLastError());
 }

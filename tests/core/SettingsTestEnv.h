@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QString>
 #include <QtGlobal>
+#include <algorithm>
+#include <vector>
 
 // What the settings load reads, made fresh for one test: a user folder with
 // the sample user settings, the profile values of the data sources cleared,
@@ -27,12 +29,18 @@ public:
         QFile::copy(SampleUserSettings(), UserSettingsFile());
         QFile::setPermissions(UserSettingsFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         m_registry = MakeTestDir(QStringLiteral("machine")) + QStringLiteral("/velm_machine.ini");
+        Live().push_back(this);
         CPluginLoader::Instance().SetRegistryFile(m_registry);
         ClearProviderEnvironment();
     }
     ~CSettingsTestEnv()
     {
-        CPluginLoader::Instance().SetRegistryFile(QString());
+        // Environments may end in any order (a fixture's replaced one ends
+        // after its successor began): the newest one alive keeps its
+        // registration file; the program's own comes back only when none is.
+        std::vector<CSettingsTestEnv *> &live = Live();
+        live.erase(std::remove(live.begin(), live.end(), this), live.end());
+        CPluginLoader::Instance().SetRegistryFile(live.empty() ? QString() : live.back()->m_registry);
         ClearProviderEnvironment();
     }
     CSettingsTestEnv(const CSettingsTestEnv &) = delete;
@@ -61,6 +69,12 @@ public:
     }
 
 private:
+    static std::vector<CSettingsTestEnv *> &Live()
+    {
+        static std::vector<CSettingsTestEnv *> live;
+        return live;
+    }
+
     static void ClearProviderEnvironment()
     {
         for (const char *name : {"VELM_TEST_PROVIDER_SOURCE", "VELM_TEST_PROVIDER2_SOURCE", "VELM_TEST_PROVIDER5_SOURCE",

@@ -75,8 +75,9 @@ else()
     set(captions "N.p.k." "Kods" "Nosaukums" "Mērv." "Daudz." "Resursa" "Par 1 vienību" "Par apjomu" "Alga" "Mat.")
 endif()
 set(names "Demontāžas darbi" "Jumta seguma ieklāšana" "Latojuma izbūve")
-# The detailed printout's resource rows push the last category off page 1.
-if(NOT PRINTOUT MATCHES ":1$")
+# The detailed printout's resource rows push the last category off page 1,
+# and so do the local estimate's money captions with their currency.
+if(NOT PRINTOUT MATCHES ":1$" AND NOT PRINTOUT MATCHES "^ReportLBN:")
     list(APPEND names "Būvlaukuma sakārtošana" "Starpsumma")
 endif()
 foreach(text IN LISTS captions)

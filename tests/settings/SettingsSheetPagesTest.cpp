@@ -33,10 +33,11 @@ TEST(SettingsSheetPages, EachSheetGetsItsPagesInTreeOrder)
          Join({{P::General, P::Percentage, P::Variables},
                kGeneralPrint,
                kStandardPrint,
-               {P::OtherAlternatives, P::OtherEx, P::Net}})},
+               {P::OtherAlternatives, P::OtherSchedule, P::OtherEx, P::Net}})},
         // Without a document the defaults are edited, whatever else is asked.
         {"program sheet from print", true, 1, true, 300,
-         Join({{P::General, P::Percentage, P::Variables}, kGeneralPrint, kStandardPrint, {P::OtherEx, P::Net}})},
+         Join({{P::General, P::Percentage, P::Variables}, kGeneralPrint, kStandardPrint,
+               {P::OtherSchedule, P::OtherEx, P::Net}})},
         {"standard estimate", false, 1, false, 300,
          Join({{P::DocProperties, P::Variables, P::General}, kGeneralPrint, kStandardPrint, {P::OtherAlternatives}})},
         {"standard estimate from print, kind 300", false, 1, true, 300,
@@ -52,7 +53,7 @@ TEST(SettingsSheetPages, EachSheetGetsItsPagesInTreeOrder)
         SCOPED_TRACE(c.what);
         EXPECT_EQ(SettingsSheetPages(c.defaults, c.kind, c.fromPrint, c.printKind), c.want);
     }
-    EXPECT_EQ(SettingsSheetPages(true, 0, false, 0).size(), 16u);
+    EXPECT_EQ(SettingsSheetPages(true, 0, false, 0).size(), 17u);
     EXPECT_EQ(SettingsSheetPages(false, 1, false, 0).size(), 14u);
     for (int kind = 2; kind <= 5; ++kind)
         EXPECT_EQ(SettingsSheetPages(false, kind, false, 0).size(), 8u) << kind;

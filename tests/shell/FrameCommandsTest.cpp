@@ -155,7 +155,7 @@ TEST_F(FrameCommands, UpdateRulesFollowTheUsersRights)
     for (const int command : mainPrices)
         EXPECT_TRUE(Update(command).enabled) << command;
     for (const int command : auxPrices)
-        EXPECT_FALSE(Update(command).enabled) << command;
+        EXPECT_TRUE(Update(command).enabled) << command;
     // The actual-cost sheet follows its database: offered while it opens.
     {
         const ScopedProfileValue nowhere(QStringLiteral("de_facto_connection"),
@@ -171,6 +171,8 @@ TEST_F(FrameCommands, UpdateRulesFollowTheUsersRights)
     {
         const ScopedRights none({{UR_PRICES, 2}, {UR_DOC_EDIT, 2}});
         for (const int command : mainPrices)
+            EXPECT_FALSE(Update(command).enabled) << command;
+        for (const int command : auxPrices)
             EXPECT_FALSE(Update(command).enabled) << command;
         for (const int command : {kCmdFileNew, kCmdFileOpen, kCmdFileNewChoose})
             EXPECT_FALSE(Update(command).enabled) << command;

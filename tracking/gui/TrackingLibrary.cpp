@@ -2,6 +2,7 @@
 
 #include "document/VelmDoc.h"
 #include "platform/MessageBox.h"
+#include "settings/SettingsSheet.h"
 #include "tracking/gui/ActsLibrary.h"
 #include "tracking/gui/OptionsOtherScheduleDlg.h"
 #include "tracking/gui/PerformanceLibrary.h"
@@ -15,6 +16,11 @@ void RegisterTrackingLibrary()
     RegisterActsDialog();
     RegisterPerformanceDialog();
     RegisterScheduleDialog();
+    SetScheduleDefaultsPageMaker([]() -> CPropertyPageVelm * {
+        auto *page = new COptionsOtherScheduleDlg;
+        page->Attach(true, nullptr);
+        return page;
+    });
     SetScheduleSettingsRunner(
         [](QWidget *parent, CVelmDoc &doc) { return EditScheduleSettings(doc.GetDom(), parent) == IDOK; });
 }
