@@ -142,6 +142,65 @@ void CPrintTable::MeasureCells(CMeasureContext &dc, bool wrapped, bool natural, 
     }
 }
 
+void CPrintTable::MeasureNaturalAndWrapped(CMeasureContext &dc, IProgress *progress)
+{
+    const int dpiX = dc.DpiX();
+    for (int i = 0; i < GetRowCount(); ++i) {
+        if (progress) {
+            progress->StepIt();
+            progress->StepIt();
+        }
+        const CPrintTableRow *row = m_rows[size_t(i)].get();
+        for (int j = 0; j < row->GetCellCount(); ++j) {
+            CPrintTableCell *cell = row->GetCell(j);
+            if (!cell)
+                continue;
+            const int pad = ScaleFrom600(cell->m_margins.left(), dpiX) + ScaleFrom600(cell->m_margins.right(), dpiX) +
+                            ScaleFrom600(cell->m_indentX, dpiX);
+            int columns = 0;
+            const int end = std::min(j + cell->m_span, GetColumnCount());
+            for (int k = j; k < end; ++k)
+                columns += m_columns[size_t(k)]->m_width;
+            const QSize edges(1, 1);
+            dc.CalcTextRects(GetCellStyle(i, j), cell->m_charset, cell->m_text, std::max(1, m_width - pad),
+                             std::max(1, columns - pad), &cell->m_naturalExtent, &cell->m_wrappedExtent,
+                             &cell->m_minimumExtent);
+            cell->m_naturalExtent += edges;
+            cell->m_wrappedExtent += edges;
+            cell->m_minimumExtent += edges;
+        }
+    }
+}
+
+void CPrintTable::MeasureWrappedAgain(CMeasureContext &dc, IProgress *progress)
+{
+    const int dpiX = dc.DpiX();
+    for (int i = 0; i < GetRowCount(); ++i) {
+        if (progress)
+            progress->StepIt();
+        const CPrintTableRow *row = m_rows[size_t(i)].get();
+        for (int j = 0; j < row->GetCellCount(); ++j) {
+            CPrintTableCell *cell = row->GetCell(j);
+            if (!cell)
+                continue;
+            const quint16 style = GetCellStyle(i, j);
+            // One line at width 1 is one line at every width, as wide.
+            if (cell->m_minimumExtent.height() == dc.GetLineHeight(style, cell->m_charset) + 1) {
+                cell->m_wrappedExtent = cell->m_minimumExtent;
+                continue;
+            }
+            int available = 0;
+            const int end = std::min(j + cell->m_span, GetColumnCount());
+            for (int k = j; k < end; ++k)
+                available += m_columns[size_t(k)]->m_width;
+            available -= ScaleFrom600(cell->m_margins.left(), dpiX) + ScaleFrom600(cell->m_margins.right(), dpiX) +
+                         ScaleFrom600(cell->m_indentX, dpiX);
+            cell->Measure(dc, QSize(std::max(1, available), 0), &cell->m_wrappedExtent, &cell->m_minimumExtent,
+                          style);
+        }
+    }
+}
+
 void CPrintTable::ComputeColumnExtents(int dpiX)
 {
     for (const auto &column : m_columns) {
