@@ -278,9 +278,11 @@ std::vector<CTextLine> CMeasureContext::Lines(CFontEntry &entry, const QString &
     const CShapedText &shaped = Shape(entry, text);
     if (singleLine || shaped.firstWord < 0) {
         QString line = text;
-        for (QChar &c : line)
-            if (IsLineBreak(c))
-                c = QLatin1Char(' ');
+        // Only a text with line breaks is copied.
+        if (std::any_of(text.cbegin(), text.cend(), IsLineBreak))
+            for (QChar &c : line)
+                if (IsLineBreak(c))
+                    c = QLatin1Char(' ');
         return {{line, Ceil(shaped.width)}};
     }
     // The words and paragraphs again, in the order Shape found them.

@@ -5,6 +5,7 @@
 #include "records/PrintStyles.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 CPrintTable::CPrintTable(int columnCount, int width, int kind) : m_width(width), m_kind(kind)
 {
@@ -95,14 +96,22 @@ void CPrintTable::ComputeSpans()
 
 void CPrintTable::ApplyStyleMargins(const CPrintStyles &styles)
 {
+    // A table uses a handful of styles: each style's edges are read once.
+    std::unordered_map<quint16, QMargins> margins;
     for (int i = 0; i < GetRowCount(); ++i) {
         const CPrintTableRow *row = m_rows[size_t(i)].get();
         for (int j = 0; j < row->GetCellCount(); ++j) {
             if (CPrintTableCell *cell = row->GetCell(j)) {
                 const quint16 style = GetCellStyle(i, j);
-                cell->m_margins =
-                    QMargins(styles.GetCellEdge(style, true, true), styles.GetCellEdge(style, false, true),
-                             styles.GetCellEdge(style, true, false), styles.GetCellEdge(style, false, false));
+                auto found = margins.find(style);
+                if (found == margins.end())
+                    found = margins
+                                .emplace(style, QMargins(styles.GetCellEdge(style, true, true),
+                                                         styles.GetCellEdge(style, false, true),
+                                                         styles.GetCellEdge(style, true, false),
+                                                         styles.GetCellEdge(style, false, false)))
+                                .first;
+                cell->m_margins = found->second;
             }
         }
     }
