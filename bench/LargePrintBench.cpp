@@ -147,6 +147,8 @@ void BM_ReportBuild(benchmark::State &state, int profile)
     if (!e.Use() || FAILED(CPluginLoader::Instance().CreateInstance(kReportLBN, scenario)) || !scenario ||
         FAILED(scenario->Initialize(QString())) || FAILED(scenario->SetActiveProfile(profile)))
         return state.SkipWithError("no estimate or no LBN scenario");
+    // The print job that asks for a report is there first, as in the program.
+    CPrintJob job;
     QRect page(0, 0, 13000, 9000);
     CPrintTableArray tables;
     double totals[5] = {};
