@@ -157,10 +157,12 @@ private:
     void LayOutTable(CPrintTable &table, IProgress *progress);
     void SplitIntoStrips(CPrintTable &table);
     void RelayRange(CPrintTable &table, int first, int end);
-    void IndexPages();
+    // What is done once every table is laid out.
+    void EndPaginate();
     static void IndexRow(CPageIndex &index, const CPrintTableRow *row, int i);
     // The page count as page texts show it.
     QString PageCountText() const;
+    void IndexPages();
     void DrawCell(CPagePrinter &printer, CPrintTable &table, int row, int column, int x, int y, int rowHeight,
                   int spanWidth);
     void DrawWatermark(CPagePrinter &printer);
@@ -190,10 +192,10 @@ private:
 
     std::unique_ptr<CMeasureContext> m_pMeasure;
     CADODatabase *m_pDatabase = nullptr;
-    std::vector<CPageIndex> m_pageIndex;
     std::unique_ptr<CPagination> m_pPagination;
     // The placeholder cell's text as the scenario wrote it.
     QString m_strPlaceholderText;
+    std::vector<CPageIndex> m_pageIndex;
     QString m_strError;
     int m_nBusy = 0;
 };

@@ -216,7 +216,24 @@ bool CPrintJob::ContinuePaginate(int untilPage, int budgetMs)
     p.done = true;
     p.progress.reset();
     p.heights = {};
+    EndPaginate();
     return true;
+}
+
+void CPrintJob::EndPaginate()
+{
+    // The whole index again, as a job paginated at once has it.
+    IndexPages();
+}
+
+void CPrintJob::IndexPages()
+{
+    m_pageIndex.assign(m_tables.size(), CPageIndex());
+    for (size_t t = 0; t < m_tables.size(); ++t) {
+        const CPrintTable &table = *m_tables[t];
+        for (int i = 0; i < table.GetRowCount(); ++i)
+            IndexRow(m_pageIndex[t], table.GetRow(i), i);
+    }
 }
 
 void CPrintJob::IndexRow(CPageIndex &index, const CPrintTableRow *row, int i)
@@ -233,14 +250,4 @@ void CPrintJob::IndexRow(CPageIndex &index, const CPrintTableRow *row, int i)
     if (index.ranges[slot].first < 0)
         index.ranges[slot].first = i;
     index.ranges[slot].second = i + 1;
-}
-
-void CPrintJob::IndexPages()
-{
-    m_pageIndex.assign(m_tables.size(), CPageIndex());
-    for (size_t t = 0; t < m_tables.size(); ++t) {
-        const CPrintTable &table = *m_tables[t];
-        for (int i = 0; i < table.GetRowCount(); ++i)
-            IndexRow(m_pageIndex[t], table.GetRow(i), i);
-    }
 }
