@@ -32,8 +32,8 @@
 #include <QFile>
 #include <QMainWindow>
 #include <QPaintEngine>
-#include <QPainterPath>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QUuid>

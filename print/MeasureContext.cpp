@@ -225,8 +225,8 @@ void CMeasureContext::CalcTextRects(quint16 style, int charSet, const QString &t
         *minimum = Rect(entry, shaped, 1, singleLine);
 }
 
-void CMeasureContext::CalcTextRects(quint16 style, int charSet, const QString &text, int naturalWidth,
-                                    int wrappedWidth, QSize *natural, QSize *wrapped, QSize *minimum)
+void CMeasureContext::CalcTextRects(quint16 style, int charSet, const QString &text, int naturalWidth, int wrappedWidth,
+                                    QSize *natural, QSize *wrapped, QSize *minimum)
 {
     CFontEntry &entry = Entry(style, charSet);
     const CShapedText &shaped = Shape(entry, text);

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "document/EstimateCalc.h"
+#include "platform/Progress.h"
 #include "print/PagePrinter.h"
 #include "print/PrintDevice.h"
 #include "print/PrintTable.h"
-#include "platform/Progress.h"
 
 #include <QString>
 #include <functional>

@@ -68,7 +68,8 @@ int CPrintJob::DrawPageHeader(CPagePrinter &printer, bool measureOnly)
 int CPrintJob::DrawPageFooter(CPagePrinter &printer, int page, bool draw)
 {
     CMeasureContext &dc = Measure();
-    const QString pageText = FillTextArguments(LoadLangString(kIdsPageOfPages), {QString::number(page), PageCountText()});
+    const QString pageText =
+        FillTextArguments(LoadLangString(kIdsPageOfPages), {QString::number(page), PageCountText()});
     const int h = dc.CalcTextRect(PrintStyle::FOOTER, g_nPrintCharset, pageText, m_rcPage.Width()).height();
     const int n = int(m_footerLines.size());
     const int block = (n + 1) * h + ScaleFrom600(4, dc.DpiY());

@@ -204,8 +204,7 @@ void CPrintTable::MeasureWrappedAgain(CMeasureContext &dc, IProgress *progress)
                 available += m_columns[size_t(k)]->m_width;
             available -= ScaleFrom600(cell->m_margins.left(), dpiX) + ScaleFrom600(cell->m_margins.right(), dpiX) +
                          ScaleFrom600(cell->m_indentX, dpiX);
-            cell->Measure(dc, QSize(std::max(1, available), 0), &cell->m_wrappedExtent, &cell->m_minimumExtent,
-                          style);
+            cell->Measure(dc, QSize(std::max(1, available), 0), &cell->m_wrappedExtent, &cell->m_minimumExtent, style);
         }
     }
 }

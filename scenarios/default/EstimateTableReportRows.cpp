@@ -111,8 +111,7 @@ void CEstimateTableReport::AddResourceRows(const CItemInfo *work, CPrintTable *t
     ordered.reserve(work->m_linked.size());
     for (const CSubitemInfo *record : work->m_linked)
         ordered.emplace_back(ParseIntUtf8(record->m_node.attribute("order").value()), record);
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::stable_sort(ordered.begin(), ordered.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     std::vector<const CSubitemInfo *> records;
     records.reserve(ordered.size());
     for (const auto &entry : ordered)

@@ -422,10 +422,8 @@ TEST(PrintTable, OneLookMeasuringAgreesWithThePasses)
     CFixedAdvanceContext dc(600);
     dc.SetStyles(&styles);
     const char *const texts[][4] = {
-        {"abc def", "", "12,50 EUR", "7"},
-        {"abcdefgh ij kl mn", "xy", "1 234,56", "  ab   cd"},
-        {"ab\ncd", "ab\r\ncd\n", "   ", "A&B"},
-        {"a very long title that wraps in every column", nullptr, nullptr, "z"},
+        {"abc def", "", "12,50 EUR", "7"},      {"abcdefgh ij kl mn", "xy", "1 234,56", "  ab   cd"},
+        {"ab\ncd", "ab\r\ncd\n", "   ", "A&B"}, {"a very long title that wraps in every column", nullptr, nullptr, "z"},
         {"", "one", "two words", "x\n"},
     };
     const auto build = [&](CPrintTable &table) {
