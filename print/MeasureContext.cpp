@@ -225,6 +225,22 @@ void CMeasureContext::CalcTextRects(quint16 style, int charSet, const QString &t
         *minimum = Rect(entry, shaped, 1, singleLine);
 }
 
+void CMeasureContext::CalcTextRects(quint16 style, int charSet, const QString &text, int naturalWidth, int wrappedWidth,
+                                    QSize *natural, QSize *wrapped, QSize *minimum)
+{
+    CFontEntry &entry = Entry(style, charSet);
+    const CShapedText &shaped = Shape(entry, text);
+    const bool singleLine = entry.flags & Qt::TextSingleLine;
+    *minimum = Rect(entry, shaped, 1, singleLine);
+    // A text that takes one line at width 1 takes it at every width.
+    if (singleLine || shaped.firstWord < 0 || (shaped.words <= 1 && shaped.paragraphs <= 1)) {
+        *natural = *wrapped = *minimum;
+        return;
+    }
+    *natural = Rect(entry, shaped, naturalWidth, singleLine);
+    *wrapped = Rect(entry, shaped, wrappedWidth, singleLine);
+}
+
 const QFont &CMeasureContext::GetFont(const CFontSpec &spec)
 {
     return Entry(spec).font;
@@ -262,9 +278,11 @@ std::vector<CTextLine> CMeasureContext::Lines(CFontEntry &entry, const QString &
     const CShapedText &shaped = Shape(entry, text);
     if (singleLine || shaped.firstWord < 0) {
         QString line = text;
-        for (QChar &c : line)
-            if (IsLineBreak(c))
-                c = QLatin1Char(' ');
+        // Only a text with line breaks is copied.
+        if (std::any_of(text.cbegin(), text.cend(), IsLineBreak))
+            for (QChar &c : line)
+                if (IsLineBreak(c))
+                    c = QLatin1Char(' ');
         return {{line, Ceil(shaped.width)}};
     }
     // The words and paragraphs again, in the order Shape found them.

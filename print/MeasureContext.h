@@ -76,6 +76,9 @@ public:
     // The same in a box of that width and in a box of width 1 (the widest
     // word, or the whole line in a single-line style), looked up once.
     void CalcTextRects(quint16 style, int charSet, const QString &text, int boxWidth, QSize *wrapped, QSize *minimum);
+    // In a box of naturalWidth, of wrappedWidth and of width 1 at once.
+    void CalcTextRects(quint16 style, int charSet, const QString &text, int naturalWidth, int wrappedWidth,
+                       QSize *natural, QSize *wrapped, QSize *minimum);
 
     // The same for a font of its own; one line unless word-wrapped.
     const QFont &GetFont(const CFontSpec &spec);

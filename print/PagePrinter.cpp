@@ -3,6 +3,7 @@
 #include "core/Bitmap.h"
 #include "print/MeasureContext.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
 
@@ -228,6 +229,9 @@ int CPagePrinter::Text(CPageRect box, int flags, int fontSize, const QString &te
         const int align = flags & tfCenter ? tfCenter : flags & tfRight ? tfRight : 0;
         const int textFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine |
                               (flags & tfExpandTabs ? Qt::TextExpandTabs : 0);
+        // The lines are broken already: each is drawn at its baseline, where
+        // a one-line layout from the top of its box would put it.
+        const qreal ascent = QFontMetricsF(m_painter->font(), m_painter->device()).ascent();
         int lineTop = y;
         for (const CTextLine &line : lines) {
             int x = device.left();
@@ -240,7 +244,10 @@ int CPagePrinter::Text(CPageRect box, int flags, int fontSize, const QString &te
                 m_painter->fillRect(lineBox, background);
             // The text's own room, and some to spare for the last glyph's
             // overhang: nothing is clipped.
-            m_painter->drawText(lineBox.adjusted(0, 0, lineHeight, 0), textFlags, line.text);
+            if (flags & tfExpandTabs)
+                m_painter->drawText(lineBox.adjusted(0, 0, lineHeight, 0), textFlags, line.text);
+            else
+                m_painter->drawText(QPointF(lineBox.left(), lineBox.top() + ascent), line.text);
             lineTop += lineHeight;
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/EstimateCalc.h"
+#include "platform/Progress.h"
 #include "print/PagePrinter.h"
 #include "print/PrintDevice.h"
 #include "print/PrintTable.h"
@@ -72,7 +73,20 @@ public:
     // Lays out every table and gives every row its page and every column
     // its strip.
     void Paginate();
-    // Page count and totals into the scenario's placeholder row.
+    // The same in steps, for a preview that shows its first pages while the
+    // rest is laid out: ContinuePaginate goes on until the vertical page
+    // `untilPage` is whole (0: to the end) or `budgetMs` has passed (-1: no
+    // limit), and returns true once every table is laid out. Until then the
+    // page count is not known: page footers and the placeholder show "…".
+    void BeginPaginate();
+    bool ContinuePaginate(int untilPage, int budgetMs);
+    // The progress window closes; later steps run unseen.
+    void EndPaginateProgress();
+    bool IsPaginating() const;
+    // Pages that are laid out whole: all of them once pagination is over.
+    int GetPagesLaidOut() const;
+    // Page count and totals into the scenario's placeholder row; again
+    // from the scenario's text when called again.
     void ReplacePlaceholders(pugi::xml_node document);
     // Draws page n (from 1) of strips x vertical pages.
     void PrintPage(QPainter &painter, int page, bool preview = false);
@@ -119,6 +133,25 @@ private:
         std::vector<std::pair<int, int>> ranges;
         std::vector<int> headerRows;
     };
+    // Where a pagination run stands between its steps: the block heights, the
+    // position on the current page, and the table and row it goes on with.
+    struct CPagination
+    {
+        std::unique_ptr<IProgress> progress;
+        int pageHeight = 0;
+        int footerH = 0;
+        int headerH = 0;
+        int y = 0;
+        // Whether the current page holds a row yet: where header and footer
+        // leave no room, each row takes a page of its own.
+        bool pageUsed = false;
+        size_t table = 0;
+        // The next row of the current table; -1 before the table is laid out.
+        int row = -1;
+        int repeatH = 0;
+        std::vector<int> heights;
+        bool done = false;
+    };
 
     void ReadPrintSettings();
     bool RunEngine(pugi::xml_node document, int kind, int documentKind, ReportInParam &param);
@@ -126,6 +159,11 @@ private:
     void LayOutTable(CPrintTable &table, IProgress *progress);
     void SplitIntoStrips(CPrintTable &table);
     void RelayRange(CPrintTable &table, int first, int end);
+    // What is done once every table is laid out.
+    void EndPaginate();
+    static void IndexRow(CPageIndex &index, const CPrintTableRow *row, int i);
+    // The page count as page texts show it.
+    QString PageCountText() const;
     void IndexPages();
     // Which strip pages are printed, in print order.
     void ListPrintedPages();
@@ -159,6 +197,9 @@ private:
 
     std::unique_ptr<CMeasureContext> m_pMeasure;
     CADODatabase *m_pDatabase = nullptr;
+    std::unique_ptr<CPagination> m_pPagination;
+    // The placeholder cell's text as the scenario wrote it.
+    QString m_strPlaceholderText;
     std::vector<CPageIndex> m_pageIndex;
     // Strip and vertical page of each printed page.
     std::vector<std::pair<int, int>> m_printedPages;

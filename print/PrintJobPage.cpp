@@ -74,7 +74,7 @@ int CPrintJob::DrawPageFooter(CPagePrinter &printer, int page, bool draw)
 {
     CMeasureContext &dc = Measure();
     const QString pageText =
-        FillTextArguments(LoadLangString(kIdsPageOfPages), {QString::number(page), QString::number(GetPageCount())});
+        FillTextArguments(LoadLangString(kIdsPageOfPages), {QString::number(page), PageCountText()});
     const int h = dc.CalcTextRect(PrintStyle::FOOTER, g_nPrintCharset, pageText, m_rcPage.Width()).height();
     const int n = int(m_footerLines.size());
     // Each custom line takes the height of its own style.
@@ -348,13 +348,24 @@ void CPrintJob::DrawCell(CPagePrinter &printer, CPrintTable &table, int r, int j
     printer.RestoreState();
 }
 
+QString CPrintJob::PageCountText() const
+{
+    // Not known before the last table is laid out.
+    return IsPaginating() ? QStringLiteral("\u2026") : QString::number(GetPageCount());
+}
+
 void CPrintJob::ReplacePlaceholders(pugi::xml_node document)
 {
     CPrintTableCell *cell = m_pPlaceholderRow ? m_pPlaceholderRow->GetCell(0) : nullptr;
-    if (!cell || cell->m_text.isEmpty())
+    // A row not laid out yet is measured with the scenario's text.
+    if (!cell || (IsPaginating() && m_pPlaceholderRow->m_page < 1))
         return;
-    QString text = cell->m_text;
-    text.replace(QLatin1String("KQN_PAGES"), QString::number(GetPageCount()));
+    if (m_strPlaceholderText.isEmpty())
+        m_strPlaceholderText = cell->m_text;
+    if (m_strPlaceholderText.isEmpty())
+        return;
+    QString text = m_strPlaceholderText;
+    text.replace(QLatin1String("KQN_PAGES"), PageCountText());
     const DocumentKind kind = GetDocumentKind(document);
     if (kind == dkMulti || kind == dkObject) {
         double sum = 0;

@@ -6,14 +6,17 @@
 #include "print/PrintJob.h"
 #include "print/PrintStrings.h"
 
+#include <QElapsedTimer>
+
 void CPrintJob::LayOutTable(CPrintTable &table, IProgress *progress)
 {
     CMeasureContext &dc = Measure();
     table.ComputeSpans();
     table.ApplyStyleMargins(dc.Styles());
-    table.MeasureCells(dc, false, true, progress);
+    // The widths are shared out from the requested ones alone, so one look
+    // at each cell measures it in the table's width and in its columns'.
     table.DistributeWidth(0, -1);
-    table.MeasureCells(dc, true, false, progress);
+    table.MeasureNaturalAndWrapped(dc, progress);
     table.ComputeColumnExtents(dc.DpiX());
     table.EnforceMinimumWidths(0, -1);
     table.ShrinkToNaturalWidths();
@@ -68,6 +71,12 @@ void CPrintJob::SplitIntoStrips(CPrintTable &table)
 
 void CPrintJob::Paginate()
 {
+    BeginPaginate();
+    ContinuePaginate(0, -1);
+}
+
+void CPrintJob::BeginPaginate()
+{
     CWaitCursor wait(m_nBusy);
     CMeasureContext &dc = Measure();
     int rowCount = 0;
@@ -78,47 +87,103 @@ void CPrintJob::Paginate()
     progress->SetText(LoadString(kIdsPreparingPrint));
 
     CPagePrinter printer(m_rcPage, dc, nullptr);
-    const int pageHeight = m_rcPage.Height();
     const int footerH = DrawPageFooter(printer, 1, false);
     const int headerH = DrawPageHeader(printer, true);
+    m_pPagination = std::make_unique<CPagination>();
+    CPagination &p = *m_pPagination;
+    p.progress = std::move(progress);
+    p.pageHeight = m_rcPage.Height();
+    p.footerH = footerH;
+    p.headerH = headerH;
     // The first page carries the logo instead of the page header.
-    int y = m_bLogo ? ScaleFrom600(m_nLogoHeight, dc.DpiY()) : 0;
+    p.y = m_bLogo ? ScaleFrom600(m_nLogoHeight, dc.DpiY()) : 0;
     m_nPages = 1;
     m_nStrips = 1;
     m_bPageTooNarrow = false;
-    // Whether the current page holds a row yet: where header and footer
-    // leave no room, each row takes a page of its own.
-    bool pageUsed = false;
+    m_pageIndex.assign(m_tables.size(), CPageIndex());
+}
+
+void CPrintJob::EndPaginateProgress()
+{
+    if (m_pPagination && !m_pPagination->done)
+        m_pPagination->progress = std::make_unique<CSilentProgress>();
+}
+
+bool CPrintJob::IsPaginating() const
+{
+    return m_pPagination && !m_pPagination->done;
+}
+
+int CPrintJob::GetPagesLaidOut() const
+{
+    if (!IsPaginating())
+        return GetPageCount();
+    // The current vertical page may still take rows; those before it are
+    // whole, and they are pages of the first strip whatever follows.
+    return m_nPages - 1;
+}
+
+bool CPrintJob::ContinuePaginate(int untilPage, int budgetMs)
+{
+    if (!m_pPagination)
+        BeginPaginate();
+    CPagination &p = *m_pPagination;
+    if (p.done)
+        return true;
+    // Steps in the background leave the cursor alone.
+    int background = 1;
+    CWaitCursor wait(budgetMs >= 0 ? background : m_nBusy);
+    CMeasureContext &dc = Measure();
+    QElapsedTimer clock;
+    clock.start();
+    IProgress *progress = p.progress.get();
     const auto newPage = [&](int top) {
         ++m_nPages;
-        y = top;
-        pageUsed = false;
+        p.y = top;
+        p.pageUsed = false;
+    };
+    // Each step gets somewhere, however short its time.
+    bool worked = false;
+    const auto reached = [&] {
+        return (untilPage > 0 && m_nPages > untilPage) || (budgetMs >= 0 && worked && clock.elapsed() >= budgetMs);
     };
 
-    for (const auto &owned : m_tables) {
-        CPrintTable &table = *owned;
-        for (const auto &column : table.m_columns)
-            column->m_horizontalPage = 1;
-        LayOutTable(table, progress.get());
-        SplitIntoStrips(table);
-        // The split reads and sets widths only: one measuring in the final
-        // widths gives every cell its height.
-        table.MeasureCells(dc, true, false, progress.get());
-
-        if (table.m_keepTogether && y + table.GetHeight(dc.DpiY()) + footerH > pageHeight)
-            newPage(headerH);
-
-        int repeatH = 0;
+    for (; p.table < m_tables.size(); ++p.table, p.row = -1) {
+        CPrintTable &table = *m_tables[p.table];
         const int rows = table.GetRowCount();
-        std::vector<int> heights(static_cast<size_t>(rows));
-        for (int i = 0; i < rows; ++i)
-            heights[size_t(i)] = table.GetRow(i)->GetHeight(dc.DpiY());
-        for (int i = 0; i < rows; ++i) {
+        if (p.row < 0) {
+            if (reached())
+                return false;
+            for (const auto &column : table.m_columns)
+                column->m_horizontalPage = 1;
+            LayOutTable(table, progress);
+            SplitIntoStrips(table);
+            // The split reads and sets widths only: one measuring in the
+            // final widths gives every cell its height.
+            table.MeasureWrappedAgain(dc, progress);
+            worked = true;
+
+            if (table.m_keepTogether && p.y + table.GetHeight(dc.DpiY()) + p.footerH > p.pageHeight)
+                newPage(p.headerH);
+
+            p.repeatH = 0;
+            p.heights.resize(static_cast<size_t>(rows));
+            for (int i = 0; i < rows; ++i)
+                p.heights[size_t(i)] = table.GetRow(i)->GetHeight(dc.DpiY());
+            p.row = 0;
+        }
+        CPageIndex &index = m_pageIndex[p.table];
+        const std::vector<int> &heights = p.heights;
+        for (; p.row < rows; ++p.row) {
+            // Rows in batches between the looks at the clock.
+            if ((p.row & 255) == 0 && reached())
+                return false;
+            const int i = p.row;
             progress->StepIt();
             CPrintTableRow *row = table.GetRow(i);
             const int h = heights[size_t(i)];
             if (row->m_pageBreakBefore)
-                newPage(headerH);
+                newPage(p.headerH);
             int group = 0;
             if (row->m_keepWithNext)
                 for (int r = i + 1; r < rows; ++r) {
@@ -126,26 +191,38 @@ void CPrintJob::Paginate()
                     if (!table.GetRow(r)->m_keepWithNext)
                         break;
                 }
-            const int usable = pageHeight - repeatH - headerH - footerH;
+            const int usable = p.pageHeight - p.repeatH - p.headerH - p.footerH;
             if (usable <= 0) {
-                if (pageUsed)
-                    newPage(headerH + repeatH);
-            } else if (y + footerH + (h + group) % usable > pageHeight) {
+                if (p.pageUsed)
+                    newPage(p.headerH + p.repeatH);
+            } else if (p.y + p.footerH + (h + group) % usable > p.pageHeight) {
                 // A group taller than a page counts with the part that
                 // spills onto its last page.
-                newPage(headerH + repeatH);
+                newPage(p.headerH + p.repeatH);
             }
             row->m_page = m_nPages;
-            pageUsed = true;
-            y += h;
+            IndexRow(index, row, i);
+            worked = true;
+            p.pageUsed = true;
+            p.y += h;
             if (row->m_isHeader)
-                repeatH += h;
+                p.repeatH += h;
         }
         if (table.m_pageBreakAfter)
-            newPage(headerH);
+            newPage(p.headerH);
         else
-            y += ScaleFrom600(12, dc.DpiY());
+            p.y += ScaleFrom600(12, dc.DpiY());
     }
+    p.done = true;
+    p.progress.reset();
+    p.heights = {};
+    EndPaginate();
+    return true;
+}
+
+void CPrintJob::EndPaginate()
+{
+    // The whole index again, as a job paginated at once has it.
     IndexPages();
     ListPrintedPages();
 }
@@ -195,21 +272,23 @@ void CPrintJob::IndexPages()
     m_pageIndex.assign(m_tables.size(), CPageIndex());
     for (size_t t = 0; t < m_tables.size(); ++t) {
         const CPrintTable &table = *m_tables[t];
-        CPageIndex &index = m_pageIndex[t];
-        for (int i = 0; i < table.GetRowCount(); ++i) {
-            const CPrintTableRow *row = table.GetRow(i);
-            if (row->m_isHeader)
-                index.headerRows.push_back(i);
-            if (row->m_page < 1)
-                continue;
-            if (index.ranges.empty())
-                index.firstPage = row->m_page;
-            const size_t slot = size_t(row->m_page - index.firstPage);
-            if (slot >= index.ranges.size())
-                index.ranges.resize(slot + 1, {-1, -1});
-            if (index.ranges[slot].first < 0)
-                index.ranges[slot].first = i;
-            index.ranges[slot].second = i + 1;
-        }
+        for (int i = 0; i < table.GetRowCount(); ++i)
+            IndexRow(m_pageIndex[t], table.GetRow(i), i);
     }
+}
+
+void CPrintJob::IndexRow(CPageIndex &index, const CPrintTableRow *row, int i)
+{
+    if (row->m_isHeader)
+        index.headerRows.push_back(i);
+    if (row->m_page < 1)
+        return;
+    if (index.ranges.empty())
+        index.firstPage = row->m_page;
+    const size_t slot = size_t(row->m_page - index.firstPage);
+    if (slot >= index.ranges.size())
+        index.ranges.resize(slot + 1, {-1, -1});
+    if (index.ranges[slot].first < 0)
+        index.ranges[slot].first = i;
+    index.ranges[slot].second = i + 1;
 }

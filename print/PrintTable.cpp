@@ -5,6 +5,7 @@
 #include "records/PrintStyles.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 CPrintTable::CPrintTable(int columnCount, int width, int kind) : m_width(width), m_kind(kind)
 {
@@ -95,14 +96,22 @@ void CPrintTable::ComputeSpans()
 
 void CPrintTable::ApplyStyleMargins(const CPrintStyles &styles)
 {
+    // A table uses a handful of styles: each style's edges are read once.
+    std::unordered_map<quint16, QMargins> margins;
     for (int i = 0; i < GetRowCount(); ++i) {
         const CPrintTableRow *row = m_rows[size_t(i)].get();
         for (int j = 0; j < row->GetCellCount(); ++j) {
             if (CPrintTableCell *cell = row->GetCell(j)) {
                 const quint16 style = GetCellStyle(i, j);
-                cell->m_margins =
-                    QMargins(styles.GetCellEdge(style, true, true), styles.GetCellEdge(style, false, true),
-                             styles.GetCellEdge(style, true, false), styles.GetCellEdge(style, false, false));
+                auto found = margins.find(style);
+                if (found == margins.end())
+                    found = margins
+                                .emplace(style, QMargins(styles.GetCellEdge(style, true, true),
+                                                         styles.GetCellEdge(style, false, true),
+                                                         styles.GetCellEdge(style, true, false),
+                                                         styles.GetCellEdge(style, false, false)))
+                                .first;
+                cell->m_margins = found->second;
             }
         }
     }
@@ -138,6 +147,64 @@ void CPrintTable::MeasureCells(CMeasureContext &dc, bool wrapped, bool natural, 
                 cell->Measure(dc, box, &cell->m_naturalExtent, nullptr, style);
             if (wrapped)
                 cell->Measure(dc, box, &cell->m_wrappedExtent, &cell->m_minimumExtent, style);
+        }
+    }
+}
+
+void CPrintTable::MeasureNaturalAndWrapped(CMeasureContext &dc, IProgress *progress)
+{
+    const int dpiX = dc.DpiX();
+    for (int i = 0; i < GetRowCount(); ++i) {
+        if (progress) {
+            progress->StepIt();
+            progress->StepIt();
+        }
+        const CPrintTableRow *row = m_rows[size_t(i)].get();
+        for (int j = 0; j < row->GetCellCount(); ++j) {
+            CPrintTableCell *cell = row->GetCell(j);
+            if (!cell)
+                continue;
+            const int pad = ScaleFrom600(cell->m_margins.left(), dpiX) + ScaleFrom600(cell->m_margins.right(), dpiX) +
+                            ScaleFrom600(cell->m_indentX, dpiX);
+            int columns = 0;
+            const int end = std::min(j + cell->m_span, GetColumnCount());
+            for (int k = j; k < end; ++k)
+                columns += m_columns[size_t(k)]->m_width;
+            const QSize edges(1, 1);
+            dc.CalcTextRects(GetCellStyle(i, j), cell->m_charset, cell->m_text, std::max(1, m_width - pad),
+                             std::max(1, columns - pad), &cell->m_naturalExtent, &cell->m_wrappedExtent,
+                             &cell->m_minimumExtent);
+            cell->m_naturalExtent += edges;
+            cell->m_wrappedExtent += edges;
+            cell->m_minimumExtent += edges;
+        }
+    }
+}
+
+void CPrintTable::MeasureWrappedAgain(CMeasureContext &dc, IProgress *progress)
+{
+    const int dpiX = dc.DpiX();
+    for (int i = 0; i < GetRowCount(); ++i) {
+        if (progress)
+            progress->StepIt();
+        const CPrintTableRow *row = m_rows[size_t(i)].get();
+        for (int j = 0; j < row->GetCellCount(); ++j) {
+            CPrintTableCell *cell = row->GetCell(j);
+            if (!cell)
+                continue;
+            const quint16 style = GetCellStyle(i, j);
+            // One line at width 1 is one line at every width, as wide.
+            if (cell->m_minimumExtent.height() == dc.GetLineHeight(style, cell->m_charset) + 1) {
+                cell->m_wrappedExtent = cell->m_minimumExtent;
+                continue;
+            }
+            int available = 0;
+            const int end = std::min(j + cell->m_span, GetColumnCount());
+            for (int k = j; k < end; ++k)
+                available += m_columns[size_t(k)]->m_width;
+            available -= ScaleFrom600(cell->m_margins.left(), dpiX) + ScaleFrom600(cell->m_margins.right(), dpiX) +
+                         ScaleFrom600(cell->m_indentX, dpiX);
+            cell->Measure(dc, QSize(std::max(1, available), 0), &cell->m_wrappedExtent, &cell->m_minimumExtent, style);
         }
     }
 }

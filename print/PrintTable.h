@@ -51,6 +51,12 @@ public:
     // with the wrapped flag in the widths of its columns. Progress, when
     // given, steps once per row.
     void MeasureCells(CMeasureContext &dc, bool wrapped, bool natural, IProgress *progress = nullptr);
+    // The natural measuring and then the wrapped one in a single look at
+    // each cell; progress steps twice per row, as for the two.
+    void MeasureNaturalAndWrapped(CMeasureContext &dc, IProgress *progress = nullptr);
+    // The wrapped measuring again after the widths changed: a cell whose
+    // text takes one line even at width 1 keeps its extents.
+    void MeasureWrappedAgain(CMeasureContext &dc, IProgress *progress = nullptr);
     void ComputeColumnExtents(int dpiX);
     // Over columns [first, end); end < 0 means all.
     void DistributeWidth(int first, int end);

@@ -23,6 +23,8 @@ CMultiPagePreviewView::CMultiPagePreviewView(QWidget *parent) : QAbstractScrollA
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_nPagesNotZoomed = m_nPages = s_nDefaultPages;
     m_grid = PreviewGrid(m_nPages);
+    m_paginateTimer.setInterval(0);
+    connect(&m_paginateTimer, &QTimer::timeout, this, &CMultiPagePreviewView::PaginateMore);
 }
 
 CMultiPagePreviewView::~CMultiPagePreviewView() = default;
@@ -40,6 +42,10 @@ void CMultiPagePreviewView::SetDefaultPageCount(int pages)
 void CMultiPagePreviewView::SetJob(std::unique_ptr<CPrintJob> job, QSize paper, int printerDpi)
 {
     m_pJob = std::move(job);
+    if (m_pJob && m_pJob->IsPaginating())
+        m_paginateTimer.start();
+    else
+        m_paginateTimer.stop();
     m_paper = paper;
     m_nPrinterDpi = std::max(printerDpi, 1);
     m_cache.clear();
@@ -56,13 +62,47 @@ void CMultiPagePreviewView::SetJob(std::unique_ptr<CPrintJob> job, QSize paper, 
 
 std::unique_ptr<CPrintJob> CMultiPagePreviewView::ReleaseJob()
 {
+    m_paginateTimer.stop();
     m_cache.clear();
     return std::move(m_pJob);
 }
 
+void CMultiPagePreviewView::SetPaginatedHandler(std::function<void(CPrintJob &job)> handler)
+{
+    m_paginated = std::move(handler);
+}
+
+bool CMultiPagePreviewView::IsPaginating() const
+{
+    return m_pJob && m_pJob->IsPaginating();
+}
+
+void CMultiPagePreviewView::PaginateMore()
+{
+    if (!IsPaginating()) {
+        m_paginateTimer.stop();
+        return;
+    }
+    const int before = GetLastPage();
+    // Short steps keep the preview answering the user.
+    if (m_pJob->ContinuePaginate(0, 30)) {
+        m_paginateTimer.stop();
+        if (m_paginated)
+            m_paginated(*m_pJob);
+        // The pages drawn so far lack the page count.
+        m_cache.clear();
+    } else if (GetLastPage() == before) {
+        return;
+    }
+    PositionPages();
+    UpdateScrollRange();
+    viewport()->update();
+    emit StateChanged();
+}
+
 int CMultiPagePreviewView::GetLastPage() const
 {
-    return m_pJob ? std::max(m_pJob->GetPageCount(), 1) : 1;
+    return m_pJob ? std::max(m_pJob->GetPagesLaidOut(), 1) : 1;
 }
 
 bool CMultiPagePreviewView::HasRealRange() const

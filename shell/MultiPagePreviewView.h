@@ -5,7 +5,9 @@
 #include <QAbstractScrollArea>
 #include <QHash>
 #include <QImage>
+#include <QTimer>
 #include <array>
+#include <functional>
 #include <memory>
 
 class CPrintJob;
@@ -23,8 +25,14 @@ public:
     ~CMultiPagePreviewView() override;
 
     // The job to show, its paper in printer pixels and the printer's
-    // resolution; the current page and zoom start again.
+    // resolution; the current page and zoom start again. A job whose
+    // pagination is under way is paginated on while the event loop idles,
+    // its pages shown as they are laid out.
     void SetJob(std::unique_ptr<CPrintJob> job, QSize paper, int printerDpi);
+    // Called once the job's pagination is over, before its pages are drawn
+    // again with their page count.
+    void SetPaginatedHandler(std::function<void(CPrintJob &job)> handler);
+    bool IsPaginating() const;
     CPrintJob *GetJob() const { return m_pJob.get(); }
     std::unique_ptr<CPrintJob> ReleaseJob();
 
@@ -81,6 +89,7 @@ private:
     bool HasRealRange() const;
     int EntryAt(QPoint point) const;
     QImage PageImage(int page, QSize size);
+    void PaginateMore();
 
     std::unique_ptr<CPrintJob> m_pJob;
     QSize m_paper;
@@ -94,4 +103,6 @@ private:
     QHash<quint64, QImage> m_cache;
     int m_nRenders = 0;
     bool m_bUpdatingScroll = false;
+    QTimer m_paginateTimer;
+    std::function<void(CPrintJob &job)> m_paginated;
 };

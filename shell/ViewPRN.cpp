@@ -80,18 +80,40 @@ void CViewPRN::PreparePrinter(QPrinter &printer)
     }
 }
 
-std::unique_ptr<CPrintJob> CViewPRN::BeginPrinting(QPrinter &printer)
+std::unique_ptr<CPrintJob> CViewPRN::BeginPrinting(QPrinter &printer, int firstPages)
 {
     auto job = std::make_unique<CPrintJob>();
     job->Setup(printer);
     if (!BuildReport(*job))
         return nullptr;
-    job->Paginate();
-    if (g_nPrintKind == pkDocument)
+    m_bNarrowShown = false;
+    if (firstPages > 0) {
+        job->BeginPaginate();
+        if (!job->ContinuePaginate(firstPages, -1))
+            job->EndPaginateProgress();
+    } else {
+        job->Paginate();
+    }
+    if (!job->IsPaginating())
+        FinishPrinting(*job);
+    else if (g_nPrintKind == pkDocument)
         job->ReplacePlaceholders(ActiveDom());
-    if (job->IsPageTooNarrow())
+    // Before the first page is shown, as far as the layout has come.
+    if (job->IsPageTooNarrow() && !m_bNarrowShown) {
+        m_bNarrowShown = true;
         VelmMessageBox(kIdsPageTooNarrow, MB_OK | MB_ICONWARNING);
+    }
     return job;
+}
+
+void CViewPRN::FinishPrinting(CPrintJob &job)
+{
+    if (g_nPrintKind == pkDocument)
+        job.ReplacePlaceholders(ActiveDom());
+    if (job.IsPageTooNarrow() && !m_bNarrowShown) {
+        m_bNarrowShown = true;
+        VelmMessageBox(kIdsPageTooNarrow, MB_OK | MB_ICONWARNING);
+    }
 }
 
 void CViewPRN::Print(QWidget *owner, int command)
@@ -174,12 +196,14 @@ void CViewPRN::RestartPreview()
     m_pPreviewPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
     m_pPreviewPrinter->setOutputFormat(QPrinter::PdfFormat);
     PreparePrinter(*m_pPreviewPrinter);
-    std::unique_ptr<CPrintJob> job = BeginPrinting(*m_pPreviewPrinter);
+    // The pages the preview shows first; the rest are laid out while it waits.
+    std::unique_ptr<CPrintJob> job = BeginPrinting(*m_pPreviewPrinter, CMultiPagePreviewView::GetDefaultPageCount());
     if (!job) {
         ClosePreview();
         return;
     }
     const QSize paper = m_pPreviewPrinter->paperRect(QPrinter::DevicePixel).size().toSize();
+    m_pPreviewView->SetPaginatedHandler([this](CPrintJob &paginated) { FinishPrinting(paginated); });
     m_pPreviewView->SetJob(std::move(job), paper, m_pPreviewPrinter->resolution());
 }
 

@@ -34,8 +34,11 @@ public:
 
     // A new job for the device: set up, built for g_nPrintKind, paginated,
     // placeholders filled; message 4218 when the page was too narrow. Null
-    // when a report error ended the run.
-    std::unique_ptr<CPrintJob> BeginPrinting(QPrinter &printer);
+    // when a report error ended the run. With firstPages, pagination stops
+    // once that many pages are laid out; FinishPrinting completes the job
+    // when its pagination is over.
+    std::unique_ptr<CPrintJob> BeginPrinting(QPrinter &printer, int firstPages = 0);
+    void FinishPrinting(CPrintJob &job);
     // Posts the owner's command unless already posted.
     void EndPrinting();
 
@@ -62,6 +65,8 @@ private:
     QPointer<QWidget> m_pOwner;
     int m_nCommand = 0;
     bool m_bPosted = false;
+    // Message 4218 was shown for the current job.
+    bool m_bNarrowShown = false;
     QWidget *m_pPreviewHost = nullptr;
     QWidget *m_pDocumentArea = nullptr;
     CMultiPagePreviewView *m_pPreviewView = nullptr;

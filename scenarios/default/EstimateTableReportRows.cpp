@@ -106,10 +106,16 @@ void CEstimateTableReport::AddResourceRows(const CItemInfo *work, CPrintTable *t
     const quint16 notesStyle = alternative ? PrintStyle::SUBITEM_ALT_LEFT : PrintStyle::SUBITEM_LEFT;
     const double workQuantity = work->m_dQuantity;
 
-    std::vector<const CSubitemInfo *> records(work->m_linked.begin(), work->m_linked.end());
-    std::stable_sort(records.begin(), records.end(), [](const CSubitemInfo *a, const CSubitemInfo *b) {
-        return ParseIntUtf8(a->m_node.attribute("order").value()) < ParseIntUtf8(b->m_node.attribute("order").value());
-    });
+    // Each record's order read once, not at every comparison.
+    std::vector<std::pair<int, const CSubitemInfo *>> ordered;
+    ordered.reserve(work->m_linked.size());
+    for (const CSubitemInfo *record : work->m_linked)
+        ordered.emplace_back(ParseIntUtf8(record->m_node.attribute("order").value()), record);
+    std::stable_sort(ordered.begin(), ordered.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::vector<const CSubitemInfo *> records;
+    records.reserve(ordered.size());
+    for (const auto &entry : ordered)
+        records.push_back(entry.second);
     int perKind[4] = {};
     if (hideEmptyColumns)
         for (const CSubitemInfo *record : records)

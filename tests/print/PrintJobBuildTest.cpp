@@ -272,3 +272,79 @@ TEST_F(PrintJobBuildTest, PlaceholdersOfAnEstimateFromItsCalculator)
               sum + "|" + FormatFixed(grand->m_a[ccFifth], 2, true) + "|21|1|" + sum);
     m_state.SetActiveDocument(nullptr);
 }
+
+// A preview paginates in steps: the first page is laid out first, the page
+// count shows as "…" until the last table is, and the pages and counts end
+// as one whole pagination gives them.
+TEST_F(PrintJobBuildTest, PaginationInStepsEndsAsTheWholeOne)
+{
+    Activate(MakePrintDom("standart"));
+    m_engine->report = [](ReportInParam &in) {
+        auto title = std::make_unique<CPrintTable>(1, in.pPageRect->width());
+        in.pPlaceholderRow = title->AddRow();
+        in.pPlaceholderRow->SetCellText(0, QStringLiteral("Lapas: KQN_PAGES"));
+        in.pTables->push_back(std::move(title));
+        auto body = std::make_unique<CPrintTable>(3, in.pPageRect->width());
+        body->AddRow()->SetCellText(0, QStringLiteral("Nr."));
+        body->GetRow(0)->m_isHeader = 1;
+        for (int i = 1; i < 700; ++i) {
+            CPrintTableRow *row = body->AddRow();
+            row->SetCellText(0, QString::number(i));
+            row->SetCellText(1, i % 7 ? QStringLiteral("Darbs %1").arg(i)
+                                      : QStringLiteral("Garš darba nosaukums, kas aizņem vairākas rindas %1").arg(i));
+            row->SetCellText(2, QStringLiteral("%1,00").arg(i * 13));
+            row->m_keepWithNext = i % 11 == 0;
+            row->m_pageBreakBefore = i == 400;
+        }
+        in.pTables->push_back(std::move(body));
+        auto together = std::make_unique<CPrintTable>(1, in.pPageRect->width());
+        together->m_keepTogether = 1;
+        for (int i = 0; i < 30; ++i)
+            together->AddRow()->SetCellText(0, QStringLiteral("Paraksts %1").arg(i));
+        in.pTables->push_back(std::move(together));
+    };
+    const auto pages = [](CPrintJob &job) {
+        std::vector<int> all;
+        for (const auto &table : job.GetTables())
+            for (const auto &row : table->m_rows)
+                all.push_back(row->m_page);
+        return all;
+    };
+
+    CPrintJob whole;
+    whole.Setup(TestPrinter());
+    ASSERT_TRUE(whole.Build(Dom()));
+    whole.Paginate();
+    whole.ReplacePlaceholders(Dom());
+    const int count = whole.GetPageCount();
+    ASSERT_GT(count, 4);
+    EXPECT_FALSE(whole.IsPaginating());
+    EXPECT_EQ(whole.GetPlaceholderRow()->GetCell(0)->m_text, QStringLiteral("Lapas: %1").arg(count));
+
+    CPrintJob steps;
+    steps.Setup(TestPrinter());
+    ASSERT_TRUE(steps.Build(Dom()));
+    steps.BeginPaginate();
+    EXPECT_FALSE(steps.ContinuePaginate(1, -1));
+    EXPECT_TRUE(steps.IsPaginating());
+    EXPECT_GE(steps.GetPagesLaidOut(), 1);
+    EXPECT_LT(steps.GetPagesLaidOut(), count);
+    steps.ReplacePlaceholders(Dom());
+    EXPECT_EQ(steps.GetPlaceholderRow()->GetCell(0)->m_text, QStringLiteral("Lapas: \u2026"));
+    // Short steps, each getting somewhere.
+    int calls = 0;
+    int laidOut = steps.GetPagesLaidOut();
+    while (!steps.ContinuePaginate(0, 0)) {
+        ASSERT_LT(++calls, 1000);
+        EXPECT_GE(steps.GetPagesLaidOut(), laidOut);
+        laidOut = steps.GetPagesLaidOut();
+    }
+    EXPECT_GT(calls, 1);
+    EXPECT_FALSE(steps.IsPaginating());
+    steps.ReplacePlaceholders(Dom());
+    EXPECT_EQ(steps.GetPlaceholderRow()->GetCell(0)->m_text, whole.GetPlaceholderRow()->GetCell(0)->m_text);
+    EXPECT_EQ(steps.GetPageCount(), count);
+    EXPECT_EQ(steps.GetPagesLaidOut(), count);
+    EXPECT_EQ(pages(steps), pages(whole));
+    m_state.SetActiveDocument(nullptr);
+}

@@ -413,3 +413,71 @@ TEST(PrintTable, TextFlagsFollowTheStyle)
     EXPECT_EQ(CPrintTableCell::GetTextFlags(PrintStyle::NORMAL, styles),
               Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
 }
+
+// The layout's single look at each cell and its measuring again after the
+// widths changed give what the separate passes give, cell for cell.
+TEST(PrintTable, OneLookMeasuringAgreesWithThePasses)
+{
+    CTestStyles styles;
+    CFixedAdvanceContext dc(600);
+    dc.SetStyles(&styles);
+    const char *const texts[][4] = {
+        {"abc def", "", "12,50 EUR", "7"},      {"abcdefgh ij kl mn", "xy", "1 234,56", "  ab   cd"},
+        {"ab\ncd", "ab\r\ncd\n", "   ", "A&B"}, {"a very long title that wraps in every column", nullptr, nullptr, "z"},
+        {"", "one", "two words", "x\n"},
+    };
+    const auto build = [&](CPrintTable &table) {
+        for (const auto &row : texts) {
+            CPrintTableRow *r = table.AddRow();
+            for (int j = 0; j < 4; ++j)
+                if (row[j])
+                    r->SetCellText(j, QString::fromUtf8(row[j]));
+        }
+        table.GetRow(0)->GetCell(2)->m_style = PrintStyle::ITEM_RIGHT;
+        table.GetRow(2)->GetCell(0)->m_style = PrintStyle::ITEM_RIGHT;
+        table.GetRow(1)->GetCell(0)->m_indentX = 30;
+        table.SetColumnWidth(3, 60);
+        table.ComputeSpans();
+        table.ApplyStyleMargins(styles);
+    };
+    const auto same = [](const CPrintTable &a, const CPrintTable &b) {
+        for (int i = 0; i < a.GetRowCount(); ++i)
+            for (int j = 0; j < a.GetColumnCount(); ++j) {
+                const CPrintTableCell *x = a.GetRow(i)->GetCell(j);
+                const CPrintTableCell *y = b.GetRow(i)->GetCell(j);
+                if (!x)
+                    continue;
+                SCOPED_TRACE(x->m_text.toStdString());
+                EXPECT_EQ(x->m_naturalExtent, y->m_naturalExtent);
+                EXPECT_EQ(x->m_wrappedExtent, y->m_wrappedExtent);
+                EXPECT_EQ(x->m_minimumExtent, y->m_minimumExtent);
+            }
+    };
+    CPrintTable passes(4, 300);
+    CPrintTable oneLook(4, 300);
+    build(passes);
+    build(oneLook);
+
+    CSilentProgress progress;
+    progress.SetRange(0, 100, 1);
+    passes.MeasureCells(dc, false, true);
+    passes.DistributeWidth(0, -1);
+    passes.MeasureCells(dc, true, false);
+    oneLook.DistributeWidth(0, -1);
+    oneLook.MeasureNaturalAndWrapped(dc, &progress);
+    EXPECT_EQ(progress.Pos(), 2 * 5);
+    same(passes, oneLook);
+    // Four words in a quarter of 300 less margins and indent: four lines.
+    EXPECT_EQ(oneLook.GetRow(1)->GetCell(0)->m_wrappedExtent.height(), 4 * 20 + 1);
+
+    // Narrower and wider columns: several texts wrap anew, one-line ones
+    // keep their extents.
+    for (const std::vector<int> &widths : {std::vector<int>{40, 30, 20, 10}, std::vector<int>{400, 90, 150, 60}}) {
+        for (CPrintTable *table : {&passes, &oneLook})
+            for (int j = 0; j < 4; ++j)
+                table->GetColumn(j)->m_width = widths[size_t(j)];
+        passes.MeasureCells(dc, true, false);
+        oneLook.MeasureWrappedAgain(dc);
+        same(passes, oneLook);
+    }
+}

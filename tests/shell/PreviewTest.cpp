@@ -206,3 +206,40 @@ TEST_F(PreviewTest, ThePrintButtonPrintsForTheSameOwnerWithoutNotifyingOnClose)
     CViewPRN::SetDialogRunner(nullptr);
     EXPECT_EQ(dialogs, 1);
 }
+
+// The preview shows its first page before the rest is laid out, then
+// goes on while the event loop idles; once done, the range holds every
+// page and the pages are drawn again with their count.
+TEST_F(PreviewTest, TheFirstPageShowsWhileTheRestIsLaidOut)
+{
+    m_engine->report = [](ReportInParam &in) {
+        auto title = std::make_unique<CPrintTable>(1, in.pPageRect->width());
+        in.pPlaceholderRow = title->AddRow();
+        in.pPlaceholderRow->SetCellText(0, QStringLiteral("KQN_PAGES lapas"));
+        in.pTables->push_back(std::move(title));
+        AppendRows(in, 6000);
+    };
+    m_frame.show();
+    m_view.Preview(&m_owner, 1);
+    CMultiPagePreviewView *preview = m_view.GetPreviewView();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(preview->IsPaginating());
+    CPrintJob *job = preview->GetJob();
+    const int first = preview->GetLastPage();
+    EXPECT_GE(first, 1);
+    EXPECT_EQ(job->GetPlaceholderRow()->GetCell(0)->m_text, QStringLiteral("\u2026 lapas"));
+    preview->viewport()->grab();
+    const int renders = preview->GetRenderCount();
+    EXPECT_EQ(renders, 1);
+
+    for (int i = 0; i < 10000 && preview->IsPaginating(); ++i)
+        QCoreApplication::processEvents();
+    ASSERT_FALSE(preview->IsPaginating());
+    EXPECT_EQ(preview->GetJob(), job);
+    EXPECT_GT(preview->GetLastPage(), first);
+    EXPECT_EQ(preview->GetLastPage(), job->GetPageCount());
+    EXPECT_EQ(job->GetPlaceholderRow()->GetCell(0)->m_text, QStringLiteral("%1 lapas").arg(job->GetPageCount()));
+    EXPECT_EQ(preview->verticalScrollBar()->maximum(), job->GetPageCount());
+    preview->viewport()->grab();
+    EXPECT_EQ(preview->GetRenderCount(), renders + 1);
+}
