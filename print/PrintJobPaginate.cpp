@@ -90,6 +90,8 @@ void CPrintJob::BeginPaginate()
     const int footerH = DrawPageFooter(printer, 1, false);
     const int headerH = DrawPageHeader(printer, true);
     m_pPagination = std::make_unique<CPagination>();
+    // A job paginated again counts its pages anew.
+    m_printedPages.clear();
     CPagination &p = *m_pPagination;
     p.progress = std::move(progress);
     p.pageHeight = m_rcPage.Height();
