@@ -258,10 +258,13 @@ bool CADODatabase::CommitTransaction()
         return !m_transactionFailed && Alive();
     // A connection lost on the way took the transaction with it.
     if (m_transactionFailed || !Alive()) {
-        if (Alive())
+        const bool alive = Alive();
+        if (alive)
             m_db.rollback();
         m_transactionFailed = false;
-        m_lastError = QStringLiteral("a statement of the transaction failed; nothing of it was stored");
+        m_lastError = alive ? QStringLiteral("a statement of the transaction failed; nothing of it was stored")
+                            : QStringLiteral("the connection to the database was lost; nothing of the "
+                                             "transaction was stored");
         qCWarning(lcSql).noquote() << m_lastError;
         return false;
     }
