@@ -251,7 +251,8 @@ TEST(HostileSheets, PackageInflatingOutOfProportionIsRefusedEarly)
     }
     CSpreadsheetReader reader;
     EXPECT_FALSE(reader.Open(BoundedChildArgument()));
-    EXPECT_FALSE(reader.ErrorText().isEmpty());
+    // Refused for its proportions, not as a damaged file.
+    EXPECT_TRUE(reader.ErrorText().contains(QLatin1String("proportion"))) << qPrintable(reader.ErrorText());
     EXPECT_TRUE(reader.SheetNames().isEmpty());
 }
 
