@@ -22,17 +22,16 @@ constexpr int kSheetColumns = 16384;
 
 QString CSheetCells::Cell(int row, int column) const
 {
-    const auto it = std::lower_bound(m_cells.begin(), m_cells.end(), std::pair(row, column),
-                                     [](const Entry &e, const std::pair<int, int> &at) {
-                                         return std::pair(e.row, e.column) < at;
-                                     });
+    const auto it =
+        std::lower_bound(m_cells.begin(), m_cells.end(), std::pair(row, column),
+                         [](const Entry &e, const std::pair<int, int> &at) { return std::pair(e.row, e.column) < at; });
     return it != m_cells.end() && it->row == row && it->column == column ? it->text : QString();
 }
 
 QStringList CSheetCells::Row(int row) const
 {
-    const auto first = std::lower_bound(m_cells.begin(), m_cells.end(), row,
-                                        [](const Entry &e, int r) { return e.row < r; });
+    const auto first =
+        std::lower_bound(m_cells.begin(), m_cells.end(), row, [](const Entry &e, int r) { return e.row < r; });
     QStringList texts;
     for (auto it = first; it != m_cells.end() && it->row == row; ++it) {
         while (texts.size() < it->column)
@@ -57,7 +56,9 @@ void CSheetCells::Finish()
 {
     if (m_sorted)
         return;
-    const auto before = [](const Entry &a, const Entry &b) { return std::pair(a.row, a.column) < std::pair(b.row, b.column); };
+    const auto before = [](const Entry &a, const Entry &b) {
+        return std::pair(a.row, a.column) < std::pair(b.row, b.column);
+    };
     std::stable_sort(m_cells.begin(), m_cells.end(), before);
     // Of cells at one place the last one read counts.
     std::vector<Entry> unique;

@@ -127,8 +127,7 @@ Transfer Wait(QNetworkReply *reply, const WebCallOptions &options, bool statusOn
 }
 
 // The answer's bytes of one operation; false as CallWebService is.
-bool CallForBytes(const QString &operation, const ServiceParams &body, QByteArray &bytes,
-                  const WebCallOptions &options)
+bool CallForBytes(const QString &operation, const ServiceParams &body, QByteArray &bytes, const WebCallOptions &options)
 {
     const QByteArray envelope = BuildSoapEnvelope(operation, body);
     QNetworkRequest request = MakeRequest(options);
@@ -263,8 +262,8 @@ namespace {
 // the bytes, which must outlive the document.
 pugi::xml_node AnswerNodeInPlace(pugi::xml_document &document, QByteArray &bytes)
 {
-    if (bytes.isEmpty() || !document.load_buffer_inplace(bytes.data(), size_t(bytes.size()), pugi::parse_default,
-                                                         pugi::encoding_utf8))
+    if (bytes.isEmpty() ||
+        !document.load_buffer_inplace(bytes.data(), size_t(bytes.size()), pugi::parse_default, pugi::encoding_utf8))
         return {};
     pugi::xml_node body;
     XmlForEachElement(document, false, [&](pugi::xml_node n) {

@@ -253,7 +253,8 @@ public:
     CPrivatePostgres()
     {
         QStringList versions = QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-        std::sort(versions.begin(), versions.end(), [](const QString &a, const QString &b) { return a.toInt() < b.toInt(); });
+        std::sort(versions.begin(), versions.end(),
+                  [](const QString &a, const QString &b) { return a.toInt() < b.toInt(); });
         if (versions.isEmpty()) {
             m_error = QStringLiteral("no PostgreSQL server binaries");
             return;
@@ -266,18 +267,20 @@ public:
         QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         if (geteuid() == 0) {
             const passwd *postgres = getpwnam("postgres");
-            if (!postgres || chown(QFile::encodeName(m_dir.path()).constData(), postgres->pw_uid, postgres->pw_gid) != 0) {
+            if (!postgres ||
+                chown(QFile::encodeName(m_dir.path()).constData(), postgres->pw_uid, postgres->pw_gid) != 0) {
                 m_error = QStringLiteral("the folder cannot be given to the postgres user");
                 return;
             }
         }
-        m_running = Run(QStringLiteral("initdb"), {QStringLiteral("-D"), Data(), QStringLiteral("-U"),
-                                                   QStringLiteral("velm"), QStringLiteral("-A"), QStringLiteral("trust")}) &&
-                    Run(QStringLiteral("pg_ctl"),
-                        {QStringLiteral("-D"), Data(), QStringLiteral("-l"), m_dir.filePath(QStringLiteral("log")),
-                         QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("30"), QStringLiteral("-o"),
-                         QStringLiteral("-c listen_addresses='' -k %1 -p 5432 -c fsync=off").arg(m_dir.path()),
-                         QStringLiteral("start")});
+        m_running =
+            Run(QStringLiteral("initdb"), {QStringLiteral("-D"), Data(), QStringLiteral("-U"), QStringLiteral("velm"),
+                                           QStringLiteral("-A"), QStringLiteral("trust")}) &&
+            Run(QStringLiteral("pg_ctl"),
+                {QStringLiteral("-D"), Data(), QStringLiteral("-l"), m_dir.filePath(QStringLiteral("log")),
+                 QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("30"), QStringLiteral("-o"),
+                 QStringLiteral("-c listen_addresses='' -k %1 -p 5432 -c fsync=off").arg(m_dir.path()),
+                 QStringLiteral("start")});
     }
     ~CPrivatePostgres()
     {
@@ -297,10 +300,10 @@ public:
     // As an administrator restarts it: every connection is cut.
     bool Restart()
     {
-        return Run(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), Data(), QStringLiteral("-l"),
-                                              m_dir.filePath(QStringLiteral("log")), QStringLiteral("-w"),
-                                              QStringLiteral("-t"), QStringLiteral("30"), QStringLiteral("-m"),
-                                              QStringLiteral("fast"), QStringLiteral("restart")});
+        return Run(QStringLiteral("pg_ctl"),
+                   {QStringLiteral("-D"), Data(), QStringLiteral("-l"), m_dir.filePath(QStringLiteral("log")),
+                    QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("30"), QStringLiteral("-m"),
+                    QStringLiteral("fast"), QStringLiteral("restart")});
     }
 
 private:
@@ -311,13 +314,13 @@ private:
         QProcess process;
         process.setProcessChannelMode(QProcess::MergedChannels);
         if (geteuid() == 0)
-            process.start(QStringLiteral("runuser"),
-                          QStringList{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"), m_bin + tool} +
-                              args);
+            process.start(QStringLiteral("runuser"), QStringList{QStringLiteral("-u"), QStringLiteral("postgres"),
+                                                                 QStringLiteral("--"), m_bin + tool} +
+                                                         args);
         else
             process.start(m_bin + tool, args);
-        const bool ok = process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit &&
-                        process.exitCode() == 0;
+        const bool ok =
+            process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
         if (!ok)
             m_error = tool + QStringLiteral(": ") + QString::fromLocal8Bit(process.readAll());
         return ok;

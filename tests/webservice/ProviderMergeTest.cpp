@@ -2,13 +2,13 @@
 // in the tables of SQLite and PostgreSQL: the root's place, the user's own
 // records and prices across a repeated merge, failures and stops; and the
 // whole road from the loopback service into the price database.
+#include "exchange/ProviderMerge.h"
 #include "CatalogTestEnv.h"
 #include "common/BoundedChild.h"
 #include "common/LoopbackHttpServer.h"
 #include "common/ScopedProfileValue.h"
 #include "core/Dates.h"
 #include "core/UniqueIds.h"
-#include "exchange/ProviderMerge.h"
 #include "exchange/WebService.h"
 #include "exchange/WebStringIds.h"
 #include "platform/StringTable.h"
