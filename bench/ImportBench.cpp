@@ -85,9 +85,9 @@ void BareRead(benchmark::State &state, const QString &path)
     for (auto _ : state) {
         CSpreadsheetReader reader;
         CSheetCells cells;
-        if (!reader.Open(path) || !reader.ReadSheet(0, cells) || int(cells.rows.size()) != kRows + 1)
+        if (!reader.Open(path) || !reader.ReadSheet(0, cells) || cells.RowCount() != kRows + 1)
             state.SkipWithError("the file was not read");
-        benchmark::DoNotOptimize(cells.rows.data());
+        benchmark::DoNotOptimize(cells.CellCount());
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -71,7 +72,6 @@ int CHttpDownloader::Download(const QString &address, QByteArray &body, const QS
 {
     m_rawHeaders.clear();
     m_statusCode = 0;
-    body.clear();
     const auto show = [&](const QString &text) {
         if (status)
             status(text);
@@ -91,34 +91,65 @@ int CHttpDownloader::Download(const QString &address, QByteArray &body, const QS
     clock.start();
     show(InternetStatusText(StatusSending));
     QNetworkReply *reply = manager.get(request);
+    QByteArray received;
+    // Why the transfer was broken off here; empty while it runs its course.
+    QString brokenOff;
+    const auto breakOff = [&](const QString &why) {
+        if (brokenOff.isEmpty())
+            brokenOff = why;
+        reply->abort();
+    };
+    const QString tooLarge = QStringLiteral("The answer is larger than %1 bytes").arg(m_maxBytes);
     QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] { show(InternetStatusText(StatusReceived)); });
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
+        show(InternetStatusText(StatusReceived));
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (m_maxBytes > 0 && length.isValid() && length.toLongLong() > m_maxBytes)
+            breakOff(tooLarge);
+    });
     QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
-        while (reply->bytesAvailable() > 0) {
-            body += reply->read(kBlock);
+        while (brokenOff.isEmpty() && reply->bytesAvailable() > 0) {
+            const QByteArray block = reply->read(kBlock);
+            if (m_maxBytes > 0 && received.size() + block.size() > m_maxBytes) {
+                breakOff(tooLarge);
+                break;
+            }
+            received += block;
             const double seconds = double(clock.elapsed()) / 1000.0;
             if (seconds > 0) {
-                m_lastSpeed = double(body.size()) / 1024.0 / seconds;
-                show(QString::asprintf("Read %d bytes (%0.1f Kb/s)", int(body.size()), m_lastSpeed));
+                m_lastSpeed = double(received.size()) / 1024.0 / seconds;
+                show(QString::asprintf("Read %lld bytes (%0.1f Kb/s)", qlonglong(received.size()), m_lastSpeed));
             } else {
-                show(QString::asprintf("Read %d bytes", int(body.size())));
+                show(QString::asprintf("Read %lld bytes", qlonglong(received.size())));
             }
         }
     });
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer deadline;
+    if (m_deadlineMs > 0) {
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, &loop,
+                         [&] { breakOff(QStringLiteral("The transfer took longer than %1 ms").arg(m_deadlineMs)); });
+        deadline.start(m_deadlineMs);
+    }
     if (!reply->isFinished())
         loop.exec();
-    body += reply->readAll();
+    if (brokenOff.isEmpty()) {
+        if (m_maxBytes > 0 && received.size() + reply->bytesAvailable() > m_maxBytes)
+            brokenOff = tooLarge;
+        else
+            received += reply->readAll();
+    }
 
     const QVariant code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QNetworkReply::NetworkError error = reply->error();
     // An HTTP status other than 200 is an answer like any other; a transfer
-    // that broke (or never reached a server) is not.
+    // that broke (or never reached a server) is not, nor one broken off here.
     const bool httpStatusError = code.isValid() && error >= QNetworkReply::ContentAccessDenied &&
                                  error <= QNetworkReply::UnknownServerError &&
                                  error != QNetworkReply::UnknownContentError;
-    if (error != QNetworkReply::NoError && !httpStatusError) {
-        const QString text = reply->errorString();
+    if (!brokenOff.isEmpty() || (error != QNetworkReply::NoError && !httpStatusError)) {
+        const QString text = brokenOff.isEmpty() ? reply->errorString() : brokenOff;
         if (code.isValid())
             m_lastError = text;
         show(text);
@@ -130,6 +161,7 @@ int CHttpDownloader::Download(const QString &address, QByteArray &body, const QS
     for (const auto &header : reply->rawHeaderPairs())
         m_rawHeaders += QString::fromLatin1(header.first + ": " + header.second + "\r\n");
     reply->deleteLater();
+    body = std::move(received);
     show(QString());
     return 1;
 }

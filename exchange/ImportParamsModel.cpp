@@ -162,7 +162,7 @@ int CImportParamsModel::ColumnChoiceCount(const QString &filePath, long workshee
     CSpreadsheetReader reader;
     CSheetCells cells;
     if (reader.Open(filePath) && reader.ReadSheet(int(worksheetId) - 1, cells))
-        return std::max(26, cells.columnCount);
+        return std::max(26, cells.ColumnCount());
     return 26;
 }
 

@@ -75,6 +75,36 @@ QString UnattachedName(const CUserPrice &kept)
     return kept.category_name.isEmpty() ? kept.name : kept.category_name + QStringLiteral(" - ") + kept.name;
 }
 
+// Nesting a provider file may have: real ones have a handful of category
+// levels. Deeper files are refused before anything is written, so that no
+// walk over the price database ever meets such a tree.
+constexpr int kMaxProviderNesting = 64;
+
+// Whether elements nest deeper than the limit below the node; walked
+// without recursion, so that no depth can exhaust the stack.
+bool NestsDeeperThan(pugi::xml_node top, int limit)
+{
+    pugi::xml_node n = top.first_child();
+    int depth = 1;
+    while (n) {
+        if (depth > limit)
+            return true;
+        if (n.first_child()) {
+            n = n.first_child();
+            ++depth;
+            continue;
+        }
+        while (n != top && !n.next_sibling()) {
+            n = n.parent();
+            --depth;
+        }
+        if (n == top)
+            break;
+        n = n.next_sibling();
+    }
+    return false;
+}
+
 // The attributes a provider record copies when the source has them.
 constexpr const char *kCopiedAttrs[] = {"unit", "code", "name", "comment", "comment_html"};
 
@@ -136,7 +166,9 @@ bool CProviderMerge::MergeProviderData(const XmlDocPtr &document, CGlobalSetting
         Post(LoadString(kIdsProviderAnalysing));
         m_provider.percent = 0;
         bool ok = false;
-        if (main->GetMode() == DataSourceSql) {
+        if (NestsDeeperThan(*document, kMaxProviderNesting)) {
+            ok = false;
+        } else if (main->GetMode() == DataSourceSql) {
             CADODatabase *db = connection ? connection : main->GetConnection();
             ok = db && MergeIntoSqlTables(*document, *db);
         } else {

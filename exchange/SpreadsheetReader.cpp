@@ -5,17 +5,72 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QStringDecoder>
+#include <algorithm>
 #include <archive.h>
 #include <archive_entry.h>
 #include <iconv.h>
 #include <map>
 #include <pugixml.hpp>
 
+namespace {
+
+// The grid of a worksheet: no cell lies beyond it.
+constexpr int kSheetRows = 1048576;
+constexpr int kSheetColumns = 16384;
+
+} // namespace
+
 QString CSheetCells::Cell(int row, int column) const
 {
-    if (row < 0 || row >= int(rows.size()) || column < 0 || column >= int(rows[row].size()))
-        return QString();
-    return rows[row][column];
+    const auto it =
+        std::lower_bound(m_cells.begin(), m_cells.end(), std::pair(row, column),
+                         [](const Entry &e, const std::pair<int, int> &at) { return std::pair(e.row, e.column) < at; });
+    return it != m_cells.end() && it->row == row && it->column == column ? it->text : QString();
+}
+
+QStringList CSheetCells::Row(int row) const
+{
+    const auto first =
+        std::lower_bound(m_cells.begin(), m_cells.end(), row, [](const Entry &e, int r) { return e.row < r; });
+    QStringList texts;
+    for (auto it = first; it != m_cells.end() && it->row == row; ++it) {
+        while (texts.size() < it->column)
+            texts.append(QString());
+        texts.append(it->text);
+    }
+    return texts;
+}
+
+void CSheetCells::Add(int row, int column, const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    if (!m_cells.empty() && std::pair(row, column) <= std::pair(m_cells.back().row, m_cells.back().column))
+        m_sorted = false;
+    m_cells.push_back({row, column, text});
+    m_rowCount = std::max(m_rowCount, row + 1);
+    m_columnCount = std::max(m_columnCount, column + 1);
+}
+
+void CSheetCells::Finish()
+{
+    if (m_sorted)
+        return;
+    const auto before = [](const Entry &a, const Entry &b) {
+        return std::pair(a.row, a.column) < std::pair(b.row, b.column);
+    };
+    std::stable_sort(m_cells.begin(), m_cells.end(), before);
+    // Of cells at one place the last one read counts.
+    std::vector<Entry> unique;
+    unique.reserve(m_cells.size());
+    for (Entry &e : m_cells) {
+        if (!unique.empty() && unique.back().row == e.row && unique.back().column == e.column)
+            unique.back() = std::move(e);
+        else
+            unique.push_back(std::move(e));
+    }
+    m_cells = std::move(unique);
+    m_sorted = true;
 }
 
 namespace {
@@ -78,22 +133,32 @@ QChar CsvSeparator(const QString &text)
     return u';';
 }
 
-void ParseCsv(const QString &text, CSheetCells &cells)
+// Cells go straight into the sheet: empty fields and empty lines cost
+// nothing. False with an error text when a limit is met.
+bool ParseCsv(const QString &text, const CSpreadsheetLimits &limits, CSheetCells &cells, QString &error)
 {
     const QChar separator = CsvSeparator(text);
-    std::vector<QString> row;
+    int row = 0, column = 0;
     QString field;
-    bool quoted = false, any = false;
-    auto endRow = [&] {
-        row.push_back(field);
-        field.clear();
-        cells.columnCount = std::max(cells.columnCount, int(row.size()));
-        cells.rows.push_back(std::move(row));
-        row = {};
-        any = false;
+    bool quoted = false;
+    const auto endField = [&] {
+        if (!field.isEmpty()) {
+            if (row >= kSheetRows || column >= kSheetColumns) {
+                error = QStringLiteral("The file holds more rows or columns than a worksheet.");
+                return false;
+            }
+            if (cells.CellCount() >= limits.maxCells) {
+                error = QStringLiteral("The file holds too many cells.");
+                return false;
+            }
+            cells.Add(row, column, field);
+            field.clear();
+        }
+        ++column;
+        return true;
     };
-    const int n = int(text.size());
-    for (int i = 0; i < n; ++i) {
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text[i];
         if (quoted) {
             if (c == u'"') {
@@ -110,22 +175,21 @@ void ParseCsv(const QString &text, CSheetCells &cells)
         }
         if (c == u'"') {
             quoted = true;
-            any = true;
         } else if (c == separator) {
-            row.push_back(field);
-            field.clear();
-            any = true;
+            if (!endField())
+                return false;
         } else if (c == u'\r' || c == u'\n') {
             if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
                 ++i;
-            endRow();
+            if (!endField())
+                return false;
+            ++row;
+            column = 0;
         } else {
             field += c;
-            any = true;
         }
     }
-    if (any || !field.isEmpty() || !row.empty())
-        endRow();
+    return endField();
 }
 
 QString NumberText(double value)
@@ -310,6 +374,8 @@ bool CSpreadsheetReader::OpenXlsx(const QString &path)
         QByteArray data;
         char buffer[65536];
         la_ssize_t got;
+        // The packed bytes this part has taken from the file so far.
+        const int64_t packedFrom = archive_filter_bytes(a, -1);
         while ((got = archive_read_data(a, buffer, sizeof buffer)) > 0) {
             total += got;
             if (data.size() + got > m_limits.maxEntrySize || total > m_limits.maxTotalSize) {
@@ -317,6 +383,12 @@ bool CSpreadsheetReader::OpenXlsx(const QString &path)
                 break;
             }
             data.append(buffer, int(got));
+            // A part that inflates out of all proportion is a trap, not a sheet.
+            const int64_t packed = std::max<int64_t>(1, archive_filter_bytes(a, -1) - packedFrom);
+            if (data.size() > m_limits.ratioGrace && data.size() / packed > m_limits.maxRatio) {
+                error = QStringLiteral("A part of the file is packed out of all proportion.");
+                break;
+            }
         }
         if (!error.isEmpty())
             break;
@@ -392,7 +464,13 @@ bool CSpreadsheetReader::ReadSheet(int index, CSheetCells &cells)
         return false;
     }
     if (m_isCsv) {
-        ParseCsv(m_csvText, cells);
+        QString error;
+        if (!ParseCsv(m_csvText, m_limits, cells, error)) {
+            cells = CSheetCells();
+            m_error = error;
+            return false;
+        }
+        cells.Finish();
         return true;
     }
     const QByteArray &xml = m_xlsx->parts[m_xlsx->sheetParts[index]];
@@ -404,17 +482,14 @@ bool CSpreadsheetReader::ReadSheet(int index, CSheetCells &cells)
     int nextRow = 0;
     for (pugi::xml_node row : doc.child("worksheet").child("sheetData").children("row")) {
         const int r = row.attribute("r") ? row.attribute("r").as_int() - 1 : nextRow;
-        if (r < 0 || r > 1048575)
+        if (r < 0 || r >= kSheetRows)
             continue;
         nextRow = r + 1;
-        if (int(cells.rows.size()) <= r)
-            cells.rows.resize(size_t(r) + 1);
-        std::vector<QString> &line = cells.rows[size_t(r)];
         int nextColumn = 0;
         for (pugi::xml_node c : row.children("c")) {
             const pugi::xml_attribute ref = c.attribute("r");
             const int column = ref ? ColumnOfReference(QString::fromLatin1(ref.value())) : nextColumn;
-            if (column < 0)
+            if (column < 0 || column >= kSheetColumns)
                 continue;
             nextColumn = column + 1;
             const char *type = c.attribute("t").value();
@@ -438,11 +513,16 @@ bool CSpreadsheetReader::ReadSheet(int index, CSheetCells &cells)
                     style >= 0 && style < int(m_xlsx->dateStyles.size()) && m_xlsx->dateStyles[size_t(style)];
                 value = date ? DateText(number) : NumberText(number);
             }
-            if (int(line.size()) <= column)
-                line.resize(size_t(column) + 1);
-            line[size_t(column)] = value;
-            cells.columnCount = std::max(cells.columnCount, column + 1);
+            if (value.isEmpty())
+                continue;
+            if (cells.CellCount() >= m_limits.maxCells) {
+                cells = CSheetCells();
+                m_error = QStringLiteral("The file holds too many cells.");
+                return false;
+            }
+            cells.Add(r, column, value);
         }
     }
+    cells.Finish();
     return true;
 }

@@ -8,13 +8,37 @@
 
 // One worksheet's cells as text, rows and columns from 0. Numbers are in
 // their shortest decimal form with a point, booleans "1"/"0", dates
-// "d.m.yyyy"; a cell beyond a row's end is empty.
-struct CSheetCells
+// "d.m.yyyy". Only the cells that hold a text are kept: a sheet formatted
+// out to its far edge, or a CSV file of bare separators, costs no more
+// than the texts it holds.
+class CSheetCells
 {
-    std::vector<std::vector<QString>> rows;
-    int columnCount = 0;
-
+public:
+    // One past the last row (column) that holds a text.
+    int RowCount() const { return m_rowCount; }
+    int ColumnCount() const { return m_columnCount; }
+    qsizetype CellCount() const { return qsizetype(m_cells.size()); }
+    // Empty where the sheet holds nothing.
     QString Cell(int row, int column) const;
+    // The row's texts up to its last one.
+    QStringList Row(int row) const;
+
+    // For the reader: cells in any order, an empty text is not kept, and a
+    // later cell at the same place replaces the earlier. Finish before use.
+    void Add(int row, int column, const QString &text);
+    void Finish();
+
+private:
+    struct Entry
+    {
+        int row;
+        int column;
+        QString text;
+    };
+    std::vector<Entry> m_cells;
+    int m_rowCount = 0;
+    int m_columnCount = 0;
+    bool m_sorted = true;
 };
 
 // What an outside file may hold before it is refused.
@@ -23,6 +47,12 @@ struct CSpreadsheetLimits
     int maxEntries = 2000;
     int64_t maxEntrySize = 256ll << 20;
     int64_t maxTotalSize = 1024ll << 20;
+    // Cells holding a text, in one sheet.
+    int64_t maxCells = 3000000;
+    // A part that inflates to more than this many times its packed size is
+    // refused once it has passed ratioGrace bytes.
+    int64_t maxRatio = 100;
+    int64_t ratioGrace = 1ll << 20;
 };
 
 // Reads XLSX files (by their content) and CSV files (named .csv). A file that cannot

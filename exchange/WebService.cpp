@@ -27,6 +27,7 @@ struct Transfer
 {
     bool reached = false; // the server gave an HTTP answer
     int status = 0;
+    bool whole = false; // the body arrived complete and within the limit
     QByteArray body;
 };
 
@@ -42,13 +43,53 @@ QNetworkRequest MakeRequest(const WebCallOptions &options)
     return request;
 }
 
-// Waits for the reply in an event loop of its own; the body is read whole
-// at the end, however the server cut it into pieces.
-Transfer Wait(QNetworkReply *reply, const WebCallOptions &options)
+// Waits for the reply in an event loop of its own. The body is taken as it
+// arrives and counted, so that no answer grows past the limit in memory;
+// only a status of 200 has its body read, and the probe (statusOnly) reads
+// none.
+Transfer Wait(QNetworkReply *reply, const WebCallOptions &options, bool statusOnly = false)
 {
     Transfer result;
+    bool brokenOff = false; // over the limit or past the deadline
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    // The status, once it is there: what follows it decides whether the
+    // body is read at all.
+    const auto noteStatus = [&] {
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (!status.isValid() || result.reached)
+            return;
+        result.reached = true;
+        result.status = status.toInt();
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (statusOnly || result.status != 200) {
+            reply->abort();
+        } else if (length.isValid() && length.toLongLong() > options.maxAnswerBytes) {
+            brokenOff = true;
+            reply->abort();
+        }
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, noteStatus);
+    QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
+        noteStatus();
+        if (statusOnly || result.status != 200 || brokenOff || reply->isFinished())
+            return;
+        if (result.body.size() + reply->bytesAvailable() > options.maxAnswerBytes) {
+            brokenOff = true;
+            reply->abort();
+            return;
+        }
+        result.body += reply->readAll();
+    });
+    QTimer deadline;
+    if (options.deadlineMs > 0) {
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, reply, [&] {
+            brokenOff = true;
+            reply->abort();
+        });
+        deadline.start(options.deadlineMs);
+    }
     QTimer stopPoll;
     if (options.stop) {
         stopPoll.setInterval(kStopPollMs);
@@ -62,21 +103,43 @@ Transfer Wait(QNetworkReply *reply, const WebCallOptions &options)
         loop.exec();
     if (!reply->isFinished())
         reply->abort();
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    result.reached = status.isValid();
-    result.status = status.toInt();
+    if (!result.reached) {
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        result.reached = status.isValid() && !brokenOff;
+        result.status = status.toInt();
+    }
+    if (result.status == 200 && !brokenOff && !statusOnly) {
+        if (result.body.size() + reply->bytesAvailable() > options.maxAnswerBytes)
+            brokenOff = true;
+        else
+            result.body += reply->readAll();
+    }
     // A transfer broken off after the status line is not an answer.
     const QNetworkReply::NetworkError error = reply->error();
-    if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError ||
-        error == QNetworkReply::RemoteHostClosedError || error == QNetworkReply::UnknownNetworkError ||
-        error == QNetworkReply::ProxyConnectionClosedError) {
-        if (result.status == 200)
-            result.status = 0;
-    }
-    if (result.status == 200)
-        result.body = reply->readAll();
+    const bool broken = error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError ||
+                        error == QNetworkReply::RemoteHostClosedError || error == QNetworkReply::UnknownNetworkError ||
+                        error == QNetworkReply::ProxyConnectionClosedError;
+    result.whole = result.status == 200 && !brokenOff && !broken;
+    if (!result.whole)
+        result.body.clear();
     reply->deleteLater();
     return result;
+}
+
+// The answer's bytes of one operation; false as CallWebService is.
+bool CallForBytes(const QString &operation, const ServiceParams &body, QByteArray &bytes, const WebCallOptions &options)
+{
+    const QByteArray envelope = BuildSoapEnvelope(operation, body);
+    QNetworkRequest request = MakeRequest(options);
+    request.setRawHeader("Content-Type", "text/xml; charset=utf-8");
+    request.setRawHeader("Content-Length", QByteArray::number(envelope.size()));
+    request.setRawHeader("SOAPAction", '"' + QByteArray(kWebServiceNamespace) + '/' + operation.toUtf8() + '"');
+    QNetworkAccessManager manager;
+    Transfer transfer = Wait(manager.post(request, envelope), options);
+    if (!transfer.reached || !transfer.whole)
+        return false;
+    bytes = std::move(transfer.body);
+    return true;
 }
 
 QString ProfileServer()
@@ -186,19 +249,31 @@ QByteArray BuildSoapEnvelope(const QString &operation, const ServiceParams &body
 bool CallWebService(const QString &operation, const ServiceParams &body, QString &answer,
                     const WebCallOptions &options)
 {
-    answer.clear();
-    const QByteArray envelope = BuildSoapEnvelope(operation, body);
-    QNetworkRequest request = MakeRequest(options);
-    request.setRawHeader("Content-Type", "text/xml; charset=utf-8");
-    request.setRawHeader("Content-Length", QByteArray::number(envelope.size()));
-    request.setRawHeader("SOAPAction", '"' + QByteArray(kWebServiceNamespace) + '/' + operation.toUtf8() + '"');
-    QNetworkAccessManager manager;
-    const Transfer transfer = Wait(manager.post(request, envelope), options);
-    if (!transfer.reached || transfer.status != 200)
+    QByteArray bytes;
+    if (!CallForBytes(operation, body, bytes, options))
         return false;
-    answer = QString::fromUtf8(transfer.body);
+    answer = QString::fromUtf8(bytes);
     return true;
 }
+
+namespace {
+
+// The answer node of an answer's bytes; in-place parsing keeps pointers into
+// the bytes, which must outlive the document.
+pugi::xml_node AnswerNodeInPlace(pugi::xml_document &document, QByteArray &bytes)
+{
+    if (bytes.isEmpty() ||
+        !document.load_buffer_inplace(bytes.data(), size_t(bytes.size()), pugi::parse_default, pugi::encoding_utf8))
+        return {};
+    pugi::xml_node body;
+    XmlForEachElement(document, false, [&](pugi::xml_node n) {
+        if (!body && IsSoapElement(n, "Body"))
+            body = n;
+    });
+    return body ? FirstElementChild(FirstElementChild(body)) : pugi::xml_node();
+}
+
+} // namespace
 
 pugi::xml_node SoapAnswerNode(pugi::xml_document &document, const QString &answer)
 {
@@ -214,14 +289,16 @@ pugi::xml_node SoapAnswerNode(pugi::xml_document &document, const QString &answe
     return body ? FirstElementChild(FirstElementChild(body)) : pugi::xml_node();
 }
 
+// The Text and Xml calls parse the answer's bytes as they came: no further
+// copies of a large answer.
 bool CallWebServiceText(const QString &operation, const ServiceParams &body, QString &text,
                         const WebCallOptions &options)
 {
-    QString answer;
-    if (!CallWebService(operation, body, answer, options))
+    QByteArray bytes;
+    if (!CallForBytes(operation, body, bytes, options))
         return false;
     pugi::xml_document document;
-    const pugi::xml_node node = SoapAnswerNode(document, answer);
+    const pugi::xml_node node = AnswerNodeInPlace(document, bytes);
     if (!node)
         return false;
     text = XmlNodeText(node);
@@ -231,11 +308,11 @@ bool CallWebServiceText(const QString &operation, const ServiceParams &body, QSt
 bool CallWebServiceXml(const QString &operation, const ServiceParams &body, pugi::xml_node parent,
                        const WebCallOptions &options)
 {
-    QString answer;
-    if (!parent || !CallWebService(operation, body, answer, options))
+    QByteArray bytes;
+    if (!parent || !CallForBytes(operation, body, bytes, options))
         return false;
     pugi::xml_document document;
-    const pugi::xml_node node = SoapAnswerNode(document, answer);
+    const pugi::xml_node node = AnswerNodeInPlace(document, bytes);
     return node && parent.append_copy(node);
 }
 
@@ -244,5 +321,5 @@ bool IsWebServiceReachable(const WebCallOptions &options)
     QNetworkRequest request = MakeRequest(options);
     request.setRawHeader("Accept", "*/*");
     QNetworkAccessManager manager;
-    return Wait(manager.get(request), options).reached;
+    return Wait(manager.get(request), options, true).reached;
 }

@@ -20,15 +20,23 @@ inline constexpr const char *kWebServiceNamespace = "http://velm.lv/webservices"
 inline constexpr int kWebServiceVersion = 90901;
 // A transfer that moves no byte for this long is given up.
 inline constexpr int kWebServiceTimeoutMs = 60000;
+// A whole call ends after this long, however its bytes trickle in.
+inline constexpr int kWebServiceDeadlineMs = 300000;
+// The largest answer read, well above a data chunk or the provider list;
+// the transfer is broken off as soon as an answer is known to be larger.
+inline constexpr qint64 kWebServiceMaxAnswerBytes = 32ll << 20;
 
 // Elements of a request body in order: name and text (escaped when written).
 using ServiceParams = QList<QPair<QString, QString>>;
 
-// How one call may end early: after the time-out without progress, or when
-// the stop flag (shared with whoever may ask for a stop) is set.
+// How one call may end early: after the time-out without progress, at the
+// deadline of the whole call, over the answer's size limit, or when the stop
+// flag (shared with whoever may ask for a stop) is set.
 struct WebCallOptions
 {
     int timeoutMs = kWebServiceTimeoutMs;
+    int deadlineMs = kWebServiceDeadlineMs;
+    qint64 maxAnswerBytes = kWebServiceMaxAnswerBytes;
     const std::atomic<bool> *stop = nullptr;
 };
 
@@ -44,8 +52,8 @@ ServiceParams BuildServiceParams(bool withFeatureReport);
 QByteArray BuildSoapEnvelope(const QString &operation, const ServiceParams &body);
 
 // POSTs the operation; TRUE with the answer (decoded as UTF-8) when the
-// server answered 200. Any transport failure, another status, a time-out or
-// a stop gives FALSE.
+// server answered 200. Any transport failure, another status, a time-out,
+// an answer over the limit or a stop gives FALSE and leaves answer as it was.
 bool CallWebService(const QString &operation, const ServiceParams &body, QString &answer,
                     const WebCallOptions &options = {});
 // The answer node (first child of the first child of soap:Body): its text,

@@ -225,7 +225,7 @@ void BuildImportData(const CSheetCells &cells, long scenarioType, const pugi::xm
                      pugi::xml_node importData)
 {
     CRowFields row(cells, params);
-    const int rowCount = int(cells.rows.size());
+    const int rowCount = cells.RowCount();
     const int first = std::max(1, params.attribute("lines_from").as_int(1)) - 1;
     const int to = params.attribute("lines_to").as_int(0);
     const int last = (to <= 0 ? rowCount : std::min(to, rowCount)) - 1;

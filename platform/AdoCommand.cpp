@@ -32,7 +32,7 @@ bool CADOCommand::Execute()
     m_recordsAffected = 0;
     m_result = QVariant();
     m_error.clear();
-    if (!m_db || !m_db->IsOpen()) {
+    if (!m_db || !m_db->EnsureOpen()) {
         m_error = QStringLiteral("the database is not open");
         return false;
     }

@@ -95,6 +95,7 @@ void CADODatabase::Close()
     ClearStatementCache();
     m_transactionDepth = 0;
     m_transactionFailed = false;
+    m_lost = false;
     if (m_name.isEmpty())
         return;
     if (m_db.isValid())
@@ -109,6 +110,22 @@ void CADODatabase::ClearStatementCache()
 {
     m_statements.clear();
     ++m_cacheGeneration;
+}
+
+QString CADODatabase::LostNote() const
+{
+    return Alive() ? QString() : QStringLiteral(" (the connection to the database was lost)");
+}
+
+void CADODatabase::NoteFailure(const QSqlError &error)
+{
+    // A server that shuts down or restarts ends its sessions (SQLSTATE
+    // 57P01-57P03) before the driver sees the connection closed; class 08
+    // is a connection failure.
+    const QString state = error.nativeErrorCode();
+    if (!IsOpen() || error.type() == QSqlError::ConnectionError || state.startsWith(QLatin1String("08")) ||
+        state == QLatin1String("57P01") || state == QLatin1String("57P02") || state == QLatin1String("57P03"))
+        m_lost = true;
 }
 
 void CADODatabase::Fail(const QString &text)
@@ -128,9 +145,28 @@ bool CADODatabase::Translate(const QString &sql, QString &out)
     return false;
 }
 
+bool CADODatabase::EnsureOpen()
+{
+    if (Alive())
+        return true;
+    if (m_name.isEmpty() || !m_db.isValid() || m_transactionDepth > 0)
+        return false;
+    // The statements prepared on the lost connection are gone with it.
+    ClearStatementCache();
+    m_db.close();
+    m_lost = false;
+    if (!m_db.open()) {
+        Fail(QStringLiteral("cannot open the database again (%1): %2")
+                 .arg(m_info.ToString(), SqlErrorText(m_db.lastError())));
+        return false;
+    }
+    qCInfo(lcSql).noquote() << "the connection to the database was opened again";
+    return true;
+}
+
 QSqlQuery *CADODatabase::Prepared(const QString &translated)
 {
-    if (!IsOpen())
+    if (!EnsureOpen())
         return nullptr;
     const auto it = m_statements.constFind(translated);
     if (it != m_statements.cend())
@@ -140,6 +176,7 @@ QSqlQuery *CADODatabase::Prepared(const QString &translated)
     auto query = std::make_shared<QSqlQuery>(m_db);
     query->setForwardOnly(true);
     if (!query->prepare(translated)) {
+        NoteFailure(query->lastError());
         Fail(QStringLiteral("statement does not prepare: %1").arg(SqlErrorText(query->lastError())));
         return nullptr;
     }
@@ -158,7 +195,8 @@ bool CADODatabase::Exec(QSqlQuery &query, const QString &what)
 {
     m_recordsAffected = 0;
     if (!query.exec()) {
-        Fail(QStringLiteral("%1 failed: %2").arg(what, SqlErrorText(query.lastError())));
+        NoteFailure(query.lastError());
+        Fail(QStringLiteral("%1 failed: %2%3").arg(what, SqlErrorText(query.lastError()), LostNote()));
         query.finish();
         return false;
     }
@@ -168,7 +206,7 @@ bool CADODatabase::Exec(QSqlQuery &query, const QString &what)
 
 bool CADODatabase::Execute(const QString &sql, const QVariantList &params)
 {
-    if (!IsOpen()) {
+    if (!EnsureOpen()) {
         Fail(QStringLiteral("the database is not open"));
         return false;
     }
@@ -179,7 +217,8 @@ bool CADODatabase::Execute(const QString &sql, const QVariantList &params)
         QSqlQuery query(m_db);
         m_recordsAffected = 0;
         if (!query.exec(translated)) {
-            Fail(QStringLiteral("statement failed: %1").arg(SqlErrorText(query.lastError())));
+            NoteFailure(query.lastError());
+            Fail(QStringLiteral("statement failed: %1%2").arg(SqlErrorText(query.lastError()), LostNote()));
             return false;
         }
         m_recordsAffected = query.numRowsAffected();
@@ -195,12 +234,13 @@ bool CADODatabase::Execute(const QString &sql, const QVariantList &params)
 
 bool CADODatabase::BeginTransaction()
 {
-    if (!IsOpen()) {
+    if (!EnsureOpen()) {
         Fail(QStringLiteral("the database is not open"));
         return false;
     }
     if (m_transactionDepth == 0) {
         if (!m_db.transaction()) {
+            NoteFailure(m_db.lastError());
             Fail(QStringLiteral("cannot begin a transaction: %1").arg(SqlErrorText(m_db.lastError())));
             return false;
         }
@@ -212,21 +252,27 @@ bool CADODatabase::BeginTransaction()
 
 bool CADODatabase::CommitTransaction()
 {
-    if (m_transactionDepth <= 0 || !IsOpen())
+    if (m_transactionDepth <= 0)
         return false;
     if (--m_transactionDepth > 0)
-        return !m_transactionFailed;
-    if (m_transactionFailed) {
-        m_db.rollback();
+        return !m_transactionFailed && Alive();
+    // A connection lost on the way took the transaction with it.
+    if (m_transactionFailed || !Alive()) {
+        const bool alive = Alive();
+        if (alive)
+            m_db.rollback();
         m_transactionFailed = false;
-        m_lastError = QStringLiteral("a statement of the transaction failed; nothing of it was stored");
+        m_lastError = alive ? QStringLiteral("a statement of the transaction failed; nothing of it was stored")
+                            : QStringLiteral("the connection to the database was lost; nothing of the "
+                                             "transaction was stored");
         qCWarning(lcSql).noquote() << m_lastError;
         return false;
     }
     if (!m_db.commit()) {
+        NoteFailure(m_db.lastError());
         const QString text = SqlErrorText(m_db.lastError());
         m_db.rollback();
-        Fail(QStringLiteral("cannot commit: %1").arg(text));
+        Fail(QStringLiteral("cannot commit: %1%2").arg(text, LostNote()));
         return false;
     }
     return true;
@@ -234,7 +280,7 @@ bool CADODatabase::CommitTransaction()
 
 bool CADODatabase::RollbackTransaction()
 {
-    if (m_transactionDepth <= 0 || !IsOpen())
+    if (m_transactionDepth <= 0)
         return false;
     if (--m_transactionDepth > 0) {
         // An inner rollback spoils the whole transaction.
@@ -242,7 +288,7 @@ bool CADODatabase::RollbackTransaction()
         return true;
     }
     m_transactionFailed = false;
-    return m_db.rollback();
+    return Alive() && m_db.rollback();
 }
 
 bool CADODatabase::TableExists(const QString &table, bool *ok)

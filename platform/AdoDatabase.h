@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <memory>
 
+class QSqlError;
 class QSqlQuery;
 
 // One connection to a database. Failures are kept as the last error (and
@@ -50,6 +51,10 @@ private:
     friend class CADORecordset;
     friend class CADOCommand;
 
+    // Open for a statement: a connection that dropped (a server that
+    // restarted) is opened again, once per statement, but never inside a
+    // transaction, whose statements are not replayed on a new connection.
+    bool EnsureOpen();
     // A cached prepared statement of an already translated text; null when
     // it does not prepare. Pointers stay valid while CacheGeneration() holds.
     QSqlQuery *Prepared(const QString &translated);
@@ -61,6 +66,11 @@ private:
     bool Exec(QSqlQuery &query, const QString &what);
     bool Translate(const QString &sql, QString &out);
     void Fail(const QString &text);
+    // Notes a failed statement's error: whether it says the connection is gone.
+    void NoteFailure(const QSqlError &error);
+    bool Alive() const { return IsOpen() && !m_lost; }
+    // Said after a failure's text when the connection is gone.
+    QString LostNote() const;
 
     QString m_name;
     QString m_connection;
@@ -71,6 +81,7 @@ private:
     quint64 m_cacheGeneration = 1;
     int m_transactionDepth = 0;
     bool m_transactionFailed = false;
+    bool m_lost = false; // the connection dropped; opened again before the next statement
     int m_recordsAffected = 0;
     QString m_lastError;
 };

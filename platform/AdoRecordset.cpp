@@ -82,7 +82,7 @@ bool CADORecordset::Open(const QString &source, int mode, const QVariantList &pa
 {
     Close();
     m_error.clear();
-    if (!m_db || !m_db->IsOpen())
+    if (!m_db || !m_db->EnsureOpen())
         return Fail(QStringLiteral("the database is not open"));
     QString name = source.trimmed();
     if (name.startsWith(QLatin1String("dbo."), Qt::CaseInsensitive))
@@ -111,6 +111,7 @@ bool CADORecordset::Open(const QString &source, int mode, const QVariantList &pa
         QSqlQuery query(m_db->m_db);
         query.setForwardOnly(true);
         if (!query.exec(translated)) {
+            m_db->NoteFailure(query.lastError());
             Fail(QStringLiteral("query failed: %1").arg(SqlErrorText(query.lastError())));
             Reset();
             return false;
@@ -160,8 +161,10 @@ bool CADORecordset::ReadRows(QSqlQuery &query)
         m_rows.push_back(std::move(row));
     }
     const bool ok = !query.lastError().isValid();
-    if (!ok)
+    if (!ok) {
+        m_db->NoteFailure(query.lastError());
         Fail(QStringLiteral("reading rows failed: %1").arg(SqlErrorText(query.lastError())));
+    }
     query.finish();
     return ok;
 }

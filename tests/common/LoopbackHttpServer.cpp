@@ -60,6 +60,34 @@ void WriteParts(QPointer<QTcpSocket> socket, QList<QByteArray> parts, bool close
     QTimer::singleShot(1, socket, [socket, parts, close] { WriteParts(socket, parts, close); });
 }
 
+// Keeps a few blocks in flight, so that the client's reading sets the pace
+// and the server holds no more than that.
+void WriteEndlessly(QPointer<QTcpSocket> socket)
+{
+    const QByteArray block(64 * 1024, 'x');
+    const auto topUp = [socket, block] {
+        while (socket && socket->state() == QAbstractSocket::ConnectedState &&
+               socket->bytesToWrite() < 4 * block.size())
+            socket->write(block);
+    };
+    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, topUp);
+    topUp();
+}
+
+void WriteTrickle(QPointer<QTcpSocket> socket, QByteArray rest, int intervalMs)
+{
+    if (!socket)
+        return;
+    if (rest.isEmpty()) {
+        socket->disconnectFromHost();
+        return;
+    }
+    socket->write(rest.left(1));
+    socket->flush();
+    rest.remove(0, 1);
+    QTimer::singleShot(intervalMs, socket, [socket, rest, intervalMs] { WriteTrickle(socket, rest, intervalMs); });
+}
+
 void Answer(QTcpSocket *socket, const HttpScript &script)
 {
     using Send = HttpScript::Send;
@@ -74,9 +102,20 @@ void Answer(QTcpSocket *socket, const HttpScript &script)
         head += h.first + ": " + h.second + "\r\n";
     if (script.send == Send::Chunked)
         head += "Transfer-Encoding: chunked\r\n";
-    else if (script.send != Send::CloseDelimited)
+    else if (script.send == Send::Endless && script.announcedLength > 0)
+        head += "Content-Length: " + QByteArray::number(script.announcedLength) + "\r\n";
+    else if (script.send != Send::CloseDelimited && script.send != Send::Endless)
         head += "Content-Length: " + QByteArray::number(script.body.size()) + "\r\n";
     head += "Connection: close\r\n\r\n";
+    if (script.send == Send::Endless || script.send == Send::Trickle) {
+        socket->write(head);
+        socket->flush();
+        if (script.send == Send::Endless)
+            WriteEndlessly(socket);
+        else
+            WriteTrickle(socket, script.body, qMax(1, script.intervalMs));
+        return;
+    }
 
     QList<QByteArray> parts{head};
     const int piece = qMax(1, script.pieceSize);

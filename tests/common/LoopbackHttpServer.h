@@ -21,6 +21,8 @@ struct HttpScript
         Truncated,      // Content-Length of the whole body, half of it, then closed
         CloseAtOnce,    // the connection closed without an answer
         NoAnswer,       // the request is read and never answered
+        Endless,        // body bytes without end, as fast as the client takes them
+        Trickle,        // with Content-Length, one byte of the body every intervalMs
     };
     int status = 200;
     QByteArray body;
@@ -28,6 +30,8 @@ struct HttpScript
     Send send = Send::Whole;
     int pieceSize = 1;
     int delayMs = 0; // before the answer starts
+    qint64 announcedLength = 0; // Endless: the Content-Length sent (0: none)
+    int intervalMs = 1000;      // Trickle
 };
 
 // One request as it arrived.

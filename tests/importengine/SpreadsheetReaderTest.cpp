@@ -26,7 +26,7 @@ TEST(SpreadsheetReader, ReadsSheetsStringsNumbersDatesAndWideColumns)
     EXPECT_EQ(cells.Cell(0, 2), QStringLiteral("1.5"));
     EXPECT_EQ(cells.Cell(0, 3), QStringLiteral("5.3.2024"));
     EXPECT_EQ(cells.Cell(1, CSpreadsheetReader::ColumnOfReference(QStringLiteral("AB2"))), QStringLiteral("AB šūna"));
-    EXPECT_EQ(cells.columnCount, 28);
+    EXPECT_EQ(cells.ColumnCount(), 28);
     EXPECT_FALSE(reader.ReadSheet(2, cells));
 }
 
@@ -83,8 +83,7 @@ TEST(SpreadsheetReader, CsvSeparatorsQuotingAndEncodings)
         EXPECT_EQ(reader.SheetNames(), QStringList{QLatin1String(c.name)}) << c.name;
         CSheetCells cells;
         ASSERT_TRUE(reader.ReadSheet(0, cells));
-        ASSERT_FALSE(cells.rows.empty()) << c.name;
-        EXPECT_EQ(QStringList(cells.rows[0].begin(), cells.rows[0].end()), c.firstRow) << c.name;
+        EXPECT_EQ(cells.Row(0), c.firstRow) << c.name;
         EXPECT_EQ(cells.Cell(1, 0), c.secondRowFirst) << c.name;
     }
 }

@@ -2,7 +2,13 @@
 #include "platform/AdoDatabase.h"
 #include "common/TestDatabase.h"
 
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -237,3 +243,153 @@ TEST_P(AdoDatabaseTest, CommandReturnsNewIdsAndSurvivesStatementCacheTurnover)
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Engine, AdoDatabaseTest, BothEngines(), EngineParamName);
+
+// A PostgreSQL server of the test's own, listening only on a socket in a
+// folder of its own: the shared throwaway server serves tests that run at
+// the same time, which a restart would cut off.
+class CPrivatePostgres
+{
+public:
+    CPrivatePostgres()
+    {
+        QStringList versions = QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        std::sort(versions.begin(), versions.end(),
+                  [](const QString &a, const QString &b) { return a.toInt() < b.toInt(); });
+        if (versions.isEmpty()) {
+            m_error = QStringLiteral("no PostgreSQL server binaries");
+            return;
+        }
+        m_bin = QStringLiteral("/usr/lib/postgresql/%1/bin/").arg(versions.last());
+        if (!m_dir.isValid()) {
+            m_error = QStringLiteral("no folder");
+            return;
+        }
+        QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        if (geteuid() == 0) {
+            const passwd *postgres = getpwnam("postgres");
+            if (!postgres ||
+                chown(QFile::encodeName(m_dir.path()).constData(), postgres->pw_uid, postgres->pw_gid) != 0) {
+                m_error = QStringLiteral("the folder cannot be given to the postgres user");
+                return;
+            }
+        }
+        m_running =
+            Run(QStringLiteral("initdb"), {QStringLiteral("-D"), Data(), QStringLiteral("-U"), QStringLiteral("velm"),
+                                           QStringLiteral("-A"), QStringLiteral("trust")}) &&
+            Run(QStringLiteral("pg_ctl"),
+                {QStringLiteral("-D"), Data(), QStringLiteral("-l"), m_dir.filePath(QStringLiteral("log")),
+                 QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("30"), QStringLiteral("-o"),
+                 QStringLiteral("-c listen_addresses='' -k %1 -p 5432 -c fsync=off").arg(m_dir.path()),
+                 QStringLiteral("start")});
+    }
+    ~CPrivatePostgres()
+    {
+        if (m_running)
+            Run(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), Data(), QStringLiteral("-w"), QStringLiteral("-m"),
+                                           QStringLiteral("immediate"), QStringLiteral("stop")});
+    }
+    CPrivatePostgres(const CPrivatePostgres &) = delete;
+    CPrivatePostgres &operator=(const CPrivatePostgres &) = delete;
+
+    bool IsRunning() const { return m_running; }
+    QString Error() const { return m_error; }
+    QString ConnectionString() const
+    {
+        return QStringLiteral("driver=postgresql;host=%1;port=5432;user=velm;dbname=postgres").arg(m_dir.path());
+    }
+    // As an administrator restarts it: every connection is cut.
+    bool Restart()
+    {
+        return Run(QStringLiteral("pg_ctl"),
+                   {QStringLiteral("-D"), Data(), QStringLiteral("-l"), m_dir.filePath(QStringLiteral("log")),
+                    QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("30"), QStringLiteral("-m"),
+                    QStringLiteral("fast"), QStringLiteral("restart")});
+    }
+
+private:
+    QString Data() const { return m_dir.filePath(QStringLiteral("data")); }
+    // As the postgres user when the tests run as root, as the servers must.
+    bool Run(const QString &tool, const QStringList &args)
+    {
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        if (geteuid() == 0)
+            process.start(QStringLiteral("runuser"), QStringList{QStringLiteral("-u"), QStringLiteral("postgres"),
+                                                                 QStringLiteral("--"), m_bin + tool} +
+                                                         args);
+        else
+            process.start(m_bin + tool, args);
+        const bool ok =
+            process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+        if (!ok)
+            m_error = tool + QStringLiteral(": ") + QString::fromLocal8Bit(process.readAll());
+        return ok;
+    }
+
+    QString m_bin;
+    QTemporaryDir m_dir{QStringLiteral("/tmp/velm-pg-own-XXXXXX")};
+    bool m_running = false;
+    QString m_error;
+};
+
+// The connection of a server that restarts.
+class AdoReconnectTest : public ::testing::TestWithParam<SqlEngine>
+{
+protected:
+    void SetUp() override
+    {
+        if (!PgAvailable())
+            GTEST_SKIP() << "PostgreSQL is not available (VELM_TEST_PG_HOST unset)";
+    }
+
+    static QList<int> Ids(CADODatabase &db)
+    {
+        QList<int> ids;
+        CADORecordset rs(&db);
+        EXPECT_TRUE(rs.Open("SELECT [id] FROM [tblProbe] ORDER BY [id]", CADORecordset::openQuery))
+            << qPrintable(rs.GetLastError());
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            int id = 0;
+            rs.GetFieldValue("id", id);
+            ids << id;
+        }
+        return ids;
+    }
+};
+
+TEST_P(AdoReconnectTest, ARestartedServerIsUsedAgainAndNoTransactionReplayed)
+{
+    CPrivatePostgres server;
+    ASSERT_TRUE(server.IsRunning()) << qPrintable(server.Error());
+    CADODatabase db;
+    ASSERT_TRUE(db.Open(server.ConnectionString())) << qPrintable(db.GetLastError());
+    ASSERT_TRUE(db.Execute("CREATE TABLE [tblProbe] ([id] INTEGER NOT NULL, [name] TEXT)"));
+    const QString insert = QStringLiteral("INSERT INTO [tblProbe] ([id], [name]) VALUES (?, ?)");
+    CADOCommand command(&db, insert);
+    command.AddParameter(1);
+    command.AddParameter(QStringLiteral("pirms"));
+    ASSERT_TRUE(command.Execute()) << qPrintable(command.GetLastError());
+
+    // The write that meets the cut connection fails and says so; the next
+    // one, and the command prepared before, go through again.
+    ASSERT_TRUE(server.Restart()) << qPrintable(server.Error());
+    EXPECT_FALSE(db.Execute(insert, {2, QStringLiteral("pārtraukts")}));
+    EXPECT_FALSE(db.GetLastError().isEmpty());
+    EXPECT_TRUE(db.Execute(insert, {3, QStringLiteral("pēc")})) << qPrintable(db.GetLastError());
+    command.SetParameter(0, 4);
+    EXPECT_TRUE(command.Execute()) << qPrintable(command.GetLastError());
+
+    // A transaction under way when the server restarts is lost whole: its
+    // later statements do not run on a new connection outside it.
+    ASSERT_TRUE(db.BeginTransaction());
+    ASSERT_TRUE(db.Execute(insert, {5, QStringLiteral("darījumā")}));
+    ASSERT_TRUE(server.Restart()) << qPrintable(server.Error());
+    EXPECT_FALSE(db.Execute(insert, {6, QStringLiteral("darījumā")}));
+    EXPECT_FALSE(db.Execute(insert, {7, QStringLiteral("darījumā")}));
+    EXPECT_FALSE(db.CommitTransaction());
+    EXPECT_FALSE(db.InTransaction());
+    EXPECT_TRUE(db.Execute(insert, {8, QStringLiteral("pēc darījuma")})) << qPrintable(db.GetLastError());
+    EXPECT_EQ(Ids(db), (QList<int>{1, 3, 4, 8}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, AdoReconnectTest, ::testing::Values(SqlEngine::PostgreSQL), EngineParamName);

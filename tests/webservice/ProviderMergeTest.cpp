@@ -2,12 +2,13 @@
 // in the tables of SQLite and PostgreSQL: the root's place, the user's own
 // records and prices across a repeated merge, failures and stops; and the
 // whole road from the loopback service into the price database.
+#include "exchange/ProviderMerge.h"
 #include "CatalogTestEnv.h"
+#include "common/BoundedChild.h"
 #include "common/LoopbackHttpServer.h"
 #include "common/ScopedProfileValue.h"
 #include "core/Dates.h"
 #include "core/UniqueIds.h"
-#include "exchange/ProviderMerge.h"
 #include "exchange/WebService.h"
 #include "exchange/WebStringIds.h"
 #include "platform/StringTable.h"
@@ -434,6 +435,39 @@ TEST_P(ProviderMergeTest, AStopAfterCollectingWritesNoDuplicates)
     // A stop before anything happens changes nothing either.
     EXPECT_FALSE(Merge(provider, kSecondData, &stop));
     EXPECT_EQ(Records().size(), records);
+}
+
+// A provider file 30,000 category levels deep (about a megabyte) is refused
+// whole before anything is written, without meeting the end of the stack; it
+// runs in a child process under an address-space and a time limit.
+TEST_P(ProviderMergeTest, ADeepFileIsRefusedWhole)
+{
+    if (!InBoundedChild()) {
+        ExpectPassesBounded({1024ll << 20, 60});
+        return;
+    }
+    CWebProvider provider = Provider();
+    MergeAndAddUserData(provider);
+    const QList<Rec> records = Records();
+    const QList<Price> prices = Prices();
+    constexpr int kLevels = 30000;
+    QByteArray deep = "<item_root><item name=\"top\">";
+    for (int i = 0; i < kLevels; ++i)
+        deep += "<item category=\"1\" name=\"L\">";
+    deep += "<item name=\"Betons B20\" code=\"P-1\" amount=\"1\"/>";
+    for (int i = 0; i < kLevels; ++i)
+        deep += "</item>";
+    deep += "</item></item_root>";
+    EXPECT_FALSE(Merge(provider, deep.constData()));
+    const QList<Rec> after = Records();
+    ASSERT_EQ(after.size(), records.size());
+    for (int i = 0; i < records.size(); ++i)
+        EXPECT_TRUE(after[i].id == records[i].id && after[i].parent == records[i].parent &&
+                    after[i].order == records[i].order && after[i].name == records[i].name)
+            << qPrintable(records[i].name);
+    EXPECT_EQ(Prices().size(), prices.size());
+    // The provider's data as it was still merges.
+    EXPECT_TRUE(Merge(provider, kSecondData));
 }
 
 // The road of the download: the provider list and the data in Base64

@@ -160,8 +160,8 @@ TEST_F(WebServiceTest, AnswersAsTheServerSendsThem)
         m_server.Serve("Op", script);
         QString answer = QStringLiteral("stale");
         EXPECT_EQ(CallWebService(QStringLiteral("Op"), {}, answer), c.call);
-        if (c.call)
-            EXPECT_EQ(answer, QString::fromUtf8(c.answer));
+        // A failed call leaves the caller's answer as it was.
+        EXPECT_EQ(answer, c.call ? QString::fromUtf8(c.answer) : QStringLiteral("stale"));
         QString text = QStringLiteral("stale");
         EXPECT_EQ(CallWebServiceText(QStringLiteral("Op"), {}, text), c.parsed);
         if (c.parsed)
