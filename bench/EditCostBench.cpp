@@ -243,10 +243,14 @@ void BM_CostRecordEdit(benchmark::State &state)
 
 std::map<std::string, double> g_timeOf;
 
+// By name and size, whatever else the run's name carries (its iterations).
 double TimeOf(const char *name, int works)
 {
-    const auto it = g_timeOf.find(std::string(name) + "/" + std::to_string(works));
-    return it == g_timeOf.end() ? -1 : it->second;
+    const std::string key = std::string(name) + "/" + std::to_string(works);
+    for (const auto &[run, time] : g_timeOf)
+        if (run == key || run.rfind(key + "/", 0) == 0)
+            return time;
+    return -1;
 }
 
 void Row(const char *label, double measured, double goal, const char *unit)

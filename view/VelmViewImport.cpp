@@ -74,6 +74,7 @@ bool InsertImportedItems(CVelmView &view, const CImportWizardResult &result)
         return false;
 
     int inserted = 0;
+    const QTreeWidgetItem *holder = target ? target : tree->invisibleRootItem();
     for (pugi::xml_node item : data.children("item")) {
         if (FaultAfter() >= 0 && inserted == FaultAfter())
             return false;
@@ -81,7 +82,10 @@ bool InsertImportedItems(CVelmView &view, const CImportWizardResult &result)
         QTreeWidgetItem *row = node ? tree->InsertItemNode(node, target, TVI_LAST) : nullptr;
         if (!row)
             return false;
-        XmlSetAttr(node, "order", QString::number(tree->GetItemIndex(row)), false);
+        // The row went last: its place is known without a search.
+        const int last = holder->childCount() - 1;
+        const int index = holder->child(last) == row ? last : tree->GetItemIndex(row);
+        XmlSetAttr(node, "order", QString::number(index), false);
         ++inserted;
     }
     if (target) {
