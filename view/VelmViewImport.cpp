@@ -15,6 +15,8 @@
 #include "platform/StringTable.h"
 #include "view/treelist/TreeListItemsCtrl.h"
 
+#include <QSignalBlocker>
+
 namespace {
 
 constexpr int kFeatureImport = 1120;
@@ -95,7 +97,12 @@ bool InsertImportedItems(CVelmView &view, const CImportWizardResult &result)
         tree->SelectItem(first);
     }
     tree->setFocus();
-    tree->RenumberChildren(target, nullptr, true);
+    {
+        // Each number set on a row in the tree would have the model look
+        // for the row among all its siblings: the view is told once, below.
+        const QSignalBlocker quiet(tree->model());
+        tree->RenumberChildren(target, nullptr, true);
+    }
     tree->viewport()->update();
     CEstimateCalc &calc = view.GetCalc();
     calc.InvalidateAll(CEstimateCalc::kPlainMode);
