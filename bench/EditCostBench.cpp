@@ -297,12 +297,12 @@ int main(int argc, char **argv)
         Row("  edit committed, first after opening", TimeOf("EditFirst", works), 20, "ms");
         Row("  edit committed, steady state", TimeOf("EditSteady", works), 20, "ms");
         if (TimeOf("EditSteady", works) > 0 && TimeOf("EditNoUndo", works) > 0)
-            Row("  steady edit against the edit without undo", TimeOf("EditSteady", works) / TimeOf("EditNoUndo", works),
-                1.5, "x ");
+            Row("  steady edit against the edit without undo",
+                TimeOf("EditSteady", works) / TimeOf("EditNoUndo", works), 1.5, "x ");
         Row("  one undo step", TimeOf("UndoStep", works), 50, "ms");
         if (TimeOf("Paste500", works) > 0 && TimeOf("InsertCopiesAlone", works) > 0)
-            Row("  paste 500 items against the bare inserts", TimeOf("Paste500", works) / TimeOf("InsertCopiesAlone", works),
-                3, "x ");
+            Row("  paste 500 items against the bare inserts",
+                TimeOf("Paste500", works) / TimeOf("InsertCopiesAlone", works), 3, "x ");
         Row("  cost-record count edit committed", TimeOf("CostRecordEdit", works), 20, "ms");
     }
     return 0;

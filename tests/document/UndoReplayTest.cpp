@@ -26,7 +26,9 @@ QByteArray Estimate()
                      "  <general><document nr=\"1\" doc_name=\"X\"/></general>\r\n";
     int id = 1000;
     for (int c = 0; c < 6; ++c) {
-        xml += QStringLiteral("  <item name=\"Kategorija %1\" id=\"%2\" type=\"1\" order=\"%1\">\r\n").arg(c).arg(id++)
+        xml += QStringLiteral("  <item name=\"Kategorija %1\" id=\"%2\" type=\"1\" order=\"%1\">\r\n")
+                   .arg(c)
+                   .arg(id++)
                    .toUtf8();
         for (int w = 0; w < 5; ++w) {
             xml += QStringLiteral("    <item id=\"%1\" order=\"%2\" type=\"0\" amount=\"%3\" name=\"Darbs %2\">")
