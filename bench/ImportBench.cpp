@@ -1,6 +1,7 @@
 // The import component's reading against a bare read of the same cells with
 // the same reader, for a generated 10,000-row, 12-column XLSX and CSV, and
-// the estimate import of those rows (insertion, renumbering, recalculation).
+// the estimate import of 10,000 and 50,000 rows (insertion, renumbering,
+// recalculation), which must grow linearly.
 #include "bench/TimeCollector.h"
 #include "core/XmlHelpers.h"
 #include "document/UndoHistory.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <map>
 #include <sstream>
 #include <xlsxwriter.h>
@@ -26,6 +28,8 @@ constexpr int kRows = 10000;
 constexpr int kColumns = 12;
 
 QString g_xlsx, g_csv;
+// The spreadsheets of the estimate import by their number of rows.
+std::map<int, QString> g_importXlsx;
 
 // Row r: number, code, name, unit, quantity, four unit prices, resource
 // price (empty), resource unit (empty), comment.
@@ -52,14 +56,12 @@ double CellNumber(int r, int c)
     return c == 4 ? 1 + r % 13 : c >= 5 && c <= 8 ? 0.5 + (r * (c - 3)) % 40 : 0;
 }
 
-void WriteFiles(const QString &folder)
+void WriteFiles(const QString &xlsx, const QString &csvPath, int rows)
 {
-    g_xlsx = folder + QStringLiteral("/rows.xlsx");
-    g_csv = folder + QStringLiteral("/rows.csv");
-    lxw_workbook *book = workbook_new(QFile::encodeName(g_xlsx).constData());
+    lxw_workbook *book = workbook_new(QFile::encodeName(xlsx).constData());
     lxw_worksheet *sheet = workbook_add_worksheet(book, "Darbi");
     QByteArray csv = "Nr;Kods;Nosaukums;Mērv.;Apjoms;Alga;Mat.;Meh.;Citi;Res.;Mērv.;Piezīme\n";
-    for (int r = 1; r <= kRows; ++r) {
+    for (int r = 1; r <= rows; ++r) {
         QStringList line;
         for (int c = 0; c < kColumns; ++c) {
             const QString text = CellText(r, c);
@@ -75,7 +77,9 @@ void WriteFiles(const QString &folder)
         csv += line.join(u';').toUtf8() + '\n';
     }
     workbook_close(book);
-    QFile file(g_csv);
+    if (csvPath.isEmpty())
+        return;
+    QFile file(csvPath);
     if (file.open(QIODevice::WriteOnly))
         file.write(csv);
 }
@@ -127,7 +131,7 @@ void ImportData(benchmark::State &state, const QString &path)
 void EstimateImport(benchmark::State &state)
 {
     XmlDocPtr data = XmlNewDocument();
-    ComPtr<IImportEngine> engine = Engine(g_xlsx);
+    ComPtr<IImportEngine> engine = Engine(g_importXlsx[int(state.range(0))]);
     if (!engine || engine->ImportData(data.get()) != S_OK) {
         state.SkipWithError("no import component");
         return;
@@ -167,7 +171,13 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir folder;
-    WriteFiles(folder.path());
+    g_xlsx = folder.filePath(QStringLiteral("rows.xlsx"));
+    g_csv = folder.filePath(QStringLiteral("rows.csv"));
+    WriteFiles(g_xlsx, g_csv, kRows);
+    for (int rows : {10000, 50000}) {
+        g_importXlsx[rows] = folder.filePath(QStringLiteral("import%1.xlsx").arg(rows));
+        WriteFiles(g_importXlsx[rows], QString(), rows);
+    }
     benchmark::RegisterBenchmark("BareReadXlsx", [](benchmark::State &s) { BareRead(s, g_xlsx); })
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
@@ -181,6 +191,8 @@ int main(int argc, char **argv)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
     benchmark::RegisterBenchmark("EstimateImport", EstimateImport)
+        ->Arg(10000)
+        ->Arg(50000)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->Iterations(3);
@@ -198,7 +210,16 @@ int main(int argc, char **argv)
                         (std::string("Importing the ") + kind + " rows, against reading the cells:").c_str(),
                         import->second / bare->second);
     }
-    if (const auto estimate = g_timeOf.find("EstimateImport"); estimate != g_timeOf.end())
-        std::printf("%-58s %.0f ms (goal: under 2000 ms)\n", "Importing the rows into an estimate:", estimate->second);
+    const auto small = g_timeOf.find("EstimateImport/10000"), large = g_timeOf.find("EstimateImport/50000");
+    if (small != g_timeOf.end())
+        std::printf("%-58s %.0f ms\n", "Importing 10,000 rows into an estimate:", small->second);
+    if (large != g_timeOf.end())
+        std::printf("%-58s %.0f ms (goal: under 500 ms, ratio to goal %.2f)\n",
+                    "Importing 50,000 rows into an estimate:", large->second, large->second / 500);
+    if (small != g_timeOf.end() && large != g_timeOf.end()) {
+        const double exponent = std::log(large->second / small->second) / std::log(5.0);
+        std::printf("%-58s %.2f (goal: at most 1.1, ratio to goal %.2f)\n",
+                    "Growth exponent from 10,000 to 50,000 rows:", exponent, exponent / 1.1);
+    }
     return 0;
 }

@@ -433,7 +433,8 @@ QString XmlAttr(pugi::xml_node node, const char *name, const QString &defaultVal
 
 namespace {
 // The write itself; the callers announce it.
-bool SetAttrValue(pugi::xml_node node, const char *name, const QString &value, bool *changed)
+// A write to an element not yet announced (being made) is no change of its own.
+bool SetAttrValue(pugi::xml_node node, const char *name, const QString &value, bool *changed, bool announce = true)
 {
     *changed = false;
     if (!IsElement(node) || !name || !*name)
@@ -442,6 +443,8 @@ bool SetAttrValue(pugi::xml_node node, const char *name, const QString &value, b
     pugi::xml_attribute a = node.attribute(name);
     if (a && std::strcmp(a.value(), utf8.constData()) == 0)
         return true;
+    if (announce)
+        NoteElementChanging(node, name);
     if (!a)
         a = node.append_attribute(name);
     if (!a || !a.set_value(utf8.constData()))
@@ -583,8 +586,8 @@ pugi::xml_node XmlCreateElement(pugi::xml_node parent, const char *tagName, cons
     XmlNoteChange(element);
     if (!noIdAndName) {
         bool changed = false;
-        if (!SetAttrValue(element, "id", QString::number(id), &changed) ||
-            !SetAttrValue(element, "name", name, &changed)) {
+        if (!SetAttrValue(element, "id", QString::number(id), &changed, false) ||
+            !SetAttrValue(element, "name", name, &changed, false)) {
             parent.remove_child(element);
             return {};
         }
@@ -655,6 +658,7 @@ bool XmlRemoveAttr(pugi::xml_node node, const char *name, bool markModified)
         return false;
     if (!node.attribute(name))
         return true;
+    NoteElementChanging(node, name);
     if (!node.remove_attribute(name))
         return false;
     if (IsLookupAttr(name))

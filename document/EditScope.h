@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <cstddef>
 
 class CVelmDoc;
 
@@ -39,9 +40,10 @@ private:
     int m_data2;
     bool m_outermost;
     bool m_committed = false;
-    // The text before is the undo history's present snapshot, which the
-    // DOM still matches: no serialisation of its own.
-    bool m_fromHistory = false;
+    // The document's changes noted before the edit, which a failed edit
+    // takes back to; or, for a document that notes none, its text.
+    bool m_journalled = false;
+    size_t m_mark = 0;
     bool m_wasModified = false;
     int m_edited = 0;
     int m_autosavePending = 0;

@@ -230,12 +230,15 @@ void CUndoHistory::Clear()
     m_present = QByteArray();
     m_spare = QByteArray();
     m_lastAction = m_lastData1 = m_lastData2 = 0;
+    m_changes.Clear();
 }
 
 void CUndoHistory::SetDocument(XmlDocPtr dom, qsizetype sizeHint)
 {
-    if (dom != m_dom)
+    if (dom != m_dom) {
         Clear();
+        m_journalled = false;
+    }
     m_dom = std::move(dom);
     m_sizeHint = std::max<qsizetype>(0, sizeHint);
 }
@@ -308,6 +311,8 @@ bool CUndoHistory::RecordText(int code, int data1, int data2, QByteArray *snapsh
     m_lastAction = code;
     m_lastData1 = data1;
     m_lastData2 = data2;
+    if (m_journalled)
+        return RecordChanges(code, data1, data2, merge, limit);
 
     QByteArray text = snapshot ? std::move(*snapshot) : Serialise();
     const int pos = merge ? m_current : m_current + 1;
@@ -336,6 +341,34 @@ bool CUndoHistory::RecordText(int code, int data1, int data2, QByteArray *snapsh
     return true;
 }
 
+bool CUndoHistory::RecordChanges(int code, int data1, int data2, bool merge, int limit)
+{
+    if (merge) {
+        Entry &entry = m_entries[size_t(m_current)];
+        entry.changes.Append(std::move(m_changes));
+        entry.data1 = data1;
+        entry.data2 = data2;
+        m_descriptions[size_t(m_current)] = GetActionText(code);
+    } else {
+        const int pos = m_current + 1;
+        // Every redo step beyond the new one goes. The first state is where
+        // the history starts: what led to it is not kept.
+        m_entries.resize(size_t(pos));
+        m_descriptions.resize(size_t(pos));
+        Entry entry;
+        if (pos > 0)
+            entry.changes = std::move(m_changes);
+        entry.data1 = data1;
+        entry.data2 = data2;
+        m_entries.push_back(std::move(entry));
+        m_descriptions.push_back(GetActionText(code));
+        m_current = m_top = pos;
+    }
+    m_changes.Clear();
+    TrimToLimit(limit);
+    return true;
+}
+
 void CUndoHistory::TrimToLimit(int limit)
 {
     if (m_current < limit)
@@ -351,6 +384,9 @@ void CUndoHistory::TrimToLimit(int limit)
         m_present = QByteArray();
         m_spare = QByteArray();
     }
+    // The way to the first state kept leads from one no longer kept.
+    if (!m_entries.empty())
+        m_entries.front().changes.Clear();
 }
 
 QString CUndoHistory::GetActionText(int code)
@@ -408,16 +444,53 @@ int CUndoHistory::GetData2(int pos) const
     return pos >= 0 && pos < GetCount() ? m_entries[size_t(pos)].data2 : 0;
 }
 
+bool CUndoHistory::Replay(pugi::xml_node document, int from, int to, IChangeReplayTarget *target) const
+{
+    for (int i = from; i > to; --i)
+        if (!m_entries[size_t(i)].changes.Undo(document, target))
+            return false;
+    for (int i = from + 1; i <= to; ++i)
+        if (!m_entries[size_t(i)].changes.Redo(document, target))
+            return false;
+    return true;
+}
+
 QByteArray CUndoHistory::GetSnapshotText(int pos) const
 {
     if (pos < 0 || pos > m_top || m_current < 0)
         return QByteArray();
+    if (m_journalled) {
+        if (!m_dom)
+            return QByteArray();
+        // On a copy, there and back again: the changes end as they were.
+        pugi::xml_document copy;
+        copy.reset(*m_dom);
+        QByteArray text;
+        if (m_changes.Undo(copy, nullptr) && Replay(copy, m_current, pos, nullptr))
+            text = XmlToUtf8(copy);
+        Replay(copy, pos, m_current, nullptr);
+        m_changes.Redo(copy, nullptr);
+        return text;
+    }
     QByteArray text = m_present;
     for (int i = m_current - 1; i >= pos; --i)
         text = Apply(m_entries[size_t(i)].delta, text);
     for (int i = m_current + 1; i <= pos; ++i)
         text = Apply(m_entries[size_t(i)].delta, text);
     return text;
+}
+
+bool CUndoHistory::StepTo(int pos, IChangeReplayTarget *target)
+{
+    if (!m_journalled || !m_dom || pos < 0 || pos > m_top || m_current < 0)
+        return false;
+    const pugi::xml_node document = *m_dom;
+    bool ok = m_changes.Undo(document, target);
+    m_changes.Clear();
+    ok = ok && Replay(document, m_current, pos, target);
+    m_current = pos;
+    m_lastAction = m_lastData1 = m_lastData2 = 0;
+    return ok;
 }
 
 bool CUndoHistory::MoveTo(int pos, QByteArray *text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/ChangeJournal.h"
 #include "platform/XmlDom.h"
 
 #include <QByteArray>
@@ -74,15 +75,16 @@ struct CCmdUIState
     QString text;
 };
 
-// The undo history of a document: whole-document snapshots, each with the
-// action that produced it, two data words of the caller and a description.
-// Restoring is the document's (CVelmDoc::UndoRedo); the history never
-// changes the DOM.
+// The undo history of a document: its states, each with the action that
+// produced it, two data words of the caller and a description.
 //
-// Only the snapshot at the current position is kept as plain text; every
-// other one is kept as the difference from its neighbour towards the
-// current position, so a typical edit costs a few bytes, and large
-// differences are compressed in the background.
+// A history kept by its document (SetJournalled) records each step as the
+// changes the document announced since the step before (CChangeJournal),
+// and steps by replaying them: a step costs what its edit touched. A
+// history on its own keeps whole-document snapshots instead: only the one
+// at the current position as plain text, every other one as the difference
+// from its neighbour towards the current position, large differences
+// compressed in the background; restoring those is the caller's.
 class CUndoHistory
 {
 public:
@@ -97,6 +99,13 @@ public:
     // growing of its buffer.
     void SetDocument(XmlDocPtr dom, qsizetype sizeHint = 0);
     XmlDocPtr GetDocument() const { return m_dom; }
+
+    // From now on until the next SetDocument, steps are the changes noted
+    // in Changes(), not snapshots.
+    void SetJournalled(bool journalled) { m_journalled = journalled; }
+    bool IsJournalled() const { return m_journalled; }
+    // The changes since the present step, which the next Record takes.
+    CChangeJournal &Changes() { return m_changes; }
 
     // Records the present state of the DOM after an edit; false (and
     // nothing recorded) with no DOM attached.
@@ -131,21 +140,32 @@ public:
     // last action and data words, and gives the snapshot text to load.
     // False, and nothing changed, for a position out of range.
     bool MoveTo(int pos, QByteArray *text);
+    // The same for a journalled history: the changes since the present step
+    // are taken back, then the steps up to the position are replayed on
+    // the DOM. False, and nothing changed, for a position out of range;
+    // false as well when a change did not find its place.
+    bool StepTo(int pos, IChangeReplayTarget *target);
 
 private:
     struct Entry
     {
         undo_detail::CTextDelta delta; // unused at the current position
+        // Journalled: the changes from the step before to this one.
+        CChangeJournal changes;
         int data1 = 0;
         int data2 = 0;
     };
 
+    bool RecordChanges(int code, int data1, int data2, bool merge, int limit);
+    // Replays the steps between the positions on a DOM (the attached one,
+    // or a copy of it).
+    bool Replay(pugi::xml_node document, int from, int to, IChangeReplayTarget *target) const;
     QByteArray Serialise();
     bool RecordText(int code, int data1, int data2, QByteArray *snapshot);
     void Clear();
     void TrimToLimit(int limit);
 
-    std::vector<Entry> m_entries;
+    mutable std::vector<Entry> m_entries;
     std::vector<QString> m_descriptions;
     int m_current = -1;
     int m_top = -1;
@@ -158,6 +178,10 @@ private:
     QByteArray m_present;
     QByteArray m_spare;
     qsizetype m_sizeHint = 0;
+    bool m_journalled = false;
+    // Replaying turns the changes around in place; reading a snapshot
+    // replays on a copy and turns them back.
+    mutable CChangeJournal m_changes;
 };
 
 // Waits until every history's background compression has finished.

@@ -17,11 +17,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <future>
 
 namespace {
-// From this size on, opening writes the first undo snapshot on a thread of its own.
-constexpr qint64 kSnapshotAheadSize = 1 << 20;
 constexpr const char *kDefaultTemplate = "templates\\default.bin";
 
 // Autosave copies that open documents hold, so that two documents with the
@@ -104,8 +101,7 @@ bool CVelmDoc::OnNewDocument()
     CountNewDocument(kind);
     InitNewDocument();
     RebuildNodeCache(nullptr);
-    m_undo.SetDocument(m_pDom);
-    m_undo.Record(uaNewDocument);
+    StartUndoHistory(uaNewDocument);
     return true;
 }
 
@@ -129,17 +125,8 @@ bool CVelmDoc::OnOpenDocument(const QString &path)
         m_bObjectDocument = kind == dkObject;
         if (kind != dkReport)
             ImportSettingsNodes(progress.get());
-        m_undo.SetDocument(m_pDom, info.size());
-        // The first snapshot is written while the cache is built: both only
-        // read the DOM. A small file is not worth a thread.
-        if (info.size() < kSnapshotAheadSize) {
-            RebuildNodeCache(progress.get());
-            m_undo.Record(uaOpenDocument);
-            return true;
-        }
-        std::future<QByteArray> snapshot = std::async(std::launch::async, [this] { return m_undo.SerialiseAhead(); });
         RebuildNodeCache(progress.get());
-        m_undo.Record(uaOpenDocument, 0, 0, snapshot.get());
+        StartUndoHistory(uaOpenDocument);
         return true;
     }
     m_strRecoveredTitle.clear();
@@ -299,8 +286,7 @@ bool CVelmDoc::SetDom(XmlDocPtr dom)
     m_pDom = std::move(dom);
     m_bObjectDocument = m_pDom && GetDocumentKind(*m_pDom) == dkObject;
     RebuildNodeCache(nullptr);
-    m_undo.SetDocument(m_pDom);
-    m_undo.Record(uaOpenDocument);
+    StartUndoHistory(uaOpenDocument);
     NotifyDomReplaced();
     NotifyUndoHistoryChanged();
     return true;
@@ -317,11 +303,20 @@ void CVelmDoc::MarkModified(int changeCode)
 
 bool CVelmDoc::RecordUndo(int code, int data1, int data2)
 {
-    if (!m_undo.Record(code, data1, data2)) {
-        m_recordedAt.reset();
+    if (!m_undo.Record(code, data1, data2))
         return false;
-    }
-    m_recordedAt = GetChangeCount();
     NotifyUndoHistoryChanged();
     return true;
+}
+
+void CVelmDoc::StartUndoHistory(int code)
+{
+    // The history records the changes the document announces from here
+    // on: nothing of the whole document is written for it. A history
+    // always starts afresh, also on the DOM it had.
+    m_undo.SetDocument(nullptr);
+    m_undo.SetDocument(m_pDom);
+    m_undo.SetJournalled(true);
+    m_undo.Changes().Clear();
+    m_undo.Record(code);
 }

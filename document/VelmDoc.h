@@ -21,7 +21,7 @@ class IProgress;
 // object estimates, report documents, procurement orders): one XML DOM in
 // the estimate format, with the id-to-node cache and the undo history
 // derived from it.
-class CVelmDoc : public CDocumentBase
+class CVelmDoc : public CDocumentBase, private IChangeReplayTarget
 {
 public:
     CVelmDoc();
@@ -55,10 +55,15 @@ public:
     // Converts old work-performance entries; false, with the document as it
     // was, when the conversion could not be completed.
     bool UpgradeVersion(pugi::xml_node document, IProgress *progress);
-    // Puts the snapshot that many steps back (or forward) into the DOM and
-    // rebuilds the cache; the id of the row to select, or nothing when the
-    // step is out of reach.
+    // Takes the steps back (or makes them again) in the DOM, the cache
+    // following and every change announced; the id of the row to select,
+    // or nothing when the step is out of reach.
     std::optional<int> UndoRedo(bool undo, int steps);
+    // What the last UndoRedo touched: the ids of the items whose own
+    // elements changed (the parent of a removed item among them), and
+    // whether anything outside the items changed.
+    const std::vector<int> &GetReplayedItems() const { return m_replayedItems; }
+    bool ReplayReachedBeyondItems() const { return m_bReplayBeyondItems; }
     // A change mark for this document; a code of 0 does nothing.
     void MarkModified(int changeCode) override;
 
@@ -121,11 +126,30 @@ public:
 
 protected:
     void OnDocumentOpened(const QString &path) override;
+    void JournalInserted(pugi::xml_node element) override;
+    void JournalRemoving(pugi::xml_node element) override;
+    void JournalChanging(pugi::xml_node element, const char *attribute) override;
+    void JournalChanged(pugi::xml_node element, const char *attribute) override;
 
 private:
     // Replaces the DOM's content by the text, rebuilds the cache and
     // announces it; false, and nothing changed, when the text does not parse.
     bool RestoreText(const QByteArray &text);
+    // The undo history's start on a new DOM.
+    void StartUndoHistory(int code);
+    // A replay keeps the cache in step and announces each change.
+    void ReplayRemoving(pugi::xml_node element) override;
+    void ReplayRemoved(pugi::xml_node parent, int id) override;
+    void ReplayInserted(pugi::xml_node element) override;
+    void ReplayChanged(pugi::xml_node element, const char *attribute) override;
+    // The item element that holds the node (itself for an item); null
+    // outside the items.
+    pugi::xml_node OwningItem(pugi::xml_node node) const;
+    // The item's own records made again from its elements.
+    void RecacheItem(pugi::xml_node item);
+    void NoteReplayed(pugi::xml_node item);
+    // Takes back the changes noted since the position, for a failed edit.
+    bool RollBackChanges(size_t from);
     void NewDom();
     // Creates the empty performance, sch_settings and alt_settings elements
     // under general that readers rely on.
@@ -157,9 +181,11 @@ private:
     CEstimateCalc *m_pCalculator = nullptr;
     CUndoHistory m_undo;
     QString m_strNewTemplate;
-    // The change count when the undo history's present snapshot was
-    // recorded: while it holds, that snapshot is the DOM's text.
-    std::optional<quint64> m_recordedAt;
+    // Set while the history replays changes: they are no new ones.
+    bool m_bReplaying = false;
+    std::vector<int> m_replayedItems;
+    bool m_bReplayBeyondItems = false;
+    bool m_bReplayRemovingItem = false;
     // Edit scopes open on this document, and whether an inner one failed.
     int m_nEditDepth = 0;
     bool m_bEditFailed = false;

@@ -125,6 +125,7 @@ bool CDocumentBase::DoSave(const QString &path, bool replace)
 void CDocumentBase::NotifyInserted(pugi::xml_node element)
 {
     ++m_nChanges;
+    JournalInserted(element);
     if (!IsQuiet())
         emit m_notifier.elementInserted(element, NoticeId(element));
 }
@@ -132,6 +133,7 @@ void CDocumentBase::NotifyInserted(pugi::xml_node element)
 void CDocumentBase::NotifyAboutToBeRemoved(pugi::xml_node element)
 {
     ++m_nChanges;
+    JournalRemoving(element);
     if (!IsQuiet())
         emit m_notifier.elementAboutToBeRemoved(element, NoticeId(element));
 }
@@ -146,8 +148,14 @@ void CDocumentBase::NotifyRemoved(pugi::xml_node parent, int id)
 void CDocumentBase::NotifyChanged(pugi::xml_node element, const char *attribute)
 {
     ++m_nChanges;
+    JournalChanged(element, attribute);
     if (!IsQuiet())
         emit m_notifier.elementChanged(element, NoticeId(element), attribute);
+}
+
+void CDocumentBase::NotifyChanging(pugi::xml_node element, const char *attribute)
+{
+    JournalChanging(element, attribute);
 }
 
 void CDocumentBase::NotifyDomReplaced()
@@ -201,6 +209,12 @@ void NoteElementRemoved(pugi::xml_node parent, int id, bool markModified)
         if (markModified)
             doc->MarkModified(1);
     }
+}
+
+void NoteElementChanging(pugi::xml_node element, const char *attribute)
+{
+    if (CDocumentBase *doc = CDocumentBase::FindOwner(element))
+        doc->NotifyChanging(element, attribute);
 }
 
 void NoteElementChanged(pugi::xml_node element, const char *attribute, bool markModified)

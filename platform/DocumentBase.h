@@ -81,6 +81,10 @@ public:
     void NotifyAboutToBeRemoved(pugi::xml_node element);
     void NotifyRemoved(pugi::xml_node parent, int id);
     void NotifyChanged(pugi::xml_node element, const char *attribute);
+    // Before an attribute of the element (its name) or its text (null
+    // name) changes; announces nothing, but a document that keeps a record
+    // of its changes takes the value as it was.
+    void NotifyChanging(pugi::xml_node element, const char *attribute);
     void NotifyDomReplaced();
     void NotifyUndoHistoryChanged();
 
@@ -112,6 +116,13 @@ public:
     };
 
 protected:
+    // Every change of the DOM as the notices give it, quiet or not, for a
+    // document that records them (its undo steps).
+    virtual void JournalInserted(pugi::xml_node) {}
+    virtual void JournalRemoving(pugi::xml_node) {}
+    virtual void JournalChanging(pugi::xml_node, const char *) {}
+    virtual void JournalChanged(pugi::xml_node, const char *) {}
+
     // After a successful open: the file becomes the document's.
     virtual void OnDocumentOpened(const QString &path) { SetPathName(path); }
     void ClearPathName() { m_strPathName.clear(); }
@@ -141,3 +152,5 @@ void NoteElementInserted(pugi::xml_node element, bool markModified);
 void NoteElementRemoving(pugi::xml_node element);
 void NoteElementRemoved(pugi::xml_node parent, int id, bool markModified);
 void NoteElementChanged(pugi::xml_node element, const char *attribute, bool markModified);
+// Before the attribute (or, with a null name, the text) of the element changes.
+void NoteElementChanging(pugi::xml_node element, const char *attribute);

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTextEdit>
 #include <QTreeWidgetItemIterator>
 
@@ -201,6 +202,11 @@ int CVelmView::PasteItemsBlock(const QByteArray &block)
     QTreeWidgetItem *last = nullptr;
     std::vector<QTreeWidgetItem *> pastedRows;
     int count = 0;
+    const QTreeWidgetItem *holder = treeParent ? treeParent : tree->invisibleRootItem();
+    int index = anchor ? tree->GetItemIndex(anchor) : -1;
+    // The rows that follow the inserts are put in order and numbered once.
+    tree->BeginBatch();
+    auto endBatch = qScopeGuard([tree] { tree->EndBatch(); });
     for (pugi::xml_node item : wrapper.children("item")) {
         // The copy goes last among the elements; its place is its order.
         const pugi::xml_node node = doc->InsertNodeCopy(item, parent, true);
@@ -213,7 +219,11 @@ int CVelmView::PasteItemsBlock(const QByteArray &block)
         last = row;
         ++count;
         pastedRows.push_back(row);
-        XmlSetAttr(node, "order", QString::number(tree->GetItemIndex(row)), false);
+        // Each row goes right after the one before: its place is known
+        // without a search.
+        const int guess = anchor ? index + 1 : holder->childCount() - 1;
+        index = holder->child(guess) == row ? guess : tree->GetItemIndex(row);
+        XmlSetAttr(node, "order", QString::number(index), false);
         UpdateScheduleLinksAfterMove(row, nullptr, 0);
     }
     // The calculator walks the grid, which it lays out again after each
@@ -229,10 +239,12 @@ int CVelmView::PasteItemsBlock(const QByteArray &block)
     }
     QTreeWidgetItem *siblings = treeParent ? treeParent : tree->invisibleRootItem();
     int order = tree->GetItemIndex(last);
-    for (int i = siblings->indexOfChild(last) + 1; i < siblings->childCount(); ++i) {
+    for (int i = order + 1; i < siblings->childCount(); ++i) {
         if (const pugi::xml_node element = doc->GetItemById(int(tree->GetItemData(siblings->child(i)))))
             XmlSetAttr(element, "order", QString::number(++order), true);
     }
+    endBatch.dismiss();
+    tree->EndBatch();
     m_calc.InvalidateItem(CTreeListItemsCtrl::ToTreeItem(last), true, false, CEstimateCalc::kPlainMode);
     m_calc.InvalidateItem(CTreeListItemsCtrl::ToTreeItem(last), true, false, CEstimateCalc::kBudgetMode);
     tree->SelectItem(last);

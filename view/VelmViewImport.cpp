@@ -15,6 +15,8 @@
 #include "platform/StringTable.h"
 #include "view/treelist/TreeListItemsCtrl.h"
 
+#include <QSignalBlocker>
+
 namespace {
 
 constexpr int kFeatureImport = 1120;
@@ -74,6 +76,7 @@ bool InsertImportedItems(CVelmView &view, const CImportWizardResult &result)
         return false;
 
     int inserted = 0;
+    const QTreeWidgetItem *holder = target ? target : tree->invisibleRootItem();
     for (pugi::xml_node item : data.children("item")) {
         if (FaultAfter() >= 0 && inserted == FaultAfter())
             return false;
@@ -81,7 +84,10 @@ bool InsertImportedItems(CVelmView &view, const CImportWizardResult &result)
         QTreeWidgetItem *row = node ? tree->InsertItemNode(node, target, TVI_LAST) : nullptr;
         if (!row)
             return false;
-        XmlSetAttr(node, "order", QString::number(tree->GetItemIndex(row)), false);
+        // The row went last: its place is known without a search.
+        const int last = holder->childCount() - 1;
+        const int index = holder->child(last) == row ? last : tree->GetItemIndex(row);
+        XmlSetAttr(node, "order", QString::number(index), false);
         ++inserted;
     }
     if (target) {
@@ -91,7 +97,12 @@ bool InsertImportedItems(CVelmView &view, const CImportWizardResult &result)
         tree->SelectItem(first);
     }
     tree->setFocus();
-    tree->RenumberChildren(target, nullptr, true);
+    {
+        // Each number set on a row in the tree would have the model look
+        // for the row among all its siblings: the view is told once, below.
+        const QSignalBlocker quiet(tree->model());
+        tree->RenumberChildren(target, nullptr, true);
+    }
     tree->viewport()->update();
     CEstimateCalc &calc = view.GetCalc();
     calc.InvalidateAll(CEstimateCalc::kPlainMode);

@@ -24,12 +24,15 @@ bool CVelmView::UndoRedo(bool undo, int steps)
         return false;
 
     CWaitCursor wait(m_nBusy);
-    // The grid reloads itself when the document announces the new DOM; the
-    // selection that goes with the old rows must not store fields.
+    // The grid follows the changes the document announces as it replays
+    // them, and puts in order and numbers the rows they touched once; the
+    // selection that goes with the rows of before must not store fields.
     m_bLockSelection = true;
     m_hCurrentItem = nullptr;
     m_pCurrentNode = pugi::xml_node();
+    tree->BeginBatch();
     const std::optional<int> selectId = doc->UndoRedo(undo, steps);
+    tree->EndBatch();
     m_bLockSelection = false;
     if (!selectId) {
         OnItemSelChanged(tree->GetCaretItem(), nullptr);
@@ -40,11 +43,30 @@ bool CVelmView::UndoRedo(bool undo, int steps)
 
     CPrintSettings print;
     print.Load(*doc->GetDom());
-    SetCurrencyDecimals(print.currency_dec_places);
+    // A change of the decimals drops every cached total: only when they
+    // changed.
+    if (print.currency_dec_places != GetCurrencyDecimals())
+        SetCurrencyDecimals(print.currency_dec_places);
     SetAmountDecimals(print.entries_dec_places);
     SetProfitType(print.profit_type);
     SetNoAmount(print.no_amount);
-    m_calc.UpdateAllSubcontractors();
+    // Totals go for the items the steps changed and those above them;
+    // a change beyond the items (settings, overheads) reaches them all.
+    if (doc->ReplayReachedBeyondItems()) {
+        m_calc.InvalidateAll(CEstimateCalc::kPlainMode);
+        m_calc.InvalidateAll(CEstimateCalc::kBudgetMode);
+        m_calc.UpdateAllSubcontractors();
+    } else {
+        for (int id : doc->GetReplayedItems()) {
+            QTreeWidgetItem *changed = tree->FindItem(id);
+            if (!changed)
+                continue;
+            const TreeItem t = CTreeListItemsCtrl::ToTreeItem(changed);
+            m_calc.InvalidateItem(t, true, false, CEstimateCalc::kPlainMode);
+            m_calc.InvalidateItem(t, true, false, CEstimateCalc::kBudgetMode);
+            m_calc.UpdateSubcontractors(t);
+        }
+    }
     m_grid->RecalcLayout();
 
     if (HasLanguageModules())

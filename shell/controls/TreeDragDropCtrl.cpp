@@ -100,8 +100,12 @@ int CTreeDragDropCtrl::GetItemIndex(const QTreeWidgetItem *item) const
 {
     if (!item)
         return -1;
-    return item->parent() ? item->parent()->indexOfChild(const_cast<QTreeWidgetItem *>(item))
-                          : indexOfTopLevelItem(const_cast<QTreeWidgetItem *>(item));
+    if (item->treeWidget() != this)
+        return item->parent() ? item->parent()->indexOfChild(const_cast<QTreeWidgetItem *>(item)) : -1;
+    // The model remembers where it last found the row and looks from the
+    // end otherwise: appended rows and rows met again cost one step, where
+    // indexOfChild would walk all siblings before them.
+    return indexFromItem(item).row();
 }
 
 int CTreeDragDropCtrl::InsertPosition(QTreeWidgetItem *parent, QTreeWidgetItem *insertAfter) const

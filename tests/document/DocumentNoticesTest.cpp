@@ -62,11 +62,19 @@ TEST(DocumentNotices, EditPathsAnnounceWithTheCacheInStep)
     EXPECT_EQ(cached, QStringList({"1", "1", "1", "1"}));
     ExpectCacheMatchesDom(*doc);
 
-    // Undo replaces the whole DOM.
+    // Undo takes the changes back one by one, the last first, each
+    // announced with the cache in step, and leaves the document as it was.
     ASSERT_TRUE(doc->RecordUndo(uaMoveItem));
     log.Clear();
+    cached.clear();
     ASSERT_TRUE(doc->UndoRedo(true, 1).has_value());
-    EXPECT_EQ(log.Lines(), QStringList({"dom", "history"}));
+    EXPECT_EQ(log.Lines(), QStringList({QStringLiteral("removing %1").arg(movedId),
+                                        QStringLiteral("removed %1 from data_file").arg(movedId), "inserted 103 item",
+                                        "inserted 102 subitem", QStringLiteral("removing %1").arg(addedId),
+                                        QStringLiteral("removed %1 from item").arg(addedId), "history"}));
+    EXPECT_EQ(cached, QStringList({"1", "1", "1", "1"}));
+    EXPECT_EQ(XmlToUtf8(*doc->GetDom()), kEstimate);
+    ExpectCacheMatchesDom(*doc);
     doc->SetModifiedFlag(false);
     EXPECT_EQ(log.Lines().last(), "modified 0");
 }

@@ -123,14 +123,19 @@ TEST(TreeListCalc, TheSampleEstimateInTheGrid)
     ExpectSameCalculation(grid, dom);
     EXPECT_NEAR(GrandTotal(grid), 10593.33, 0.005);
 
-    // Undo replaces the DOM: the grid loads again and the host attaches
-    // its calculator to the new rows.
-    QObject::connect(host.grid, &CTreeListCtrl::Reloaded, [&] { Attach(grid, *doc, host.tree->GetEstimateTree()); });
+    // Undo takes back only what the step changed (here nothing): the grid
+    // keeps its rows and the calculator walks them as before; were the DOM
+    // replaced, the grid would load again and the host attach anew.
+    int reloads = 0;
+    QObject::connect(host.grid, &CTreeListCtrl::Reloaded, [&] {
+        ++reloads;
+        Attach(grid, *doc, host.tree->GetEstimateTree());
+    });
     const QTreeWidgetItem *before = host.Row(1174306011);
     ASSERT_TRUE(doc->RecordUndo(0x2002));
     ASSERT_TRUE(doc->UndoRedo(true, 1).has_value());
-    EXPECT_NE(host.Row(1174306011), nullptr);
-    EXPECT_NE(host.Row(1174306011), before);
+    EXPECT_EQ(host.Row(1174306011), before);
+    EXPECT_EQ(reloads, 0);
     ExpectSameCalculation(grid, dom);
     EXPECT_NEAR(GrandTotal(grid), 10593.33, 0.005);
 }

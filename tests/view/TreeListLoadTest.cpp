@@ -216,10 +216,11 @@ TEST(TreeListLoad, RowsFollowTheDocumentsNotices)
     EXPECT_EQ(pastedRow->childCount(), 4);
     EXPECT_EQ(reloaded.count(), 0);
 
-    // Undo puts the opened document back: the tree is loaded again.
+    // Undo takes the paste back: the tree follows the removal without
+    // loading again.
     ASSERT_TRUE(doc->RecordUndo(0x1105));
     ASSERT_TRUE(doc->UndoRedo(true, 1).has_value());
-    EXPECT_EQ(reloaded.count(), 1);
+    EXPECT_EQ(reloaded.count(), 0);
     EXPECT_EQ(host.Row(pastedId), nullptr);
     EXPECT_EQ(Listing(*host.tree, false), "1.\n2.\n  2.1.\n  2.1A.\n  2.1B.\n  2.2.\n3.\n  3.0A.\n  3.1.\n"
                                           "4.\n  4.1.\n  4.1A.\n  4.1B.\n  4.2.\n5.\n");

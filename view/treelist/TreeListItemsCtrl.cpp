@@ -864,11 +864,12 @@ void CTreeListItemsCtrl::FollowInsertedItem(pugi::xml_node element)
     } else if (!IsElement(parentNode, "data_file") || parentNode.parent() != parentNode.root()) {
         return;
     }
-    // Before the first sibling that comes later by its order.
+    // Before the first sibling that comes later by its order; in a batch
+    // last, put in order when it closes.
     const int order = IntAttribute(element, "order");
     const QTreeWidgetItem *holder = parent ? parent : invisibleRootItem();
     int position = holder->childCount();
-    for (int i = 0; i < holder->childCount(); ++i) {
+    for (int i = 0; m_nBatch == 0 && i < holder->childCount(); ++i) {
         const CNodeInfo *info = GetNodeInfo(holder->child(i));
         if (info && IntAttribute(info->m_node, "order") > order) {
             position = i;
@@ -879,7 +880,83 @@ void CTreeListItemsCtrl::FollowInsertedItem(pugi::xml_node element)
     QTreeWidgetItem *row = BuildSubtree(element, loaded);
     if (!row)
         return;
+    if (m_nBatch > 0) {
+        // Put in order and numbered with its siblings when the batch closes.
+        const_cast<QTreeWidgetItem *>(holder)->insertChild(position, row);
+        for (QTreeWidgetItem *expanded : loaded.expand)
+            expanded->setExpanded(true);
+        TouchParent(parent);
+        return;
+    }
     Attach(parent, position == 0 ? TVI_FIRST : holder->child(position - 1), {row}, loaded);
+}
+
+void CTreeListItemsCtrl::TouchParent(QTreeWidgetItem *parent)
+{
+    if (parent)
+        m_batchParents.insert(int(GetItemData(parent)));
+    else
+        m_bBatchTopLevel = true;
+}
+
+void CTreeListItemsCtrl::PutChildrenInOrder(QTreeWidgetItem *parent)
+{
+    QTreeWidgetItem *holder = parent ? parent : invisibleRootItem();
+    pugi::xml_node element;
+    if (parent) {
+        if (const CNodeInfo *info = GetNodeInfo(parent))
+            element = info->m_node;
+    } else if (m_pDoc && m_pDoc->GetDom()) {
+        element = m_pDoc->GetDom()->child("data_file");
+    }
+    if (!element)
+        return;
+    std::vector<COrderedItem> ordered;
+    AppendOrderedItems(element, ordered);
+    std::vector<QTreeWidgetItem *> wanted;
+    wanted.reserve(ordered.size());
+    for (const COrderedItem &o : ordered) {
+        CTreeListRow *row = m_rowById.value(IntAttribute(o.node, "id"));
+        if (row && row->parent() == parent)
+            wanted.push_back(row);
+    }
+    const std::vector<QTreeWidgetItem *> present = ChildrenOf(holder);
+    if (present == wanted || wanted.size() != present.size())
+        return;
+    // The view forgets the expansion of rows taken out; it is put back.
+    std::vector<QTreeWidgetItem *> expanded;
+    std::vector<QTreeWidgetItem *> stack(present.begin(), present.end());
+    while (!stack.empty()) {
+        QTreeWidgetItem *row = stack.back();
+        stack.pop_back();
+        if (row->isExpanded())
+            expanded.push_back(row);
+        for (int i = 0; i < row->childCount(); ++i)
+            stack.push_back(row->child(i));
+    }
+    const QList<QTreeWidgetItem *> taken = holder->takeChildren();
+    Q_UNUSED(taken);
+    holder->addChildren(QList<QTreeWidgetItem *>(wanted.begin(), wanted.end()));
+    for (QTreeWidgetItem *row : expanded)
+        row->setExpanded(true);
+}
+
+void CTreeListItemsCtrl::EndBatch()
+{
+    if (m_nBatch <= 0 || --m_nBatch > 0)
+        return;
+    const QSet<int> parents = std::exchange(m_batchParents, {});
+    const bool topLevel = std::exchange(m_bBatchTopLevel, false);
+    if (topLevel) {
+        PutChildrenInOrder(nullptr);
+        RenumberChildren(nullptr, nullptr, true);
+    }
+    for (int id : parents) {
+        if (CTreeListRow *row = m_rowById.value(id)) {
+            PutChildrenInOrder(row);
+            RenumberChildren(row, nullptr, true);
+        }
+    }
 }
 
 void CTreeListItemsCtrl::OnElementInserted(pugi::xml_node element, int)
@@ -901,7 +978,10 @@ void CTreeListItemsCtrl::OnElementAboutToBeRemoved(pugi::xml_node element, int i
         return;
     QTreeWidgetItem *parent = row->parent();
     delete row;
-    RenumberChildren(parent, nullptr, true);
+    if (m_nBatch > 0)
+        TouchParent(parent);
+    else
+        RenumberChildren(parent, nullptr, true);
 }
 
 void CTreeListItemsCtrl::OnElementChanged(pugi::xml_node element, int id, const char *attribute)
@@ -916,6 +996,8 @@ void CTreeListItemsCtrl::OnElementChanged(pugi::xml_node element, int id, const 
             FollowInsertedItem(element);
         return;
     }
+    if (m_nBatch > 0 && placing)
+        TouchParent(row->parent());
     const bool format = attribute && std::strcmp(attribute, "item_fmt") == 0;
     if (format) {
         row->m_nFormat = IntAttribute(element, "item_fmt");
@@ -923,7 +1005,9 @@ void CTreeListItemsCtrl::OnElementChanged(pugi::xml_node element, int id, const 
     }
     if (format || (attribute && std::strcmp(attribute, "type") == 0))
         SetRowImage(row, ItemImageIndex(IntAttribute(element, "type"), IntAttribute(element, "item_fmt")));
-    if (format)
+    if (format && m_nBatch > 0)
+        TouchParent(row->parent());
+    else if (format)
         RenumberChildren(row->parent(), nullptr, true);
     // The row's rectangle would lay out every row again after each change
     // of a batch (an import sets thousands); one repaint covers them all.

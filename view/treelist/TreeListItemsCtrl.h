@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QPersistentModelIndex>
+#include <QSet>
 #include <memory>
 #include <pugixml.hpp>
 #include <vector>
@@ -105,6 +106,11 @@ public:
     void RenumberChildren(QTreeWidgetItem *parent, const QString *prefix, bool recursive);
     // The row's number, with the name added by the mode.
     QString GetItemCaption(const QTreeWidgetItem *item, bool withName) const;
+    // While a batch is open (batches nest), the rows that follow the
+    // document's notices are put in their order and numbered once, when
+    // the last batch closes, for each parent whose children they touched.
+    void BeginBatch() { ++m_nBatch; }
+    void EndBatch();
 
     // The row of an element id (modes 0, 3 and 10); null when none has it.
     QTreeWidgetItem *FindItem(int id) const;
@@ -238,6 +244,14 @@ private:
     int m_nTotalWidth = 0;
 
     QHash<int, CTreeListRow *> m_rowById;
+    int m_nBatch = 0;
+    // The parents whose children a batch touched, by their element id; the
+    // top level apart.
+    QSet<int> m_batchParents;
+    bool m_bBatchTopLevel = false;
+    void TouchParent(QTreeWidgetItem *parent);
+    // The parent's rows in the order in which a load would give them.
+    void PutChildrenInOrder(QTreeWidgetItem *parent);
     bool m_bClearing = false;
     std::unique_ptr<CEstimateRows> m_estimateTree;
     QPersistentModelIndex m_dropTarget;

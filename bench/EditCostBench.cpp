@@ -1,0 +1,309 @@
+// What an edit costs in the estimate view as the estimate grows: generated
+// estimates of 5,000 and 50,000 works (8 cost records a work) opened from a
+// file into a view. Each row is printed with its ratio to its goal (a ratio
+// at most 1 meets it):
+// - an amount edit committed, the first after opening and in steady state,
+//   against the same edit with the undo history off;
+// - one undo step;
+// - pasting 500 items, against inserting the same items alone;
+// - a cost record's count edit committed.
+#include "bench/EstimateGenerator.h"
+#include "bench/TimeCollector.h"
+#include "core/CopyPasteBlock.h"
+#include "core/XmlHelpers.h"
+#include "core/gui/XmlWidgets.h"
+#include "document/UndoHistory.h"
+#include "document/VelmDoc.h"
+#include "platform/Profile.h"
+#include "platform/Text.h"
+#include "shell/controls/InPlaceSupport.h"
+#include "view/CostRecordList.h"
+#include "view/VelmView.h"
+#include "view/ViewResourceIds.h"
+#include "view/treelist/TreeListItemsCtrl.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+QTemporaryDir *g_folder = nullptr;
+
+QString EstimatePath(int works)
+{
+    const QString path = g_folder->filePath(QStringLiteral("works%1.vrv").arg(works));
+    if (!QFileInfo::exists(path))
+        WriteEstimate(path, EstimateShape{works / 25, works, 8, 0, 1});
+    return path;
+}
+
+// A work with cost records halfway through the document.
+int MiddleWork(CVelmDoc &doc)
+{
+    const pugi::xpath_node_set works = XmlSelectNodes(*doc.GetDom(), "//item[@type='0' and subitem]");
+    return works.empty() ? 0 : LeadingInt(works[works.size() / 2].node().attribute("id").value());
+}
+
+// The estimate opened from its file into a view, the middle work selected.
+struct CSetup
+{
+    explicit CSetup(int works) : doc(std::make_unique<CVelmDoc>())
+    {
+        if (!doc->OpenDocumentFile(EstimatePath(works)))
+            return;
+        view = std::make_unique<CVelmView>();
+        view->resize(1000, 700);
+        view->SetDocument(doc.get());
+        view->show();
+        view->OnInitialUpdate();
+        QApplication::processEvents();
+        work = MiddleWork(*doc);
+        Select(work);
+    }
+    ~CSetup()
+    {
+        view.reset();
+        doc.reset();
+    }
+    bool Ok() const { return view && work != 0 && view->GetCurrentItemType() == 0; }
+    void Select(int id)
+    {
+        CTreeListItemsCtrl *tree = view->GetTree();
+        QTreeWidgetItem *row = tree->FindItem(id);
+        for (QTreeWidgetItem *up = row ? row->parent() : nullptr; up; up = up->parent())
+            up->setExpanded(true);
+        tree->SelectItem(row);
+    }
+    // The amount field edited and committed, as typing and leaving it does.
+    bool CommitAmount(int n)
+    {
+        auto *formula = view->findChild<QLineEdit *>(QString::number(kIdcAmountFormula));
+        const QString text = QString::number(2 + n % 7);
+        formula->setText(text);
+        emit formula->textEdited(text);
+        emit formula->editingFinished();
+        return view->UpdateData(true);
+    }
+    std::unique_ptr<CVelmDoc> doc;
+    std::unique_ptr<CVelmView> view;
+    int work = 0;
+};
+
+// One view per size at a time: a 50,000-work estimate holds a lot.
+std::unique_ptr<CSetup> g_setup;
+int g_setupWorks = 0;
+
+CSetup &Shared(int works)
+{
+    if (!g_setup || g_setupWorks != works) {
+        g_setup.reset();
+        g_setup = std::make_unique<CSetup>(works);
+        g_setupWorks = works;
+    }
+    return *g_setup;
+}
+
+void DropShared()
+{
+    g_setup.reset();
+    g_setupWorks = 0;
+}
+
+void BM_EditFirst(benchmark::State &state)
+{
+    DropShared();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto s = std::make_unique<CSetup>(int(state.range(0)));
+        if (!s->Ok()) {
+            state.SkipWithError("no work selected");
+            break;
+        }
+        state.ResumeTiming();
+        if (!s->CommitAmount(1))
+            state.SkipWithError("the edit was not stored");
+        state.PauseTiming();
+        s.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_EditSteady(benchmark::State &state)
+{
+    CSetup &s = Shared(int(state.range(0)));
+    if (!s.Ok())
+        return state.SkipWithError("no work selected");
+    int i = 0;
+    s.CommitAmount(i++);
+    for (auto _ : state)
+        if (!s.CommitAmount(i++))
+            state.SkipWithError("the edit was not stored");
+}
+
+void BM_EditNoUndo(benchmark::State &state)
+{
+    CSetup &s = Shared(int(state.range(0)));
+    if (!s.Ok())
+        return state.SkipWithError("no work selected");
+    WriteProfileInt(QString::fromLatin1(kLocalSettings), QStringLiteral("undo_count"), 0);
+    int i = 0;
+    s.CommitAmount(i++);
+    for (auto _ : state)
+        if (!s.CommitAmount(i++))
+            state.SkipWithError("the edit was not stored");
+    ProfileRemoveValue(QString::fromLatin1(kLocalSettings), QStringLiteral("undo_count"));
+    // The history starts over with the next recording.
+    s.CommitAmount(i++);
+}
+
+void BM_UndoStep(benchmark::State &state)
+{
+    CSetup &s = Shared(int(state.range(0)));
+    if (!s.Ok())
+        return state.SkipWithError("no work selected");
+    s.CommitAmount(5);
+    bool undo = true;
+    for (auto _ : state) {
+        if (!s.view->UndoRedo(undo, 1))
+            state.SkipWithError("no step");
+        undo = !undo;
+    }
+    if (!undo)
+        s.view->UndoRedo(false, 1);
+}
+
+std::vector<pugi::xml_node> FirstWorks(CVelmDoc &doc)
+{
+    std::vector<pugi::xml_node> works;
+    for (const pugi::xpath_node &x : XmlSelectNodes(*doc.GetDom(), "//item[@type='0']")) {
+        works.push_back(x.node());
+        if (works.size() == 500)
+            break;
+    }
+    return works;
+}
+
+// Pasted after the middle work; a fresh view each time, so that the
+// estimate does not grow from run to run.
+void BM_Paste500(benchmark::State &state)
+{
+    DropShared();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto s = std::make_unique<CSetup>(int(state.range(0)));
+        QString xml;
+        for (pugi::xml_node work : FirstWorks(*s->doc))
+            xml += QString::fromUtf8(XmlToUtf8(work));
+        const QByteArray block = MakeItemsCopyPasteBlock(500, xml);
+        state.ResumeTiming();
+        if (s->view->PasteItemsBlock(block) != 500)
+            state.SkipWithError("the items were not pasted");
+        state.PauseTiming();
+        s.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_InsertCopiesAlone(benchmark::State &state)
+{
+    DropShared();
+    auto doc = std::make_unique<CVelmDoc>();
+    if (!doc->OpenDocumentFile(EstimatePath(int(state.range(0)))))
+        return state.SkipWithError("not opened");
+    const std::vector<pugi::xml_node> works = FirstWorks(*doc);
+    const pugi::xml_node parent = doc->GetItemById(MiddleWork(*doc)).parent();
+    for (auto _ : state)
+        for (pugi::xml_node work : works)
+            doc->InsertNodeCopy(work, parent, true);
+}
+
+void BM_CostRecordEdit(benchmark::State &state)
+{
+    CSetup &s = Shared(int(state.range(0)));
+    if (!s.Ok() || !s.view->GetCostRecords())
+        return state.SkipWithError("no work selected");
+    InPlaceEditNotify notify;
+    notify.mask = InPlaceEditNotify::MaskText;
+    notify.item = 0;
+    notify.subItem = s.view->GetCostRecords()->ColumnOfField(CCostRecordList::fCount);
+    notify.endKey = VK_RETURN;
+    int i = 0;
+    for (auto _ : state) {
+        notify.text = QString::number(2 + (i++ % 7));
+        if (!s.view->EndCostRecordEdit(notify))
+            state.SkipWithError("the edit was not stored");
+    }
+}
+
+std::map<std::string, double> g_timeOf;
+
+// By name and size, whatever else the run's name carries (its iterations).
+double TimeOf(const char *name, int works)
+{
+    const std::string key = std::string(name) + "/" + std::to_string(works);
+    for (const auto &[run, time] : g_timeOf)
+        if (run == key || run.rfind(key + "/", 0) == 0)
+            return time;
+    return -1;
+}
+
+void Row(const char *label, double measured, double goal, const char *unit)
+{
+    if (measured < 0 || goal <= 0)
+        return;
+    std::printf("%-52s %10.2f %s  goal %-8.2f ratio to goal %.2f\n", label, measured, unit, goal, measured / goal);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir folder;
+    g_folder = &folder;
+    // A profile of its own: the no-undo run writes undo_count.
+    SetProfileFolder(folder.filePath(QStringLiteral("profile")));
+
+    const auto add = [](const char *name, void (*function)(benchmark::State &), int iterations) {
+        benchmark::internal::Benchmark *b =
+            benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMillisecond)->UseRealTime();
+        b->Arg(5000)->Arg(50000);
+        if (iterations > 0)
+            b->Iterations(iterations);
+    };
+    add("EditFirst", BM_EditFirst, 3);
+    add("EditSteady", BM_EditSteady, 0);
+    add("EditNoUndo", BM_EditNoUndo, 0);
+    add("UndoStep", BM_UndoStep, 0);
+    add("CostRecordEdit", BM_CostRecordEdit, 0);
+    add("Paste500", BM_Paste500, 3);
+    add("InsertCopiesAlone", BM_InsertCopiesAlone, 0);
+    benchmark::Initialize(&argc, argv);
+    CRealTimeCollector reporter(g_timeOf);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    DropShared();
+
+    std::printf("\n");
+    for (int works : {5000, 50000}) {
+        std::printf("%d works:\n", works);
+        Row("  edit committed, first after opening", TimeOf("EditFirst", works), 20, "ms");
+        Row("  edit committed, steady state", TimeOf("EditSteady", works), 20, "ms");
+        if (TimeOf("EditSteady", works) > 0 && TimeOf("EditNoUndo", works) > 0)
+            Row("  steady edit against the edit without undo",
+                TimeOf("EditSteady", works) / TimeOf("EditNoUndo", works), 1.5, "x ");
+        Row("  one undo step", TimeOf("UndoStep", works), 50, "ms");
+        if (TimeOf("Paste500", works) > 0 && TimeOf("InsertCopiesAlone", works) > 0)
+            Row("  paste 500 items against the bare inserts",
+                TimeOf("Paste500", works) / TimeOf("InsertCopiesAlone", works), 3, "x ");
+        Row("  cost-record count edit committed", TimeOf("CostRecordEdit", works), 20, "ms");
+    }
+    return 0;
+}
