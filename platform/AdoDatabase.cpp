@@ -119,11 +119,19 @@ QString CADODatabase::LostNote() const
 
 void CADODatabase::NoteFailure(const QSqlError &error)
 {
+    if (!IsOpen()) {
+        m_lost = true;
+        return;
+    }
+    // Only a server's connection drops. The SQLite driver files every
+    // failed step (a constraint, a trigger's abort) as a connection error.
+    if (Engine() != SqlEngine::PostgreSQL)
+        return;
     // A server that shuts down or restarts ends its sessions (SQLSTATE
     // 57P01-57P03) before the driver sees the connection closed; class 08
     // is a connection failure.
     const QString state = error.nativeErrorCode();
-    if (!IsOpen() || error.type() == QSqlError::ConnectionError || state.startsWith(QLatin1String("08")) ||
+    if (error.type() == QSqlError::ConnectionError || state.startsWith(QLatin1String("08")) ||
         state == QLatin1String("57P01") || state == QLatin1String("57P02") || state == QLatin1String("57P03"))
         m_lost = true;
 }
