@@ -122,6 +122,24 @@ void CPrintTable::ApplyStyleMargins()
     ApplyStyleMargins(thePrintStyles);
 }
 
+namespace {
+// What a cell's margins and indent take of its width, in device units.
+int CellPadding(const CPrintTableCell &cell, int dpiX)
+{
+    return ScaleFrom600(cell.m_margins.left(), dpiX) + ScaleFrom600(cell.m_margins.right(), dpiX) +
+           ScaleFrom600(cell.m_indentX, dpiX);
+}
+} // namespace
+
+int CPrintTable::SpanWidth(int column, int span) const
+{
+    int width = 0;
+    const int end = std::min(column + span, GetColumnCount());
+    for (int k = column; k < end; ++k)
+        width += m_columns[size_t(k)]->m_width;
+    return width;
+}
+
 void CPrintTable::MeasureCells(CMeasureContext &dc, bool wrapped, bool natural, IProgress *progress)
 {
     const int dpiX = dc.DpiX();
@@ -134,13 +152,9 @@ void CPrintTable::MeasureCells(CMeasureContext &dc, bool wrapped, bool natural, 
             if (!cell)
                 continue;
             int available = natural ? m_width : 0;
-            if (wrapped) {
-                const int end = std::min(j + cell->m_span, GetColumnCount());
-                for (int k = j; k < end; ++k)
-                    available += m_columns[size_t(k)]->m_width;
-            }
-            available -= ScaleFrom600(cell->m_margins.left(), dpiX) + ScaleFrom600(cell->m_margins.right(), dpiX) +
-                         ScaleFrom600(cell->m_indentX, dpiX);
+            if (wrapped)
+                available += SpanWidth(j, cell->m_span);
+            available -= CellPadding(*cell, dpiX);
             const QSize box(std::max(1, available), 0);
             const quint16 style = GetCellStyle(i, j);
             if (natural)
@@ -164,12 +178,8 @@ void CPrintTable::MeasureNaturalAndWrapped(CMeasureContext &dc, IProgress *progr
             CPrintTableCell *cell = row->GetCell(j);
             if (!cell)
                 continue;
-            const int pad = ScaleFrom600(cell->m_margins.left(), dpiX) + ScaleFrom600(cell->m_margins.right(), dpiX) +
-                            ScaleFrom600(cell->m_indentX, dpiX);
-            int columns = 0;
-            const int end = std::min(j + cell->m_span, GetColumnCount());
-            for (int k = j; k < end; ++k)
-                columns += m_columns[size_t(k)]->m_width;
+            const int pad = CellPadding(*cell, dpiX);
+            const int columns = SpanWidth(j, cell->m_span);
             const QSize edges(1, 1);
             dc.CalcTextRects(GetCellStyle(i, j), cell->m_charset, cell->m_text, std::max(1, m_width - pad),
                              std::max(1, columns - pad), &cell->m_naturalExtent, &cell->m_wrappedExtent,
@@ -198,12 +208,7 @@ void CPrintTable::MeasureWrappedAgain(CMeasureContext &dc, IProgress *progress)
                 cell->m_wrappedExtent = cell->m_minimumExtent;
                 continue;
             }
-            int available = 0;
-            const int end = std::min(j + cell->m_span, GetColumnCount());
-            for (int k = j; k < end; ++k)
-                available += m_columns[size_t(k)]->m_width;
-            available -= ScaleFrom600(cell->m_margins.left(), dpiX) + ScaleFrom600(cell->m_margins.right(), dpiX) +
-                         ScaleFrom600(cell->m_indentX, dpiX);
+            const int available = SpanWidth(j, cell->m_span) - CellPadding(*cell, dpiX);
             cell->Measure(dc, QSize(std::max(1, available), 0), &cell->m_wrappedExtent, &cell->m_minimumExtent, style);
         }
     }
@@ -222,8 +227,7 @@ void CPrintTable::ComputeColumnExtents(int dpiX)
             // A spanning cell never widens the columns it covers.
             if (!cell || cell->m_span != 1 || cell->m_text.isEmpty())
                 continue;
-            const int pad = ScaleFrom600(cell->m_margins.right(), dpiX) + ScaleFrom600(cell->m_margins.left(), dpiX) +
-                            ScaleFrom600(cell->m_indentX, dpiX);
+            const int pad = CellPadding(*cell, dpiX);
             CPrintTableColumn &column = *m_columns[size_t(j)];
             column.m_minWidth = std::max(column.m_minWidth, cell->m_minimumExtent.width() + pad);
             column.m_naturalWidth = std::max(column.m_naturalWidth, cell->m_naturalExtent.width() + pad);

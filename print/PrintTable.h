@@ -57,6 +57,8 @@ public:
     // The wrapped measuring again after the widths changed: a cell whose
     // text takes one line even at width 1 keeps its extents.
     void MeasureWrappedAgain(CMeasureContext &dc, IProgress *progress = nullptr);
+    // The width of the columns a cell starting at the column spans.
+    int SpanWidth(int column, int span) const;
     void ComputeColumnExtents(int dpiX);
     // Over columns [first, end); end < 0 means all.
     void DistributeWidth(int first, int end);
