@@ -78,6 +78,9 @@ public:
     // `untilPage` is whole (0: to the end) or `budgetMs` has passed (-1: no
     // limit), and returns true once every table is laid out. Until then the
     // page count is not known: page footers and the placeholder show "…".
+    // With `untilPage` a long table is measured only as far as those pages
+    // need; its other rows are measured in the later steps, and the pages
+    // end as one whole pagination lays them out.
     void BeginPaginate();
     bool ContinuePaginate(int untilPage, int budgetMs);
     // The progress window closes; later steps run unseen.
@@ -85,6 +88,10 @@ public:
     bool IsPaginating() const;
     // Pages that are laid out whole: all of them once pagination is over.
     int GetPagesLaidOut() const;
+    // How often pages laid out before were laid out again, differently: a
+    // long table on the first pages is laid out from its first rows, and
+    // once all its rows are measured its widths may turn out otherwise.
+    int GetRelayouts() const { return m_nRelayouts; }
     // Page count and totals into the scenario's placeholder row; again
     // from the scenario's text when called again.
     void ReplacePlaceholders(pugi::xml_node document);
@@ -137,6 +144,19 @@ private:
     // position on the current page, and the table and row it goes on with.
     struct CPagination
     {
+        // Where the current table began: its pagination starts there again.
+        struct CTableStart
+        {
+            int y = 0;
+            int pages = 1;
+            int strips = 1;
+            bool pageUsed = false;
+            bool tooNarrow = false;
+            // The table's column widths before its layout, which starts
+            // from them.
+            std::vector<int> widths;
+        };
+
         std::unique_ptr<IProgress> progress;
         int pageHeight = 0;
         int footerH = 0;
@@ -151,12 +171,38 @@ private:
         int repeatH = 0;
         std::vector<int> heights;
         bool done = false;
+        CTableStart start;
+        // The current table laid out from its rows [0, prefix) only, 0 when
+        // laid out from all; then the rows measured so far, and those whose
+        // wrapped extents are in the final widths.
+        int prefix = 0;
+        int measured = 0;
+        int wrapped = -1;
+        // A row laid out before was given another page.
+        bool moved = false;
+        // The current step got somewhere.
+        bool worked = false;
     };
 
     void ReadPrintSettings();
     bool RunEngine(pugi::xml_node document, int kind, int documentKind, ReportInParam &param);
     CMeasureContext &Measure();
     void LayOutTable(CPrintTable &table, IProgress *progress);
+    // The strips and the current table's columns as they were before its
+    // layout.
+    void RestartColumns(CPrintTable &table);
+    // The current table laid out from its rows [0, end): all of them, or
+    // the first ones only.
+    void LayOutFirstRows(CPrintTable &table, int end, IProgress *progress);
+    // Its pagination from where the table starts, over rows [0, end).
+    void StartRows(CPrintTable &table, int end);
+    // The rest of a table laid out from its first rows, and all its rows
+    // paginated; false when `reached` stopped it first.
+    bool CompleteTable(CPrintTable &table, const std::function<bool()> &reached);
+    // Rows from the current one to `end` given their pages; false when
+    // `reached` stopped it first.
+    bool PaginateRows(CPrintTable &table, int end, const std::function<bool()> &reached);
+    void NewPage(int top);
     void SplitIntoStrips(CPrintTable &table);
     void RelayRange(CPrintTable &table, int first, int end);
     // What is done once every table is laid out.
@@ -205,4 +251,5 @@ private:
     std::vector<std::pair<int, int>> m_printedPages;
     QString m_strError;
     int m_nBusy = 0;
+    int m_nRelayouts = 0;
 };

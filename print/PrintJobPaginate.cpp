@@ -125,6 +125,189 @@ int CPrintJob::GetPagesLaidOut() const
     return m_nPages - 1;
 }
 
+namespace {
+// Rows of a long table the first pages are laid out from, per page asked
+// for; more when they do not fill those pages.
+constexpr int kFirstRowsPerPage = 128;
+// Rows measured between looks at the clock.
+constexpr int kRowBatch = 256;
+} // namespace
+
+void CPrintJob::NewPage(int top)
+{
+    CPagination &p = *m_pPagination;
+    ++m_nPages;
+    p.y = top;
+    p.pageUsed = false;
+}
+
+void CPrintJob::RestartColumns(CPrintTable &table)
+{
+    CPagination &p = *m_pPagination;
+    m_nStrips = p.start.strips;
+    m_bPageTooNarrow = p.start.tooNarrow;
+    for (size_t j = 0; j < table.m_columns.size(); ++j) {
+        table.m_columns[j]->m_horizontalPage = 1;
+        table.m_columns[j]->m_width = p.start.widths[j];
+    }
+}
+
+void CPrintJob::LayOutFirstRows(CPrintTable &table, int end, IProgress *progress)
+{
+    CPagination &p = *m_pPagination;
+    CMeasureContext &dc = Measure();
+    const int rows = table.GetRowCount();
+    end = std::min(end, rows);
+    p.prefix = end < rows ? end : 0;
+    p.measured = end;
+    p.wrapped = -1;
+    RestartColumns(table);
+    if (p.prefix == 0) {
+        LayOutTable(table, progress);
+    } else {
+        // The widths these rows alone ask for; the others may widen them.
+        table.ComputeSpans(0, end);
+        table.ApplyStyleMargins(dc.Styles(), 0, end);
+        table.DistributeWidth(0, -1);
+        table.MeasureNaturalAndWrapped(dc, progress, 0, end);
+        table.ComputeColumnExtents(dc.DpiX(), end);
+        table.EnforceMinimumWidths(0, -1);
+        table.ShrinkToNaturalWidths();
+    }
+    SplitIntoStrips(table);
+    // The split reads and sets widths only: one measuring in the final
+    // widths gives every cell its height.
+    table.MeasureWrappedAgain(dc, progress, 0, end);
+}
+
+void CPrintJob::StartRows(CPrintTable &table, int end)
+{
+    CPagination &p = *m_pPagination;
+    const int dpiY = Measure().DpiY();
+    m_nPages = p.start.pages;
+    p.y = p.start.y;
+    p.pageUsed = p.start.pageUsed;
+    m_pageIndex[p.table] = CPageIndex();
+    p.heights.resize(size_t(end));
+    int height = 0;
+    for (int i = 0; i < end; ++i)
+        height += p.heights[size_t(i)] = table.GetRow(i)->GetHeight(dpiY);
+    if (table.m_keepTogether && p.y + height + p.footerH > p.pageHeight)
+        NewPage(p.headerH);
+    p.repeatH = 0;
+    p.row = 0;
+}
+
+bool CPrintJob::CompleteTable(CPrintTable &table, const std::function<bool()> &reached)
+{
+    CPagination &p = *m_pPagination;
+    CMeasureContext &dc = Measure();
+    const int rows = table.GetRowCount();
+    const auto never = [] { return false; };
+    // The other rows are measured as the whole layout measures them; the
+    // pages laid out so far stay as they are meanwhile.
+    while (p.measured < rows) {
+        if (reached())
+            return false;
+        const int end = std::min(rows, p.measured + kRowBatch);
+        table.ComputeSpans(p.measured, end);
+        table.ApplyStyleMargins(dc.Styles(), p.measured, end);
+        table.MeasureNaturalAndWrapped(dc, p.progress.get(), p.measured, end);
+        table.AddColumnExtents(dc.DpiX(), p.measured, end);
+        p.measured = end;
+        p.worked = true;
+    }
+    if (p.wrapped < 0) {
+        // The widths from every row, as the whole layout sets them.
+        std::vector<std::pair<int, int>> before;
+        for (const auto &column : table.m_columns)
+            before.emplace_back(column->m_width, column->m_horizontalPage);
+        RestartColumns(table);
+        table.DistributeWidth(0, -1);
+        table.EnforceMinimumWidths(0, -1);
+        table.ShrinkToNaturalWidths();
+        SplitIntoStrips(table);
+        bool changed = false;
+        for (size_t j = 0; j < table.m_columns.size(); ++j)
+            changed = changed ||
+                      before[j] != std::make_pair(table.m_columns[j]->m_width, table.m_columns[j]->m_horizontalPage);
+        if (changed) {
+            // The pages shown so far are laid out again in these widths at
+            // once, so that what is drawn meanwhile holds together.
+            table.MeasureWrappedAgain(dc, p.progress.get(), 0, p.prefix);
+            StartRows(table, p.prefix);
+            PaginateRows(table, p.prefix, never);
+            ++m_nRelayouts;
+        }
+        p.wrapped = p.prefix;
+        p.worked = true;
+    }
+    while (p.wrapped < rows) {
+        if (reached())
+            return false;
+        const int end = std::min(rows, p.wrapped + kRowBatch);
+        table.MeasureWrappedAgain(dc, p.progress.get(), p.wrapped, end);
+        p.wrapped = end;
+        p.worked = true;
+    }
+    // The whole table paginated at once from its start, as the whole
+    // pagination does; a row near the end of the first rows may move with
+    // those after it.
+    StartRows(table, rows);
+    p.moved = false;
+    p.prefix = 0;
+    PaginateRows(table, rows, never);
+    if (p.moved)
+        ++m_nRelayouts;
+    return true;
+}
+
+bool CPrintJob::PaginateRows(CPrintTable &table, int end, const std::function<bool()> &reached)
+{
+    CPagination &p = *m_pPagination;
+    CPageIndex &index = m_pageIndex[p.table];
+    const std::vector<int> &heights = p.heights;
+    // Rows whose heights are known: a group is looked at as far as those.
+    const int known = int(heights.size());
+    for (; p.row < end; ++p.row) {
+        // Rows in batches between the looks at the clock.
+        if ((p.row & 255) == 0 && reached())
+            return false;
+        const int i = p.row;
+        p.progress->StepIt();
+        CPrintTableRow *row = table.GetRow(i);
+        const int h = heights[size_t(i)];
+        if (row->m_pageBreakBefore)
+            NewPage(p.headerH);
+        int group = 0;
+        if (row->m_keepWithNext)
+            for (int r = i + 1; r < known; ++r) {
+                group += heights[size_t(r)];
+                if (!table.GetRow(r)->m_keepWithNext)
+                    break;
+            }
+        const int usable = p.pageHeight - p.repeatH - p.headerH - p.footerH;
+        if (usable <= 0) {
+            if (p.pageUsed)
+                NewPage(p.headerH + p.repeatH);
+        } else if (p.y + p.footerH + (h + group) % usable > p.pageHeight) {
+            // A group taller than a page counts with the part that
+            // spills onto its last page.
+            NewPage(p.headerH + p.repeatH);
+        }
+        if (row->m_page >= 1 && row->m_page != m_nPages)
+            p.moved = true;
+        row->m_page = m_nPages;
+        IndexRow(index, row, i);
+        p.worked = true;
+        p.pageUsed = true;
+        p.y += h;
+        if (row->m_isHeader)
+            p.repeatH += h;
+    }
+    return true;
+}
+
 bool CPrintJob::ContinuePaginate(int untilPage, int budgetMs)
 {
     if (!m_pPagination)
@@ -138,16 +321,10 @@ bool CPrintJob::ContinuePaginate(int untilPage, int budgetMs)
     CMeasureContext &dc = Measure();
     QElapsedTimer clock;
     clock.start();
-    IProgress *progress = p.progress.get();
-    const auto newPage = [&](int top) {
-        ++m_nPages;
-        p.y = top;
-        p.pageUsed = false;
-    };
     // Each step gets somewhere, however short its time.
-    bool worked = false;
-    const auto reached = [&] {
-        return (untilPage > 0 && m_nPages > untilPage) || (budgetMs >= 0 && worked && clock.elapsed() >= budgetMs);
+    p.worked = false;
+    const std::function<bool()> reached = [&] {
+        return (untilPage > 0 && m_nPages > untilPage) || (budgetMs >= 0 && p.worked && clock.elapsed() >= budgetMs);
     };
 
     for (; p.table < m_tables.size(); ++p.table, p.row = -1) {
@@ -156,62 +333,30 @@ bool CPrintJob::ContinuePaginate(int untilPage, int budgetMs)
         if (p.row < 0) {
             if (reached())
                 return false;
+            p.start = {p.y, m_nPages, m_nStrips, p.pageUsed, m_bPageTooNarrow, {}};
             for (const auto &column : table.m_columns)
-                column->m_horizontalPage = 1;
-            LayOutTable(table, progress);
-            SplitIntoStrips(table);
-            // The split reads and sets widths only: one measuring in the
-            // final widths gives every cell its height.
-            table.MeasureWrappedAgain(dc, progress);
-            worked = true;
-
-            if (table.m_keepTogether && p.y + table.GetHeight(dc.DpiY()) + p.footerH > p.pageHeight)
-                newPage(p.headerH);
-
-            p.repeatH = 0;
-            p.heights.resize(static_cast<size_t>(rows));
-            for (int i = 0; i < rows; ++i)
-                p.heights[size_t(i)] = table.GetRow(i)->GetHeight(dc.DpiY());
-            p.row = 0;
+                p.start.widths.push_back(column->m_width);
+            // A long table on the pages shown first is laid out from its
+            // first rows: the rest, and the widths they ask for, come later.
+            const int first = untilPage > 0 ? untilPage * kFirstRowsPerPage : rows;
+            LayOutFirstRows(table, first, p.progress.get());
+            StartRows(table, std::min(first, rows));
+            p.worked = true;
         }
-        CPageIndex &index = m_pageIndex[p.table];
-        const std::vector<int> &heights = p.heights;
-        for (; p.row < rows; ++p.row) {
-            // Rows in batches between the looks at the clock.
-            if ((p.row & 255) == 0 && reached())
+        while (p.prefix > 0 && untilPage > 0) {
+            if (!PaginateRows(table, p.prefix, reached))
                 return false;
-            const int i = p.row;
-            progress->StepIt();
-            CPrintTableRow *row = table.GetRow(i);
-            const int h = heights[size_t(i)];
-            if (row->m_pageBreakBefore)
-                newPage(p.headerH);
-            int group = 0;
-            if (row->m_keepWithNext)
-                for (int r = i + 1; r < rows; ++r) {
-                    group += heights[size_t(r)];
-                    if (!table.GetRow(r)->m_keepWithNext)
-                        break;
-                }
-            const int usable = p.pageHeight - p.repeatH - p.headerH - p.footerH;
-            if (usable <= 0) {
-                if (p.pageUsed)
-                    newPage(p.headerH + p.repeatH);
-            } else if (p.y + p.footerH + (h + group) % usable > p.pageHeight) {
-                // A group taller than a page counts with the part that
-                // spills onto its last page.
-                newPage(p.headerH + p.repeatH);
-            }
-            row->m_page = m_nPages;
-            IndexRow(index, row, i);
-            worked = true;
-            p.pageUsed = true;
-            p.y += h;
-            if (row->m_isHeader)
-                p.repeatH += h;
+            // The first rows end before the pages asked for do.
+            const int more = std::min(rows, p.prefix * 4);
+            LayOutFirstRows(table, more, p.progress.get());
+            StartRows(table, more);
         }
+        if (p.prefix > 0 && !CompleteTable(table, reached))
+            return false;
+        if (!PaginateRows(table, rows, reached))
+            return false;
         if (table.m_pageBreakAfter)
-            newPage(p.headerH);
+            NewPage(p.headerH);
         else
             p.y += ScaleFrom600(12, dc.DpiY());
     }

@@ -73,9 +73,16 @@ quint32 CPrintTable::GetCellColor(int row, int column, bool text) const
     return colour;
 }
 
-void CPrintTable::ComputeSpans()
+int CPrintTable::RowEnd(int end) const
 {
-    for (const auto &row : m_rows) {
+    return end < 0 ? GetRowCount() : std::min(end, GetRowCount());
+}
+
+void CPrintTable::ComputeSpans(int first, int end)
+{
+    end = RowEnd(end);
+    for (int i = std::max(0, first); i < end; ++i) {
+        const auto &row = m_rows[size_t(i)];
         CPrintTableCell *last = nullptr;
         int lastIndex = -1;
         const int slotCount = std::min(row->GetCellCount(), GetColumnCount());
@@ -94,11 +101,12 @@ void CPrintTable::ComputeSpans()
     }
 }
 
-void CPrintTable::ApplyStyleMargins(const CPrintStyles &styles)
+void CPrintTable::ApplyStyleMargins(const CPrintStyles &styles, int first, int end)
 {
     // A table uses a handful of styles: each style's edges are read once.
     std::unordered_map<quint16, QMargins> margins;
-    for (int i = 0; i < GetRowCount(); ++i) {
+    end = RowEnd(end);
+    for (int i = std::max(0, first); i < end; ++i) {
         const CPrintTableRow *row = m_rows[size_t(i)].get();
         for (int j = 0; j < row->GetCellCount(); ++j) {
             if (CPrintTableCell *cell = row->GetCell(j)) {
@@ -165,10 +173,11 @@ void CPrintTable::MeasureCells(CMeasureContext &dc, bool wrapped, bool natural, 
     }
 }
 
-void CPrintTable::MeasureNaturalAndWrapped(CMeasureContext &dc, IProgress *progress)
+void CPrintTable::MeasureNaturalAndWrapped(CMeasureContext &dc, IProgress *progress, int first, int end)
 {
     const int dpiX = dc.DpiX();
-    for (int i = 0; i < GetRowCount(); ++i) {
+    end = RowEnd(end);
+    for (int i = std::max(0, first); i < end; ++i) {
         if (progress) {
             progress->StepIt();
             progress->StepIt();
@@ -191,10 +200,11 @@ void CPrintTable::MeasureNaturalAndWrapped(CMeasureContext &dc, IProgress *progr
     }
 }
 
-void CPrintTable::MeasureWrappedAgain(CMeasureContext &dc, IProgress *progress)
+void CPrintTable::MeasureWrappedAgain(CMeasureContext &dc, IProgress *progress, int first, int end)
 {
     const int dpiX = dc.DpiX();
-    for (int i = 0; i < GetRowCount(); ++i) {
+    end = RowEnd(end);
+    for (int i = std::max(0, first); i < end; ++i) {
         if (progress)
             progress->StepIt();
         const CPrintTableRow *row = m_rows[size_t(i)].get();
@@ -214,13 +224,20 @@ void CPrintTable::MeasureWrappedAgain(CMeasureContext &dc, IProgress *progress)
     }
 }
 
-void CPrintTable::ComputeColumnExtents(int dpiX)
+void CPrintTable::ComputeColumnExtents(int dpiX, int end)
 {
     for (const auto &column : m_columns) {
         column->m_minWidth = column->m_minWidthFloor;
         column->m_naturalWidth = 0;
     }
-    for (const auto &row : m_rows) {
+    AddColumnExtents(dpiX, 0, end);
+}
+
+void CPrintTable::AddColumnExtents(int dpiX, int first, int end)
+{
+    end = RowEnd(end);
+    for (int i = std::max(0, first); i < end; ++i) {
+        const auto &row = m_rows[size_t(i)];
         const int slotCount = std::min(row->GetCellCount(), GetColumnCount());
         for (int j = 0; j < slotCount; ++j) {
             const CPrintTableCell *cell = row->GetCell(j);

@@ -43,9 +43,11 @@ public:
     quint32 GetCellColor(int row, int column, bool text) const;
 
     // Layout, in the print job's order: spans, margins, measuring, column
-    // extents, widths. Every step recomputes what it writes.
-    void ComputeSpans();
-    void ApplyStyleMargins(const CPrintStyles &styles);
+    // extents, widths. Every step recomputes what it writes. The row steps
+    // take rows [first, end) (end < 0: to the last); each row's result is
+    // the same whether its rows are taken at once or in ranges.
+    void ComputeSpans(int first = 0, int end = -1);
+    void ApplyStyleMargins(const CPrintStyles &styles, int first = 0, int end = -1);
     void ApplyStyleMargins();
     // Measures every cell: with the natural flag in the table's width,
     // with the wrapped flag in the widths of its columns. Progress, when
@@ -53,13 +55,17 @@ public:
     void MeasureCells(CMeasureContext &dc, bool wrapped, bool natural, IProgress *progress = nullptr);
     // The natural measuring and then the wrapped one in a single look at
     // each cell; progress steps twice per row, as for the two.
-    void MeasureNaturalAndWrapped(CMeasureContext &dc, IProgress *progress = nullptr);
+    void MeasureNaturalAndWrapped(CMeasureContext &dc, IProgress *progress = nullptr, int first = 0, int end = -1);
     // The wrapped measuring again after the widths changed: a cell whose
     // text takes one line even at width 1 keeps its extents.
-    void MeasureWrappedAgain(CMeasureContext &dc, IProgress *progress = nullptr);
+    void MeasureWrappedAgain(CMeasureContext &dc, IProgress *progress = nullptr, int first = 0, int end = -1);
     // The width of the columns a cell starting at the column spans.
     int SpanWidth(int column, int span) const;
-    void ComputeColumnExtents(int dpiX);
+    // The columns' minimum and natural widths from rows [0, end); Add...
+    // widens them by the rows of a range, so that ranges taken one after
+    // another end where the computation from every row does.
+    void ComputeColumnExtents(int dpiX, int end = -1);
+    void AddColumnExtents(int dpiX, int first, int end);
     // Over columns [first, end); end < 0 means all.
     void DistributeWidth(int first, int end);
     void EnforceMinimumWidths(int first, int end);
@@ -82,6 +88,7 @@ public:
 
 private:
     int EndIndex(int end) const;
+    int RowEnd(int end) const;
 };
 
 // The tables of one printout, in print order; whoever holds the array

@@ -84,6 +84,7 @@ void CMultiPagePreviewView::PaginateMore()
         return;
     }
     const int before = GetLastPage();
+    const int relayouts = m_pJob->GetRelayouts();
     // Short steps keep the preview answering the user.
     if (m_pJob->ContinuePaginate(0, 30)) {
         m_paginateTimer.stop();
@@ -91,9 +92,13 @@ void CMultiPagePreviewView::PaginateMore()
             m_paginated(*m_pJob);
         // The pages drawn so far lack the page count.
         m_cache.clear();
+    } else if (m_pJob->GetRelayouts() != relayouts) {
+        // The pages shown were laid out again.
+        m_cache.clear();
     } else if (GetLastPage() == before) {
         return;
     }
+    m_nCurrentPage = std::min(m_nCurrentPage, GetLastPage());
     PositionPages();
     UpdateScrollRange();
     viewport()->update();

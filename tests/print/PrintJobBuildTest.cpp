@@ -273,9 +273,10 @@ TEST_F(PrintJobBuildTest, PlaceholdersOfAnEstimateFromItsCalculator)
     m_state.SetActiveDocument(nullptr);
 }
 
-// A preview paginates in steps: the first page is laid out first, the page
-// count shows as "…" until the last table is, and the pages and counts end
-// as one whole pagination gives them.
+// A preview paginates in steps: the first page is laid out first, from the
+// body's first rows alone, the page count shows as "…" until the last table
+// is laid out, and the pages, widths and counts end as one whole pagination
+// gives them, though a late row widens a column.
 TEST_F(PrintJobBuildTest, PaginationInStepsEndsAsTheWholeOne)
 {
     Activate(MakePrintDom("standart"));
@@ -292,7 +293,7 @@ TEST_F(PrintJobBuildTest, PaginationInStepsEndsAsTheWholeOne)
             row->SetCellText(0, QString::number(i));
             row->SetCellText(1, i % 7 ? QStringLiteral("Darbs %1").arg(i)
                                       : QStringLiteral("Garš darba nosaukums, kas aizņem vairākas rindas %1").arg(i));
-            row->SetCellText(2, QStringLiteral("%1,00").arg(i * 13));
+            row->SetCellText(2, i == 650 ? QStringLiteral("1234567890123,00") : QStringLiteral("%1,00").arg(i * 13));
             row->m_keepWithNext = i % 11 == 0;
             row->m_pageBreakBefore = i == 400;
         }
@@ -308,6 +309,17 @@ TEST_F(PrintJobBuildTest, PaginationInStepsEndsAsTheWholeOne)
         for (const auto &table : job.GetTables())
             for (const auto &row : table->m_rows)
                 all.push_back(row->m_page);
+        return all;
+    };
+    // Every column's width and strip, every row's height.
+    const auto layout = [](CPrintJob &job) {
+        std::vector<int> all;
+        for (const auto &table : job.GetTables()) {
+            for (const auto &column : table->m_columns)
+                all.insert(all.end(), {column->m_width, column->m_horizontalPage});
+            for (const auto &row : table->m_rows)
+                all.push_back(row->GetHeight(600));
+        }
         return all;
     };
 
@@ -329,6 +341,13 @@ TEST_F(PrintJobBuildTest, PaginationInStepsEndsAsTheWholeOne)
     EXPECT_TRUE(steps.IsPaginating());
     EXPECT_GE(steps.GetPagesLaidOut(), 1);
     EXPECT_LT(steps.GetPagesLaidOut(), count);
+    // The body's later rows are not measured yet, and its widths are
+    // those of its first rows.
+    const CPrintTable &body = *steps.GetTables()[1];
+    EXPECT_EQ(body.GetRow(650)->GetCell(2)->m_minimumExtent.width(), 0);
+    const int amountWidth = body.GetColumn(2)->m_width;
+    EXPECT_LT(amountWidth, whole.GetTables()[1]->GetColumn(2)->m_width);
+    EXPECT_EQ(steps.GetRelayouts(), 0);
     steps.ReplacePlaceholders(Dom());
     EXPECT_EQ(steps.GetPlaceholderRow()->GetCell(0)->m_text, QStringLiteral("Lapas: \u2026"));
     // Short steps, each getting somewhere.
@@ -346,5 +365,8 @@ TEST_F(PrintJobBuildTest, PaginationInStepsEndsAsTheWholeOne)
     EXPECT_EQ(steps.GetPageCount(), count);
     EXPECT_EQ(steps.GetPagesLaidOut(), count);
     EXPECT_EQ(pages(steps), pages(whole));
+    EXPECT_EQ(layout(steps), layout(whole));
+    // The pages shown first were laid out again in the wider columns.
+    EXPECT_EQ(steps.GetRelayouts(), 1);
     m_state.SetActiveDocument(nullptr);
 }
