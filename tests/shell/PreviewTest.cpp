@@ -210,68 +210,84 @@ TEST_F(PreviewTest, ThePrintButtonPrintsForTheSameOwnerWithoutNotifyingOnClose)
 }
 
 // The preview shows its first page before the rest is measured and laid
-// out, then goes on while the event loop idles; a late row that widens a
-// column has the first page laid out and drawn again. Once done, the range
-// holds every page, the pages are drawn again with their count, and the
-// layout is the one a whole pagination gives.
+// out, then goes on while the event loop idles. Once done, the range holds
+// every page, the pages are drawn again with their count, and the layout is
+// the one a whole pagination gives. Columns of fixed widths keep the first
+// page as it was laid out; a late row that widens an automatic column has
+// it laid out and drawn again.
 TEST_F(PreviewTest, TheFirstPageShowsWhileTheRestIsLaidOut)
 {
-    m_engine->report = [](ReportInParam &in) {
-        auto title = std::make_unique<CPrintTable>(1, in.pPageRect->width());
-        in.pPlaceholderRow = title->AddRow();
-        in.pPlaceholderRow->SetCellText(0, QStringLiteral("KQN_PAGES lapas"));
-        in.pTables->push_back(std::move(title));
-        AppendRows(in, 6000);
-        in.pTables->back()->GetRow(5000)->SetCellText(0, QStringLiteral("123456789012345678901234567890"));
-    };
-    m_frame.show();
-    m_view.Preview(&m_owner, 1);
-    CMultiPagePreviewView *preview = m_view.GetPreviewView();
-    ASSERT_NE(preview, nullptr);
-    ASSERT_TRUE(preview->IsPaginating());
-    CPrintJob *job = preview->GetJob();
-    const int first = preview->GetLastPage();
-    EXPECT_GE(first, 1);
-    EXPECT_EQ(job->GetPlaceholderRow()->GetCell(0)->m_text, QStringLiteral("\u2026 lapas"));
-    // The late row is not measured yet.
-    const CPrintTable &body = *job->GetTables().back();
-    EXPECT_EQ(body.GetRow(5000)->GetCell(0)->m_minimumExtent.width(), 0);
-    const int numberWidth = body.GetColumn(0)->m_width;
-    preview->viewport()->grab();
-    const int renders = preview->GetRenderCount();
-    EXPECT_EQ(renders, 1);
+    for (const bool widened : {false, true}) {
+        SCOPED_TRACE(widened);
+        m_engine->report = [widened](ReportInParam &in) {
+            auto title = std::make_unique<CPrintTable>(1, in.pPageRect->width());
+            in.pPlaceholderRow = title->AddRow();
+            in.pPlaceholderRow->SetCellText(0, QStringLiteral("KQN_PAGES lapas"));
+            in.pTables->push_back(std::move(title));
+            AppendRows(in, 6000);
+            CPrintTable &body = *in.pTables->back();
+            if (widened)
+                body.GetRow(5000)->SetCellText(0, QStringLiteral("123456789012345678901234567890"));
+            else
+                body.SetColumnWidth(0, 600);
+        };
+        m_frame.show();
+        m_view.Preview(&m_owner, 1);
+        CMultiPagePreviewView *preview = m_view.GetPreviewView();
+        ASSERT_NE(preview, nullptr);
+        ASSERT_TRUE(preview->IsPaginating());
+        CPrintJob *job = preview->GetJob();
+        const int first = preview->GetLastPage();
+        EXPECT_GE(first, 1);
+        EXPECT_EQ(job->GetPlaceholderRow()->GetCell(0)->m_text, QStringLiteral("\u2026 lapas"));
+        // The late rows are not measured yet.
+        const CPrintTable &body = *job->GetTables().back();
+        EXPECT_EQ(body.GetRow(5000)->GetCell(0)->m_minimumExtent.width(), 0);
+        const int numberWidth = body.GetColumn(0)->m_width;
+        const QImage shown = preview->viewport()->grab().toImage();
+        const int renders = preview->GetRenderCount();
+        EXPECT_EQ(renders, 1);
 
-    for (int i = 0; i < 10000 && preview->IsPaginating(); ++i)
-        QCoreApplication::processEvents();
-    ASSERT_FALSE(preview->IsPaginating());
-    EXPECT_EQ(preview->GetJob(), job);
-    EXPECT_GT(preview->GetLastPage(), first);
-    EXPECT_EQ(preview->GetLastPage(), job->GetPageCount());
-    EXPECT_EQ(job->GetPlaceholderRow()->GetCell(0)->m_text, QStringLiteral("%1 lapas").arg(job->GetPageCount()));
-    EXPECT_EQ(preview->verticalScrollBar()->maximum(), job->GetPageCount());
-    EXPECT_GT(body.GetColumn(0)->m_width, numberWidth);
-    EXPECT_GE(job->GetRelayouts(), 1);
-    preview->viewport()->grab();
-    EXPECT_EQ(preview->GetRenderCount(), renders + 1);
+        for (int i = 0; i < 10000 && preview->IsPaginating(); ++i)
+            QCoreApplication::processEvents();
+        ASSERT_FALSE(preview->IsPaginating());
+        EXPECT_EQ(preview->GetJob(), job);
+        EXPECT_GT(preview->GetLastPage(), first);
+        EXPECT_EQ(preview->GetLastPage(), job->GetPageCount());
+        EXPECT_EQ(job->GetPlaceholderRow()->GetCell(0)->m_text, QStringLiteral("%1 lapas").arg(job->GetPageCount()));
+        EXPECT_EQ(preview->verticalScrollBar()->maximum(), job->GetPageCount());
+        if (widened) {
+            EXPECT_GT(body.GetColumn(0)->m_width, numberWidth);
+            EXPECT_GE(job->GetRelayouts(), 1);
+            const int before = preview->GetRenderCount();
+            EXPECT_NE(preview->viewport()->grab().toImage(), shown);
+            EXPECT_EQ(preview->GetRenderCount(), before + 1);
+        } else {
+            EXPECT_EQ(body.GetColumn(0)->m_width, numberWidth);
+            EXPECT_EQ(job->GetRelayouts(), 0);
+            preview->viewport()->grab();
+            EXPECT_EQ(preview->GetRenderCount(), renders + 1);
+        }
 
-    // The same report laid out at once on the preview's printer.
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    CViewPRN::PreparePrinter(printer);
-    CPrintJob whole;
-    whole.Setup(printer);
-    ASSERT_TRUE(whole.Build(*m_doc.GetDom()));
-    whole.Paginate();
-    ASSERT_EQ(whole.GetTables().size(), job->GetTables().size());
-    EXPECT_EQ(whole.GetPageCount(), job->GetPageCount());
-    for (size_t t = 0; t < whole.GetTables().size(); ++t) {
-        const CPrintTable &a = *whole.GetTables()[t];
-        const CPrintTable &b = *job->GetTables()[t];
-        for (int j = 0; j < a.GetColumnCount(); ++j)
-            EXPECT_EQ(a.GetColumn(j)->m_width, b.GetColumn(j)->m_width) << t << " " << j;
-        for (int i = 0; i < a.GetRowCount(); ++i) {
-            ASSERT_EQ(a.GetRow(i)->m_page, b.GetRow(i)->m_page) << t << " " << i;
-            ASSERT_EQ(a.GetRow(i)->GetHeight(600), b.GetRow(i)->GetHeight(600)) << t << " " << i;
+        // The same report laid out at once on the preview's printer.
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        CViewPRN::PreparePrinter(printer);
+        CPrintJob whole;
+        whole.Setup(printer);
+        ASSERT_TRUE(whole.Build(*m_doc.GetDom()));
+        whole.Paginate();
+        ASSERT_EQ(whole.GetTables().size(), job->GetTables().size());
+        EXPECT_EQ(whole.GetPageCount(), job->GetPageCount());
+        for (size_t t = 0; t < whole.GetTables().size(); ++t) {
+            const CPrintTable &a = *whole.GetTables()[t];
+            const CPrintTable &b = *job->GetTables()[t];
+            for (int j = 0; j < a.GetColumnCount(); ++j)
+                EXPECT_EQ(a.GetColumn(j)->m_width, b.GetColumn(j)->m_width) << t << " " << j;
+            for (int i = 0; i < a.GetRowCount(); ++i) {
+                ASSERT_EQ(a.GetRow(i)->m_page, b.GetRow(i)->m_page) << t << " " << i;
+                ASSERT_EQ(a.GetRow(i)->GetHeight(600), b.GetRow(i)->GetHeight(600)) << t << " " << i;
+            }
         }
     }
 }
