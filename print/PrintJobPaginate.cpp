@@ -344,7 +344,7 @@ bool CPrintJob::ContinuePaginate(int untilPage, int budgetMs)
             p.worked = true;
         }
         while (p.prefix > 0 && untilPage > 0) {
-            if (!PaginateRows(table, p.prefix, reached))
+            if (!PaginateRows(table, p.prefix, reached) || reached())
                 return false;
             // The first rows end before the pages asked for do.
             const int more = std::min(rows, p.prefix * 4);
