@@ -1,5 +1,6 @@
 #include "document/EstimateCalc.h"
 
+#include "core/Dates.h"
 #include "core/DocumentKind.h"
 #include "document/CalcResult.h"
 #include "document/NodeInfo.h"
@@ -8,6 +9,8 @@
 #include "platform/Profile.h"
 #include "platform/Text.h"
 
+#include <QDate>
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -26,6 +29,65 @@ bool IsTotalsKind(int kind)
     return kind == tikWork || kind == tikCategory;
 }
 
+// Every calculator's stamps come from one counter: two calculators on one
+// document never take each other's collections.
+std::atomic<uint64_t> g_collectStamps{0};
+
+uint64_t NewCollectStamp()
+{
+    return ++g_collectStamps;
+}
+
+// Totals are whole cents: summed as such, any order of summing gives the
+// same figures.
+int64_t Cents(double amount)
+{
+    return std::llround(amount * 100);
+}
+
+CCollectedEntry &EntryOf(std::vector<CCollectedEntry> &entries, const CResourceKey &key)
+{
+    for (CCollectedEntry &e : entries)
+        if (e.key.SameAs(key))
+            return e;
+    entries.emplace_back().key.SetFrom(key);
+    return entries.back();
+}
+
+void AddCents(CCollectedEntry &e, int block, const CCostAmounts &amounts)
+{
+    for (int c = 0; c < kCostComponents; ++c)
+        e.cents[block][c] += Cents(amounts[c]);
+}
+
+// A work's or a category's own totals; an excluded row still makes its
+// (zero) entry.
+void AddRowTotals(std::vector<CCollectedEntry> &entries, const CItemInfo *r, bool excluded)
+{
+    CCollectedEntry &e = EntryOf(entries, r->m_subcontractorKey);
+    if (excluded)
+        return;
+    AddCents(e, 0, r->m_pCalc->plainTotal);
+    AddCents(e, 1, r->m_pCalc->raisedTotal);
+    AddCents(e, 2, r->m_pCalc->raised2Total);
+    if (r->m_pBudget)
+        AddCents(e, 3, r->m_pBudget->budgetTotal);
+}
+
+// A collection below a row; an excluded row passes its subcontractors on
+// with nothing in them.
+void Merge(std::vector<CCollectedEntry> &into, const std::vector<CCollectedEntry> &from, bool excluded)
+{
+    for (const CCollectedEntry &f : from) {
+        CCollectedEntry &e = EntryOf(into, f.key);
+        if (excluded)
+            continue;
+        for (int b = 0; b < 4; ++b)
+            for (int c = 0; c < kCostComponents; ++c)
+                e.cents[b][c] += f.cents[b][c];
+    }
+}
+
 void Zero(CSubitemAmounts &out, int mode)
 {
     if (mode == CEstimateCalc::kPlainMode)
@@ -35,7 +97,7 @@ void Zero(CSubitemAmounts &out, int mode)
 }
 } // namespace
 
-CEstimateCalc::CEstimateCalc()
+CEstimateCalc::CEstimateCalc() : m_nCollectStamp(NewCollectStamp())
 {
     m_bIgnoreFixedSums = GetProfileInt(kLocalSettings, QStringLiteral("comp_ignore_fixed_sum"), 0) == 1;
 }
@@ -53,6 +115,7 @@ bool CEstimateCalc::Attach(CVelmDoc *doc, IEstimateTree *tree)
 {
     m_pDoc = doc;
     m_pTree = tree;
+    m_nCollectStamp = NewCollectStamp();
     Reset(nullptr, CalcMode::Detailed, 1);
     m_bAttached = doc && tree;
     return m_bAttached;
@@ -259,6 +322,9 @@ CItemInfo *CEstimateCalc::GetItemTotals(TreeItem item, int mode, const CKindTota
         return record;
     CWaitCursor wait(m_nBusy);
     MakeTotals(record, mode);
+    // The collections hold budget totals where they were made.
+    if (mode != kPlainMode)
+        m_bBudgetMade = true;
     if (m_pTree->GetItemKind(item) == tikWork) {
         ComputeWork(record, mode, entries);
         return record;
@@ -370,6 +436,15 @@ void CEstimateCalc::FreeItemCache(CItemInfo *item, int mode)
 {
     if (!item)
         return;
+    FreeRecordCache(item, mode);
+    // The collections above hold its totals.
+    if (m_pDoc)
+        m_pDoc->DropCollectedTotals(item->m_node);
+}
+
+void CEstimateCalc::FreeRecordCache(CItemInfo *item, int mode)
+{
+    item->m_pCollected.reset();
     if (mode == kPlainMode)
         item->m_pCalc.reset();
     else
@@ -393,7 +468,14 @@ void CEstimateCalc::FreeSubitemCache(CSubitemInfo *subitem, int mode)
 void CEstimateCalc::InvalidateOne(TreeItem item, int mode)
 {
     if (CItemInfo *record = TotalsRecord(item))
-        FreeItemCache(record, mode);
+        FreeRecordCache(record, mode);
+}
+
+void CEstimateCalc::DropCollectedUp(TreeItem item)
+{
+    for (TreeItem t = item; t != kNoTreeItem && t != TVI_ROOT; t = m_pTree->GetParentItem(t))
+        if (CItemInfo *record = ItemRecord(t))
+            record->m_pCollected.reset();
 }
 
 void CEstimateCalc::InvalidateDown(TreeItem item, int mode)
@@ -411,7 +493,10 @@ void CEstimateCalc::InvalidateItem(TreeItem item, bool ancestors, bool descendan
     CItemInfo *record = TotalsRecord(item);
     if (!record)
         return;
-    FreeItemCache(record, mode);
+    FreeRecordCache(record, mode);
+    // The collections above hold the item's totals, whether or not their
+    // own totals are dropped.
+    DropCollectedUp(item);
     if (ancestors) {
         for (TreeItem parent = m_pTree->GetParentItem(item); parent != kNoTreeItem;
              parent = m_pTree->GetParentItem(parent))
@@ -443,25 +528,132 @@ void CEstimateCalc::CollectSubcontractorTotals(TreeItem item, CSubcontractorTota
 {
     if (!m_bAttached || item == kNoTreeItem || !array)
         return;
-    // Each row passes its exclusion and date range on to its children.
-    struct Passed
-    {
-        bool excluded;
-        bool inRange;
-    };
-    const auto visit = [&](TreeItem t, Passed &passed) {
-        return CollectOne(t, array, passed.excluded, passed.inRange) ? TreeWalk::Descend : TreeWalk::Skip;
-    };
-    if (item == TVI_ROOT) {
-        WalkTreeBelow(*m_pTree, TVI_ROOT, Passed{excluded, inRange}, visit);
-        return;
+    std::vector<CCollectedEntry> entries;
+    if (!m_bDateFilter && !excluded) {
+        const int day = DayNumber(m_income.m_bIsOnDate ? m_income.m_onDate : QDate::currentDate());
+        if (day != m_nCollectDay || m_bBudgetMade) {
+            m_nCollectStamp = NewCollectStamp();
+            m_nCollectDay = day;
+            m_bBudgetMade = false;
+        }
+        CollectCached(item, entries);
+    } else {
+        // Each row passes its exclusion and date range on to its children.
+        struct Passed
+        {
+            bool excluded;
+            bool inRange;
+        };
+        const auto visit = [&](TreeItem t, Passed &passed) {
+            return CollectOne(t, entries, passed.excluded, passed.inRange) ? TreeWalk::Descend : TreeWalk::Skip;
+        };
+        if (item == TVI_ROOT) {
+            WalkTreeBelow(*m_pTree, TVI_ROOT, Passed{excluded, inRange}, visit);
+        } else {
+            Passed passed{excluded, inRange};
+            if (CollectOne(item, entries, passed.excluded, passed.inRange))
+                WalkTreeBelow(*m_pTree, item, passed, visit);
+        }
     }
-    Passed passed{excluded, inRange};
-    if (CollectOne(item, array, passed.excluded, passed.inRange))
-        WalkTreeBelow(*m_pTree, item, passed, visit);
+    for (const CCollectedEntry &e : entries) {
+        CSubcontractorTotals *record = FindSubcontractorTotals(*array, e.key);
+        if (!record) {
+            auto made = std::make_unique<CSubcontractorTotals>();
+            made->m_key.SetFrom(e.key);
+            made->m_nOwn = m_income.IsOwnSubcontractor(e.key.GetKey()) ? 1 : 0;
+            record = made.get();
+            array->push_back(std::move(made));
+        }
+        for (int b = 0; b < 4; ++b)
+            for (int c = 0; c < kCostComponents; ++c)
+                record->m_blocks[b][c] += double(e.cents[b][c]) / 100;
+    }
 }
 
-bool CEstimateCalc::CollectOne(TreeItem item, CSubcontractorTotalsArray *array, bool &excluded, bool &inRange)
+bool CEstimateCalc::ExcludedByFormat(const CItemInfo *record) const
+{
+    return record->m_node.attribute("item_fmt") &&
+           (GetItemFormatFlags(record->m_node, m_income.m_bIsOnDate, m_income.m_onDate) & 0xF0);
+}
+
+bool CEstimateCalc::IsCollectedCurrent(const CItemInfo *record) const
+{
+    return record->m_pCollected && record->m_pCollected->stamp == m_nCollectStamp;
+}
+
+void CEstimateCalc::CollectCached(TreeItem item, std::vector<CCollectedEntry> &entries)
+{
+    const auto row = [&](TreeItem t) {
+        const int kind = m_pTree->GetItemKind(t);
+        if (!IsTotalsKind(kind))
+            return;
+        CItemInfo *r = GetItemTotals(t, kPlainMode, nullptr);
+        if (!r)
+            return;
+        if (kind == tikCategory && !HasPricedSubitem(r))
+            Merge(entries, CollectedBelow(t, r).entries, false);
+        else
+            AddRowTotals(entries, r, ExcludedByFormat(r));
+    };
+    if (item != TVI_ROOT) {
+        row(item);
+        return;
+    }
+    for (TreeItem t = m_pTree->GetChildItem(TVI_ROOT); t != kNoTreeItem; t = m_pTree->GetNextSiblingItem(t))
+        row(t);
+}
+
+const CCollectedTotals &CEstimateCalc::CollectedBelow(TreeItem category, CItemInfo *record)
+{
+    if (IsCollectedCurrent(record))
+        return *record->m_pCollected;
+    // The categories whose children are being collected wait on a stack of
+    // our own, as in GetItemTotals.
+    struct Open
+    {
+        CItemInfo *record;
+        TreeItem next;
+        bool excluded;
+        std::unique_ptr<CCollectedTotals> made;
+    };
+    std::vector<Open> open;
+    const auto start = [&](TreeItem t, CItemInfo *r) {
+        auto made = std::make_unique<CCollectedTotals>();
+        made->stamp = m_nCollectStamp;
+        open.push_back({r, m_pTree->GetChildItem(t), ExcludedByFormat(r), std::move(made)});
+    };
+    start(category, record);
+    for (;;) {
+        Open &o = open.back();
+        if (o.next == kNoTreeItem) {
+            CItemInfo *done = o.record;
+            done->m_pCollected = std::move(o.made);
+            open.pop_back();
+            if (open.empty())
+                return *done->m_pCollected;
+            Merge(open.back().made->entries, done->m_pCollected->entries, open.back().excluded);
+            continue;
+        }
+        const TreeItem child = o.next;
+        o.next = m_pTree->GetNextSiblingItem(child);
+        const int kind = m_pTree->GetItemKind(child);
+        if (!IsTotalsKind(kind))
+            continue;
+        CItemInfo *r = GetItemTotals(child, kPlainMode, nullptr);
+        if (!r)
+            continue;
+        if (kind == tikCategory && !HasPricedSubitem(r)) {
+            if (IsCollectedCurrent(r))
+                Merge(o.made->entries, r->m_pCollected->entries, o.excluded);
+            else
+                start(child, r);
+            continue;
+        }
+        AddRowTotals(o.made->entries, r, o.excluded || ExcludedByFormat(r));
+    }
+}
+
+bool CEstimateCalc::CollectOne(TreeItem item, std::vector<CCollectedEntry> &entries, bool &excluded, bool &inRange)
 {
     const int kind = m_pTree->GetItemKind(item);
     if (!IsTotalsKind(kind))
@@ -484,30 +676,13 @@ bool CEstimateCalc::CollectOne(TreeItem item, CSubcontractorTotalsArray *array, 
             inRange = m_nFilterFrom <= day && day <= m_nFilterTo;
             excluded = !inRange;
         }
-    } else if (!excluded && node.attribute("item_fmt") &&
-               (GetItemFormatFlags(node, m_income.m_bIsOnDate, m_income.m_onDate) & 0xF0)) {
+    } else if (!excluded && ExcludedByFormat(r)) {
         excluded = true;
     }
 
     // A category valued by its children passes them on.
     if (kind == tikCategory && !HasPricedSubitem(r))
         return true;
-
-    CSubcontractorTotals *record = FindSubcontractorTotals(*array, r->m_subcontractorKey);
-    if (!record) {
-        // An excluded item still makes its (zero) record.
-        auto made = std::make_unique<CSubcontractorTotals>();
-        made->m_key.SetFrom(r->m_subcontractorKey);
-        made->m_nOwn = m_income.IsOwnSubcontractor(r->m_subcontractorKey.GetKey()) ? 1 : 0;
-        record = made.get();
-        array->push_back(std::move(made));
-    }
-    if (!excluded) {
-        record->m_blocks[0].Add(r->m_pCalc->plainTotal);
-        record->m_blocks[1].Add(r->m_pCalc->raisedTotal);
-        record->m_blocks[2].Add(r->m_pCalc->raised2Total);
-        if (r->m_pBudget)
-            record->m_blocks[3].Add(r->m_pBudget->budgetTotal);
-    }
+    AddRowTotals(entries, r, excluded);
     return false;
 }

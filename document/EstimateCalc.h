@@ -16,6 +16,8 @@ class CVelmDoc;
 class CItemInfo;
 class CSubitemInfo;
 class CKindTotals;
+struct CCollectedEntry;
+struct CCollectedTotals;
 
 // Subcontractor keys chosen for a printout, with their display names.
 using SubcontractorSelection = QMap<quint32, QString>;
@@ -56,11 +58,14 @@ struct CSubitemAmounts
 
 // The calculator of one estimate as its view shows it: per-item totals by
 // resource kind, cached in the document's node records, and their
-// collection by subcontractor. It never notices document changes: whoever
-// changes a price, a count, an amount, a special value, a subcontractor or
-// the tree invalidates the item with its ancestors; whoever changes what
-// unit prices depend on (precision, currency rate, income lines)
-// invalidates everything.
+// collection by subcontractor, cached per category (in whole cents, so that
+// a collection put together from cached parts equals one summed row by
+// row). It never notices document changes: whoever changes a price, a
+// count, an amount, a special value, a subcontractor or the tree
+// invalidates the item with its ancestors; whoever changes what unit prices
+// depend on (precision, currency rate, income lines) invalidates
+// everything. The document itself drops the cached collections above every
+// element it announces as changed.
 class CEstimateCalc
 {
 public:
@@ -127,7 +132,9 @@ public:
     bool GetLabourHours(TreeItem item, int priceSet, CLabourHours &out);
 
     // Sums the items below the row (TVI_ROOT: the whole tree) by their
-    // subcontractor keys into the array.
+    // subcontractor keys into the array. Without a date filter the
+    // categories' cached collections are taken: an edit costs the rows
+    // above it and their siblings, not the estimate.
     void CollectSubcontractorTotals(TreeItem item, CSubcontractorTotalsArray *array, bool excluded, bool inRange);
     static CSubcontractorTotals *FindSubcontractorTotals(const CSubcontractorTotalsArray &array,
                                                          const CResourceKey &key);
@@ -191,7 +198,18 @@ private:
     struct OpenCategory;
     void FinishCategory(OpenCategory &category, int mode);
     // One row of a collection; true to go on with its children.
-    bool CollectOne(TreeItem item, CSubcontractorTotalsArray *array, bool &excluded, bool &inRange);
+    bool CollectOne(TreeItem item, std::vector<CCollectedEntry> &entries, bool &excluded, bool &inRange);
+    // The row (TVI_ROOT: every top row) collected from the categories'
+    // cached collections, making those that are missing.
+    void CollectCached(TreeItem item, std::vector<CCollectedEntry> &entries);
+    // The collection of a category valued by its children.
+    const CCollectedTotals &CollectedBelow(TreeItem category, CItemInfo *record);
+    bool IsCollectedCurrent(const CItemInfo *record) const;
+    // Left out by its own format (not on yet, switched off), without a date filter.
+    bool ExcludedByFormat(const CItemInfo *record) const;
+    // The cached collections of the row and the rows above it go.
+    void DropCollectedUp(TreeItem item);
+    void FreeRecordCache(CItemInfo *record, int mode);
     void InvalidateOne(TreeItem item, int mode);
     void InvalidateDown(TreeItem item, int mode);
     // Takes the item's subcontractor away, in the record and the document.
@@ -216,4 +234,10 @@ private:
     uint32_t m_nFilterTo = 0;
     // Depth of nested computations, so that the wait cursor shows once.
     int m_nBusy = 0;
+    // The cached collections of this calculator's state carry its stamp; a
+    // new stamp when the day that exclusions are judged on changes, budget
+    // totals were made, or another tree is attached.
+    uint64_t m_nCollectStamp = 0;
+    int m_nCollectDay = 0;
+    bool m_bBudgetMade = false;
 };

@@ -108,6 +108,8 @@ void CEstimateCalc::UpdateSubcontractors(TreeItem item)
     if (kind != tikWork && kind != tikCategory)
         return;
     CWaitCursor wait(m_nBusy);
+    // The collections group by the keys.
+    DropCollectedUp(item);
     // The item ends up as a full update would leave it: under the highest
     // item with a subcontractor, everything takes that one's key.
     bool found = false;
@@ -125,6 +127,8 @@ void CEstimateCalc::PropagateSubcontractor(TreeItem item, const CResourceKey *ke
 {
     if (!m_bAttached || item == kNoTreeItem)
         return;
+    // The collections group by the keys.
+    DropCollectedUp(item);
     // The key each row passes on to its children.
     WalkTreeBelow(*m_pTree, item, key, [&](TreeItem t, const CResourceKey *&passed) {
         const int kind = m_pTree->GetItemKind(t);
@@ -133,6 +137,7 @@ void CEstimateCalc::PropagateSubcontractor(TreeItem item, const CResourceKey *ke
             // Skipped, but what lies below it is still reached.
             return kind == tikCategory ? TreeWalk::Descend : TreeWalk::Skip;
         }
+        record->m_pCollected.reset();
         if (!record->m_bSubcontractor) {
             // Categories take the key too: one valued by its own prices
             // is grouped by it.
@@ -155,9 +160,11 @@ void CEstimateCalc::SetSubtreeSubcontractor(TreeItem item, const CResourceKey *k
 {
     if (!m_bAttached || !key || item == kNoTreeItem || item == TVI_ROOT)
         return;
+    DropCollectedUp(item);
     const auto set = [&](TreeItem t) {
         const int kind = m_pTree->GetItemKind(t);
         if (CItemInfo *record = ItemRecord(t)) {
+            record->m_pCollected.reset();
             if (!match)
                 record->m_subcontractorKey.SetFrom(*key);
             else if (record->m_subcontractorKey.SameAs(*match))

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <pugixml.hpp>
 #include <vector>
@@ -118,6 +119,23 @@ struct CItemBudgetBlocks
     CCostAmounts budgetTotal, budgetUnit;
 };
 
+// What the rows below a category add up to, by subcontractor, as the
+// calculator collects them with the category's own exclusion: each
+// subcontractor (in the order its first row comes) with its blocks plain,
+// raised, second raised and budget in whole cents. Dropped with the totals
+// of any row below and whenever the document changes an element below.
+struct CCollectedEntry
+{
+    CResourceKey key;
+    int64_t cents[4][kCostComponents] = {};
+};
+struct CCollectedTotals
+{
+    std::vector<CCollectedEntry> entries;
+    // The calculator state it was collected in.
+    uint64_t stamp = 0;
+};
+
 // An item: a category, a work or a subtotal.
 class CItemInfo : public CNodeInfo
 {
@@ -139,6 +157,7 @@ public:
     // (other modes); null until computed.
     std::unique_ptr<CItemCalcBlocks> m_pCalc;
     std::unique_ptr<CItemBudgetBlocks> m_pBudget;
+    std::unique_ptr<CCollectedTotals> m_pCollected;
     // The records of the item's own subitem children, in DOM order; owned
     // by the document's cache.
     std::vector<CSubitemInfo *> m_linked;

@@ -95,6 +95,9 @@ public:
     bool CacheSetUnit(int id, const QString &unit);
     bool CacheSetSubcontractor(int id, const QString &name);
     bool CacheReloadLinked(int id);
+    // The calculator's collected totals of the items that hold the element
+    // (itself among them) go: what lies below them changed.
+    void DropCollectedTotals(pugi::xml_node element);
 
     // The last change code since the document was saved, 0 when none.
     int GetEditedCode() const { return m_nEdited; }

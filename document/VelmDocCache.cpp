@@ -421,3 +421,15 @@ bool CVelmDoc::CacheReloadLinked(int id)
         changed |= subitem->Load();
     return changed;
 }
+
+void CVelmDoc::DropCollectedTotals(pugi::xml_node element)
+{
+    for (pugi::xml_node n = element; n; n = n.parent()) {
+        if (n.type() != pugi::node_element || !NameIs(n, "item"))
+            continue;
+        const int id = NoticeId(n);
+        CItemInfo *record = id ? AsItem(m_mapNodeCache.Find(id)) : nullptr;
+        if (record && record->m_node == n)
+            record->m_pCollected.reset();
+    }
+}

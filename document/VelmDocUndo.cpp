@@ -32,12 +32,14 @@ bool CVelmDoc::RestoreText(const QByteArray &text)
 
 void CVelmDoc::JournalInserted(pugi::xml_node element)
 {
+    DropCollectedTotals(element);
     if (!m_bReplaying && m_undo.IsJournalled())
         m_undo.Changes().NoteInserted(element);
 }
 
 void CVelmDoc::JournalRemoving(pugi::xml_node element)
 {
+    DropCollectedTotals(element);
     if (!m_bReplaying && m_undo.IsJournalled())
         m_undo.Changes().NoteRemoving(element);
 }
@@ -50,6 +52,7 @@ void CVelmDoc::JournalChanging(pugi::xml_node element, const char *attribute)
 
 void CVelmDoc::JournalChanged(pugi::xml_node element, const char *attribute)
 {
+    DropCollectedTotals(element);
     if (!m_bReplaying && m_undo.IsJournalled())
         m_undo.Changes().NoteChanged(element, attribute);
 }

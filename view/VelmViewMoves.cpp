@@ -248,6 +248,9 @@ int CVelmView::MoveItems(int kind)
     writeOrders(kind == 1 ? s : g);
     tree->RenumberChildren(g, nullptr, true);
 
+    // The category the items left keeps its totals without them.
+    if (kind == 0 && p)
+        m_calc.InvalidateItem(CTreeListItemsCtrl::ToTreeItem(p), true, false, CEstimateCalc::kPlainMode);
     bool firstSelected = true;
     for (int id : movedIds) {
         QTreeWidgetItem *row = tree->FindItem(id);

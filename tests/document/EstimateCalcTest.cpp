@@ -660,3 +660,46 @@ TEST(EstimateCalc, LabourHoursOfWorksAndCategories)
         }
     }
 }
+
+namespace {
+// The labour of each entry by subcontractor name, in entry order.
+std::vector<std::pair<std::string, double>> LabourByName(CEstimateCalc &calc)
+{
+    CSubcontractorTotalsArray array;
+    calc.CollectSubcontractorTotals(TVI_ROOT, &array, false, true);
+    std::vector<std::pair<std::string, double>> labour;
+    for (const auto &record : array)
+        labour.emplace_back(record->m_key.GetName().toStdString(), record->m_blocks[0][ccLabour]);
+    return labour;
+}
+} // namespace
+
+// Collections are kept per category between calculations: a change that the
+// document never hears of (a cached amount, a subcontractor key) reaches them
+// through the calculator alone.
+TEST(EstimateCalc, CollectionsFollowWhatTheCalculatorIsTold)
+{
+    const QByteArray items = Dated(1, 0, 1, {},
+                                   Dated(2, 0, 1, {},
+                                         Dated(21, 0, 0, {}, Labour(211, 10)) +
+                                             R"(<item id="22" order="1" type="0" amount="1" subcontractor="S">)" +
+                                             Labour(221, 5) + "</item>")) +
+                             Dated(3, 1, 0, {}, Labour(31, 8));
+    CalcFixture f(EstimateXml({}, items));
+    ASSERT_TRUE(f.calc.UpdateAllSubcontractors());
+    using Entries = std::vector<std::pair<std::string, double>>;
+    ASSERT_EQ(LabourByName(f.calc), (Entries{{"", 18}, {"S", 5}}));
+
+    // The item alone is invalidated: the categories above keep their own
+    // totals, not their collections.
+    ASSERT_TRUE(f.doc->CacheSetQuantity(21, 3));
+    f.calc.InvalidateItem(f.Item(21), false, false, CEstimateCalc::kPlainMode);
+    EXPECT_EQ(LabourByName(f.calc), (Entries{{"", 38}, {"S", 5}}));
+
+    // A key set in the records only.
+    const CResourceKey z(QStringLiteral("Z"), QString());
+    f.calc.SetSubtreeSubcontractor(f.Item(21), &z, nullptr);
+    EXPECT_EQ(LabourByName(f.calc), (Entries{{"Z", 30}, {"S", 5}, {"", 8}}));
+    f.calc.UpdateSubcontractors(f.Item(21));
+    EXPECT_EQ(LabourByName(f.calc), (Entries{{"", 38}, {"S", 5}}));
+}
