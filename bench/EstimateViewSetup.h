@@ -3,7 +3,7 @@
 // The generated large estimate (200 categories, 5,000 works) opened in an
 // estimate view with a work in the middle selected, as the view's
 // benchmarks measure it (offscreen).
-#include "bench/EstimateGenerator.h"
+#include "bench/GeneratedEstimate.h"
 #include "core/XmlHelpers.h"
 #include "document/VelmDoc.h"
 #include "platform/Text.h"
@@ -15,12 +15,7 @@
 
 inline std::unique_ptr<CVelmDoc> MakeLargeEstimate()
 {
-    XmlDocPtr dom = MakeXmlDoc();
-    if (!XmlLoadXml(dom.get(), GenerateEstimate(EstimateShape{200, 5000, 8, 1})))
-        return nullptr;
-    auto doc = std::make_unique<CVelmDoc>();
-    doc->SetDom(dom);
-    return doc;
+    return LoadGeneratedEstimate(EstimateShape{200, 5000, 8, 1});
 }
 
 // A work with cost records halfway through the document; 0 when none.

@@ -9,7 +9,7 @@
 //   history alone.
 // Goals: both within 2 times their bare part.
 #include "bench/CatalogGenerator.h"
-#include "bench/EstimateGenerator.h"
+#include "bench/GeneratedEstimate.h"
 #include "bench/MedianTime.h"
 #include "catalog/PriceLookup.h"
 #include "catalog/gui/TreeDropTarget.h"
@@ -46,12 +46,9 @@ const CCatalogShape kShape = [] {
 
 std::unique_ptr<CVelmDoc> MakeDoc()
 {
-    XmlDocPtr dom = MakeXmlDoc();
-    if (!XmlLoadXml(dom.get(), GenerateEstimate(EstimateShape())))
-        return nullptr;
-    auto doc = std::make_unique<CVelmDoc>();
-    doc->SetDom(dom);
-    doc->RecordUndo(uaOpenDocument);
+    std::unique_ptr<CVelmDoc> doc = LoadGeneratedEstimate(EstimateShape());
+    if (doc)
+        doc->RecordUndo(uaOpenDocument);
     return doc;
 }
 

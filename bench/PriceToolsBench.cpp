@@ -8,7 +8,7 @@
 // selecting the largest group in the price database dialog by cost, rows
 // and totals (goal under 300 ms). Offscreen.
 #include "bench/CatalogGenerator.h"
-#include "bench/EstimateGenerator.h"
+#include "bench/GeneratedEstimate.h"
 #include "bench/MedianTime.h"
 #include "catalog/EstimateByCost.h"
 #include "catalog/PriceGroupChange.h"
@@ -47,12 +47,7 @@ std::unique_ptr<CVelmDoc> Estimate(int works)
     EstimateShape shape;
     shape.works = works;
     shape.categories = works / 25;
-    XmlDocPtr dom = MakeXmlDoc();
-    if (!XmlLoadXml(dom.get(), GenerateEstimate(shape)))
-        return nullptr;
-    auto doc = std::make_unique<CVelmDoc>();
-    doc->SetDom(dom);
-    return doc;
+    return LoadGeneratedEstimate(shape);
 }
 
 bool Grouping()

@@ -3,7 +3,7 @@
 // list with its full calculation, the cost summary) against recording the
 // same edit in the undo history alone; selecting another work (its fields,
 // its eight records, the summary) against the 50 ms of an interactive step.
-#include "bench/EstimateGenerator.h"
+#include "bench/GeneratedEstimate.h"
 #include "bench/TimeCollector.h"
 #include "core/XmlHelpers.h"
 #include "document/VelmDoc.h"
@@ -25,16 +25,6 @@ namespace {
 
 const EstimateShape kLarge{200, 5000, 8, 1};
 
-std::unique_ptr<CVelmDoc> MakeDoc()
-{
-    XmlDocPtr dom = MakeXmlDoc();
-    if (!XmlLoadXml(dom.get(), GenerateEstimate(kLarge)))
-        return nullptr;
-    auto doc = std::make_unique<CVelmDoc>();
-    doc->SetDom(dom);
-    return doc;
-}
-
 // Two works far apart in the tree.
 std::vector<int> SomeWorks(CVelmDoc &doc)
 {
@@ -46,7 +36,7 @@ std::vector<int> SomeWorks(CVelmDoc &doc)
 
 struct CViewSetup
 {
-    CViewSetup() : doc(MakeDoc())
+    CViewSetup() : doc(LoadGeneratedEstimate(kLarge))
     {
         view.resize(1000, 700);
         view.SetDocument(doc.get());
@@ -96,7 +86,7 @@ void BM_CommitAmountEdit(benchmark::State &state)
 
 void BM_RecordAmountEditAlone(benchmark::State &state)
 {
-    std::unique_ptr<CVelmDoc> doc = MakeDoc();
+    std::unique_ptr<CVelmDoc> doc = LoadGeneratedEstimate(kLarge);
     const pugi::xml_node work = doc->GetItemById(SomeWorks(*doc)[0]);
     int i = 0;
     for (auto _ : state) {
