@@ -4,6 +4,7 @@
 // the same run. After the runs the XML lookups are set against the SQLite
 // ones.
 #include "bench/CatalogGenerator.h"
+#include "bench/TimeCollector.h"
 #include "core/CatalogCursor.h"
 #include "core/CatalogIndex.h"
 #include "core/DataSource.h"
@@ -154,24 +155,6 @@ void BM_IndexBuild(benchmark::State &state)
 // Time per iteration in the benchmark's unit, by name.
 std::map<std::string, double> g_timeOf;
 
-class CCollect : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.error_occurred || run.iterations == 0)
-                continue;
-            std::string name = run.benchmark_name();
-            const size_t suffix = name.find("/real_time");
-            if (suffix != std::string::npos)
-                name.erase(suffix);
-            g_timeOf[name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -228,7 +211,7 @@ int main(int argc, char **argv)
         ->UseRealTime();
 
     benchmark::Initialize(&argc, argv);
-    CCollect reporter;
+    CRealTimeCollector reporter(g_timeOf);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 

@@ -3,6 +3,7 @@
 // once from SQLite tables, each set against a full cursor walk of every
 // resource and every price of the same source, in the same run.
 #include "bench/CatalogGenerator.h"
+#include "bench/TimeCollector.h"
 #include "core/CatalogCursor.h"
 #include "core/DataSource.h"
 #include "core/GlobalSettings.h"
@@ -70,20 +71,8 @@ void BM_MaterialsReport(benchmark::State &state)
 
 std::map<std::string, double> g_timeOf;
 
-class CCollect : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            if (!run.error_occurred && run.iterations)
-                g_timeOf[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 // Both benchmarks on the source g_Settings now holds.
-void RunPair(const char *source, CCollect &reporter)
+void RunPair(const char *source, CRealTimeCollector &reporter)
 {
     benchmark::ClearRegisteredBenchmarks();
     benchmark::RegisterBenchmark((std::string("FullWalk/") + source).c_str(), BM_FullWalk)
@@ -112,7 +101,7 @@ int main(int argc, char **argv)
         return 1;
     SetResourceStrings(strings);
     benchmark::Initialize(&argc, argv);
-    CCollect reporter;
+    CRealTimeCollector reporter(g_timeOf, CRealTimeCollector::Key::WholeName);
 
     g_Settings.SetVariant(CGlobalSettings::Variant::Program);
     CDataSource *xml = g_Settings.Load(SourceLoadMain, false, true) ? g_Settings.GetSource(DataSourceMain) : nullptr;

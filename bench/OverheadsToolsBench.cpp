@@ -4,7 +4,8 @@
 // of the correction (the deep copy, the cache rebuild, one solver pass on
 // the copy). The ratios come last.
 
-#include "bench/EstimateGenerator.h"
+#include "bench/GeneratedEstimate.h"
+#include "bench/TimeCollector.h"
 #include "core/XmlHelpers.h"
 #include "document/EstimateCalc.h"
 #include "document/EstimateTree.h"
@@ -64,14 +65,9 @@ struct CSetup
 
     CSetup()
     {
-        XmlDocPtr dom = MakeXmlDoc();
-        if (!XmlLoadXml(dom.get(), GenerateEstimate(EstimateShape()))) {
-            std::fprintf(stderr, "cannot load the generated estimate\n");
+        doc = LoadGeneratedEstimate(EstimateShape(), AddIncomeLines);
+        if (!doc)
             return;
-        }
-        AddIncomeLines(*dom);
-        doc = std::make_unique<CVelmDoc>();
-        doc->SetDom(dom);
         services.m_doc = doc.get();
         tree = std::make_unique<CDomEstimateTree>(*doc);
         calc.Attach(doc.get(), tree.get());
@@ -156,21 +152,6 @@ void BM_CorrectionCalculate(benchmark::State &state)
         dialog.OnCalculate();
 }
 
-class CCollect : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            std::string name = run.benchmark_name();
-            if (const size_t suffix = name.find('/'); suffix != std::string::npos)
-                name.erase(suffix);
-            g_timeOf[name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -188,7 +169,7 @@ int main(int argc, char **argv)
         ->UseRealTime()
         ->Iterations(5);
     benchmark::Initialize(&argc, argv);
-    CCollect reporter;
+    CRealTimeCollector reporter(g_timeOf, CRealTimeCollector::Key::Registered);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     g_setup.reset();
