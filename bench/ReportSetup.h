@@ -1,0 +1,82 @@
+#pragma once
+
+// What the printing benchmarks share: the estimate they print as the
+// active document, the report plug-ins registered for the run, a report's
+// run over a calculated estimate, the page of a 1200-dpi PDF, and a table
+// shaped like the detailed printout.
+#include "platform/AppServices.h"
+#include "print/PrintDevice.h"
+#include "print/PrintTable.h"
+#include "print/ReportInParam.h"
+
+#include <QImage>
+#include <QRect>
+#include <QStringList>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+class CPrintJob;
+class CVelmDoc;
+class QPaintDevice;
+class QPdfWriter;
+class QTemporaryDir;
+class IReportInterface;
+
+// The document of the running benchmark is the active one. With
+// documentXml its XML is the active XML too; without, that stays the outer
+// services' (none, with no document there).
+class CActiveDocumentScope : public CAppServicesScope
+{
+public:
+    explicit CActiveDocumentScope(CVelmDoc *doc = nullptr, bool documentXml = false);
+    CDocumentBase *GetActiveDocument() override;
+    XmlDocPtr GetActiveXml() override;
+    void SetDocument(CVelmDoc *doc) { m_doc = doc; }
+
+private:
+    CVelmDoc *m_doc;
+    bool m_documentXml;
+};
+
+// The report servers (files found beside the program) registered into a
+// registration file of the bench's own in folder; false, with the loader's
+// error on stderr, when one fails.
+bool RegisterReportPlugins(const QTemporaryDir &folder, const QStringList &servers);
+
+// A report's input over a calculated estimate: the page, the tables the
+// report fills and its totals.
+struct CReportRun
+{
+    QRect page;
+    CPrintTableArray tables;
+    double totals[5] = {};
+    ReportInParam param;
+
+    CReportRun(CVelmDoc *doc, CEstimateCalc *calc, const QRect &page);
+    CReportRun(const CReportRun &) = delete;
+    CReportRun &operator=(const CReportRun &) = delete;
+
+    // The report as a print job after an edit asks for it, every iteration
+    // from nothing cached; the tables the job frees are cleared untimed.
+    // The last run's rows go into the counter "rows"; false (the state
+    // skipped) when the report fails.
+    bool Measure(benchmark::State &state, IReportInterface &scenario, CEstimateCalc &calc);
+};
+
+// The job set up on the device, built from the document's printout,
+// paginated and its placeholders filled; null when the build failed.
+std::unique_ptr<CPrintJob> BuildDocumentJob(CVelmDoc &doc, QPaintDevice &device);
+std::unique_ptr<CPrintJob> BuildDocumentJob(CVelmDoc &doc, const CPrintDeviceInfo &device, QPaintDevice *metrics);
+
+// A4 landscape at 1200 dpi, all of it printable (a PDF).
+inline constexpr int kPdfDpi = 1200;
+CPrintDeviceInfo PdfPageDevice();
+void StartPdfPage(QPdfWriter &pdf);
+// The metrics of a device of that resolution, without its pixels.
+QImage MetricsImage(int dpi);
+
+// A table shaped like the detailed printout's body: a header row, then per
+// work its row and the rows of its five resources, with numbers of every
+// size in the money columns; the first column numberWidth wide.
+inline constexpr int kDetailedColumns = 19;
+void FillDetailedTable(CPrintTable &table, int works, int numberWidth);
