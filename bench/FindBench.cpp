@@ -9,7 +9,7 @@
 //   view's captions, against a ceiling of 200 ms.
 // Catalogue: 50,000 resources with two prices each (100,000 price rows).
 #include "bench/CatalogGenerator.h"
-#include "bench/EstimateGenerator.h"
+#include "bench/EstimateViewSetup.h"
 #include "bench/MedianTime.h"
 #include "catalog/FindSearch.h"
 #include "catalog/gui/FindBarForm.h"
@@ -121,11 +121,7 @@ bool Estimate()
     doc.SetDom(dom);
     doc.RecordUndo(uaOpenDocument);
     CVelmView view;
-    view.resize(1000, 700);
-    view.SetDocument(&doc);
-    view.show();
-    view.OnInitialUpdate();
-    QApplication::processEvents();
+    ShowInView(view, &doc);
     FindEstimate estimate;
     estimate.document = &doc;
     estimate.view = &view;

@@ -9,7 +9,7 @@
 //   history alone.
 // Goals: both within 2 times their bare part.
 #include "bench/CatalogGenerator.h"
-#include "bench/GeneratedEstimate.h"
+#include "bench/EstimateViewSetup.h"
 #include "bench/MedianTime.h"
 #include "catalog/PriceLookup.h"
 #include "catalog/gui/TreeDropTarget.h"
@@ -87,11 +87,7 @@ bool DropNorm()
     if (!doc)
         return false;
     CVelmView view;
-    view.resize(1000, 700);
-    view.SetDocument(doc.get());
-    view.show();
-    view.OnInitialUpdate();
-    QApplication::processEvents();
+    ShowInView(view, doc.get());
     CTreeNormativi norms;
     norms.resize(300, 500);
     norms.FillTree();

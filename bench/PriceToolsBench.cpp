@@ -8,7 +8,7 @@
 // selecting the largest group in the price database dialog by cost, rows
 // and totals (goal under 300 ms). Offscreen.
 #include "bench/CatalogGenerator.h"
-#include "bench/GeneratedEstimate.h"
+#include "bench/EstimateViewSetup.h"
 #include "bench/MedianTime.h"
 #include "catalog/EstimateByCost.h"
 #include "catalog/PriceGroupChange.h"
@@ -177,11 +177,7 @@ bool SelectGroup()
     if (!doc)
         return false;
     CVelmView view;
-    view.resize(1000, 700);
-    view.SetDocument(doc.get());
-    view.show();
-    view.OnInitialUpdate();
-    QApplication::processEvents();
+    ShowInView(view, doc.get());
     CPricesDlg dialog(1, 64, 0, &view);
     dialog.show();
     QApplication::processEvents();

@@ -3,7 +3,7 @@
 // list with its full calculation, the cost summary) against recording the
 // same edit in the undo history alone; selecting another work (its fields,
 // its eight records, the summary) against the 50 ms of an interactive step.
-#include "bench/GeneratedEstimate.h"
+#include "bench/EstimateViewSetup.h"
 #include "bench/TimeCollector.h"
 #include "core/XmlHelpers.h"
 #include "document/VelmDoc.h"
@@ -38,22 +38,10 @@ struct CViewSetup
 {
     CViewSetup() : doc(LoadGeneratedEstimate(kLarge))
     {
-        view.resize(1000, 700);
-        view.SetDocument(doc.get());
-        view.show();
-        view.OnInitialUpdate();
-        QApplication::processEvents();
+        ShowInView(view, doc.get());
         works = SomeWorks(*doc);
     }
-    void Select(int id)
-    {
-        // Only rows that show can be selected.
-        CTreeListItemsCtrl *tree = view.GetTree();
-        QTreeWidgetItem *row = tree->FindItem(id);
-        for (QTreeWidgetItem *up = row ? row->parent() : nullptr; up; up = up->parent())
-            up->setExpanded(true);
-        tree->SelectItem(row);
-    }
+    void Select(int id) { SelectRow(view, id); }
     std::unique_ptr<CVelmDoc> doc;
     CVelmView view;
     std::vector<int> works;
