@@ -3,7 +3,7 @@
 // expenses each), once in the XML documents and once in SQLite tables, in
 // the same run. After the runs the XML lookups are set against the SQLite
 // ones.
-#include "bench/CatalogGenerator.h"
+#include "bench/CatalogSetup.h"
 #include "bench/TimeCollector.h"
 #include "core/CatalogCursor.h"
 #include "core/CatalogIndex.h"
@@ -14,7 +14,6 @@
 #include "platform/Profile.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -161,31 +160,15 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    if (!dir.isValid())
+    if (!UseBenchProfile(dir))
         return 1;
-    SetProfileFolder(dir.path() + QStringLiteral("/profile"));
-    QDir().mkpath(dir.path() + QStringLiteral("/user"));
-    WriteProfileString(kLocalSettings, QStringLiteral("file_path_user_settings"),
-                       dir.path() + QStringLiteral("/user/"));
 
     // The XML source: the main source's documents replaced by the generated ones.
-    g_xml.SetVariant(CGlobalSettings::Variant::Program);
-    if (!g_xml.Load(SourceLoadMain, false, true) || !SourceOf(false) ||
-        !XmlLoadXml(SourceOf(false)->GetSettingsDom().get(), GenerateSettingsXml()) ||
-        !XmlLoadXml(SourceOf(false)->GetCatalogDom().get(), GenerateNormsXml())) {
-        std::fprintf(stderr, "the XML source did not open\n");
+    if (!LoadXmlCatalogue(g_xml, false))
         return 1;
-    }
     // The SQLite source: the same records in the tables.
-    g_sql.SetVariant(CGlobalSettings::Variant::ReportServer);
-    WriteProfileInt(kLocalSettings, QStringLiteral("use_sql_server"), 1);
-    WriteProfileString(kLocalSettings, QStringLiteral("sql_connection_string"),
-                       QStringLiteral("driver=sqlite;database=") + dir.path() + QStringLiteral("/catalog.sqlite"));
-    if (!g_sql.Load(SourceLoadMain, false, true) || !g_sql.GetMainConnection() ||
-        !FillGeneratedTables(*g_sql.GetMainConnection())) {
-        std::fprintf(stderr, "the SQLite source did not open\n");
+    if (!LoadSqlCatalogue(g_sql, SqliteConnection(dir.path() + QStringLiteral("/catalog.sqlite"))))
         return 1;
-    }
     Prepare();
     // The index is built by the first lookup; that is measured apart.
     CCatalogCursor warm(SourceOf(false));

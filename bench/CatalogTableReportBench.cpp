@@ -2,7 +2,7 @@
 // of 50,000 resources with two prices each, once from the XML documents and
 // once from SQLite tables, each set against a full cursor walk of every
 // resource and every price of the same source, in the same run.
-#include "bench/CatalogGenerator.h"
+#include "bench/CatalogSetup.h"
 #include "bench/TimeCollector.h"
 #include "core/CatalogCursor.h"
 #include "core/DataSource.h"
@@ -16,7 +16,6 @@
 #include "scenarios/dbtables/DbTablesStrings.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -90,12 +89,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    if (!dir.isValid())
+    if (!UseBenchProfile(dir))
         return 1;
-    SetProfileFolder(dir.path() + QStringLiteral("/profile"));
-    QDir().mkpath(dir.path() + QStringLiteral("/user"));
-    WriteProfileString(kLocalSettings, QStringLiteral("file_path_user_settings"),
-                       dir.path() + QStringLiteral("/user/"));
     auto strings = std::make_shared<CStringTable>();
     if (!strings->LoadFile(QString::fromLatin1(kSubitemsStringsResource)))
         return 1;
@@ -103,24 +98,13 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     CRealTimeCollector reporter(g_timeOf, CRealTimeCollector::Key::WholeName);
 
-    g_Settings.SetVariant(CGlobalSettings::Variant::Program);
-    CDataSource *xml = g_Settings.Load(SourceLoadMain, false, true) ? g_Settings.GetSource(DataSourceMain) : nullptr;
-    if (!xml || !XmlLoadXml(xml->GetSettingsDom().get(), GenerateSettingsXml())) {
-        std::fprintf(stderr, "the XML source did not open\n");
+    if (!LoadXmlCatalogue(g_Settings, false, CCatalogShape(), false))
         return 1;
-    }
     RunPair("XML", reporter);
 
     g_Settings.RemoveAllSources();
-    g_Settings.SetVariant(CGlobalSettings::Variant::ReportServer);
-    WriteProfileInt(kLocalSettings, QStringLiteral("use_sql_server"), 1);
-    WriteProfileString(kLocalSettings, QStringLiteral("sql_connection_string"),
-                       QStringLiteral("driver=sqlite;database=") + dir.path() + QStringLiteral("/catalog.sqlite"));
-    if (!g_Settings.Load(SourceLoadMain, false, true) || !g_Settings.GetMainConnection() ||
-        !FillGeneratedTables(*g_Settings.GetMainConnection())) {
-        std::fprintf(stderr, "the SQLite source did not open\n");
+    if (!LoadSqlCatalogue(g_Settings, SqliteConnection(dir.path() + QStringLiteral("/catalog.sqlite"))))
         return 1;
-    }
     RunPair("SQLite", reporter);
     benchmark::Shutdown();
 

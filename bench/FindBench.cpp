@@ -8,7 +8,7 @@
 // - the estimate search over the generated 5,000-work estimate with the
 //   view's captions, against a ceiling of 200 ms.
 // Catalogue: 50,000 resources with two prices each (100,000 price rows).
-#include "bench/CatalogGenerator.h"
+#include "bench/CatalogSetup.h"
 #include "bench/EstimateViewSetup.h"
 #include "bench/MedianTime.h"
 #include "catalog/FindSearch.h"
@@ -26,7 +26,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QLineEdit>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -146,20 +145,12 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    if (!dir.isValid())
+    if (!UseBenchProfile(dir))
         return 1;
-    SetProfileFolder(dir.path() + QStringLiteral("/profile"));
-    QDir().mkpath(dir.path() + QStringLiteral("/user"));
-    WriteProfileString(kLocalSettings, QStringLiteral("file_path_user_settings"),
-                       dir.path() + QStringLiteral("/user/"));
     VelmStartup();
 
-    g_Settings.SetVariant(CGlobalSettings::Variant::Program);
-    CDataSource *main = g_Settings.Load(SourceLoadMain, false, true) ? g_Settings.GetSource(DataSourceMain) : nullptr;
-    if (!main || !XmlLoadXml(main->GetSettingsDom().get(), GenerateSettingsXml())) {
-        std::fprintf(stderr, "the XML source did not open\n");
+    if (!LoadXmlCatalogue(g_Settings, false, CCatalogShape(), false))
         return 1;
-    }
     bool ok = Estimate();
     {
         CFindBarForm form;
@@ -169,15 +160,8 @@ int main(int argc, char **argv)
     g_Settings.RemoveAllSources();
 
     const QString file = dir.path() + QStringLiteral("/catalog.sqlite");
-    g_Settings.SetVariant(CGlobalSettings::Variant::ReportServer);
-    WriteProfileInt(kLocalSettings, QStringLiteral("use_sql_server"), 1);
-    WriteProfileString(kLocalSettings, QStringLiteral("sql_connection_string"),
-                       QStringLiteral("driver=sqlite;database=") + file);
-    if (!g_Settings.Load(SourceLoadMain, false, true) || !g_Settings.GetMainConnection() ||
-        !FillGeneratedTables(*g_Settings.GetMainConnection())) {
-        std::fprintf(stderr, "the SQLite source did not open\n");
+    if (!LoadSqlCatalogue(g_Settings, SqliteConnection(file)))
         return 1;
-    }
     {
         CFindBarForm form;
         form.resize(300, 600);

@@ -8,7 +8,7 @@
 //   finish, undo record) against recording the same change in the undo
 //   history alone.
 // Goals: both within 2 times their bare part.
-#include "bench/CatalogGenerator.h"
+#include "bench/CatalogSetup.h"
 #include "bench/EstimateViewSetup.h"
 #include "bench/MedianTime.h"
 #include "catalog/PriceLookup.h"
@@ -27,7 +27,6 @@
 #include "view/treelist/TreeListItemsCtrl.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -125,22 +124,12 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    if (!dir.isValid())
+    if (!UseBenchProfile(dir))
         return 1;
-    SetProfileFolder(dir.path() + QStringLiteral("/profile"));
-    QDir().mkpath(dir.path() + QStringLiteral("/user"));
-    WriteProfileString(kLocalSettings, QStringLiteral("file_path_user_settings"),
-                       dir.path() + QStringLiteral("/user/"));
     VelmStartup();
-    g_Settings.SetVariant(CGlobalSettings::Variant::ReportServer);
-    WriteProfileInt(kLocalSettings, QStringLiteral("use_sql_server"), 0);
     WriteProfileInt(kLocalSettings, QStringLiteral("net_user_mode"), 2);
-    CDataSource *main = g_Settings.Load(SourceLoadMain, false, true) ? g_Settings.GetSource(DataSourceMain) : nullptr;
-    if (!main || !XmlLoadXml(main->GetSettingsDom().get(), GenerateSettingsXml(kShape)) ||
-        !XmlLoadXml(main->GetCatalogDom().get(), GenerateNormsXml(kShape))) {
-        std::fprintf(stderr, "the XML source did not open\n");
+    if (!LoadXmlCatalogue(g_Settings, true, kShape))
         return 1;
-    }
     CTreeDropTarget::RegisterDropHandlers();
     const bool ok = FillPrices() && DropNorm();
     g_Settings.RemoveAllSources();

@@ -7,7 +7,7 @@
 // rows and writes one row each in one transaction (goal within 3 times), and
 // selecting the largest group in the price database dialog by cost, rows
 // and totals (goal under 300 ms). Offscreen.
-#include "bench/CatalogGenerator.h"
+#include "bench/CatalogSetup.h"
 #include "bench/EstimateViewSetup.h"
 #include "bench/MedianTime.h"
 #include "catalog/EstimateByCost.h"
@@ -30,7 +30,6 @@
 #include "view/VelmView.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -135,13 +134,8 @@ bool Recalc(const QString &folder)
     shape.resourcesPerSection = 5000;
     shape.normFolders = 1;
     shape.normsPerFolder = 1;
-    g_Settings.SetVariant(CGlobalSettings::Variant::ReportServer);
-    WriteProfileInt(kLocalSettings, QStringLiteral("use_sql_server"), 1);
     WriteProfileInt(kLocalSettings, QStringLiteral("net_user_mode"), 2);
-    WriteProfileString(kLocalSettings, QStringLiteral("sql_connection_string"),
-                       QStringLiteral("driver=sqlite;database=") + folder + QStringLiteral("/catalog.sqlite"));
-    if (!g_Settings.Load(SourceLoadMain, false, true) || !g_Settings.GetMainConnection() ||
-        !FillGeneratedTables(*g_Settings.GetMainConnection(), shape))
+    if (!LoadSqlCatalogue(g_Settings, SqliteConnection(folder + QStringLiteral("/catalog.sqlite")), shape))
         return false;
     CDataSource *source = g_Settings.GetSource(DataSourceMain);
     // The generated sections hold every kind in turn; the materials one.
@@ -213,12 +207,8 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    if (!dir.isValid())
+    if (!UseBenchProfile(dir))
         return 1;
-    SetProfileFolder(dir.path() + QStringLiteral("/profile"));
-    QDir().mkpath(dir.path() + QStringLiteral("/user"));
-    WriteProfileString(kLocalSettings, QStringLiteral("file_path_user_settings"),
-                       dir.path() + QStringLiteral("/user/"));
     VelmStartup();
     bool ok = Grouping();
     ok = Preview() && ok;

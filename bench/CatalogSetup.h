@@ -1,0 +1,32 @@
+#pragma once
+
+// The catalogue benchmarks' start: a profile of their own, and the
+// generated catalogue as the main source, in XML documents or in the
+// tables of a database.
+#include "bench/CatalogGenerator.h"
+
+#include <QString>
+
+class CDataSource;
+class CGlobalSettings;
+class QTemporaryDir;
+
+// The program's profile in a folder below dir, the user's settings files
+// in another; false when dir is not there.
+bool UseBenchProfile(const QTemporaryDir &dir);
+
+// The generated catalogue as the main source's XML documents, for the
+// program or (its SQL server off) a report server: the settings (resources
+// and prices), and the norms when asked. The source, or null with a line on
+// stderr when a document does not load.
+CDataSource *LoadXmlCatalogue(CGlobalSettings &settings, bool reportServer, const CCatalogShape &shape = {},
+                              bool norms = true);
+
+// A report server's main source in the database of the connection, the
+// generated catalogue filled into its tables unless fill is false; false,
+// with a line on stderr, when it does not open or a row fails.
+bool LoadSqlCatalogue(CGlobalSettings &settings, const QString &connection, const CCatalogShape &shape = {},
+                      bool fill = true);
+
+// The connection text of an SQLite file.
+QString SqliteConnection(const QString &file);
