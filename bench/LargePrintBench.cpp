@@ -15,7 +15,6 @@
 #include "bench/GeneratedEstimate.h"
 #include "bench/ReportSetup.h"
 #include "bench/TimeCollector.h"
-#include "core/DocumentKind.h"
 #include "platform/PluginLoader.h"
 #include "print/PrintJob.h"
 #include "print/ReportInterfaces.h"
@@ -40,8 +39,6 @@
 
 namespace {
 
-constexpr int kLbnReport = 10;
-constexpr int kDetailedProfile = 1;
 const QUuid kReportLBN(QStringLiteral("{6E54676E-6476-4193-95C4-A09D251FAA4F}"));
 
 // The estimate of the running benchmark is the active document.
@@ -50,8 +47,7 @@ QTemporaryDir *g_machine = nullptr;
 
 bool RegisterPlugins()
 {
-    static const bool registered = RegisterReportPlugins(
-        *g_machine, {QStringLiteral("libVelmReportEngine.so"), QStringLiteral("VelmReport_Default.so")});
+    static const bool registered = RegisterDefaultReports(*g_machine);
     return registered;
 }
 
@@ -69,7 +65,7 @@ struct Estimate : CCalculatedEstimate
             doc.reset();
             return;
         }
-        SetPrintLayout(*doc->GetDom(), pkDocument, kLbnReport, kDetailedProfile, false);
+        PrintDetailedLbn(*doc);
     }
 
     // Active, with the document's own printout; false when it failed.

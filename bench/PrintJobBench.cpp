@@ -138,12 +138,6 @@ void BM_BareLoop(benchmark::State &state)
 
 std::map<std::string, double> g_timeOf;
 
-double TimeOf(const char *name)
-{
-    const auto it = g_timeOf.find(name);
-    return it == g_timeOf.end() ? 0 : it->second;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -166,11 +160,11 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const double paginate2000 = TimeOf("Paginate/2000/real_time");
-    const double paginate4000 = TimeOf("Paginate/4000/real_time");
-    const double firstPage = TimeOf("PaginateAndFirstPage/real_time");
-    const double whole = TimeOf("WholePdf/real_time");
-    const double bare = TimeOf("BareLoop/real_time");
+    const double paginate2000 = TimeOf(g_timeOf, "Paginate/2000/real_time");
+    const double paginate4000 = TimeOf(g_timeOf, "Paginate/4000/real_time");
+    const double firstPage = TimeOf(g_timeOf, "PaginateAndFirstPage/real_time");
+    const double whole = TimeOf(g_timeOf, "WholePdf/real_time");
+    const double bare = TimeOf(g_timeOf, "BareLoop/real_time");
     std::printf("\n");
     if (paginate2000 > 0 && paginate4000 > 0)
         std::printf("Pagination, 4,000 works against 2,000: %.2f (goal: at most 2.2)\n", paginate4000 / paginate2000);

@@ -7,7 +7,6 @@
 // that appends the same cell texts to one string.
 #include "bench/GeneratedEstimate.h"
 #include "bench/ReportSetup.h"
-#include "core/DocumentKind.h"
 #include "print/HtmlExport.h"
 #include "print/PrintJob.h"
 #include "records/PrintStyles.h"
@@ -21,8 +20,6 @@
 
 namespace {
 
-constexpr int kLbnReport = 10;
-constexpr int kDetailedProfile = 1;
 
 struct PreviewBench : CCalculatedEstimate
 {
@@ -37,11 +34,9 @@ struct PreviewBench : CCalculatedEstimate
         if (!Load(shape))
             return;
         services = std::make_unique<CActiveDocumentScope>(doc.get());
-        if (!RegisterReportPlugins(machine, {QStringLiteral("libVelmReportEngine.so"),
-                                             QStringLiteral("VelmReport_Default.so")}))
+        if (!RegisterDefaultReports(machine))
             return;
-        SetPrintLayout(*doc->GetDom(), pkDocument, kLbnReport, kDetailedProfile, false);
-        g_nPrintKind = pkDocument;
+        PrintDetailedLbn(*doc);
         // As the print view prepares the preview's printer.
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setPageOrientation(QPageLayout::Landscape);

@@ -10,7 +10,6 @@
 #include "bench/GeneratedEstimate.h"
 #include "bench/ReportSetup.h"
 #include "bench/TimeCollector.h"
-#include "core/DocumentKind.h"
 #include "core/Numbers.h"
 #include "print/MeasureContext.h"
 #include "print/PrintJob.h"
@@ -29,8 +28,6 @@
 namespace {
 
 constexpr int kDpi = kPdfDpi;
-constexpr int kLbnReport = 10;
-constexpr int kDetailedProfile = 1;
 
 struct PrintBench : CCalculatedEstimate
 {
@@ -45,11 +42,9 @@ struct PrintBench : CCalculatedEstimate
         if (!Load(shape))
             return;
         services = std::make_unique<CActiveDocumentScope>(doc.get());
-        if (!RegisterReportPlugins(machine, {QStringLiteral("libVelmReportEngine.so"),
-                                             QStringLiteral("VelmReport_Default.so")}))
+        if (!RegisterDefaultReports(machine))
             return;
-        SetPrintLayout(*doc->GetDom(), pkDocument, kLbnReport, kDetailedProfile, false);
-        g_nPrintKind = pkDocument;
+        PrintDetailedLbn(*doc);
         ready = true;
     }
 };
@@ -196,12 +191,6 @@ void BM_BareLoop(benchmark::State &state)
 
 std::map<std::string, double> g_timeOf;
 
-double TimeOf(const char *name)
-{
-    const auto it = g_timeOf.find(name);
-    return it == g_timeOf.end() ? 0 : it->second;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -219,10 +208,10 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const double calculation = TimeOf("FullCalculation/real_time");
-    const double firstPage = TimeOf("FirstPreviewPage/real_time");
-    const double whole = TimeOf("WholePdf/real_time");
-    const double bare = TimeOf("BareLoop/real_time");
+    const double calculation = TimeOf(g_timeOf, "FullCalculation/real_time");
+    const double firstPage = TimeOf(g_timeOf, "FirstPreviewPage/real_time");
+    const double whole = TimeOf(g_timeOf, "WholePdf/real_time");
+    const double bare = TimeOf(g_timeOf, "BareLoop/real_time");
     std::printf("\n");
     if (firstPage > 0)
         std::printf("First preview page: %.0f ms (goal: under 1000 ms)\n", firstPage);

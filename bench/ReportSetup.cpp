@@ -1,5 +1,6 @@
 #include "bench/ReportSetup.h"
 
+#include "core/DocumentKind.h"
 #include "core/Numbers.h"
 #include "document/VelmDoc.h"
 #include "platform/PluginLoader.h"
@@ -38,6 +39,17 @@ bool RegisterReportPlugins(const QTemporaryDir &folder, const QStringList &serve
             return false;
         }
     return true;
+}
+
+bool RegisterDefaultReports(const QTemporaryDir &folder)
+{
+    return RegisterReportPlugins(folder, {QStringLiteral("libVelmReportEngine.so"), QStringLiteral("VelmReport_Default.so")});
+}
+
+void PrintDetailedLbn(CVelmDoc &doc)
+{
+    SetPrintLayout(*doc.GetDom(), pkDocument, kLbnReport, kDetailedProfile, false);
+    g_nPrintKind = pkDocument;
 }
 
 CReportRun::CReportRun(CVelmDoc *doc, CEstimateCalc *calc, const QRect &page) : page(page)

@@ -42,6 +42,16 @@ private:
 // registration file of the bench's own in folder; false, with the loader's
 // error on stderr, when one fails.
 bool RegisterReportPlugins(const QTemporaryDir &folder, const QStringList &servers);
+// The report engine and the default scenarios plug-in, as printing an
+// estimate asks for them.
+bool RegisterDefaultReports(const QTemporaryDir &folder);
+
+// The LBN local estimate's report and its detailed profile.
+inline constexpr int kLbnReport = 10;
+inline constexpr int kDetailedProfile = 1;
+// The detailed LBN local estimate as the document's printout, and the
+// document as what printing prints.
+void PrintDetailedLbn(CVelmDoc &doc);
 
 // A report's input over a calculated estimate: the page, the tables the
 // report fills and its totals.

@@ -46,3 +46,10 @@ private:
     std::map<std::string, double> &m_times;
     Key m_key;
 };
+
+// The time kept under that name; 0 when there is none.
+inline double TimeOf(const std::map<std::string, double> &times, const std::string &name)
+{
+    const auto it = times.find(name);
+    return it == times.end() ? 0 : it->second;
+}
