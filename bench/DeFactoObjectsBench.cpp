@@ -5,6 +5,7 @@
 #include "actualcost/DeFactoObjects.h"
 #include "actualcost/DocProperties.h"
 #include "bench/ActualCostGenerator.h"
+#include "bench/BenchMain.h"
 #include "bench/Fixtures.h"
 #include "platform/AdoDatabase.h"
 
@@ -123,12 +124,7 @@ BENCHMARK(ObjectProperties)->Arg(0)->Arg(1)->ArgName("postgres")->Unit(benchmark
 
 int main(int argc, char **argv)
 {
-    // The database drivers need an application object.
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // The scratch server database is dropped while the drivers are there.
-    g_fixtures.Reset();
-    return 0;
+    // The database drivers need an application object; the scratch server
+    // database is dropped while they are there.
+    return RunBenchmarksUnder<QCoreApplication>(argc, argv, [] { g_fixtures.Reset(); });
 }

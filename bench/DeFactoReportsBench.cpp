@@ -6,6 +6,7 @@
 // throwaway PostgreSQL too when VELM_TEST_PG_HOST names it.
 #include "actualcost/DeFactoReport.h"
 #include "bench/ActualCostGenerator.h"
+#include "bench/BenchMain.h"
 #include "bench/Fixtures.h"
 #include "core/Dates.h"
 #include "platform/AdoDatabase.h"
@@ -137,12 +138,7 @@ BENCHMARK(PersonsYear)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"split", "postg
 
 int main(int argc, char **argv)
 {
-    // The database drivers need an application object.
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // The scratch server database is dropped while the drivers are there.
-    g_fixtures.Reset();
-    return 0;
+    // The database drivers need an application object; the scratch server
+    // database is dropped while they are there.
+    return RunBenchmarksUnder<QCoreApplication>(argc, argv, [] { g_fixtures.Reset(); });
 }

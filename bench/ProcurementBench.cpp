@@ -7,6 +7,7 @@
 #include "actualcost/DeFactoTreeItem.h"
 #include "actualcost/ProcurementModel.h"
 #include "bench/ActualCostGenerator.h"
+#include "bench/BenchMain.h"
 #include "bench/Fixtures.h"
 #include "platform/AdoDatabase.h"
 
@@ -182,12 +183,7 @@ BENCHMARK(BareAggregate)->Arg(0)->Arg(1)->ArgName("postgres")->Unit(benchmark::k
 
 int main(int argc, char **argv)
 {
-    // The database drivers need an application object.
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // The scratch server database is dropped while the drivers are there.
-    g_fixtures.Reset();
-    return 0;
+    // The database drivers need an application object; the scratch server
+    // database is dropped while they are there.
+    return RunBenchmarksUnder<QCoreApplication>(argc, argv, [] { g_fixtures.Reset(); });
 }

@@ -5,6 +5,7 @@
 // when VELM_TEST_PG_HOST names it.
 #include "actualcost/ReportBudget.h"
 #include "bench/ActualCostGenerator.h"
+#include "bench/BenchMain.h"
 #include "bench/Fixtures.h"
 #include "core/Dates.h"
 #include "platform/AdoDatabase.h"
@@ -151,12 +152,7 @@ BENCHMARK(ExpandObject)->Arg(0)->Arg(1)->ArgName("postgres")->Unit(benchmark::kM
 
 int main(int argc, char **argv)
 {
-    // The database drivers need an application object.
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // The scratch server database is dropped while the drivers are there.
-    g_fixtures.Reset();
-    return 0;
+    // The database drivers need an application object; the scratch server
+    // database is dropped while they are there.
+    return RunBenchmarksUnder<QCoreApplication>(argc, argv, [] { g_fixtures.Reset(); });
 }

@@ -3,6 +3,7 @@
 // calculation of the same estimate. The report's run recalculates: every
 // iteration starts from nothing cached, as a print job after an edit does.
 
+#include "bench/BenchMain.h"
 #include "bench/GeneratedEstimate.h"
 #include "bench/ReportSetup.h"
 #include "platform/PluginLoader.h"
@@ -104,9 +105,5 @@ BENCHMARK(BM_ReportLBNProfile1)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     // The plug-in's language modules and settings are found beside the program.
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksUnder<QCoreApplication>(argc, argv);
 }

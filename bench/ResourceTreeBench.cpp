@@ -7,6 +7,7 @@
 #include "actualcost/ResourceTreeModel.h"
 #include "actualcost/gui/DeFactoResourceTree.h"
 #include "bench/ActualCostGenerator.h"
+#include "bench/BenchMain.h"
 #include "bench/Fixtures.h"
 #include "platform/AdoDatabase.h"
 #include "view/treelist/TreeListCtrl.h"
@@ -169,10 +170,5 @@ BENCHMARK(Fill)->Arg(0)->Arg(1)->ArgName("postgres")->Unit(benchmark::kMilliseco
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_fixtures.Reset();
-    return 0;
+    return RunBenchmarksUnder<QApplication>(argc, argv, [] { g_fixtures.Reset(); });
 }
