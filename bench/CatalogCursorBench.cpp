@@ -193,10 +193,7 @@ int main(int argc, char **argv)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
 
-    benchmark::Initialize(&argc, argv);
-    CRealTimeCollector reporter(g_timeOf);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    RunCollecting(argc, argv, g_timeOf);
 
     std::printf("\nSingle-record lookups, XML time as a multiple of SQLite time (goal: at most 3):\n");
     for (const char *name : {"ById", "ByCode", "ByName", "NormById"}) {

@@ -246,10 +246,7 @@ int main(int argc, char **argv)
     add("CostRecordEdit", BM_CostRecordEdit, 0);
     add("Paste500", BM_Paste500, 3);
     add("InsertCopiesAlone", BM_InsertCopiesAlone, 0);
-    benchmark::Initialize(&argc, argv);
-    CRealTimeCollector reporter(g_timeOf);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    RunCollecting(argc, argv, g_timeOf);
     DropShared();
 
     std::printf("\n");

@@ -556,10 +556,7 @@ int main(int argc, char **argv)
             ->UseRealTime()
             ->Iterations(1);
     }
-    benchmark::Initialize(&argc, argv);
-    CRealTimeCollector reporter(g_timeOf, CRealTimeCollector::Key::WholeName);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    RunCollecting(argc, argv, g_timeOf, CRealTimeCollector::Key::WholeName);
 
     std::printf("\n");
     for (int works : {5000, 50000}) {

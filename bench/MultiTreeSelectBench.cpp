@@ -131,10 +131,7 @@ int main(int argc, char **argv)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->Iterations(3);
-    benchmark::Initialize(&argc, argv);
-    CRealTimeCollector reporter(g_timeOf, CRealTimeCollector::Key::Registered);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    RunCollecting(argc, argv, g_timeOf, CRealTimeCollector::Key::Registered);
 
     std::printf("\nSelectRange over %d visible items as a multiple of the bare selection model (goal: at most 3):\n",
                 kCategories * (kWorksPerCategory + 1));

@@ -155,10 +155,7 @@ int main(int argc, char **argv)
         ->UseRealTime();
     benchmark::RegisterBenchmark("WholePdf", BM_WholePdf)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("BareLoop", BM_BareLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::Initialize(&argc, argv);
-    CRealTimeCollector reporter(g_timeOf, CRealTimeCollector::Key::WholeName);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    RunCollecting(argc, argv, g_timeOf, CRealTimeCollector::Key::WholeName);
 
     const double paginate2000 = TimeOf(g_timeOf, "Paginate/2000/real_time");
     const double paginate4000 = TimeOf(g_timeOf, "Paginate/4000/real_time");

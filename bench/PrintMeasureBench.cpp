@@ -93,10 +93,7 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("BarePass/boundingRect-wrapped", [](benchmark::State &s) { BM_BarePass(s, true); })
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
-    benchmark::Initialize(&argc, argv);
-    CRealTimeCollector reporter(g_timeOf, CRealTimeCollector::Key::WholeName);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    RunCollecting(argc, argv, g_timeOf, CRealTimeCollector::Key::WholeName);
 
     const auto three = g_timeOf.find("ThreePasses/real_time");
     std::printf("\nThree measuring passes as a multiple of one bare pass (goal: at most 2):\n");

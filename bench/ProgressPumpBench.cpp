@@ -56,10 +56,7 @@ int main(int argc, char **argv)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->Iterations(5);
-    benchmark::Initialize(&argc, argv);
-    CRealTimeCollector reporter(g_timeOf, CRealTimeCollector::Key::Registered);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    RunCollecting(argc, argv, g_timeOf, CRealTimeCollector::Key::Registered);
 
     const auto bare = g_timeOf.find("BarePump/100000"), popup = g_timeOf.find("StepAndPump/100000");
     if (bare != g_timeOf.end() && popup != g_timeOf.end())

@@ -87,11 +87,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     benchmark::RegisterBenchmark("FillRows", BM_FillRows)->Unit(benchmark::kMicrosecond)->UseRealTime();
     benchmark::RegisterBenchmark("RefreshAfterMove", BM_RefreshAfterMove)->Unit(benchmark::kMicrosecond)->UseRealTime();
-    benchmark::Initialize(&argc, argv);
     std::map<std::string, double> times;
-    CRealTimeCollector reporter(times);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    RunCollecting(argc, argv, times);
     g_setup.reset();
     if (times.count("FillRows") && times.count("RefreshAfterMove") && times["FillRows"] > 0)
         std::printf("\n%-58s %.2f (goal: at most 1.2)\n",

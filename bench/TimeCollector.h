@@ -47,6 +47,17 @@ private:
     Key m_key;
 };
 
+// The registered benchmarks run as the command line asks, their times kept
+// in times under the key given.
+inline void RunCollecting(int &argc, char **argv, std::map<std::string, double> &times,
+                          CRealTimeCollector::Key key = CRealTimeCollector::Key::WithoutRealTime)
+{
+    benchmark::Initialize(&argc, argv);
+    CRealTimeCollector reporter(times, key);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+}
+
 // The time kept under that name; 0 when there is none.
 inline double TimeOf(const std::map<std::string, double> &times, const std::string &name)
 {

@@ -197,10 +197,7 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("CalculateOverDomTree", BM_CalculateOverDomTree)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
-    benchmark::Initialize(&argc, argv);
-    CRealTimeCollector reporter(g_timeOf);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    RunCollecting(argc, argv, g_timeOf);
 
     g_calcs.reset();
     std::printf("\n");

@@ -89,10 +89,7 @@ int main(int argc, char **argv)
              {"Paste500", BM_Paste500},
              {"InsertCopiesAlone", BM_InsertCopiesAlone}})
         benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::Initialize(&argc, argv);
-    CRealTimeCollector reporter(g_timeOf);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    RunCollecting(argc, argv, g_timeOf);
 
     std::printf("\n");
     Ratio("One undo step, against parsing it and loading the grid:", "UndoRedoStep", "ParseAndLoadAlone", 2.0);
