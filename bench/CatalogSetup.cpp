@@ -2,6 +2,7 @@
 
 #include "core/DataSource.h"
 #include "core/GlobalSettings.h"
+#include "core/Startup.h"
 #include "core/XmlHelpers.h"
 #include "platform/Profile.h"
 
@@ -16,6 +17,14 @@ bool UseBenchProfile(const QTemporaryDir &dir)
     SetProfileFolder(dir.path() + QStringLiteral("/profile"));
     QDir().mkpath(dir.path() + QStringLiteral("/user"));
     WriteProfileString(kLocalSettings, QStringLiteral("file_path_user_settings"), dir.path() + QStringLiteral("/user/"));
+    return true;
+}
+
+bool StartOnBenchProfile(const QTemporaryDir &dir)
+{
+    if (!UseBenchProfile(dir))
+        return false;
+    VelmStartup();
     return true;
 }
 
@@ -44,6 +53,20 @@ bool LoadSqlCatalogue(CGlobalSettings &settings, const QString &connection, cons
     std::fprintf(stderr, "the %s source did not open\n",
                  connection.startsWith(QStringLiteral("driver=sqlite")) ? "SQLite" : "PostgreSQL");
     return false;
+}
+
+bool RunOnXmlAndSqlite(const QTemporaryDir &dir, const CCatalogShape &shape,
+                       const std::function<bool(const char *source)> &run)
+{
+    if (!LoadXmlCatalogue(g_Settings, false, shape))
+        return false;
+    bool ok = run("XML");
+    g_Settings.RemoveAllSources();
+    if (!LoadSqlCatalogue(g_Settings, SqliteConnection(dir.path() + QStringLiteral("/catalog.sqlite")), shape))
+        return false;
+    ok = run("SQLite") && ok;
+    g_Settings.RemoveAllSources();
+    return ok;
 }
 
 QString SqliteConnection(const QString &file)

@@ -6,6 +6,7 @@
 #include "bench/CatalogGenerator.h"
 
 #include <QString>
+#include <functional>
 
 class CDataSource;
 class CGlobalSettings;
@@ -14,6 +15,9 @@ class QTemporaryDir;
 // The program's profile in a folder below dir, the user's settings files
 // in another; false when dir is not there.
 bool UseBenchProfile(const QTemporaryDir &dir);
+
+// The program started on that profile; false when dir is not there.
+bool StartOnBenchProfile(const QTemporaryDir &dir);
 
 // The generated catalogue as the main source's XML documents, for the
 // program or (its SQL server off) a report server: the settings (resources
@@ -27,6 +31,12 @@ CDataSource *LoadXmlCatalogue(CGlobalSettings &settings, bool reportServer, cons
 // with a line on stderr, when it does not open or a row fails.
 bool LoadSqlCatalogue(CGlobalSettings &settings, const QString &connection, const CCatalogShape &shape = {},
                       bool fill = true);
+
+// A run on the generated catalogue as the program's XML documents, then as
+// a report server's SQLite tables in dir, each source removed after it;
+// false when a source does not open or a run fails.
+bool RunOnXmlAndSqlite(const QTemporaryDir &dir, const CCatalogShape &shape,
+                       const std::function<bool(const char *source)> &run);
 
 // The connection text of an SQLite file.
 QString SqliteConnection(const QString &file);

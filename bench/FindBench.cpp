@@ -15,7 +15,6 @@
 #include "catalog/gui/FindBarForm.h"
 #include "core/DataSource.h"
 #include "core/GlobalSettings.h"
-#include "core/Startup.h"
 #include "core/XmlHelpers.h"
 #include "document/VelmDoc.h"
 #include "platform/AdoDatabase.h"
@@ -145,9 +144,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    if (!UseBenchProfile(dir))
+    if (!StartOnBenchProfile(dir))
         return 1;
-    VelmStartup();
 
     if (!LoadXmlCatalogue(g_Settings, false, CCatalogShape(), false))
         return 1;

@@ -10,7 +10,6 @@
 #include "core/CatalogCursor.h"
 #include "core/DataSource.h"
 #include "core/GlobalSettings.h"
-#include "core/Startup.h"
 #include "core/XmlHelpers.h"
 #include "platform/Profile.h"
 #include "platform/StringIds.h"
@@ -83,18 +82,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    if (!UseBenchProfile(dir))
+    if (!StartOnBenchProfile(dir))
         return 1;
-    VelmStartup();
-
-    if (!LoadXmlCatalogue(g_Settings, false, kShape))
-        return 1;
-    bool ok = Run("XML");
-    g_Settings.RemoveAllSources();
-
-    if (!LoadSqlCatalogue(g_Settings, SqliteConnection(dir.path() + QStringLiteral("/catalog.sqlite")), kShape))
-        return 1;
-    ok = Run("SQLite") && ok;
-    g_Settings.RemoveAllSources();
-    return ok ? 0 : 1;
+    return RunOnXmlAndSqlite(dir, kShape, Run) ? 0 : 1;
 }

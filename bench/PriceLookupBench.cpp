@@ -18,7 +18,6 @@
 #include "core/DataSource.h"
 #include "core/GlobalSettings.h"
 #include "core/ResourceMatching.h"
-#include "core/Startup.h"
 #include "core/XmlHelpers.h"
 #include "document/UndoHistory.h"
 #include "document/VelmDoc.h"
@@ -124,9 +123,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    if (!UseBenchProfile(dir))
+    if (!StartOnBenchProfile(dir))
         return 1;
-    VelmStartup();
     WriteProfileInt(kLocalSettings, QStringLiteral("net_user_mode"), 2);
     if (!LoadXmlCatalogue(g_Settings, true, kShape))
         return 1;

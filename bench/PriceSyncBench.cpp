@@ -8,7 +8,6 @@
 #include "bench/MedianTime.h"
 #include "core/DataSource.h"
 #include "core/GlobalSettings.h"
-#include "core/Startup.h"
 #include "core/XmlHelpers.h"
 #include "exchange/gui/PriceSyncDlg.h"
 #include "platform/Profile.h"
@@ -23,9 +22,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    if (!UseBenchProfile(dir))
+    if (!StartOnBenchProfile(dir))
         return 1;
-    VelmStartup();
     WriteProfileInt(kLocalSettings, QStringLiteral("net_user_mode"), 2);
     const CCatalogShape shape;
     if (!LoadXmlCatalogue(g_Settings, true, shape))

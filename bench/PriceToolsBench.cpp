@@ -19,7 +19,6 @@
 #include "core/DataSource.h"
 #include "core/GlobalSettings.h"
 #include "core/ResourceMatching.h"
-#include "core/Startup.h"
 #include "core/XmlHelpers.h"
 #include "document/VelmDoc.h"
 #include "platform/AdoDatabase.h"
@@ -207,9 +206,8 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    if (!UseBenchProfile(dir))
+    if (!StartOnBenchProfile(dir))
         return 1;
-    VelmStartup();
     bool ok = Grouping();
     ok = Preview() && ok;
     ok = Recalc(dir.path()) && ok;

@@ -15,7 +15,6 @@
 #include "core/CatalogCursor.h"
 #include "core/DataSource.h"
 #include "core/GlobalSettings.h"
-#include "core/Startup.h"
 #include "core/TreeItemKinds.h"
 #include "core/XmlHelpers.h"
 #include "platform/Profile.h"
@@ -101,9 +100,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    if (!UseBenchProfile(dir))
+    if (!StartOnBenchProfile(dir))
         return 1;
-    VelmStartup();
 
     // Network user mode 2 stores each expansion; mode 1 (read-only) does
     // not, which shows the level's fill alone.
