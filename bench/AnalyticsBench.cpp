@@ -3,6 +3,7 @@
 // form with its rebuild, from the calculator's cache and from nothing
 // cached, next to the full calculation that it is set against.
 
+#include "bench/CalcMeasures.h"
 #include "bench/GeneratedEstimate.h"
 #include "core/XmlHelpers.h"
 #include "document/CalcResult.h"
@@ -94,10 +95,7 @@ void BM_FullCalculation(benchmark::State &state)
     AnalyticsBench &b = Bench();
     if (!b.doc)
         return state.SkipWithError("no estimate");
-    for (auto _ : state) {
-        b.calc.InvalidateAll(CEstimateCalc::kPlainMode);
-        benchmark::DoNotOptimize(b.GrandTotal());
-    }
+    MeasureItemCalculation(state, *b.tree, b.calc);
 }
 BENCHMARK(BM_FullCalculation)->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,7 @@
 // after one cost-record edit, the total lines over ten income lines, and
 // the total correction solver.
 
+#include "bench/CalcMeasures.h"
 #include "bench/GeneratedEstimate.h"
 #include "document/CalcResult.h"
 #include "document/NodeInfo.h"
@@ -120,10 +121,7 @@ void BM_FullCalculation(benchmark::State &state)
     CalcBench &b = Bench();
     if (!b.doc)
         return state.SkipWithError("no estimate");
-    for (auto _ : state) {
-        b.calc.InvalidateAll(CEstimateCalc::kPlainMode);
-        benchmark::DoNotOptimize(b.GrandTotal());
-    }
+    MeasureItemCalculation(state, *b.tree, b.calc);
 }
 BENCHMARK(BM_FullCalculation)->Unit(benchmark::kMillisecond);
 
@@ -191,11 +189,7 @@ void BM_FullCalculationWithTotalLines(benchmark::State &state)
     CalcBench &b = Bench();
     if (!b.doc)
         return state.SkipWithError("no estimate");
-    for (auto _ : state) {
-        b.calc.InvalidateAll(CEstimateCalc::kPlainMode);
-        b.calc.Calculate();
-        benchmark::DoNotOptimize(b.calc.FindTotalLine(103));
-    }
+    MeasureFullCalculation(state, b.calc);
 }
 BENCHMARK(BM_FullCalculationWithTotalLines)->Unit(benchmark::kMillisecond);
 

@@ -12,6 +12,7 @@
 //   writer itself stands: the deflate of its page streams at its level
 //   (zlib's default) and at level 1, and the growth of a page's buffer.
 // The PDF runs at 5,000 works only (at 50,000 it would be 20,000 pages).
+#include "bench/CalcMeasures.h"
 #include "bench/GeneratedEstimate.h"
 #include "bench/ReportSetup.h"
 #include "bench/TimeCollector.h"
@@ -96,11 +97,7 @@ void BM_FullCalculation(benchmark::State &state)
     Estimate &e = EstimateOf(int(state.range(0)));
     if (!e.Use())
         return state.SkipWithError("no estimate");
-    for (auto _ : state) {
-        e.calc.InvalidateAll(CEstimateCalc::kPlainMode);
-        e.calc.Calculate();
-        benchmark::DoNotOptimize(e.calc.FindTotalLine(tlkGrandTotal));
-    }
+    MeasureFullCalculation(state, e.calc);
 }
 
 // The LBN local estimate's tables through the default scenarios plug-in,

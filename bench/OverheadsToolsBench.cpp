@@ -4,6 +4,7 @@
 // of the correction (the deep copy, the cache rebuild, one solver pass on
 // the copy). The ratios come last.
 
+#include "bench/CalcMeasures.h"
 #include "bench/GeneratedEstimate.h"
 #include "bench/TimeCollector.h"
 #include "core/XmlHelpers.h"
@@ -97,11 +98,7 @@ void BM_FullCalculate(benchmark::State &state)
     CSetup &s = Setup();
     if (!s.doc)
         return state.SkipWithError("no estimate");
-    for (auto _ : state) {
-        s.calc.InvalidateAll(CEstimateCalc::kPlainMode);
-        s.calc.Calculate();
-        benchmark::DoNotOptimize(s.calc.FindTotalLine(tlkGrandTotal));
-    }
+    MeasureFullCalculation(state, s.calc);
 }
 
 // The lines loaded into the calculator, the ordinary, mode 2 and formal

@@ -4,6 +4,7 @@
 // iteration starts from nothing cached, as a print job after an edit does.
 
 #include "bench/BenchMain.h"
+#include "bench/CalcMeasures.h"
 #include "bench/GeneratedEstimate.h"
 #include "bench/ReportSetup.h"
 #include "platform/PluginLoader.h"
@@ -55,10 +56,7 @@ void BM_FullCalculation(benchmark::State &state)
     ReportBench &b = Bench();
     if (!b.doc)
         return state.SkipWithError("no estimate or no plug-in");
-    for (auto _ : state) {
-        b.calc.InvalidateAll(CEstimateCalc::kPlainMode);
-        benchmark::DoNotOptimize(TopLevelTotal(*b.tree, b.calc));
-    }
+    MeasureItemCalculation(state, *b.tree, b.calc);
 }
 BENCHMARK(BM_FullCalculation)->Unit(benchmark::kMillisecond);
 
@@ -69,11 +67,7 @@ void BM_FullCalculationWithTotalLines(benchmark::State &state)
     ReportBench &b = Bench();
     if (!b.doc)
         return state.SkipWithError("no estimate or no plug-in");
-    for (auto _ : state) {
-        b.calc.InvalidateAll(CEstimateCalc::kPlainMode);
-        b.calc.Calculate();
-        benchmark::DoNotOptimize(b.calc.FindTotalLine(103));
-    }
+    MeasureFullCalculation(state, b.calc);
 }
 BENCHMARK(BM_FullCalculationWithTotalLines)->Unit(benchmark::kMillisecond);
 

@@ -7,6 +7,7 @@
 // Goals: the first preview page (report build, pagination, page 1 on an
 // image) under 1 s; the whole PDF within 3 x the full calculation plus
 // 1.5 x the bare loop.
+#include "bench/CalcMeasures.h"
 #include "bench/GeneratedEstimate.h"
 #include "bench/ReportSetup.h"
 #include "bench/TimeCollector.h"
@@ -70,11 +71,7 @@ void BM_FullCalculation(benchmark::State &state)
     PrintBench &b = Bench();
     if (!b.ready)
         return state.SkipWithError("no estimate or no plug-ins");
-    for (auto _ : state) {
-        b.calc.InvalidateAll(CEstimateCalc::kPlainMode);
-        b.calc.Calculate();
-        benchmark::DoNotOptimize(b.calc.FindTotalLine(tlkGrandTotal));
-    }
+    MeasureFullCalculation(state, b.calc);
 }
 
 // What the preview waits for: the report built, paginated, and page 1 on
