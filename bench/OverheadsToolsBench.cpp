@@ -4,6 +4,7 @@
 // of the correction (the deep copy, the cache rebuild, one solver pass on
 // the copy). The ratios come last.
 
+#include "bench/ActiveDocumentScope.h"
 #include "bench/CalcMeasures.h"
 #include "bench/GeneratedEstimate.h"
 #include "bench/TimeCollector.h"
@@ -13,8 +14,6 @@
 #include "document/TotalCorrectionSolver.h"
 #include "document/TotalLine.h"
 #include "document/VelmDoc.h"
-#include "platform/AppServices.h"
-#include "platform/MessageBox.h"
 #include "settings/OptionsPercentageDlg.h"
 #include "settings/SettingsIds.h"
 #include "settings/TotalCorrectionDlg.h"
@@ -27,16 +26,6 @@
 #include <memory>
 
 namespace {
-
-// Messages answer themselves; the active document is the estimate.
-class CBenchServices : public CAppServicesScope
-{
-public:
-    CDocumentBase *GetActiveDocument() override { return m_doc; }
-    XmlDocPtr GetActiveXml() override { return m_doc ? m_doc->GetDom() : nullptr; }
-    int ShowMessage(const QString &, const QString &, unsigned type) override { return DefaultAnswer(type); }
-    CDocumentBase *m_doc = nullptr;
-};
 
 void AddIncomeLines(pugi::xml_document &dom)
 {
@@ -57,7 +46,8 @@ void AddIncomeLines(pugi::xml_document &dom)
 
 struct CSetup
 {
-    CBenchServices services;
+    // Messages answer themselves; the active document is the estimate.
+    CUnattendedDocumentScope services{nullptr, true};
     std::unique_ptr<CVelmDoc> doc;
     std::unique_ptr<CDomEstimateTree> tree;
     CEstimateCalc calc;
@@ -69,7 +59,7 @@ struct CSetup
         doc = LoadGeneratedEstimate(EstimateShape(), AddIncomeLines);
         if (!doc)
             return;
-        services.m_doc = doc.get();
+        services.SetDocument(doc.get());
         tree = std::make_unique<CDomEstimateTree>(*doc);
         calc.Attach(doc.get(), tree.get());
         calc.UpdateAllSubcontractors();

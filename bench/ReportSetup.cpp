@@ -13,22 +13,6 @@
 #include <cstdio>
 #include <random>
 
-CActiveDocumentScope::CActiveDocumentScope(CVelmDoc *doc, bool documentXml) : m_doc(doc), m_documentXml(documentXml)
-{
-}
-
-CDocumentBase *CActiveDocumentScope::GetActiveDocument()
-{
-    return m_doc;
-}
-
-XmlDocPtr CActiveDocumentScope::GetActiveXml()
-{
-    if (m_documentXml && m_doc)
-        return m_doc->GetDom();
-    return CAppServicesScope::GetActiveXml();
-}
-
 bool RegisterReportPlugins(const QTemporaryDir &folder, const QStringList &servers)
 {
     CPluginLoader &loader = CPluginLoader::Instance();
@@ -43,7 +27,8 @@ bool RegisterReportPlugins(const QTemporaryDir &folder, const QStringList &serve
 
 bool RegisterDefaultReports(const QTemporaryDir &folder)
 {
-    return RegisterReportPlugins(folder, {QStringLiteral("libVelmReportEngine.so"), QStringLiteral("VelmReport_Default.so")});
+    return RegisterReportPlugins(folder,
+                                 {QStringLiteral("libVelmReportEngine.so"), QStringLiteral("VelmReport_Default.so")});
 }
 
 void PrintDetailedLbn(CVelmDoc &doc)

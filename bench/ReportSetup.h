@@ -1,10 +1,9 @@
 #pragma once
 
-// What the printing benchmarks share: the estimate they print as the
-// active document, the report plug-ins registered for the run, a report's
+// What the printing benchmarks share: the report plug-ins registered for the run, a report's
 // run over a calculated estimate, the page of a 1200-dpi PDF, and a table
 // shaped like the detailed printout.
-#include "platform/AppServices.h"
+#include "bench/ActiveDocumentScope.h"
 #include "print/PrintDevice.h"
 #include "print/PrintTable.h"
 #include "print/ReportInParam.h"
@@ -21,22 +20,6 @@ class QPaintDevice;
 class QPdfWriter;
 class QTemporaryDir;
 class IReportInterface;
-
-// The document of the running benchmark is the active one. With
-// documentXml its XML is the active XML too; without, that stays the outer
-// services' (none, with no document there).
-class CActiveDocumentScope : public CAppServicesScope
-{
-public:
-    explicit CActiveDocumentScope(CVelmDoc *doc = nullptr, bool documentXml = false);
-    CDocumentBase *GetActiveDocument() override;
-    XmlDocPtr GetActiveXml() override;
-    void SetDocument(CVelmDoc *doc) { m_doc = doc; }
-
-private:
-    CVelmDoc *m_doc;
-    bool m_documentXml;
-};
 
 // The report servers (files found beside the program) registered into a
 // registration file of the bench's own in folder; false, with the loader's
