@@ -16,7 +16,8 @@ bool UseBenchProfile(const QTemporaryDir &dir)
         return false;
     SetProfileFolder(dir.path() + QStringLiteral("/profile"));
     QDir().mkpath(dir.path() + QStringLiteral("/user"));
-    WriteProfileString(kLocalSettings, QStringLiteral("file_path_user_settings"), dir.path() + QStringLiteral("/user/"));
+    WriteProfileString(kLocalSettings, QStringLiteral("file_path_user_settings"),
+                       dir.path() + QStringLiteral("/user/"));
     return true;
 }
 

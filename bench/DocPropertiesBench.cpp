@@ -1,8 +1,8 @@
 // A cached object property read next to a bare hash lookup of the same key:
 // 1,000 objects with five properties each in a SQLite file, every record
 // read once before the timed loops.
-#include "bench/BenchMain.h"
 #include "actualcost/DocProperties.h"
+#include "bench/BenchMain.h"
 #include "core/DatabaseSchema.h"
 #include "platform/AdoDatabase.h"
 

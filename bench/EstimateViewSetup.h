@@ -30,8 +30,7 @@ inline int MiddleWork(CVelmDoc &doc)
 
 // The document in the view as a window of that size shows it, the events
 // its first update posts handled.
-template <class View>
-void ShowInView(View &view, CVelmDoc *doc, QSize size = QSize(1000, 700))
+template <class View> void ShowInView(View &view, CVelmDoc *doc, QSize size = QSize(1000, 700))
 {
     view.resize(size);
     view.SetDocument(doc);

@@ -6,8 +6,7 @@
 // A benchmark's fixture on each database, SQLite and the test server (a
 // fixture is made from a bool, true for the server, and says when it is
 // ready), made at first use.
-template <class Fixture>
-class CFixtures
+template <class Fixture> class CFixtures
 {
 public:
     // Null while that database's fixture is not ready.

@@ -20,7 +20,6 @@
 
 namespace {
 
-
 struct PreviewBench : CCalculatedEstimate
 {
     EstimateShape shape{80, 2000, 5, 1};
