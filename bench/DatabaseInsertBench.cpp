@@ -2,6 +2,7 @@
 // transaction, through the database layer and through bare QtSql prepared
 // statements on the same engine. SQLite always; PostgreSQL when the
 // throwaway server of scripts/postgres.sh runs (VELM_TEST_PG_HOST).
+#include "bench/BenchDatabase.h"
 #include "core/DatabaseSchema.h"
 #include "platform/AdoDatabase.h"
 
@@ -24,32 +25,25 @@ namespace {
 constexpr int kResources = 100000;
 constexpr int kPricesPerResource = 2;
 
-QString PgConnection(const QString &database)
-{
-    return QStringLiteral("driver=postgresql;host=%1;port=%2;user=%3;dbname=%4")
-        .arg(qEnvironmentVariable("VELM_TEST_PG_HOST"), qEnvironmentVariable("VELM_TEST_PG_PORT"),
-             qEnvironmentVariable("VELM_TEST_PG_USER"), database);
-}
-
 // An empty price database for each run.
-class CBenchDatabase
+class CPriceDatabase
 {
 public:
-    explicit CBenchDatabase(SqlEngine engine) : m_engine(engine)
+    explicit CPriceDatabase(SqlEngine engine) : m_engine(engine)
     {
         if (engine == SqlEngine::PostgreSQL) {
             m_pgName = QStringLiteral("velm_bench_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
             CADODatabase admin;
-            if (admin.Open(PgConnection(qEnvironmentVariable("VELM_TEST_PG_DB"))))
+            if (admin.Open(TestServerConnection(qEnvironmentVariable("VELM_TEST_PG_DB"))))
                 admin.Execute(QStringLiteral("CREATE DATABASE ") + admin.Dialect().QuoteName(m_pgName));
         }
     }
-    ~CBenchDatabase()
+    ~CPriceDatabase()
     {
         if (m_pgName.isEmpty())
             return;
         CADODatabase admin;
-        if (admin.Open(PgConnection(qEnvironmentVariable("VELM_TEST_PG_DB"))))
+        if (admin.Open(TestServerConnection(qEnvironmentVariable("VELM_TEST_PG_DB"))))
             admin.Execute(QStringLiteral("DROP DATABASE IF EXISTS ") + admin.Dialect().QuoteName(m_pgName) +
                           QStringLiteral(" WITH (FORCE)"));
     }
@@ -62,7 +56,7 @@ public:
             connection = QStringLiteral("driver=sqlite;database=") + m_dir.path() +
                          QStringLiteral("/bench%1.sqlite").arg(++m_runs);
         } else {
-            connection = PgConnection(m_pgName);
+            connection = TestServerConnection(m_pgName);
         }
         CADODatabase db;
         if (!db.Open(connection) || !EnsureSchema(db))
@@ -192,7 +186,7 @@ bool InsertBare(const QString &connection, SqlEngine engine)
 
 void RunInsert(benchmark::State &state, SqlEngine engine, bool layer)
 {
-    CBenchDatabase database(engine);
+    CPriceDatabase database(engine);
     const std::string name =
         std::string(engine == SqlEngine::PostgreSQL ? "PostgreSQL" : "SQLite") + (layer ? "/layer" : "/bare");
     for (auto _ : state) {

@@ -5,6 +5,7 @@
 // directly on XML), in the same run; and adding a resource at the top of
 // that section, with its order shift. Goals: the sort within 3 times the
 // bare writes, the add under 100 ms.
+#include "bench/BenchDatabase.h"
 #include "bench/CatalogSetup.h"
 #include "bench/MedianTime.h"
 #include "catalog/PriceEditing.h"
@@ -99,13 +100,6 @@ double BareXml(const std::vector<int> &ids)
     });
 }
 
-QString PgConnection(const QString &database)
-{
-    return QStringLiteral("driver=postgresql;host=%1;port=%2;user=%3;dbname=%4")
-        .arg(qEnvironmentVariable("VELM_TEST_PG_HOST"), qEnvironmentVariable("VELM_TEST_PG_PORT"),
-             qEnvironmentVariable("VELM_TEST_PG_USER"), database);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -140,9 +134,9 @@ int main(int argc, char **argv)
     if (!qEnvironmentVariableIsEmpty("VELM_TEST_PG_HOST")) {
         const QString database = QStringLiteral("velm_bench_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
         CADODatabase admin;
-        if (admin.Open(PgConnection(qEnvironmentVariable("VELM_TEST_PG_DB"))) &&
+        if (admin.Open(TestServerConnection(qEnvironmentVariable("VELM_TEST_PG_DB"))) &&
             admin.Execute(QStringLiteral("CREATE DATABASE ") + admin.Dialect().QuoteName(database))) {
-            ok = runSql("PostgreSQL", PgConnection(database)) && ok;
+            ok = runSql("PostgreSQL", TestServerConnection(database)) && ok;
             admin.Execute(QStringLiteral("DROP DATABASE IF EXISTS ") + admin.Dialect().QuoteName(database) +
                           QStringLiteral(" WITH (FORCE)"));
         }

@@ -2,6 +2,7 @@
 // numeric and a text column, against loading the same rows bare through the
 // recordset. SQLite always; PostgreSQL when the throwaway server of
 // scripts/postgres.sh runs (VELM_TEST_PG_HOST). Offscreen.
+#include "bench/BenchDatabase.h"
 #include "core/DatabaseSchema.h"
 #include "docdialogs/RecordStore.h"
 #include "docdialogs/RecordsBrowserDlg.h"
@@ -19,13 +20,6 @@ namespace {
 
 constexpr int kCustomers = 2000;
 
-QString PgConnection(const QString &database)
-{
-    return QStringLiteral("driver=postgresql;host=%1;port=%2;user=%3;dbname=%4")
-        .arg(qEnvironmentVariable("VELM_TEST_PG_HOST"), qEnvironmentVariable("VELM_TEST_PG_PORT"),
-             qEnvironmentVariable("VELM_TEST_PG_USER"), database);
-}
-
 // One database with the customers, kept for every run of an engine.
 class CCustomersDatabase
 {
@@ -36,10 +30,10 @@ public:
         if (engine == SqlEngine::PostgreSQL) {
             m_pgName = QStringLiteral("velm_bench_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
             CADODatabase admin;
-            if (!admin.Open(PgConnection(qEnvironmentVariable("VELM_TEST_PG_DB"))) ||
+            if (!admin.Open(TestServerConnection(qEnvironmentVariable("VELM_TEST_PG_DB"))) ||
                 !admin.Execute(QStringLiteral("CREATE DATABASE ") + admin.Dialect().QuoteName(m_pgName)))
                 return;
-            connection = PgConnection(m_pgName);
+            connection = TestServerConnection(m_pgName);
         } else {
             connection = QStringLiteral("driver=sqlite;database=") + m_dir.path() + QStringLiteral("/c.sqlite");
         }
@@ -63,7 +57,7 @@ public:
         if (m_pgName.isEmpty())
             return;
         CADODatabase admin;
-        if (admin.Open(PgConnection(qEnvironmentVariable("VELM_TEST_PG_DB"))))
+        if (admin.Open(TestServerConnection(qEnvironmentVariable("VELM_TEST_PG_DB"))))
             admin.Execute(QStringLiteral("DROP DATABASE IF EXISTS ") + admin.Dialect().QuoteName(m_pgName) +
                           QStringLiteral(" WITH (FORCE)"));
     }
