@@ -20,28 +20,17 @@
 
 namespace {
 
-struct PreviewBench : CCalculatedEstimate
+struct PreviewBench : CPrintedEstimate
 {
-    EstimateShape shape{80, 2000, 5, 1};
-    QTemporaryDir machine;
-    std::unique_ptr<CActiveDocumentScope> services;
     QPrinter printer{QPrinter::HighResolution};
-    bool ready = false;
 
-    PreviewBench()
+    PreviewBench() : CPrintedEstimate(EstimateShape{80, 2000, 5, 1})
     {
-        if (!Load(shape))
-            return;
-        services = std::make_unique<CActiveDocumentScope>(doc.get());
-        if (!RegisterDefaultReports(machine))
-            return;
-        PrintDetailedLbn(*doc);
         // As the print view prepares the preview's printer.
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setPageOrientation(QPageLayout::Landscape);
         printer.setFullPage(true);
         printer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        ready = true;
     }
 
     std::unique_ptr<CPrintJob> BuildJob() { return BuildDocumentJob(*doc, printer); }

@@ -30,24 +30,10 @@ namespace {
 
 constexpr int kDpi = kPdfDpi;
 
-struct PrintBench : CCalculatedEstimate
+// The generated estimate is the active document, with its calculator.
+struct PrintBench : CPrintedEstimate
 {
-    EstimateShape shape{80, 2000, 5, 1};
-    QTemporaryDir machine;
-    // The generated estimate is the active document, with its calculator.
-    std::unique_ptr<CActiveDocumentScope> services;
-    bool ready = false;
-
-    PrintBench()
-    {
-        if (!Load(shape))
-            return;
-        services = std::make_unique<CActiveDocumentScope>(doc.get());
-        if (!RegisterDefaultReports(machine))
-            return;
-        PrintDetailedLbn(*doc);
-        ready = true;
-    }
+    PrintBench() : CPrintedEstimate(EstimateShape{80, 2000, 5, 1}) {}
 };
 
 PrintBench &Bench()

@@ -37,6 +37,17 @@ void PrintDetailedLbn(CVelmDoc &doc)
     g_nPrintKind = pkDocument;
 }
 
+CPrintedEstimate::CPrintedEstimate(const EstimateShape &shape)
+{
+    if (!Load(shape))
+        return;
+    services = std::make_unique<CActiveDocumentScope>(doc.get());
+    if (!RegisterDefaultReports(machine))
+        return;
+    PrintDetailedLbn(*doc);
+    ready = true;
+}
+
 CReportRun::CReportRun(CVelmDoc *doc, CEstimateCalc *calc, const QRect &page) : page(page)
 {
     param.pPageRect = &this->page;

@@ -4,6 +4,7 @@
 // run over a calculated estimate, the page of a 1200-dpi PDF, and a table
 // shaped like the detailed printout.
 #include "bench/ActiveDocumentScope.h"
+#include "bench/GeneratedEstimate.h"
 #include "print/PrintDevice.h"
 #include "print/PrintTable.h"
 #include "print/ReportInParam.h"
@@ -11,6 +12,7 @@
 #include <QImage>
 #include <QRect>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -18,7 +20,6 @@ class CPrintJob;
 class CVelmDoc;
 class QPaintDevice;
 class QPdfWriter;
-class QTemporaryDir;
 class IReportInterface;
 
 // The report servers (files found beside the program) registered into a
@@ -35,6 +36,18 @@ inline constexpr int kDetailedProfile = 1;
 // The detailed LBN local estimate as the document's printout, and the
 // document as what printing prints.
 void PrintDetailedLbn(CVelmDoc &doc);
+
+// A generated estimate as the program prints it: calculated, the active
+// document, the report plug-ins registered and the detailed LBN local
+// estimate its printout; ready when all of it went.
+struct CPrintedEstimate : CCalculatedEstimate
+{
+    QTemporaryDir machine;
+    std::unique_ptr<CActiveDocumentScope> services;
+    bool ready = false;
+
+    explicit CPrintedEstimate(const EstimateShape &shape);
+};
 
 // A report's input over a calculated estimate: the page, the tables the
 // report fills and its totals.
