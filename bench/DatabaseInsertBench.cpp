@@ -13,7 +13,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QUuid>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
@@ -31,21 +30,8 @@ class CPriceDatabase
 public:
     explicit CPriceDatabase(SqlEngine engine) : m_engine(engine)
     {
-        if (engine == SqlEngine::PostgreSQL) {
-            m_pgName = QStringLiteral("velm_bench_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
-            CADODatabase admin;
-            if (admin.Open(TestServerConnection(qEnvironmentVariable("VELM_TEST_PG_DB"))))
-                admin.Execute(QStringLiteral("CREATE DATABASE ") + admin.Dialect().QuoteName(m_pgName));
-        }
-    }
-    ~CPriceDatabase()
-    {
-        if (m_pgName.isEmpty())
-            return;
-        CADODatabase admin;
-        if (admin.Open(TestServerConnection(qEnvironmentVariable("VELM_TEST_PG_DB"))))
-            admin.Execute(QStringLiteral("DROP DATABASE IF EXISTS ") + admin.Dialect().QuoteName(m_pgName) +
-                          QStringLiteral(" WITH (FORCE)"));
+        if (engine == SqlEngine::PostgreSQL)
+            m_pgConnection = m_server.Create(true);
     }
 
     // A fresh, empty schema; returns its connection description.
@@ -56,7 +42,7 @@ public:
             connection = QStringLiteral("driver=sqlite;database=") + m_dir.path() +
                          QStringLiteral("/bench%1.sqlite").arg(++m_runs);
         } else {
-            connection = TestServerConnection(m_pgName);
+            connection = m_pgConnection;
         }
         CADODatabase db;
         if (!db.Open(connection) || !EnsureSchema(db))
@@ -70,7 +56,9 @@ public:
 private:
     SqlEngine m_engine;
     QTemporaryDir m_dir;
-    QString m_pgName;
+    // One database on the server, emptied for each run.
+    CBenchDatabase m_server;
+    QString m_pgConnection;
     int m_runs = 0;
 };
 

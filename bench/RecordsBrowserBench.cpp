@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
-#include <QUuid>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
@@ -26,18 +25,8 @@ class CCustomersDatabase
 public:
     explicit CCustomersDatabase(SqlEngine engine)
     {
-        QString connection;
-        if (engine == SqlEngine::PostgreSQL) {
-            m_pgName = QStringLiteral("velm_bench_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
-            CADODatabase admin;
-            if (!admin.Open(TestServerConnection(qEnvironmentVariable("VELM_TEST_PG_DB"))) ||
-                !admin.Execute(QStringLiteral("CREATE DATABASE ") + admin.Dialect().QuoteName(m_pgName)))
-                return;
-            connection = TestServerConnection(m_pgName);
-        } else {
-            connection = QStringLiteral("driver=sqlite;database=") + m_dir.path() + QStringLiteral("/c.sqlite");
-        }
-        if (!db.Open(connection) || !EnsureSchema(db))
+        const QString connection = m_scratch.Create(engine == SqlEngine::PostgreSQL);
+        if (connection.isEmpty() || !db.Open(connection) || !EnsureSchema(db))
             return;
         db.BeginTransaction();
         for (int i = 0; i < kCustomers; ++i) {
@@ -51,23 +40,12 @@ public:
         }
         ready = db.CommitTransaction();
     }
-    ~CCustomersDatabase()
-    {
-        db.Close();
-        if (m_pgName.isEmpty())
-            return;
-        CADODatabase admin;
-        if (admin.Open(TestServerConnection(qEnvironmentVariable("VELM_TEST_PG_DB"))))
-            admin.Execute(QStringLiteral("DROP DATABASE IF EXISTS ") + admin.Dialect().QuoteName(m_pgName) +
-                          QStringLiteral(" WITH (FORCE)"));
-    }
+    ~CCustomersDatabase() { db.Close(); }
 
+    // Dropped after the connection closes.
+    CBenchDatabase m_scratch;
     CADODatabase db;
     bool ready = false;
-
-private:
-    QTemporaryDir m_dir;
-    QString m_pgName;
 };
 
 std::unique_ptr<CCustomersDatabase> g_databases[2];
