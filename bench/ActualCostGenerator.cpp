@@ -223,12 +223,12 @@ QString GenerateActualCost(CADODatabase &db, const ActualCostShape &shape)
     return {};
 }
 
-CScratchDatabase::~CScratchDatabase()
+CFixtureDatabase::~CFixtureDatabase()
 {
     db.Close();
 }
 
-bool CScratchDatabase::Open(bool postgres)
+bool CFixtureDatabase::Open(bool postgres)
 {
     connection = scratch.Create(postgres);
     if (connection.isEmpty())
@@ -240,7 +240,7 @@ bool CScratchDatabase::Open(bool postgres)
     return true;
 }
 
-bool CScratchDatabase::Generate(bool postgres, const ActualCostShape &shape)
+bool CFixtureDatabase::Generate(bool postgres, const ActualCostShape &shape)
 {
     if (!Open(postgres))
         return false;

@@ -31,17 +31,17 @@ QString GenerateActualCost(CADODatabase &db, const ActualCostShape &shape);
 
 // A benchmark's throwaway database of the program's schema, open, closed at
 // the end; a fixture deriving from it sets ready once its data are in.
-struct CScratchDatabase
+struct CFixtureDatabase
 {
     CBenchDatabase scratch;
     CADODatabase db;
     QString connection;
     bool ready = false;
 
-    CScratchDatabase() = default;
-    CScratchDatabase(const CScratchDatabase &) = delete;
-    CScratchDatabase &operator=(const CScratchDatabase &) = delete;
-    ~CScratchDatabase();
+    CFixtureDatabase() = default;
+    CFixtureDatabase(const CFixtureDatabase &) = delete;
+    CFixtureDatabase &operator=(const CFixtureDatabase &) = delete;
+    ~CFixtureDatabase();
 
     // A new database in SQLite or on the test server; false when there is
     // none (the server not configured, or the connection failing).

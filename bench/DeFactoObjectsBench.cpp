@@ -17,7 +17,7 @@
 
 namespace {
 
-struct Fixture : CScratchDatabase
+struct Fixture : CFixtureDatabase
 {
     std::vector<int> ids;
 

@@ -18,7 +18,7 @@
 
 namespace {
 
-struct Fixture : CScratchDatabase
+struct Fixture : CFixtureDatabase
 {
     explicit Fixture(bool postgres)
     {

@@ -29,7 +29,7 @@ namespace {
 
 constexpr int kImportRows = 10000;
 
-struct Fixture : CScratchDatabase
+struct Fixture : CFixtureDatabase
 {
     std::vector<PprImportLine> lines;
     pugi::xml_document rows;

@@ -23,7 +23,7 @@ namespace {
 constexpr int kKinds[] = {32, 64, 128, 256};
 constexpr int kVisibleRows = 40;
 
-struct Fixture : CScratchDatabase
+struct Fixture : CFixtureDatabase
 {
     int doc = 0;
     int orders = 0;

@@ -16,7 +16,7 @@
 
 namespace {
 
-struct Fixture : CScratchDatabase
+struct Fixture : CFixtureDatabase
 {
     int firstDay = 0;
     int lastDay = 0;

@@ -20,7 +20,7 @@
 
 namespace {
 
-struct Fixture : CScratchDatabase
+struct Fixture : CFixtureDatabase
 {
     int doc = 0;
     int section = 0;

@@ -42,7 +42,7 @@ struct SheetRow
     int id = 0;
 };
 
-struct Fixture : CScratchDatabase
+struct Fixture : CFixtureDatabase
 {
     int doc = 0;
     std::vector<SheetRow> rows;
