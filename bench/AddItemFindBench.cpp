@@ -74,11 +74,8 @@ bool Run(const char *name)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    if (!StartOnBenchProfile(dir))
+    CCatalogBenchProgram<QApplication> program(argc, argv);
+    if (!program.started)
         return 1;
-    return RunOnXmlAndSqlite(dir, kShape, Run) ? 0 : 1;
+    return RunOnXmlAndSqlite(program.dir, kShape, Run) ? 0 : 1;
 }

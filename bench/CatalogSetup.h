@@ -6,11 +6,11 @@
 #include "bench/CatalogGenerator.h"
 
 #include <QString>
+#include <QTemporaryDir>
 #include <functional>
 
 class CDataSource;
 class CGlobalSettings;
-class QTemporaryDir;
 
 // The program's profile in a folder below dir, the user's settings files
 // in another; false when dir is not there.
@@ -18,6 +18,26 @@ bool UseBenchProfile(const QTemporaryDir &dir);
 
 // The program started on that profile; false when dir is not there.
 bool StartOnBenchProfile(const QTemporaryDir &dir);
+
+// A catalogue benchmark's program: offscreen unless the environment names a
+// platform, the application, and a folder of its own with the program
+// started on a profile in it.
+template <class App> struct CCatalogBenchProgram
+{
+    CCatalogBenchProgram(int &argc, char **argv) : app(Offscreen(argc), argv), started(StartOnBenchProfile(dir)) {}
+
+    App app;
+    QTemporaryDir dir;
+    bool started;
+
+private:
+    static int &Offscreen(int &argc)
+    {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        return argc;
+    }
+};
 
 // The generated catalogue as the main source's XML documents, for the
 // program or (its SQL server off) a report server: the settings (resources

@@ -140,12 +140,10 @@ bool Estimate()
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    if (!StartOnBenchProfile(dir))
+    CCatalogBenchProgram<QApplication> program(argc, argv);
+    if (!program.started)
         return 1;
+    const QTemporaryDir &dir = program.dir;
 
     if (!LoadXmlCatalogue(g_Settings, false, CCatalogShape(), false))
         return 1;

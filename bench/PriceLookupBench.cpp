@@ -119,11 +119,8 @@ bool DropNorm()
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    if (!StartOnBenchProfile(dir))
+    CCatalogBenchProgram<QApplication> program(argc, argv);
+    if (!program.started)
         return 1;
     WriteProfileInt(kLocalSettings, QStringLiteral("net_user_mode"), 2);
     if (!LoadXmlCatalogue(g_Settings, true, kShape))

@@ -96,12 +96,10 @@ bool Run(const char *name)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    if (!StartOnBenchProfile(dir))
+    CCatalogBenchProgram<QApplication> program(argc, argv);
+    if (!program.started)
         return 1;
+    const QTemporaryDir &dir = program.dir;
 
     // Network user mode 2 stores each expansion; mode 1 (read-only) does
     // not, which shows the level's fill alone.
