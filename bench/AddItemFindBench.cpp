@@ -23,14 +23,7 @@
 
 namespace {
 
-const CCatalogShape kShape = [] {
-    CCatalogShape shape;
-    shape.sections = 4;
-    shape.normFolders = 20;
-    shape.normsPerFolder = 1000;
-    shape.typedNorms = true;
-    return shape;
-}();
+const CCatalogShape kShape = TypedNormsCatalogue();
 
 // Names "Normatīvs 12", "…120" to "…129", "…1200" to "…1299", "…12000" to "…12999".
 const QString kNeedle = QString::fromUtf8("tīvs 12");

@@ -10,6 +10,16 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+CCatalogShape TypedNormsCatalogue()
+{
+    CCatalogShape shape;
+    shape.sections = 4;
+    shape.normFolders = 20;
+    shape.normsPerFolder = 1000;
+    shape.typedNorms = true;
+    return shape;
+}
+
 bool UseBenchProfile(const QTemporaryDir &dir)
 {
     if (!dir.isValid())

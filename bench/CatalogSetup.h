@@ -12,6 +12,10 @@
 class CDataSource;
 class CGlobalSettings;
 
+// A small resource catalogue with 20,000 typed norms in 20 folders, as the
+// norm searches and the norms pane measure them.
+CCatalogShape TypedNormsCatalogue();
+
 // The program's profile in a folder below dir, the user's settings files
 // in another; false when dir is not there.
 bool UseBenchProfile(const QTemporaryDir &dir);

@@ -25,14 +25,7 @@
 
 namespace {
 
-const CCatalogShape kShape = [] {
-    CCatalogShape shape;
-    shape.sections = 4;
-    shape.normFolders = 20;
-    shape.normsPerFolder = 1000;
-    shape.typedNorms = true;
-    return shape;
-}();
+const CCatalogShape kShape = TypedNormsCatalogue();
 
 int BareWalk()
 {
