@@ -13,6 +13,7 @@
 #include "platform/Transaction.h"
 
 #include <QDate>
+#include <cstdio>
 #include <random>
 #include <vector>
 
@@ -220,4 +221,32 @@ QString GenerateActualCost(CADODatabase &db, const ActualCostShape &shape)
     if (!transaction.Finish(ok))
         return QStringLiteral("the generated rows were not written: ") + db.GetLastError();
     return {};
+}
+
+CFixtureDatabase::~CFixtureDatabase()
+{
+    db.Close();
+}
+
+bool CFixtureDatabase::Open(bool postgres)
+{
+    connection = scratch.Create(postgres);
+    if (connection.isEmpty())
+        return false;
+    if (!db.Open(connection)) {
+        std::fprintf(stderr, "no database\n");
+        return false;
+    }
+    return true;
+}
+
+bool CFixtureDatabase::Generate(bool postgres, const ActualCostShape &shape)
+{
+    if (!Open(postgres))
+        return false;
+    if (const QString error = GenerateActualCost(db, shape); !error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return false;
+    }
+    return true;
 }

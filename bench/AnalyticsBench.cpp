@@ -3,7 +3,8 @@
 // form with its rebuild, from the calculator's cache and from nothing
 // cached, next to the full calculation that it is set against.
 
-#include "bench/EstimateGenerator.h"
+#include "bench/CalcMeasures.h"
+#include "bench/GeneratedEstimate.h"
 #include "core/XmlHelpers.h"
 #include "document/CalcResult.h"
 #include "document/CostAmounts.h"
@@ -16,7 +17,6 @@
 #include "settings/AnalyticsGrid.h"
 
 #include <benchmark/benchmark.h>
-#include <cstdio>
 #include <memory>
 
 namespace {
@@ -64,14 +64,10 @@ struct AnalyticsBench
 
     AnalyticsBench()
     {
-        XmlDocPtr dom = MakeXmlDoc();
-        if (!XmlLoadXml(dom.get(), GenerateEstimate(EstimateShape()))) {
-            std::fprintf(stderr, "cannot load the generated estimate\n");
+        doc = LoadGeneratedEstimate(EstimateShape(), AddSubcontractors);
+        if (!doc)
             return;
-        }
-        AddSubcontractors(*dom);
-        doc = std::make_unique<CVelmDoc>();
-        doc->SetDom(dom);
+        const XmlDocPtr dom = doc->GetDom();
         tree = std::make_unique<CDomEstimateTree>(*doc);
         calc.Attach(doc.get(), tree.get());
         calc.SetPrecisionMode(0);
@@ -84,14 +80,7 @@ struct AnalyticsBench
         grid.SetSubcontractors(XmlSelectFirst(*dom, "//general/subcontractors"));
     }
 
-    double GrandTotal()
-    {
-        double total = 0;
-        for (TreeItem t = tree->GetChildItem(TVI_ROOT); t != kNoTreeItem; t = tree->GetNextSiblingItem(t))
-            if (const CItemInfo *r = calc.GetItemTotals(t, CEstimateCalc::kPlainMode))
-                total += r->m_pCalc->plainTotal.Total();
-        return total;
-    }
+    double GrandTotal() { return TopLevelTotal(*tree, calc); }
 };
 
 AnalyticsBench &Bench()
@@ -106,10 +95,7 @@ void BM_FullCalculation(benchmark::State &state)
     AnalyticsBench &b = Bench();
     if (!b.doc)
         return state.SkipWithError("no estimate");
-    for (auto _ : state) {
-        b.calc.InvalidateAll(CEstimateCalc::kPlainMode);
-        benchmark::DoNotOptimize(b.GrandTotal());
-    }
+    MeasureItemCalculation(state, *b.tree, b.calc);
 }
 BENCHMARK(BM_FullCalculation)->Unit(benchmark::kMillisecond);
 

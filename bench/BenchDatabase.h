@@ -24,3 +24,6 @@ private:
     QString m_adminConnection;
     QString m_pgName;
 };
+
+// The connection text of a database on the test PostgreSQL server.
+QString TestServerConnection(const QString &database);

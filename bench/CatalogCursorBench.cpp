@@ -3,7 +3,8 @@
 // expenses each), once in the XML documents and once in SQLite tables, in
 // the same run. After the runs the XML lookups are set against the SQLite
 // ones.
-#include "bench/CatalogGenerator.h"
+#include "bench/CatalogSetup.h"
+#include "bench/TimeCollector.h"
 #include "core/CatalogCursor.h"
 #include "core/CatalogIndex.h"
 #include "core/DataSource.h"
@@ -13,7 +14,6 @@
 #include "platform/Profile.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -154,55 +154,21 @@ void BM_IndexBuild(benchmark::State &state)
 // Time per iteration in the benchmark's unit, by name.
 std::map<std::string, double> g_timeOf;
 
-class CCollect : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.error_occurred || run.iterations == 0)
-                continue;
-            std::string name = run.benchmark_name();
-            const size_t suffix = name.find("/real_time");
-            if (suffix != std::string::npos)
-                name.erase(suffix);
-            g_timeOf[name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    if (!dir.isValid())
+    if (!UseBenchProfile(dir))
         return 1;
-    SetProfileFolder(dir.path() + QStringLiteral("/profile"));
-    QDir().mkpath(dir.path() + QStringLiteral("/user"));
-    WriteProfileString(kLocalSettings, QStringLiteral("file_path_user_settings"),
-                       dir.path() + QStringLiteral("/user/"));
 
     // The XML source: the main source's documents replaced by the generated ones.
-    g_xml.SetVariant(CGlobalSettings::Variant::Program);
-    if (!g_xml.Load(SourceLoadMain, false, true) || !SourceOf(false) ||
-        !XmlLoadXml(SourceOf(false)->GetSettingsDom().get(), GenerateSettingsXml()) ||
-        !XmlLoadXml(SourceOf(false)->GetCatalogDom().get(), GenerateNormsXml())) {
-        std::fprintf(stderr, "the XML source did not open\n");
+    if (!LoadXmlCatalogue(g_xml, false))
         return 1;
-    }
     // The SQLite source: the same records in the tables.
-    g_sql.SetVariant(CGlobalSettings::Variant::ReportServer);
-    WriteProfileInt(kLocalSettings, QStringLiteral("use_sql_server"), 1);
-    WriteProfileString(kLocalSettings, QStringLiteral("sql_connection_string"),
-                       QStringLiteral("driver=sqlite;database=") + dir.path() + QStringLiteral("/catalog.sqlite"));
-    if (!g_sql.Load(SourceLoadMain, false, true) || !g_sql.GetMainConnection() ||
-        !FillGeneratedTables(*g_sql.GetMainConnection())) {
-        std::fprintf(stderr, "the SQLite source did not open\n");
+    if (!LoadSqlCatalogue(g_sql, SqliteConnection(dir.path() + QStringLiteral("/catalog.sqlite"))))
         return 1;
-    }
     Prepare();
     // The index is built by the first lookup; that is measured apart.
     CCatalogCursor warm(SourceOf(false));
@@ -227,10 +193,7 @@ int main(int argc, char **argv)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
 
-    benchmark::Initialize(&argc, argv);
-    CCollect reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    RunCollecting(argc, argv, g_timeOf);
 
     std::printf("\nSingle-record lookups, XML time as a multiple of SQLite time (goal: at most 3):\n");
     for (const char *name : {"ById", "ByCode", "ByName", "NormById"}) {

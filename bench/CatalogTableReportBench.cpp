@@ -2,7 +2,8 @@
 // of 50,000 resources with two prices each, once from the XML documents and
 // once from SQLite tables, each set against a full cursor walk of every
 // resource and every price of the same source, in the same run.
-#include "bench/CatalogGenerator.h"
+#include "bench/CatalogSetup.h"
+#include "bench/TimeCollector.h"
 #include "core/CatalogCursor.h"
 #include "core/DataSource.h"
 #include "core/GlobalSettings.h"
@@ -15,7 +16,6 @@
 #include "scenarios/dbtables/DbTablesStrings.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -70,20 +70,8 @@ void BM_MaterialsReport(benchmark::State &state)
 
 std::map<std::string, double> g_timeOf;
 
-class CCollect : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            if (!run.error_occurred && run.iterations)
-                g_timeOf[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 // Both benchmarks on the source g_Settings now holds.
-void RunPair(const char *source, CCollect &reporter)
+void RunPair(const char *source, CRealTimeCollector &reporter)
 {
     benchmark::ClearRegisteredBenchmarks();
     benchmark::RegisterBenchmark((std::string("FullWalk/") + source).c_str(), BM_FullWalk)
@@ -101,37 +89,22 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    if (!dir.isValid())
+    if (!UseBenchProfile(dir))
         return 1;
-    SetProfileFolder(dir.path() + QStringLiteral("/profile"));
-    QDir().mkpath(dir.path() + QStringLiteral("/user"));
-    WriteProfileString(kLocalSettings, QStringLiteral("file_path_user_settings"),
-                       dir.path() + QStringLiteral("/user/"));
     auto strings = std::make_shared<CStringTable>();
     if (!strings->LoadFile(QString::fromLatin1(kSubitemsStringsResource)))
         return 1;
     SetResourceStrings(strings);
     benchmark::Initialize(&argc, argv);
-    CCollect reporter;
+    CRealTimeCollector reporter(g_timeOf, CRealTimeCollector::Key::WholeName);
 
-    g_Settings.SetVariant(CGlobalSettings::Variant::Program);
-    CDataSource *xml = g_Settings.Load(SourceLoadMain, false, true) ? g_Settings.GetSource(DataSourceMain) : nullptr;
-    if (!xml || !XmlLoadXml(xml->GetSettingsDom().get(), GenerateSettingsXml())) {
-        std::fprintf(stderr, "the XML source did not open\n");
+    if (!LoadXmlCatalogue(g_Settings, false, CCatalogShape(), false))
         return 1;
-    }
     RunPair("XML", reporter);
 
     g_Settings.RemoveAllSources();
-    g_Settings.SetVariant(CGlobalSettings::Variant::ReportServer);
-    WriteProfileInt(kLocalSettings, QStringLiteral("use_sql_server"), 1);
-    WriteProfileString(kLocalSettings, QStringLiteral("sql_connection_string"),
-                       QStringLiteral("driver=sqlite;database=") + dir.path() + QStringLiteral("/catalog.sqlite"));
-    if (!g_Settings.Load(SourceLoadMain, false, true) || !g_Settings.GetMainConnection() ||
-        !FillGeneratedTables(*g_Settings.GetMainConnection())) {
-        std::fprintf(stderr, "the SQLite source did not open\n");
+    if (!LoadSqlCatalogue(g_Settings, SqliteConnection(dir.path() + QStringLiteral("/catalog.sqlite"))))
         return 1;
-    }
     RunPair("SQLite", reporter);
     benchmark::Shutdown();
 

@@ -67,10 +67,7 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("RecordCountEditAlone", BM_RecordCountEditAlone)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
-    benchmark::Initialize(&argc, argv);
-    CRealTimeCollector reporter(g_timeOf);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    RunCollecting(argc, argv, g_timeOf);
 
     std::printf("\n");
     const auto commit = g_timeOf.find("CommitCountEdit"), record = g_timeOf.find("RecordCountEditAlone");

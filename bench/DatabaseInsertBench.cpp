@@ -2,6 +2,7 @@
 // transaction, through the database layer and through bare QtSql prepared
 // statements on the same engine. SQLite always; PostgreSQL when the
 // throwaway server of scripts/postgres.sh runs (VELM_TEST_PG_HOST).
+#include "bench/BenchDatabase.h"
 #include "core/DatabaseSchema.h"
 #include "platform/AdoDatabase.h"
 
@@ -12,7 +13,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QUuid>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
@@ -24,34 +24,14 @@ namespace {
 constexpr int kResources = 100000;
 constexpr int kPricesPerResource = 2;
 
-QString PgConnection(const QString &database)
-{
-    return QStringLiteral("driver=postgresql;host=%1;port=%2;user=%3;dbname=%4")
-        .arg(qEnvironmentVariable("VELM_TEST_PG_HOST"), qEnvironmentVariable("VELM_TEST_PG_PORT"),
-             qEnvironmentVariable("VELM_TEST_PG_USER"), database);
-}
-
 // An empty price database for each run.
-class CBenchDatabase
+class CPriceDatabase
 {
 public:
-    explicit CBenchDatabase(SqlEngine engine) : m_engine(engine)
+    explicit CPriceDatabase(SqlEngine engine) : m_engine(engine)
     {
-        if (engine == SqlEngine::PostgreSQL) {
-            m_pgName = QStringLiteral("velm_bench_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
-            CADODatabase admin;
-            if (admin.Open(PgConnection(qEnvironmentVariable("VELM_TEST_PG_DB"))))
-                admin.Execute(QStringLiteral("CREATE DATABASE ") + admin.Dialect().QuoteName(m_pgName));
-        }
-    }
-    ~CBenchDatabase()
-    {
-        if (m_pgName.isEmpty())
-            return;
-        CADODatabase admin;
-        if (admin.Open(PgConnection(qEnvironmentVariable("VELM_TEST_PG_DB"))))
-            admin.Execute(QStringLiteral("DROP DATABASE IF EXISTS ") + admin.Dialect().QuoteName(m_pgName) +
-                          QStringLiteral(" WITH (FORCE)"));
+        if (engine == SqlEngine::PostgreSQL)
+            m_pgConnection = m_server.Create(true);
     }
 
     // A fresh, empty schema; returns its connection description.
@@ -62,7 +42,7 @@ public:
             connection = QStringLiteral("driver=sqlite;database=") + m_dir.path() +
                          QStringLiteral("/bench%1.sqlite").arg(++m_runs);
         } else {
-            connection = PgConnection(m_pgName);
+            connection = m_pgConnection;
         }
         CADODatabase db;
         if (!db.Open(connection) || !EnsureSchema(db))
@@ -76,7 +56,9 @@ public:
 private:
     SqlEngine m_engine;
     QTemporaryDir m_dir;
-    QString m_pgName;
+    // One database on the server, emptied for each run.
+    CBenchDatabase m_server;
+    QString m_pgConnection;
     int m_runs = 0;
 };
 
@@ -192,7 +174,7 @@ bool InsertBare(const QString &connection, SqlEngine engine)
 
 void RunInsert(benchmark::State &state, SqlEngine engine, bool layer)
 {
-    CBenchDatabase database(engine);
+    CPriceDatabase database(engine);
     const std::string name =
         std::string(engine == SqlEngine::PostgreSQL ? "PostgreSQL" : "SQLite") + (layer ? "/layer" : "/bare");
     for (auto _ : state) {

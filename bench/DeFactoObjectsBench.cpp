@@ -5,34 +5,24 @@
 #include "actualcost/DeFactoObjects.h"
 #include "actualcost/DocProperties.h"
 #include "bench/ActualCostGenerator.h"
-#include "bench/BenchDatabase.h"
+#include "bench/BenchMain.h"
+#include "bench/Fixtures.h"
 #include "platform/AdoDatabase.h"
 
 #include <QCoreApplication>
 #include <QStandardItemModel>
 #include <benchmark/benchmark.h>
-#include <cstdio>
 #include <memory>
 #include <vector>
 
 namespace {
 
-struct Fixture
+struct Fixture : CFixtureDatabase
 {
-    CBenchDatabase scratch;
-    CADODatabase db;
     std::vector<int> ids;
-    bool ready = false;
 
     explicit Fixture(bool postgres)
     {
-        QString connection = scratch.Create(postgres);
-        if (connection.isEmpty())
-            return;
-        if (!db.Open(connection)) {
-            std::fprintf(stderr, "no database\n");
-            return;
-        }
         ActualCostShape shape;
         shape.objects = 2000;
         shape.estimate = {1, 3, 2, 0, 1};
@@ -44,10 +34,8 @@ struct Fixture
         shape.pprLines = 0;
         shape.employees = 0;
         shape.timePeriods = 0;
-        if (const QString error = GenerateActualCost(db, shape); !error.isEmpty()) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
+        if (!Generate(postgres, shape))
             return;
-        }
         std::vector<DfObjectRecord> objects;
         ReadDfObjects(&db, objects);
         for (const DfObjectRecord &object : objects)
@@ -64,35 +52,15 @@ struct Fixture
         db.CommitTransaction();
         ready = ids.size() == 2000;
     }
-    ~Fixture()
-    {
-        db.Close();
-    }
 };
 
-std::unique_ptr<Fixture> g_fixtures[2];
-
-Fixture *Data(bool postgres)
-{
-    std::unique_ptr<Fixture> &fixture = g_fixtures[postgres ? 1 : 0];
-    if (!fixture)
-        fixture = std::make_unique<Fixture>(postgres);
-    return fixture->ready ? fixture.get() : nullptr;
-}
-
-bool Skip(benchmark::State &state, Fixture *f)
-{
-    if (f)
-        return false;
-    state.SkipWithError("no database");
-    return true;
-}
+CFixtures<Fixture> g_fixtures;
 
 // The baseline: the rows and columns the combo needs, read and formatted.
 void BareObjectQuery(benchmark::State &state)
 {
-    Fixture *f = Data(state.range(0) != 0);
-    if (Skip(state, f))
+    Fixture *f = g_fixtures.For(state);
+    if (!f)
         return;
     for (auto _ : state) {
         CADORecordset rs(&f->db);
@@ -116,8 +84,8 @@ BENCHMARK(BareObjectQuery)->Arg(0)->Arg(1)->ArgName("postgres")->Unit(benchmark:
 // The combo's fill into the model a combo box holds.
 void FillObjectComboModel(benchmark::State &state)
 {
-    Fixture *f = Data(state.range(0) != 0);
-    if (Skip(state, f))
+    Fixture *f = g_fixtures.For(state);
+    if (!f)
         return;
     QStandardItemModel model;
     for (auto _ : state) {
@@ -130,8 +98,8 @@ BENCHMARK(FillObjectComboModel)->Arg(0)->Arg(1)->ArgName("postgres")->Unit(bench
 // An object chosen on the objects page: its 21 property records, read.
 void ObjectProperties(benchmark::State &state)
 {
-    Fixture *f = Data(state.range(0) != 0);
-    if (Skip(state, f))
+    Fixture *f = g_fixtures.For(state);
+    if (!f)
         return;
     const std::vector<DfPropertyRow> rows = DfObjectPropertyRows();
     size_t next = 0;
@@ -156,13 +124,7 @@ BENCHMARK(ObjectProperties)->Arg(0)->Arg(1)->ArgName("postgres")->Unit(benchmark
 
 int main(int argc, char **argv)
 {
-    // The database drivers need an application object.
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // The scratch server database is dropped while the drivers are there.
-    for (std::unique_ptr<Fixture> &fixture : g_fixtures)
-        fixture.reset();
-    return 0;
+    // The database drivers need an application object; the scratch server
+    // database is dropped while they are there.
+    return RunBenchmarksUnder<QCoreApplication>(argc, argv, [] { g_fixtures.Reset(); });
 }

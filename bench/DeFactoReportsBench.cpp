@@ -6,33 +6,22 @@
 // throwaway PostgreSQL too when VELM_TEST_PG_HOST names it.
 #include "actualcost/DeFactoReport.h"
 #include "bench/ActualCostGenerator.h"
-#include "bench/BenchDatabase.h"
+#include "bench/BenchMain.h"
+#include "bench/Fixtures.h"
 #include "core/Dates.h"
 #include "platform/AdoDatabase.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <benchmark/benchmark.h>
-#include <cstdio>
 #include <memory>
 
 namespace {
 
-struct Fixture
+struct Fixture : CFixtureDatabase
 {
-    CBenchDatabase scratch;
-    CADODatabase db;
-    bool ready = false;
-
     explicit Fixture(bool postgres)
     {
-        QString connection = scratch.Create(postgres);
-        if (connection.isEmpty())
-            return;
-        if (!db.Open(connection)) {
-            std::fprintf(stderr, "no database\n");
-            return;
-        }
         ActualCostShape shape;
         shape.objects = 200;
         // Small estimates: the reports read every object's resources.
@@ -42,32 +31,15 @@ struct Fixture
         shape.materials = 100;
         shape.employees = 500;
         shape.timePeriods = 12;
-        if (const QString error = GenerateActualCost(db, shape); !error.isEmpty()) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
+        if (!Generate(postgres, shape))
             return;
-        }
         if (postgres)
             db.Execute(QStringLiteral("ANALYZE"));
         ready = true;
     }
-    ~Fixture()
-    {
-        db.Close();
-    }
 };
 
-std::unique_ptr<Fixture> g_fixtures[2];
-
-Fixture *Data(benchmark::State &state, int arg)
-{
-    std::unique_ptr<Fixture> &fixture = g_fixtures[state.range(arg) ? 1 : 0];
-    if (!fixture)
-        fixture = std::make_unique<Fixture>(state.range(arg) != 0);
-    if (fixture->ready)
-        return fixture.get();
-    state.SkipWithError("no database");
-    return nullptr;
-}
+CFixtures<Fixture> g_fixtures;
 
 // The year of the generated time sheets.
 CDeFactoReportParams Year(bool split)
@@ -92,7 +64,7 @@ int TopLevel(Fixture *f, int type, const CDeFactoReportParams &params, CDeFactoR
 
 void ReportTopLevel(benchmark::State &state)
 {
-    Fixture *f = Data(state, 1);
+    Fixture *f = g_fixtures.For(state, 1);
     if (!f)
         return;
     const CDeFactoReportParams params = Year(false);
@@ -113,7 +85,7 @@ BENCHMARK(ReportTopLevel)
 // children dropped again between runs).
 void ReportExpandRow(benchmark::State &state)
 {
-    Fixture *f = Data(state, 1);
+    Fixture *f = g_fixtures.For(state, 1);
     if (!f)
         return;
     const CDeFactoReportParams params = Year(false);
@@ -147,7 +119,7 @@ BENCHMARK(ReportExpandRow)
 // twelve months (1).
 void PersonsYear(benchmark::State &state)
 {
-    Fixture *f = Data(state, 1);
+    Fixture *f = g_fixtures.For(state, 1);
     if (!f)
         return;
     const CDeFactoReportParams params = Year(state.range(0) != 0);
@@ -166,13 +138,7 @@ BENCHMARK(PersonsYear)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"split", "postg
 
 int main(int argc, char **argv)
 {
-    // The database drivers need an application object.
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // The scratch server database is dropped while the drivers are there.
-    for (std::unique_ptr<Fixture> &fixture : g_fixtures)
-        fixture.reset();
-    return 0;
+    // The database drivers need an application object; the scratch server
+    // database is dropped while they are there.
+    return RunBenchmarksUnder<QCoreApplication>(argc, argv, [] { g_fixtures.Reset(); });
 }

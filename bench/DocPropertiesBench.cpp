@@ -2,6 +2,7 @@
 // 1,000 objects with five properties each in a SQLite file, every record
 // read once before the timed loops.
 #include "actualcost/DocProperties.h"
+#include "bench/BenchMain.h"
 #include "core/DatabaseSchema.h"
 #include "platform/AdoDatabase.h"
 
@@ -83,9 +84,5 @@ BENCHMARK(BareHashLookup);
 int main(int argc, char **argv)
 {
     // The database drivers need an application object.
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksUnder<QCoreApplication>(argc, argv);
 }

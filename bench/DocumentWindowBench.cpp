@@ -79,10 +79,7 @@ int main(int argc, char **argv)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
     benchmark::RegisterBenchmark("OpenIntoWindow", BM_OpenIntoWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::Initialize(&argc, argv);
-    CRealTimeCollector reporter(g_timeOf);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    RunCollecting(argc, argv, g_timeOf);
     app.ExitInstance();
 
     const auto window = g_timeOf.find("OpenIntoWindow"), alone = g_timeOf.find("DocumentOpenAlone");

@@ -12,7 +12,7 @@
 #include "actualcost/gui/DeFactoPPRDlg.h"
 #include "actualcost/gui/ImportPage4Dlg.h"
 #include "bench/ActualCostGenerator.h"
-#include "bench/BenchDatabase.h"
+#include "bench/Fixtures.h"
 #include "platform/AdoDatabase.h"
 #include "platform/Profile.h"
 #include "platform/Transaction.h"
@@ -29,22 +29,13 @@ namespace {
 
 constexpr int kImportRows = 10000;
 
-struct Fixture
+struct Fixture : CFixtureDatabase
 {
-    CBenchDatabase scratch;
-    CADODatabase db;
-    QString connection;
     std::vector<PprImportLine> lines;
     pugi::xml_document rows;
-    bool ready = false;
 
     explicit Fixture(bool postgres)
     {
-        connection = scratch.Create(postgres);
-        if (connection.isEmpty())
-            return;
-        if (!db.Open(connection))
-            return;
         ActualCostShape shape;
         shape.objects = 2;
         shape.estimate = {1, 250, 8, 0, 3};
@@ -53,10 +44,8 @@ struct Fixture
         shape.materials = 10;
         shape.pprLines = 100000;
         shape.employees = 5;
-        if (const QString error = GenerateActualCost(db, shape); !error.isEmpty()) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
+        if (!Generate(postgres, shape))
             return;
-        }
         if (postgres)
             db.Execute(QStringLiteral("ANALYZE"));
         // The spreadsheet: every other row a line already booked.
@@ -85,13 +74,9 @@ struct Fixture
         std::fprintf(stderr, "%zu import rows\n", lines.size());
         ready = lines.size() == size_t(kImportRows);
     }
-    ~Fixture()
-    {
-        db.Close();
-    }
 };
 
-std::unique_ptr<Fixture> g_fixtures[2];
+CFixtures<Fixture> g_fixtures;
 std::unique_ptr<CDeFactoPPRDlg> g_page;
 int g_current = -1;
 
@@ -99,13 +84,9 @@ int g_current = -1;
 Fixture *Data(benchmark::State &state)
 {
     const int postgres = state.range(0) != 0 ? 1 : 0;
-    std::unique_ptr<Fixture> &fixture = g_fixtures[postgres];
+    Fixture *fixture = g_fixtures.For(state);
     if (!fixture)
-        fixture = std::make_unique<Fixture>(postgres != 0);
-    if (!fixture->ready) {
-        state.SkipWithError("no database");
         return nullptr;
-    }
     if (g_current != postgres) {
         g_page.reset();
         WriteProfileString(QString::fromLatin1(kLocalSettings), QStringLiteral("de_facto_connection"),
@@ -113,7 +94,7 @@ Fixture *Data(benchmark::State &state)
         ResetDeFactoConnection();
         g_current = postgres;
     }
-    return fixture.get();
+    return fixture;
 }
 
 CDeFactoPPRDlg &Page()
@@ -238,7 +219,6 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
     g_page.reset();
     ResetDeFactoConnection();
-    for (std::unique_ptr<Fixture> &fixture : g_fixtures)
-        fixture.reset();
+    g_fixtures.Reset();
     return 0;
 }

@@ -7,20 +7,14 @@
 // - one undo step;
 // - pasting 500 items, against inserting the same items alone;
 // - a cost record's count edit committed.
-#include "bench/EstimateGenerator.h"
+#include "bench/EstimateViewSetup.h"
 #include "bench/TimeCollector.h"
-#include "core/CopyPasteBlock.h"
-#include "core/XmlHelpers.h"
 #include "core/gui/XmlWidgets.h"
 #include "document/UndoHistory.h"
-#include "document/VelmDoc.h"
 #include "platform/Profile.h"
-#include "platform/Text.h"
 #include "shell/controls/InPlaceSupport.h"
 #include "view/CostRecordList.h"
-#include "view/VelmView.h"
 #include "view/ViewResourceIds.h"
-#include "view/treelist/TreeListItemsCtrl.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -43,13 +37,6 @@ QString EstimatePath(int works)
     return path;
 }
 
-// A work with cost records halfway through the document.
-int MiddleWork(CVelmDoc &doc)
-{
-    const pugi::xpath_node_set works = XmlSelectNodes(*doc.GetDom(), "//item[@type='0' and subitem]");
-    return works.empty() ? 0 : LeadingInt(works[works.size() / 2].node().attribute("id").value());
-}
-
 // The estimate opened from its file into a view, the middle work selected.
 struct CSetup
 {
@@ -58,13 +45,9 @@ struct CSetup
         if (!doc->OpenDocumentFile(EstimatePath(works)))
             return;
         view = std::make_unique<CVelmView>();
-        view->resize(1000, 700);
-        view->SetDocument(doc.get());
-        view->show();
-        view->OnInitialUpdate();
-        QApplication::processEvents();
+        ShowInView(*view, doc.get());
         work = MiddleWork(*doc);
-        Select(work);
+        SelectRow(*view, work);
     }
     ~CSetup()
     {
@@ -72,14 +55,6 @@ struct CSetup
         doc.reset();
     }
     bool Ok() const { return view && work != 0 && view->GetCurrentItemType() == 0; }
-    void Select(int id)
-    {
-        CTreeListItemsCtrl *tree = view->GetTree();
-        QTreeWidgetItem *row = tree->FindItem(id);
-        for (QTreeWidgetItem *up = row ? row->parent() : nullptr; up; up = up->parent())
-            up->setExpanded(true);
-        tree->SelectItem(row);
-    }
     // The amount field edited and committed, as typing and leaving it does.
     bool CommitAmount(int n)
     {
@@ -178,17 +153,6 @@ void BM_UndoStep(benchmark::State &state)
         s.view->UndoRedo(false, 1);
 }
 
-std::vector<pugi::xml_node> FirstWorks(CVelmDoc &doc)
-{
-    std::vector<pugi::xml_node> works;
-    for (const pugi::xpath_node &x : XmlSelectNodes(*doc.GetDom(), "//item[@type='0']")) {
-        works.push_back(x.node());
-        if (works.size() == 500)
-            break;
-    }
-    return works;
-}
-
 // Pasted after the middle work; a fresh view each time, so that the
 // estimate does not grow from run to run.
 void BM_Paste500(benchmark::State &state)
@@ -197,10 +161,7 @@ void BM_Paste500(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         auto s = std::make_unique<CSetup>(int(state.range(0)));
-        QString xml;
-        for (pugi::xml_node work : FirstWorks(*s->doc))
-            xml += QString::fromUtf8(XmlToUtf8(work));
-        const QByteArray block = MakeItemsCopyPasteBlock(500, xml);
+        const QByteArray block = FirstWorksBlock(*s->doc);
         state.ResumeTiming();
         if (s->view->PasteItemsBlock(block) != 500)
             state.SkipWithError("the items were not pasted");
@@ -285,10 +246,7 @@ int main(int argc, char **argv)
     add("CostRecordEdit", BM_CostRecordEdit, 0);
     add("Paste500", BM_Paste500, 3);
     add("InsertCopiesAlone", BM_InsertCopiesAlone, 0);
-    benchmark::Initialize(&argc, argv);
-    CRealTimeCollector reporter(g_timeOf);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    RunCollecting(argc, argv, g_timeOf);
     DropShared();
 
     std::printf("\n");

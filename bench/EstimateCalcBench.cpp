@@ -3,17 +3,13 @@
 // after one cost-record edit, the total lines over ten income lines, and
 // the total correction solver.
 
-#include "bench/EstimateGenerator.h"
-#include "core/XmlHelpers.h"
+#include "bench/CalcMeasures.h"
+#include "bench/GeneratedEstimate.h"
 #include "document/CalcResult.h"
-#include "document/EstimateCalc.h"
-#include "document/EstimateTree.h"
 #include "document/NodeInfo.h"
 #include "document/TotalCorrectionSolver.h"
-#include "document/VelmDoc.h"
 
 #include <benchmark/benchmark.h>
-#include <cstdio>
 #include <memory>
 
 namespace {
@@ -57,40 +53,24 @@ struct CalcBench
 
     CalcBench()
     {
-        XmlDocPtr dom = MakeXmlDoc();
-        if (!XmlLoadXml(dom.get(), GenerateEstimate(shape))) {
-            std::fprintf(stderr, "cannot load the generated estimate\n");
+        doc = LoadGeneratedEstimate(shape);
+        if (!doc)
             return;
-        }
-        doc = std::make_unique<CVelmDoc>();
-        doc->SetDom(dom);
         tree = std::make_unique<CDomEstimateTree>(*doc);
-        AddIncomeLines(*dom);
+        AddIncomeLines(*doc->GetDom());
         calc.Attach(doc.get(), tree.get());
         calc.SetPrecisionMode(0);
         calc.SetFixedSumMode(1);
         calc.UpdateAllSubcontractors();
         // A work in the middle of the estimate, and its first record.
-        TreeItem category = tree->GetChildItem(TVI_ROOT);
-        for (int i = 0; i < 100 && tree->GetNextSiblingItem(category); ++i)
-            category = tree->GetNextSiblingItem(category);
-        editedWork = tree->GetChildItem(category);
-        for (int i = 0; i < 12 && tree->GetNextSiblingItem(editedWork); ++i)
-            editedWork = tree->GetNextSiblingItem(editedWork);
+        editedWork = MiddleWorkItem(*tree);
         auto *work = dynamic_cast<CItemInfo *>(doc->FindCachedNode(tree->GetItemData(editedWork)));
         if (work && !work->m_linked.empty())
             editedRecord = work->m_linked.front();
     }
 
     // The estimate's plain total, from the top-level items' totals.
-    double GrandTotal()
-    {
-        double total = 0;
-        for (TreeItem t = tree->GetChildItem(TVI_ROOT); t != kNoTreeItem; t = tree->GetNextSiblingItem(t))
-            if (const CItemInfo *r = calc.GetItemTotals(t, CEstimateCalc::kPlainMode))
-                total += r->m_pCalc->plainTotal.Total();
-        return total;
-    }
+    double GrandTotal() { return TopLevelTotal(*tree, calc); }
 };
 
 CalcBench &Bench()
@@ -141,10 +121,7 @@ void BM_FullCalculation(benchmark::State &state)
     CalcBench &b = Bench();
     if (!b.doc)
         return state.SkipWithError("no estimate");
-    for (auto _ : state) {
-        b.calc.InvalidateAll(CEstimateCalc::kPlainMode);
-        benchmark::DoNotOptimize(b.GrandTotal());
-    }
+    MeasureItemCalculation(state, *b.tree, b.calc);
 }
 BENCHMARK(BM_FullCalculation)->Unit(benchmark::kMillisecond);
 
@@ -212,11 +189,7 @@ void BM_FullCalculationWithTotalLines(benchmark::State &state)
     CalcBench &b = Bench();
     if (!b.doc)
         return state.SkipWithError("no estimate");
-    for (auto _ : state) {
-        b.calc.InvalidateAll(CEstimateCalc::kPlainMode);
-        b.calc.Calculate();
-        benchmark::DoNotOptimize(b.calc.FindTotalLine(103));
-    }
+    MeasureFullCalculation(state, b.calc);
 }
 BENCHMARK(BM_FullCalculationWithTotalLines)->Unit(benchmark::kMillisecond);
 

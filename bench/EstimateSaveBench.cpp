@@ -3,6 +3,7 @@
 // prepared-insert loop of the same rows in one transaction, same run.
 // Goals: the first save within 2x the loop, the second within 2.5x.
 #include "actualcost/EstimateWriter.h"
+#include "bench/BenchMain.h"
 #include "bench/EstimateGenerator.h"
 #include "core/DatabaseSchema.h"
 #include "document/EstimateCalc.h"
@@ -151,9 +152,5 @@ BENCHMARK(BareInsertLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
 int main(int argc, char **argv)
 {
     // The database drivers need an application object.
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksUnder<QCoreApplication>(argc, argv);
 }

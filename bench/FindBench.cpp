@@ -8,14 +8,13 @@
 // - the estimate search over the generated 5,000-work estimate with the
 //   view's captions, against a ceiling of 200 ms.
 // Catalogue: 50,000 resources with two prices each (100,000 price rows).
-#include "bench/CatalogGenerator.h"
-#include "bench/EstimateGenerator.h"
+#include "bench/CatalogSetup.h"
+#include "bench/EstimateViewSetup.h"
 #include "bench/MedianTime.h"
 #include "catalog/FindSearch.h"
 #include "catalog/gui/FindBarForm.h"
 #include "core/DataSource.h"
 #include "core/GlobalSettings.h"
-#include "core/Startup.h"
 #include "core/XmlHelpers.h"
 #include "document/VelmDoc.h"
 #include "platform/AdoDatabase.h"
@@ -26,7 +25,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QLineEdit>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -121,11 +119,7 @@ bool Estimate()
     doc.SetDom(dom);
     doc.RecordUndo(uaOpenDocument);
     CVelmView view;
-    view.resize(1000, 700);
-    view.SetDocument(&doc);
-    view.show();
-    view.OnInitialUpdate();
-    QApplication::processEvents();
+    ShowInView(view, &doc);
     FindEstimate estimate;
     estimate.document = &doc;
     estimate.view = &view;
@@ -146,24 +140,13 @@ bool Estimate()
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    if (!dir.isValid())
+    CCatalogBenchProgram<QApplication> program(argc, argv);
+    if (!program.started)
         return 1;
-    SetProfileFolder(dir.path() + QStringLiteral("/profile"));
-    QDir().mkpath(dir.path() + QStringLiteral("/user"));
-    WriteProfileString(kLocalSettings, QStringLiteral("file_path_user_settings"),
-                       dir.path() + QStringLiteral("/user/"));
-    VelmStartup();
+    const QTemporaryDir &dir = program.dir;
 
-    g_Settings.SetVariant(CGlobalSettings::Variant::Program);
-    CDataSource *main = g_Settings.Load(SourceLoadMain, false, true) ? g_Settings.GetSource(DataSourceMain) : nullptr;
-    if (!main || !XmlLoadXml(main->GetSettingsDom().get(), GenerateSettingsXml())) {
-        std::fprintf(stderr, "the XML source did not open\n");
+    if (!LoadXmlCatalogue(g_Settings, false, CCatalogShape(), false))
         return 1;
-    }
     bool ok = Estimate();
     {
         CFindBarForm form;
@@ -173,15 +156,8 @@ int main(int argc, char **argv)
     g_Settings.RemoveAllSources();
 
     const QString file = dir.path() + QStringLiteral("/catalog.sqlite");
-    g_Settings.SetVariant(CGlobalSettings::Variant::ReportServer);
-    WriteProfileInt(kLocalSettings, QStringLiteral("use_sql_server"), 1);
-    WriteProfileString(kLocalSettings, QStringLiteral("sql_connection_string"),
-                       QStringLiteral("driver=sqlite;database=") + file);
-    if (!g_Settings.Load(SourceLoadMain, false, true) || !g_Settings.GetMainConnection() ||
-        !FillGeneratedTables(*g_Settings.GetMainConnection())) {
-        std::fprintf(stderr, "the SQLite source did not open\n");
+    if (!LoadSqlCatalogue(g_Settings, SqliteConnection(file)))
         return 1;
-    }
     {
         CFindBarForm form;
         form.resize(300, 600);

@@ -2,6 +2,7 @@
 // the same reader, for a generated 10,000-row, 12-column XLSX and CSV, and
 // the estimate import of 10,000 and 50,000 rows (insertion, renumbering,
 // recalculation), which must grow linearly.
+#include "bench/EstimateViewSetup.h"
 #include "bench/TimeCollector.h"
 #include "core/XmlHelpers.h"
 #include "document/UndoHistory.h"
@@ -146,11 +147,7 @@ void EstimateImport(benchmark::State &state)
         doc->OpenDocumentFile(QCoreApplication::applicationDirPath() + QStringLiteral("/samples/sample_estimate.vrv"));
         doc->RecordUndo(uaOpenDocument);
         auto view = std::make_unique<CVelmView>();
-        view->resize(1000, 700);
-        view->SetDocument(doc.get());
-        view->show();
-        view->OnInitialUpdate();
-        QApplication::processEvents();
+        ShowInView(*view, doc.get());
         state.ResumeTiming();
         if (!RunViewImport(*view))
             state.SkipWithError("the import failed");
@@ -196,10 +193,7 @@ int main(int argc, char **argv)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->Iterations(3);
-    benchmark::Initialize(&argc, argv);
-    CRealTimeCollector reporter(g_timeOf);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    RunCollecting(argc, argv, g_timeOf);
 
     std::printf("\n");
     for (const char *kind : {"Xlsx", "Csv"}) {

@@ -12,17 +12,12 @@
 //   writer itself stands: the deflate of its page streams at its level
 //   (zlib's default) and at level 1, and the growth of a page's buffer.
 // The PDF runs at 5,000 works only (at 50,000 it would be 20,000 pages).
-#include "bench/EstimateGenerator.h"
-#include "core/DocumentKind.h"
-#include "core/XmlHelpers.h"
-#include "document/EstimateCalc.h"
-#include "document/EstimateTree.h"
-#include "document/VelmDoc.h"
-#include "platform/AppServices.h"
+#include "bench/CalcMeasures.h"
+#include "bench/GeneratedEstimate.h"
+#include "bench/ReportSetup.h"
+#include "bench/TimeCollector.h"
 #include "platform/PluginLoader.h"
 #include "print/PrintJob.h"
-#include "print/PrintTable.h"
-#include "print/ReportInParam.h"
 #include "print/ReportInterfaces.h"
 #include "shell/MultiPagePreviewView.h"
 #include "shell/ViewPRN.h"
@@ -45,68 +40,39 @@
 
 namespace {
 
-constexpr int kLbnReport = 10;
-constexpr int kDetailedProfile = 1;
 const QUuid kReportLBN(QStringLiteral("{6E54676E-6476-4193-95C4-A09D251FAA4F}"));
 
 // The estimate of the running benchmark is the active document.
-class CBenchServices : public CAppServicesScope
-{
-public:
-    CDocumentBase *GetActiveDocument() override { return m_doc; }
-    XmlDocPtr GetActiveXml() override { return m_doc ? m_doc->GetDom() : XmlDocPtr(); }
-    CVelmDoc *m_doc = nullptr;
-};
-
-CBenchServices *g_services = nullptr;
+CActiveDocumentScope *g_services = nullptr;
 QTemporaryDir *g_machine = nullptr;
 
 bool RegisterPlugins()
 {
-    static const bool registered = [] {
-        CPluginLoader &loader = CPluginLoader::Instance();
-        loader.SetRegistryFile(g_machine->filePath(QStringLiteral("velm_machine.ini")));
-        if (loader.RegisterServer(QStringLiteral("libVelmReportEngine.so")) &&
-            loader.RegisterServer(QStringLiteral("VelmReport_Default.so")))
-            return true;
-        std::fprintf(stderr, "cannot register the report plug-ins: %s\n", qPrintable(loader.GetLastError()));
-        return false;
-    }();
+    static const bool registered = RegisterDefaultReports(*g_machine);
     return registered;
 }
 
 // A generated estimate, loaded and calculated, with the detailed LBN
 // report as its printout.
-struct Estimate
+struct Estimate : CCalculatedEstimate
 {
-    std::unique_ptr<CVelmDoc> doc;
-    std::unique_ptr<CDomEstimateTree> tree;
-    CEstimateCalc calc;
-
     explicit Estimate(int works)
     {
-        XmlDocPtr dom = MakeXmlDoc();
         EstimateShape shape;
         shape.categories = works / 25;
         shape.works = works;
-        if (!RegisterPlugins() || !XmlLoadXml(dom.get(), GenerateEstimate(shape))) {
+        if (!RegisterPlugins() || !Load(shape)) {
             std::fprintf(stderr, "no estimate of %d works\n", works);
+            doc.reset();
             return;
         }
-        doc = std::make_unique<CVelmDoc>();
-        doc->SetDom(dom);
-        tree = std::make_unique<CDomEstimateTree>(*doc);
-        calc.Attach(doc.get(), tree.get());
-        calc.UpdateAllSubcontractors();
-        calc.Calculate();
-        doc->SetCalculator(&calc);
-        SetPrintLayout(*doc->GetDom(), pkDocument, kLbnReport, kDetailedProfile, false);
+        PrintDetailedLbn(*doc);
     }
 
     // Active, with the document's own printout; false when it failed.
     bool Use()
     {
-        g_services->m_doc = doc.get();
+        g_services->SetDocument(doc.get());
         g_nPrintKind = pkDocument;
         return doc != nullptr;
     }
@@ -131,11 +97,7 @@ void BM_FullCalculation(benchmark::State &state)
     Estimate &e = EstimateOf(int(state.range(0)));
     if (!e.Use())
         return state.SkipWithError("no estimate");
-    for (auto _ : state) {
-        e.calc.InvalidateAll(CEstimateCalc::kPlainMode);
-        e.calc.Calculate();
-        benchmark::DoNotOptimize(e.calc.FindTotalLine(tlkGrandTotal));
-    }
+    MeasureFullCalculation(state, e.calc);
 }
 
 // The LBN local estimate's tables through the default scenarios plug-in,
@@ -149,29 +111,8 @@ void BM_ReportBuild(benchmark::State &state, int profile)
         return state.SkipWithError("no estimate or no LBN scenario");
     // The print job that asks for a report is there first, as in the program.
     CPrintJob job;
-    QRect page(0, 0, 13000, 9000);
-    CPrintTableArray tables;
-    double totals[5] = {};
-    ReportInParam param;
-    param.pPageRect = &page;
-    param.pDoc = e.doc.get();
-    param.pCalc = &e.calc;
-    param.pTables = &tables;
-    param.pTotals = totals;
-    size_t rows = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        tables.clear();
-        state.ResumeTiming();
-        e.calc.InvalidateAll(CEstimateCalc::kPlainMode);
-        if (scenario->DoReport(&param) != S_OK)
-            return state.SkipWithError("DoReport failed");
-        rows = 0;
-        for (const auto &table : tables)
-            rows += size_t(table->GetRowCount());
-    }
-    state.counters["rows"] = double(rows);
-    tables.clear();
+    CReportRun run(e.doc.get(), &e.calc, QRect(0, 0, 13000, 9000));
+    run.Measure(state, *scenario.Get(), e.calc);
 }
 
 // From the preview's start until its first page is on the screen.
@@ -406,17 +347,6 @@ void PreparePdf(QPrinter &printer, const QString &path)
     CViewPRN::PreparePrinter(printer);
 }
 
-std::unique_ptr<CPrintJob> BuildJob(Estimate &e, QPrinter &printer)
-{
-    auto job = std::make_unique<CPrintJob>();
-    job->Setup(printer);
-    if (!job->Build(*e.doc->GetDom()))
-        return nullptr;
-    job->Paginate();
-    job->ReplacePlaceholders(*e.doc->GetDom());
-    return job;
-}
-
 QString PdfPath()
 {
     return g_machine->filePath(QStringLiteral("printout.pdf"));
@@ -432,7 +362,7 @@ void BM_WholePdf(benchmark::State &state)
     for (auto _ : state) {
         QPrinter printer(QPrinter::HighResolution);
         PreparePdf(printer, PdfPath());
-        std::unique_ptr<CPrintJob> job = BuildJob(e, printer);
+        std::unique_ptr<CPrintJob> job = BuildDocumentJob(*e.doc, printer);
         if (!job)
             return state.SkipWithError("the print job built nothing");
         pages = job->GetPageCount();
@@ -468,7 +398,7 @@ void BM_QtSamePages(benchmark::State &state)
     {
         QPrinter printer(QPrinter::HighResolution);
         PreparePdf(printer, PdfPath());
-        std::unique_ptr<CPrintJob> job = BuildJob(e, printer);
+        std::unique_ptr<CPrintJob> job = BuildDocumentJob(*e.doc, printer);
         if (!job)
             return state.SkipWithError("the print job built nothing");
         CRecordDevice device(printer);
@@ -563,19 +493,6 @@ void BM_QtPageBufferGrowth(benchmark::State &state)
 
 std::map<std::string, double> g_timeOf;
 
-class CCollect : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            if (!run.error_occurred && run.iterations > 0 &&
-                (run.run_type != Run::RT_Aggregate || run.aggregate_name == "median"))
-                g_timeOf[run.run_name.str()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 // The time of the run of that name and argument, whatever its options.
 double TimeOf(const std::string &name)
 {
@@ -600,7 +517,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QTemporaryDir machine;
     g_machine = &machine;
-    CBenchServices services;
+    CActiveDocumentScope services(nullptr, true);
     g_services = &services;
 
     const auto ms = benchmark::kMillisecond;
@@ -636,10 +553,7 @@ int main(int argc, char **argv)
             ->UseRealTime()
             ->Iterations(1);
     }
-    benchmark::Initialize(&argc, argv);
-    CCollect reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    RunCollecting(argc, argv, g_timeOf, CRealTimeCollector::Key::WholeName);
 
     std::printf("\n");
     for (int works : {5000, 50000}) {

@@ -1,6 +1,7 @@
 // Selecting a range of 10,000 visible items (100 expanded categories of 99
 // works each) with CMultiTree::SelectRange, against selecting the same rows
 // directly in the view's bare selection model, in the same run.
+#include "bench/TimeCollector.h"
 #include "shell/controls/MultiTree.h"
 
 #include <QApplication>
@@ -112,24 +113,6 @@ void BM_BareRanges(benchmark::State &state)
 
 std::map<std::string, double> g_timeOf;
 
-class CCollect : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.error_occurred || run.iterations == 0 || run.run_type != Run::RT_Iteration)
-                continue;
-            std::string name = run.benchmark_name();
-            const size_t suffix = name.find("/");
-            if (suffix != std::string::npos)
-                name.erase(suffix);
-            g_timeOf[name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -148,10 +131,7 @@ int main(int argc, char **argv)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->Iterations(3);
-    benchmark::Initialize(&argc, argv);
-    CCollect reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    RunCollecting(argc, argv, g_timeOf, CRealTimeCollector::Key::Registered);
 
     std::printf("\nSelectRange over %d visible items as a multiple of the bare selection model (goal: at most 3):\n",
                 kCategories * (kWorksPerCategory + 1));

@@ -4,20 +4,18 @@
 // inserts) set against a bare cursor walk of the same children reading the
 // same fields, in the same run. Goals: the expansion within 3 times the
 // walk, FillTree under 300 ms.
-#include "bench/CatalogGenerator.h"
+#include "bench/CatalogSetup.h"
 #include "bench/MedianTime.h"
 #include "catalog/gui/TreeNormativi.h"
 #include "core/CatalogCursor.h"
 #include "core/DataSource.h"
 #include "core/GlobalSettings.h"
-#include "core/Startup.h"
 #include "core/XmlHelpers.h"
 #include "platform/Profile.h"
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -27,14 +25,7 @@
 
 namespace {
 
-const CCatalogShape kShape = [] {
-    CCatalogShape shape;
-    shape.sections = 4;
-    shape.normFolders = 20;
-    shape.normsPerFolder = 1000;
-    shape.typedNorms = true;
-    return shape;
-}();
+const CCatalogShape kShape = TypedNormsCatalogue();
 
 int BareWalk()
 {
@@ -80,38 +71,8 @@ bool Run(const char *name)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    if (!dir.isValid())
+    CCatalogBenchProgram<QApplication> program(argc, argv);
+    if (!program.started)
         return 1;
-    SetProfileFolder(dir.path() + QStringLiteral("/profile"));
-    QDir().mkpath(dir.path() + QStringLiteral("/user"));
-    WriteProfileString(kLocalSettings, QStringLiteral("file_path_user_settings"),
-                       dir.path() + QStringLiteral("/user/"));
-    VelmStartup();
-
-    g_Settings.SetVariant(CGlobalSettings::Variant::Program);
-    CDataSource *main = g_Settings.Load(SourceLoadMain, false, true) ? g_Settings.GetSource(DataSourceMain) : nullptr;
-    if (!main || !XmlLoadXml(main->GetSettingsDom().get(), GenerateSettingsXml(kShape)) ||
-        !XmlLoadXml(main->GetCatalogDom().get(), GenerateNormsXml(kShape))) {
-        std::fprintf(stderr, "the XML source did not open\n");
-        return 1;
-    }
-    bool ok = Run("XML");
-    g_Settings.RemoveAllSources();
-
-    g_Settings.SetVariant(CGlobalSettings::Variant::ReportServer);
-    WriteProfileInt(kLocalSettings, QStringLiteral("use_sql_server"), 1);
-    WriteProfileString(kLocalSettings, QStringLiteral("sql_connection_string"),
-                       QStringLiteral("driver=sqlite;database=") + dir.path() + QStringLiteral("/catalog.sqlite"));
-    if (!g_Settings.Load(SourceLoadMain, false, true) || !g_Settings.GetMainConnection() ||
-        !FillGeneratedTables(*g_Settings.GetMainConnection(), kShape)) {
-        std::fprintf(stderr, "the SQLite source did not open\n");
-        return 1;
-    }
-    ok = Run("SQLite") && ok;
-    g_Settings.RemoveAllSources();
-    return ok ? 0 : 1;
+    return RunOnXmlAndSqlite(program.dir, kShape, Run) ? 0 : 1;
 }

@@ -2,7 +2,7 @@
 // work, every category expanded: refreshing the rows of the one page the
 // tree shows, and scrolling by a page, which refreshes them on the way.
 
-#include "bench/EstimateGenerator.h"
+#include "bench/GeneratedEstimate.h"
 #include "core/XmlHelpers.h"
 #include "docdialogs/PriceOffersDlg.h"
 #include "docdialogs/PriceOffersListCtrl.h"
@@ -29,13 +29,9 @@ struct CSetup
     {
         EstimateShape shape; // 5,000 works in 200 categories
         shape.offersPerWork = 3;
-        XmlDocPtr dom = MakeXmlDoc();
-        if (!XmlLoadXml(dom.get(), GenerateEstimate(shape))) {
-            std::fprintf(stderr, "cannot load the generated estimate\n");
+        doc = LoadGeneratedEstimate(shape);
+        if (!doc)
             return;
-        }
-        doc = std::make_unique<CVelmDoc>();
-        doc->SetDom(dom);
         QElapsedTimer timer;
         timer.start();
         dialog = std::make_unique<CPriceOffersDlg>(doc.get(), nullptr, 0);

@@ -4,15 +4,16 @@
 // of the correction (the deep copy, the cache rebuild, one solver pass on
 // the copy). The ratios come last.
 
-#include "bench/EstimateGenerator.h"
+#include "bench/ActiveDocumentScope.h"
+#include "bench/CalcMeasures.h"
+#include "bench/GeneratedEstimate.h"
+#include "bench/TimeCollector.h"
 #include "core/XmlHelpers.h"
 #include "document/EstimateCalc.h"
 #include "document/EstimateTree.h"
 #include "document/TotalCorrectionSolver.h"
 #include "document/TotalLine.h"
 #include "document/VelmDoc.h"
-#include "platform/AppServices.h"
-#include "platform/MessageBox.h"
 #include "settings/OptionsPercentageDlg.h"
 #include "settings/SettingsIds.h"
 #include "settings/TotalCorrectionDlg.h"
@@ -25,16 +26,6 @@
 #include <memory>
 
 namespace {
-
-// Messages answer themselves; the active document is the estimate.
-class CBenchServices : public CAppServicesScope
-{
-public:
-    CDocumentBase *GetActiveDocument() override { return m_doc; }
-    XmlDocPtr GetActiveXml() override { return m_doc ? m_doc->GetDom() : nullptr; }
-    int ShowMessage(const QString &, const QString &, unsigned type) override { return DefaultAnswer(type); }
-    CDocumentBase *m_doc = nullptr;
-};
 
 void AddIncomeLines(pugi::xml_document &dom)
 {
@@ -55,7 +46,8 @@ void AddIncomeLines(pugi::xml_document &dom)
 
 struct CSetup
 {
-    CBenchServices services;
+    // Messages answer themselves; the active document is the estimate.
+    CUnattendedDocumentScope services{nullptr, true};
     std::unique_ptr<CVelmDoc> doc;
     std::unique_ptr<CDomEstimateTree> tree;
     CEstimateCalc calc;
@@ -64,15 +56,10 @@ struct CSetup
 
     CSetup()
     {
-        XmlDocPtr dom = MakeXmlDoc();
-        if (!XmlLoadXml(dom.get(), GenerateEstimate(EstimateShape()))) {
-            std::fprintf(stderr, "cannot load the generated estimate\n");
+        doc = LoadGeneratedEstimate(EstimateShape(), AddIncomeLines);
+        if (!doc)
             return;
-        }
-        AddIncomeLines(*dom);
-        doc = std::make_unique<CVelmDoc>();
-        doc->SetDom(dom);
-        services.m_doc = doc.get();
+        services.SetDocument(doc.get());
         tree = std::make_unique<CDomEstimateTree>(*doc);
         calc.Attach(doc.get(), tree.get());
         calc.UpdateAllSubcontractors();
@@ -101,11 +88,7 @@ void BM_FullCalculate(benchmark::State &state)
     CSetup &s = Setup();
     if (!s.doc)
         return state.SkipWithError("no estimate");
-    for (auto _ : state) {
-        s.calc.InvalidateAll(CEstimateCalc::kPlainMode);
-        s.calc.Calculate();
-        benchmark::DoNotOptimize(s.calc.FindTotalLine(tlkGrandTotal));
-    }
+    MeasureFullCalculation(state, s.calc);
 }
 
 // The lines loaded into the calculator, the ordinary, mode 2 and formal
@@ -156,21 +139,6 @@ void BM_CorrectionCalculate(benchmark::State &state)
         dialog.OnCalculate();
 }
 
-class CCollect : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            std::string name = run.benchmark_name();
-            if (const size_t suffix = name.find('/'); suffix != std::string::npos)
-                name.erase(suffix);
-            g_timeOf[name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -187,10 +155,7 @@ int main(int argc, char **argv)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->Iterations(5);
-    benchmark::Initialize(&argc, argv);
-    CCollect reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    RunCollecting(argc, argv, g_timeOf, CRealTimeCollector::Key::Registered);
     g_setup.reset();
 
     std::printf("\n");

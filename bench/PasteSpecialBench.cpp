@@ -79,10 +79,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     benchmark::RegisterBenchmark("PasteSpecial", BM_PasteSpecial)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("RecordPasteAlone", BM_RecordPasteAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::Initialize(&argc, argv);
-    CRealTimeCollector reporter(g_timeOf);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    RunCollecting(argc, argv, g_timeOf);
 
     std::printf("\n");
     const auto paste = g_timeOf.find("PasteSpecial"), record = g_timeOf.find("RecordPasteAlone");

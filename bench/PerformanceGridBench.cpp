@@ -4,7 +4,7 @@
 // the node cache that reads the same entries; and one column refreshed for
 // every row, with the totals, after a cell edit.
 
-#include "bench/EstimateGenerator.h"
+#include "bench/GeneratedEstimate.h"
 #include "bench/MedianTime.h"
 #include "core/XmlHelpers.h"
 #include "document/EstimateTree.h"
@@ -29,13 +29,9 @@ struct CPerformanceEstimate
 
     CPerformanceEstimate()
     {
-        XmlDocPtr dom = MakeXmlDoc();
-        if (!XmlLoadXml(dom.get(), GenerateEstimate(EstimateShape{}))) {
-            std::fprintf(stderr, "cannot load the generated estimate\n");
+        doc = LoadGeneratedEstimate(EstimateShape{});
+        if (!doc)
             return;
-        }
-        doc = std::make_unique<CVelmDoc>();
-        doc->SetDom(dom);
         tree = std::make_unique<CDomEstimateTree>(*doc);
         int n = 0;
         WalkTreeBelow(*tree, TVI_ROOT, [&](TreeItem t) {

@@ -5,7 +5,8 @@
 // directly on XML), in the same run; and adding a resource at the top of
 // that section, with its order shift. Goals: the sort within 3 times the
 // bare writes, the add under 100 ms.
-#include "bench/CatalogGenerator.h"
+#include "bench/BenchDatabase.h"
+#include "bench/CatalogSetup.h"
 #include "bench/MedianTime.h"
 #include "catalog/PriceEditing.h"
 #include "core/CatalogCursor.h"
@@ -17,7 +18,6 @@
 #include "platform/Profile.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -100,47 +100,26 @@ double BareXml(const std::vector<int> &ids)
     });
 }
 
-QString PgConnection(const QString &database)
-{
-    return QStringLiteral("driver=postgresql;host=%1;port=%2;user=%3;dbname=%4")
-        .arg(qEnvironmentVariable("VELM_TEST_PG_HOST"), qEnvironmentVariable("VELM_TEST_PG_PORT"),
-             qEnvironmentVariable("VELM_TEST_PG_USER"), database);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    if (!dir.isValid())
+    if (!UseBenchProfile(dir))
         return 1;
-    SetProfileFolder(dir.path() + QStringLiteral("/profile"));
-    QDir().mkpath(dir.path() + QStringLiteral("/user"));
-    WriteProfileString(kLocalSettings, QStringLiteral("file_path_user_settings"),
-                       dir.path() + QStringLiteral("/user/"));
     WriteProfileInt(kLocalSettings, QStringLiteral("net_user_mode"), 2);
     VelmStartup();
-    g_Settings.SetVariant(CGlobalSettings::Variant::ReportServer);
 
     bool ok = true;
-    WriteProfileInt(kLocalSettings, QStringLiteral("use_sql_server"), 0);
-    CDataSource *main = g_Settings.Load(SourceLoadMain, false, true) ? g_Settings.GetSource(DataSourceMain) : nullptr;
-    if (!main || !XmlLoadXml(main->GetSettingsDom().get(), GenerateSettingsXml(kShape))) {
-        std::fprintf(stderr, "the XML source did not open\n");
+    if (!LoadXmlCatalogue(g_Settings, true, kShape, false))
         return 1;
-    }
     ok = Run("XML", BareXml) && ok;
     g_Settings.RemoveAllSources();
 
     const auto runSql = [&](const char *name, const QString &connection) {
-        WriteProfileInt(kLocalSettings, QStringLiteral("use_sql_server"), 1);
-        WriteProfileString(kLocalSettings, QStringLiteral("sql_connection_string"), connection);
-        if (!g_Settings.Load(SourceLoadMain, false, true) || !g_Settings.GetMainConnection() ||
-            !FillGeneratedTables(*g_Settings.GetMainConnection(), kShape)) {
-            std::fprintf(stderr, "the %s source did not open\n", name);
+        if (!LoadSqlCatalogue(g_Settings, connection, kShape))
             return false;
-        }
         // The generated rows carry their ids; new rows take theirs after them.
         if (g_Settings.GetMainConnection()->Dialect().Engine() == SqlEngine::PostgreSQL)
             for (const char *table : {"tblexpenses", "tblexpensesprices"})
@@ -151,14 +130,13 @@ int main(int argc, char **argv)
         g_Settings.RemoveAllSources();
         return done;
     };
-    ok = runSql("SQLite", QStringLiteral("driver=sqlite;database=") + dir.path() + QStringLiteral("/prices.sqlite")) &&
-         ok;
+    ok = runSql("SQLite", SqliteConnection(dir.path() + QStringLiteral("/prices.sqlite"))) && ok;
     if (!qEnvironmentVariableIsEmpty("VELM_TEST_PG_HOST")) {
         const QString database = QStringLiteral("velm_bench_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
         CADODatabase admin;
-        if (admin.Open(PgConnection(qEnvironmentVariable("VELM_TEST_PG_DB"))) &&
+        if (admin.Open(TestServerConnection(qEnvironmentVariable("VELM_TEST_PG_DB"))) &&
             admin.Execute(QStringLiteral("CREATE DATABASE ") + admin.Dialect().QuoteName(database))) {
-            ok = runSql("PostgreSQL", PgConnection(database)) && ok;
+            ok = runSql("PostgreSQL", TestServerConnection(database)) && ok;
             admin.Execute(QStringLiteral("DROP DATABASE IF EXISTS ") + admin.Dialect().QuoteName(database) +
                           QStringLiteral(" WITH (FORCE)"));
         }

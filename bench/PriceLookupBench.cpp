@@ -8,8 +8,8 @@
 //   finish, undo record) against recording the same change in the undo
 //   history alone.
 // Goals: both within 2 times their bare part.
-#include "bench/CatalogGenerator.h"
-#include "bench/EstimateGenerator.h"
+#include "bench/CatalogSetup.h"
+#include "bench/EstimateViewSetup.h"
 #include "bench/MedianTime.h"
 #include "catalog/PriceLookup.h"
 #include "catalog/gui/TreeDropTarget.h"
@@ -18,7 +18,6 @@
 #include "core/DataSource.h"
 #include "core/GlobalSettings.h"
 #include "core/ResourceMatching.h"
-#include "core/Startup.h"
 #include "core/XmlHelpers.h"
 #include "document/UndoHistory.h"
 #include "document/VelmDoc.h"
@@ -27,7 +26,6 @@
 #include "view/treelist/TreeListItemsCtrl.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -46,12 +44,9 @@ const CCatalogShape kShape = [] {
 
 std::unique_ptr<CVelmDoc> MakeDoc()
 {
-    XmlDocPtr dom = MakeXmlDoc();
-    if (!XmlLoadXml(dom.get(), GenerateEstimate(EstimateShape())))
-        return nullptr;
-    auto doc = std::make_unique<CVelmDoc>();
-    doc->SetDom(dom);
-    doc->RecordUndo(uaOpenDocument);
+    std::unique_ptr<CVelmDoc> doc = LoadGeneratedEstimate(EstimateShape());
+    if (doc)
+        doc->RecordUndo(uaOpenDocument);
     return doc;
 }
 
@@ -90,11 +85,7 @@ bool DropNorm()
     if (!doc)
         return false;
     CVelmView view;
-    view.resize(1000, 700);
-    view.SetDocument(doc.get());
-    view.show();
-    view.OnInitialUpdate();
-    QApplication::processEvents();
+    ShowInView(view, doc.get());
     CTreeNormativi norms;
     norms.resize(300, 500);
     norms.FillTree();
@@ -128,26 +119,12 @@ bool DropNorm()
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    if (!dir.isValid())
+    CCatalogBenchProgram<QApplication> program(argc, argv);
+    if (!program.started)
         return 1;
-    SetProfileFolder(dir.path() + QStringLiteral("/profile"));
-    QDir().mkpath(dir.path() + QStringLiteral("/user"));
-    WriteProfileString(kLocalSettings, QStringLiteral("file_path_user_settings"),
-                       dir.path() + QStringLiteral("/user/"));
-    VelmStartup();
-    g_Settings.SetVariant(CGlobalSettings::Variant::ReportServer);
-    WriteProfileInt(kLocalSettings, QStringLiteral("use_sql_server"), 0);
     WriteProfileInt(kLocalSettings, QStringLiteral("net_user_mode"), 2);
-    CDataSource *main = g_Settings.Load(SourceLoadMain, false, true) ? g_Settings.GetSource(DataSourceMain) : nullptr;
-    if (!main || !XmlLoadXml(main->GetSettingsDom().get(), GenerateSettingsXml(kShape)) ||
-        !XmlLoadXml(main->GetCatalogDom().get(), GenerateNormsXml(kShape))) {
-        std::fprintf(stderr, "the XML source did not open\n");
+    if (!LoadXmlCatalogue(g_Settings, true, kShape))
         return 1;
-    }
     CTreeDropTarget::RegisterDropHandlers();
     const bool ok = FillPrices() && DropNorm();
     g_Settings.RemoveAllSources();

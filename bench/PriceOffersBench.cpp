@@ -3,7 +3,7 @@
 // attributes of the works and their offers, and one written price with its
 // categories summed again.
 
-#include "bench/EstimateGenerator.h"
+#include "bench/GeneratedEstimate.h"
 #include "core/XmlHelpers.h"
 #include "docdialogs/PriceOffersData.h"
 #include "document/EstimateTree.h"
@@ -28,22 +28,12 @@ struct OffersBench
     {
         EstimateShape shape; // 5,000 works in 200 categories
         shape.offersPerWork = 3;
-        XmlDocPtr dom = MakeXmlDoc();
-        if (!XmlLoadXml(dom.get(), GenerateEstimate(shape))) {
-            std::fprintf(stderr, "cannot load the generated estimate\n");
+        doc = LoadGeneratedEstimate(shape);
+        if (!doc)
             return;
-        }
-        doc = std::make_unique<CVelmDoc>();
-        doc->SetDom(dom);
         tree = std::make_unique<CDomEstimateTree>(*doc);
         model.Attach(doc.get(), nullptr, tree.get());
-        // A work in the middle of the estimate.
-        TreeItem category = tree->GetChildItem(TVI_ROOT);
-        for (int i = 0; i < 100 && tree->GetNextSiblingItem(category); ++i)
-            category = tree->GetNextSiblingItem(category);
-        work = tree->GetChildItem(category);
-        for (int i = 0; i < 12 && tree->GetNextSiblingItem(work); ++i)
-            work = tree->GetNextSiblingItem(work);
+        work = MiddleWorkItem(*tree);
     }
 };
 

@@ -3,43 +3,28 @@
 // each) in the XML documents: every record names a catalogue resource by
 // its code and carries a price of its own, so each is looked up. Goal:
 // under 2 s.
-#include "bench/CatalogGenerator.h"
+#include "bench/CatalogSetup.h"
 #include "bench/EstimateGenerator.h"
 #include "bench/MedianTime.h"
 #include "core/DataSource.h"
 #include "core/GlobalSettings.h"
-#include "core/Startup.h"
 #include "core/XmlHelpers.h"
 #include "exchange/gui/PriceSyncDlg.h"
 #include "platform/Profile.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QTemporaryDir>
 #include <cstdio>
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    if (!dir.isValid())
+    CCatalogBenchProgram<QApplication> program(argc, argv);
+    if (!program.started)
         return 1;
-    SetProfileFolder(dir.path() + QStringLiteral("/profile"));
-    QDir().mkpath(dir.path() + QStringLiteral("/user"));
-    WriteProfileString(kLocalSettings, QStringLiteral("file_path_user_settings"), dir.path() + QStringLiteral("/user/"));
-    VelmStartup();
-    g_Settings.SetVariant(CGlobalSettings::Variant::ReportServer);
-    WriteProfileInt(kLocalSettings, QStringLiteral("use_sql_server"), 0);
     WriteProfileInt(kLocalSettings, QStringLiteral("net_user_mode"), 2);
     const CCatalogShape shape;
-    CDataSource *main = g_Settings.Load(SourceLoadMain, false, true) ? g_Settings.GetSource(DataSourceMain) : nullptr;
-    if (!main || !XmlLoadXml(main->GetSettingsDom().get(), GenerateSettingsXml(shape)) ||
-        !XmlLoadXml(main->GetCatalogDom().get(), GenerateNormsXml(shape))) {
-        std::fprintf(stderr, "the XML source did not open\n");
+    if (!LoadXmlCatalogue(g_Settings, true, shape))
         return 1;
-    }
     pugi::xml_document estimate;
     if (!XmlLoadXml(&estimate, GenerateEstimate(EstimateShape())))
         return 1;

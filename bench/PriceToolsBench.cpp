@@ -7,8 +7,8 @@
 // rows and writes one row each in one transaction (goal within 3 times), and
 // selecting the largest group in the price database dialog by cost, rows
 // and totals (goal under 300 ms). Offscreen.
-#include "bench/CatalogGenerator.h"
-#include "bench/EstimateGenerator.h"
+#include "bench/CatalogSetup.h"
+#include "bench/EstimateViewSetup.h"
 #include "bench/MedianTime.h"
 #include "catalog/EstimateByCost.h"
 #include "catalog/PriceGroupChange.h"
@@ -19,7 +19,6 @@
 #include "core/DataSource.h"
 #include "core/GlobalSettings.h"
 #include "core/ResourceMatching.h"
-#include "core/Startup.h"
 #include "core/XmlHelpers.h"
 #include "document/VelmDoc.h"
 #include "platform/AdoDatabase.h"
@@ -30,7 +29,6 @@
 #include "view/VelmView.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -47,12 +45,7 @@ std::unique_ptr<CVelmDoc> Estimate(int works)
     EstimateShape shape;
     shape.works = works;
     shape.categories = works / 25;
-    XmlDocPtr dom = MakeXmlDoc();
-    if (!XmlLoadXml(dom.get(), GenerateEstimate(shape)))
-        return nullptr;
-    auto doc = std::make_unique<CVelmDoc>();
-    doc->SetDom(dom);
-    return doc;
+    return LoadGeneratedEstimate(shape);
 }
 
 bool Grouping()
@@ -140,13 +133,8 @@ bool Recalc(const QString &folder)
     shape.resourcesPerSection = 5000;
     shape.normFolders = 1;
     shape.normsPerFolder = 1;
-    g_Settings.SetVariant(CGlobalSettings::Variant::ReportServer);
-    WriteProfileInt(kLocalSettings, QStringLiteral("use_sql_server"), 1);
     WriteProfileInt(kLocalSettings, QStringLiteral("net_user_mode"), 2);
-    WriteProfileString(kLocalSettings, QStringLiteral("sql_connection_string"),
-                       QStringLiteral("driver=sqlite;database=") + folder + QStringLiteral("/catalog.sqlite"));
-    if (!g_Settings.Load(SourceLoadMain, false, true) || !g_Settings.GetMainConnection() ||
-        !FillGeneratedTables(*g_Settings.GetMainConnection(), shape))
+    if (!LoadSqlCatalogue(g_Settings, SqliteConnection(folder + QStringLiteral("/catalog.sqlite")), shape))
         return false;
     CDataSource *source = g_Settings.GetSource(DataSourceMain);
     // The generated sections hold every kind in turn; the materials one.
@@ -182,11 +170,7 @@ bool SelectGroup()
     if (!doc)
         return false;
     CVelmView view;
-    view.resize(1000, 700);
-    view.SetDocument(doc.get());
-    view.show();
-    view.OnInitialUpdate();
-    QApplication::processEvents();
+    ShowInView(view, doc.get());
     CPricesDlg dialog(1, 64, 0, &view);
     dialog.show();
     QApplication::processEvents();
@@ -222,13 +206,8 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    if (!dir.isValid())
+    if (!StartOnBenchProfile(dir))
         return 1;
-    SetProfileFolder(dir.path() + QStringLiteral("/profile"));
-    QDir().mkpath(dir.path() + QStringLiteral("/user"));
-    WriteProfileString(kLocalSettings, QStringLiteral("file_path_user_settings"),
-                       dir.path() + QStringLiteral("/user/"));
-    VelmStartup();
     bool ok = Grouping();
     ok = Preview() && ok;
     ok = Recalc(dir.path()) && ok;

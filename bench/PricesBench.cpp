@@ -7,7 +7,7 @@
 // Goals: the dialog under 300 ms, the expansion under 100 ms and within
 // 3 times the walk. A read-only user's expansion writes nothing, so its
 // run shows the fill without the stored expansion.
-#include "bench/CatalogGenerator.h"
+#include "bench/CatalogSetup.h"
 #include "bench/MedianTime.h"
 #include "catalog/PricesDialogRules.h"
 #include "catalog/gui/PricesDlg.h"
@@ -15,7 +15,6 @@
 #include "core/CatalogCursor.h"
 #include "core/DataSource.h"
 #include "core/GlobalSettings.h"
-#include "core/Startup.h"
 #include "core/TreeItemKinds.h"
 #include "core/XmlHelpers.h"
 #include "platform/Profile.h"
@@ -23,7 +22,6 @@
 #include "platform/StringTable.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -98,52 +96,32 @@ bool Run(const char *name)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    if (!dir.isValid())
+    CCatalogBenchProgram<QApplication> program(argc, argv);
+    if (!program.started)
         return 1;
-    SetProfileFolder(dir.path() + QStringLiteral("/profile"));
-    QDir().mkpath(dir.path() + QStringLiteral("/user"));
-    WriteProfileString(kLocalSettings, QStringLiteral("file_path_user_settings"),
-                       dir.path() + QStringLiteral("/user/"));
-    VelmStartup();
+    const QTemporaryDir &dir = program.dir;
 
     // Network user mode 2 stores each expansion; mode 1 (read-only) does
     // not, which shows the level's fill alone.
     const auto loadXml = [&](int netUserMode) {
-        g_Settings.SetVariant(CGlobalSettings::Variant::ReportServer);
-        WriteProfileInt(kLocalSettings, QStringLiteral("use_sql_server"), 0);
         WriteProfileInt(kLocalSettings, QStringLiteral("net_user_mode"), netUserMode);
-        CDataSource *main =
-            g_Settings.Load(SourceLoadMain, false, true) ? g_Settings.GetSource(DataSourceMain) : nullptr;
-        return main && XmlLoadXml(main->GetSettingsDom().get(), GenerateSettingsXml(kShape)) &&
-               XmlLoadXml(main->GetCatalogDom().get(), GenerateNormsXml(kShape));
+        return LoadXmlCatalogue(g_Settings, true, kShape) != nullptr;
     };
     const auto loadSql = [&](int netUserMode, bool fill) {
-        g_Settings.SetVariant(CGlobalSettings::Variant::ReportServer);
-        WriteProfileInt(kLocalSettings, QStringLiteral("use_sql_server"), 1);
         WriteProfileInt(kLocalSettings, QStringLiteral("net_user_mode"), netUserMode);
-        WriteProfileString(kLocalSettings, QStringLiteral("sql_connection_string"),
-                           QStringLiteral("driver=sqlite;database=") + dir.path() + QStringLiteral("/catalog.sqlite"));
-        return g_Settings.Load(SourceLoadMain, false, true) && g_Settings.GetMainConnection() &&
-               (!fill || FillGeneratedTables(*g_Settings.GetMainConnection(), kShape));
+        return LoadSqlCatalogue(g_Settings, SqliteConnection(dir.path() + QStringLiteral("/catalog.sqlite")), kShape,
+                                fill);
     };
     bool ok = true;
     for (const int mode : {2, 1}) {
-        if (!loadXml(mode)) {
-            std::fprintf(stderr, "the XML source did not open\n");
+        if (!loadXml(mode))
             return 1;
-        }
         ok = Run(mode == 2 ? "XML" : "XML, read-only user") && ok;
         g_Settings.RemoveAllSources();
     }
     for (const int mode : {2, 1}) {
-        if (!loadSql(mode, mode == 2)) {
-            std::fprintf(stderr, "the SQLite source did not open\n");
+        if (!loadSql(mode, mode == 2))
             return 1;
-        }
         ok = Run(mode == 2 ? "SQLite" : "SQLite, read-only user") && ok;
         g_Settings.RemoveAllSources();
     }

@@ -7,7 +7,8 @@
 #include "actualcost/DeFactoTreeItem.h"
 #include "actualcost/ProcurementModel.h"
 #include "bench/ActualCostGenerator.h"
-#include "bench/BenchDatabase.h"
+#include "bench/BenchMain.h"
+#include "bench/Fixtures.h"
 #include "platform/AdoDatabase.h"
 
 #include <QCoreApplication>
@@ -22,27 +23,17 @@ namespace {
 constexpr int kKinds[] = {32, 64, 128, 256};
 constexpr int kVisibleRows = 40;
 
-struct Fixture
+struct Fixture : CFixtureDatabase
 {
-    CBenchDatabase scratch;
-    CADODatabase db;
     int doc = 0;
     int orders = 0;
     // The group rows in the alphabetical order of the tree, and the
     // resources each stands for.
     std::vector<int> rows;
     std::vector<std::vector<int>> members;
-    bool ready = false;
 
     explicit Fixture(bool postgres)
     {
-        QString connection = scratch.Create(postgres);
-        if (connection.isEmpty())
-            return;
-        if (!db.Open(connection)) {
-            std::fprintf(stderr, "no database\n");
-            return;
-        }
         ActualCostShape shape;
         shape.objects = 1;
         shape.estimate = {20, 1000, 5, 0, 3};
@@ -50,10 +41,8 @@ struct Fixture
         shape.partners = 50;
         shape.materials = 1000;
         shape.employees = 10;
-        if (const QString error = GenerateActualCost(db, shape); !error.isEmpty()) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
+        if (!Generate(postgres, shape))
             return;
-        }
         // The generator draws names from a short list: spread them over a
         // thousand names per kind, a few resources each, as an estimate has.
         if (!db.Execute(QStringLiteral("UPDATE [tblDocsItemsExpenses] SET [name_clx] = [name_clx] || ' ' || "
@@ -92,36 +81,16 @@ struct Fixture
         std::fprintf(stderr, "%zu group rows of %zu resources, %d orders\n", rows.size(), resources, orders);
         ready = rows.size() > size_t(2 * kVisibleRows);
     }
-    ~Fixture()
-    {
-        db.Close();
-    }
 };
 
-std::unique_ptr<Fixture> g_fixtures[2];
-
-Fixture *Data(bool postgres)
-{
-    std::unique_ptr<Fixture> &fixture = g_fixtures[postgres ? 1 : 0];
-    if (!fixture)
-        fixture = std::make_unique<Fixture>(postgres);
-    return fixture->ready ? fixture.get() : nullptr;
-}
-
-bool Skip(benchmark::State &state, Fixture *f)
-{
-    if (f)
-        return false;
-    state.SkipWithError("no database");
-    return true;
-}
+CFixtures<Fixture> g_fixtures;
 
 // The alphabetical view's rows: each group of the four kinds read and made
 // into its record with the placeholder below it.
 void AlphabeticalFill(benchmark::State &state)
 {
-    Fixture *f = Data(state.range(0) != 0);
-    if (Skip(state, f))
+    Fixture *f = g_fixtures.For(state);
+    if (!f)
         return;
     for (auto _ : state) {
         std::vector<std::unique_ptr<CDeFactoTreeItem>> records;
@@ -149,8 +118,8 @@ BENCHMARK(AlphabeticalFill)->Arg(0)->Arg(1)->ArgName("postgres")->Unit(benchmark
 // accounted quantity, as the list shows them.
 void ScrollStep(benchmark::State &state)
 {
-    Fixture *f = Data(state.range(0) != 0);
-    if (Skip(state, f))
+    Fixture *f = g_fixtures.For(state);
+    if (!f)
         return;
     size_t first = 0;
     for (auto _ : state) {
@@ -175,8 +144,8 @@ BENCHMARK(ScrollStep)->Arg(0)->Arg(1)->ArgName("postgres")->Unit(benchmark::kMil
 // the resources the same 40 rows stand for, their ids known beforehand.
 void BareAggregate(benchmark::State &state)
 {
-    Fixture *f = Data(state.range(0) != 0);
-    if (Skip(state, f))
+    Fixture *f = g_fixtures.For(state);
+    if (!f)
         return;
     size_t first = 0;
     for (auto _ : state) {
@@ -214,13 +183,7 @@ BENCHMARK(BareAggregate)->Arg(0)->Arg(1)->ArgName("postgres")->Unit(benchmark::k
 
 int main(int argc, char **argv)
 {
-    // The database drivers need an application object.
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // The scratch server database is dropped while the drivers are there.
-    for (std::unique_ptr<Fixture> &fixture : g_fixtures)
-        fixture.reset();
-    return 0;
+    // The database drivers need an application object; the scratch server
+    // database is dropped while they are there.
+    return RunBenchmarksUnder<QCoreApplication>(argc, argv, [] { g_fixtures.Reset(); });
 }

@@ -3,6 +3,7 @@
 // loop with nothing waiting, in the same run: the popup's share must stay
 // small (goal: at most twice the bare loop), and its caption changes only
 // with the percentage (100 times).
+#include "bench/TimeCollector.h"
 #include "shell/ProgressPopup.h"
 
 #include <QApplication>
@@ -41,19 +42,6 @@ void BM_StepAndPump(benchmark::State &state)
 
 std::map<std::string, double> g_timeOf;
 
-class CCollect : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (!run.error_occurred && run.iterations > 0 && run.run_type == Run::RT_Iteration)
-                g_timeOf[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -68,10 +56,7 @@ int main(int argc, char **argv)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->Iterations(5);
-    benchmark::Initialize(&argc, argv);
-    CCollect reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    RunCollecting(argc, argv, g_timeOf, CRealTimeCollector::Key::Registered);
 
     const auto bare = g_timeOf.find("BarePump/100000"), popup = g_timeOf.find("StepAndPump/100000");
     if (bare != g_timeOf.end() && popup != g_timeOf.end())

@@ -2,6 +2,7 @@
 // numeric and a text column, against loading the same rows bare through the
 // recordset. SQLite always; PostgreSQL when the throwaway server of
 // scripts/postgres.sh runs (VELM_TEST_PG_HOST). Offscreen.
+#include "bench/BenchDatabase.h"
 #include "core/DatabaseSchema.h"
 #include "docdialogs/RecordStore.h"
 #include "docdialogs/RecordsBrowserDlg.h"
@@ -10,7 +11,6 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
-#include <QUuid>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
@@ -19,31 +19,14 @@ namespace {
 
 constexpr int kCustomers = 2000;
 
-QString PgConnection(const QString &database)
-{
-    return QStringLiteral("driver=postgresql;host=%1;port=%2;user=%3;dbname=%4")
-        .arg(qEnvironmentVariable("VELM_TEST_PG_HOST"), qEnvironmentVariable("VELM_TEST_PG_PORT"),
-             qEnvironmentVariable("VELM_TEST_PG_USER"), database);
-}
-
 // One database with the customers, kept for every run of an engine.
 class CCustomersDatabase
 {
 public:
     explicit CCustomersDatabase(SqlEngine engine)
     {
-        QString connection;
-        if (engine == SqlEngine::PostgreSQL) {
-            m_pgName = QStringLiteral("velm_bench_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
-            CADODatabase admin;
-            if (!admin.Open(PgConnection(qEnvironmentVariable("VELM_TEST_PG_DB"))) ||
-                !admin.Execute(QStringLiteral("CREATE DATABASE ") + admin.Dialect().QuoteName(m_pgName)))
-                return;
-            connection = PgConnection(m_pgName);
-        } else {
-            connection = QStringLiteral("driver=sqlite;database=") + m_dir.path() + QStringLiteral("/c.sqlite");
-        }
-        if (!db.Open(connection) || !EnsureSchema(db))
+        const QString connection = m_scratch.Create(engine == SqlEngine::PostgreSQL);
+        if (connection.isEmpty() || !db.Open(connection) || !EnsureSchema(db))
             return;
         db.BeginTransaction();
         for (int i = 0; i < kCustomers; ++i) {
@@ -57,23 +40,12 @@ public:
         }
         ready = db.CommitTransaction();
     }
-    ~CCustomersDatabase()
-    {
-        db.Close();
-        if (m_pgName.isEmpty())
-            return;
-        CADODatabase admin;
-        if (admin.Open(PgConnection(qEnvironmentVariable("VELM_TEST_PG_DB"))))
-            admin.Execute(QStringLiteral("DROP DATABASE IF EXISTS ") + admin.Dialect().QuoteName(m_pgName) +
-                          QStringLiteral(" WITH (FORCE)"));
-    }
+    ~CCustomersDatabase() { db.Close(); }
 
+    // Dropped after the connection closes.
+    CBenchDatabase m_scratch;
     CADODatabase db;
     bool ready = false;
-
-private:
-    QTemporaryDir m_dir;
-    QString m_pgName;
 };
 
 std::unique_ptr<CCustomersDatabase> g_databases[2];

@@ -5,34 +5,24 @@
 // when VELM_TEST_PG_HOST names it.
 #include "actualcost/ReportBudget.h"
 #include "bench/ActualCostGenerator.h"
-#include "bench/BenchDatabase.h"
+#include "bench/BenchMain.h"
+#include "bench/Fixtures.h"
 #include "core/Dates.h"
 #include "platform/AdoDatabase.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
-#include <cstdio>
 #include <memory>
 
 namespace {
 
-struct Fixture
+struct Fixture : CFixtureDatabase
 {
-    CBenchDatabase scratch;
-    CADODatabase db;
     int firstDay = 0;
     int lastDay = 0;
-    bool ready = false;
 
     explicit Fixture(bool postgres)
     {
-        QString connection = scratch.Create(postgres);
-        if (connection.isEmpty())
-            return;
-        if (!db.Open(connection)) {
-            std::fprintf(stderr, "no database\n");
-            return;
-        }
         ActualCostShape shape;
         shape.objects = 200;
         shape.estimate = {4, 40, 4, 0, 1};
@@ -44,10 +34,8 @@ struct Fixture
         shape.pprLines = 100000;
         shape.employees = 10;
         shape.timePeriods = 3;
-        if (const QString error = GenerateActualCost(db, shape); !error.isEmpty()) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
+        if (!Generate(postgres, shape))
             return;
-        }
         CADORecordset rs(&db);
         if (!rs.Open(QStringLiteral("SELECT MIN([date]) AS [a], MAX([date]) AS [b] FROM [tblPPR]"),
                      CADORecordset::openQuery) ||
@@ -56,10 +44,6 @@ struct Fixture
         rs.GetFieldValue(QStringLiteral("a"), firstDay);
         rs.GetFieldValue(QStringLiteral("b"), lastDay);
         ready = true;
-    }
-    ~Fixture()
-    {
-        db.Close();
     }
     // Three whole months from the first booked day.
     CDeFactoReportParams ThreeMonths() const
@@ -72,29 +56,13 @@ struct Fixture
     }
 };
 
-std::unique_ptr<Fixture> g_fixtures[2];
-
-Fixture *Data(bool postgres)
-{
-    std::unique_ptr<Fixture> &fixture = g_fixtures[postgres ? 1 : 0];
-    if (!fixture)
-        fixture = std::make_unique<Fixture>(postgres);
-    return fixture->ready ? fixture.get() : nullptr;
-}
-
-bool Skip(benchmark::State &state, Fixture *f)
-{
-    if (f)
-        return false;
-    state.SkipWithError("no database");
-    return true;
-}
+CFixtures<Fixture> g_fixtures;
 
 // The baseline: the booked lines summed by object in the database.
 void BareBookedSums(benchmark::State &state)
 {
-    Fixture *f = Data(state.range(0) != 0);
-    if (Skip(state, f))
+    Fixture *f = g_fixtures.For(state);
+    if (!f)
         return;
     for (auto _ : state) {
         CADORecordset rs(&f->db);
@@ -114,8 +82,8 @@ BENCHMARK(BareBookedSums)->Arg(0)->Arg(1)->ArgName("postgres")->Unit(benchmark::
 
 void RunTopLevel(benchmark::State &state, const CDeFactoReportParams &params)
 {
-    Fixture *f = Data(state.range(0) != 0);
-    if (Skip(state, f))
+    Fixture *f = g_fixtures.For(state);
+    if (!f)
         return;
     for (auto _ : state) {
         CDeFactoReportData data;
@@ -129,8 +97,8 @@ void RunTopLevel(benchmark::State &state, const CDeFactoReportParams &params)
 // The top level over three months, not split.
 void TopLevel(benchmark::State &state)
 {
-    Fixture *f = Data(state.range(0) != 0);
-    if (Skip(state, f))
+    Fixture *f = g_fixtures.For(state);
+    if (!f)
         return;
     RunTopLevel(state, f->ThreeMonths());
 }
@@ -146,8 +114,8 @@ BENCHMARK(TopLevelAllDates)->Arg(0)->Arg(1)->ArgName("postgres")->Unit(benchmark
 // The same three months split: four passes and their cells.
 void TopLevelSplit(benchmark::State &state)
 {
-    Fixture *f = Data(state.range(0) != 0);
-    if (Skip(state, f))
+    Fixture *f = g_fixtures.For(state);
+    if (!f)
         return;
     CDeFactoReportParams params = f->ThreeMonths();
     params.splitByMonths = 1;
@@ -158,8 +126,8 @@ BENCHMARK(TopLevelSplit)->Arg(0)->Arg(1)->ArgName("postgres")->Unit(benchmark::k
 // All dates, one object opened: its items under the whole filter.
 void ExpandObject(benchmark::State &state)
 {
-    Fixture *f = Data(state.range(0) != 0);
-    if (Skip(state, f))
+    Fixture *f = g_fixtures.For(state);
+    if (!f)
         return;
     CDeFactoReportParams params;
     CDeFactoReportData data;
@@ -184,13 +152,7 @@ BENCHMARK(ExpandObject)->Arg(0)->Arg(1)->ArgName("postgres")->Unit(benchmark::kM
 
 int main(int argc, char **argv)
 {
-    // The database drivers need an application object.
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // The scratch server database is dropped while the drivers are there.
-    for (std::unique_ptr<Fixture> &fixture : g_fixtures)
-        fixture.reset();
-    return 0;
+    // The database drivers need an application object; the scratch server
+    // database is dropped while they are there.
+    return RunBenchmarksUnder<QCoreApplication>(argc, argv, [] { g_fixtures.Reset(); });
 }

@@ -5,17 +5,10 @@
 // drawn in the view) under 1 s; zooming and another page count only draw
 // from the laid-out job; the export's body takes at most 1.5 x a bare loop
 // that appends the same cell texts to one string.
-#include "bench/EstimateGenerator.h"
-#include "core/DocumentKind.h"
-#include "core/XmlHelpers.h"
-#include "document/EstimateCalc.h"
-#include "document/EstimateTree.h"
-#include "document/VelmDoc.h"
-#include "platform/AppServices.h"
-#include "platform/PluginLoader.h"
+#include "bench/GeneratedEstimate.h"
+#include "bench/ReportSetup.h"
 #include "print/HtmlExport.h"
 #include "print/PrintJob.h"
-#include "print/ReportInParam.h"
 #include "records/PrintStyles.h"
 #include "shell/MultiPagePreviewView.h"
 
@@ -23,75 +16,24 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <cstdio>
 #include <memory>
 
 namespace {
 
-constexpr int kLbnReport = 10;
-constexpr int kDetailedProfile = 1;
-
-class CBenchServices : public CAppServicesScope
+struct PreviewBench : CPrintedEstimate
 {
-public:
-    explicit CBenchServices(CVelmDoc *doc) : m_doc(doc) {}
-    CDocumentBase *GetActiveDocument() override { return m_doc; }
-
-private:
-    CVelmDoc *m_doc;
-};
-
-struct PreviewBench
-{
-    EstimateShape shape{80, 2000, 5, 1};
-    std::unique_ptr<CVelmDoc> doc;
-    std::unique_ptr<CDomEstimateTree> tree;
-    CEstimateCalc calc;
-    QTemporaryDir machine;
-    std::unique_ptr<CBenchServices> services;
     QPrinter printer{QPrinter::HighResolution};
-    bool ready = false;
 
-    PreviewBench()
+    PreviewBench() : CPrintedEstimate(EstimateShape{80, 2000, 5, 1})
     {
-        XmlDocPtr dom = MakeXmlDoc();
-        if (!XmlLoadXml(dom.get(), GenerateEstimate(shape)))
-            return;
-        doc = std::make_unique<CVelmDoc>();
-        doc->SetDom(dom);
-        tree = std::make_unique<CDomEstimateTree>(*doc);
-        calc.Attach(doc.get(), tree.get());
-        calc.UpdateAllSubcontractors();
-        calc.Calculate();
-        doc->SetCalculator(&calc);
-        services = std::make_unique<CBenchServices>(doc.get());
-        CPluginLoader &loader = CPluginLoader::Instance();
-        loader.SetRegistryFile(machine.filePath(QStringLiteral("velm_machine.ini")));
-        if (!loader.RegisterServer(QStringLiteral("libVelmReportEngine.so")) ||
-            !loader.RegisterServer(QStringLiteral("VelmReport_Default.so"))) {
-            std::fprintf(stderr, "cannot register the report plug-ins: %s\n", qPrintable(loader.GetLastError()));
-            return;
-        }
-        SetPrintLayout(*doc->GetDom(), pkDocument, kLbnReport, kDetailedProfile, false);
-        g_nPrintKind = pkDocument;
         // As the print view prepares the preview's printer.
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setPageOrientation(QPageLayout::Landscape);
         printer.setFullPage(true);
         printer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        ready = true;
     }
 
-    std::unique_ptr<CPrintJob> BuildJob()
-    {
-        auto job = std::make_unique<CPrintJob>();
-        job->Setup(printer);
-        if (!job->Build(*doc->GetDom()))
-            return nullptr;
-        job->Paginate();
-        job->ReplacePlaceholders(*doc->GetDom());
-        return job;
-    }
+    std::unique_ptr<CPrintJob> BuildJob() { return BuildDocumentJob(*doc, printer); }
 };
 
 PreviewBench &Bench()

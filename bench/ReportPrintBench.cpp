@@ -7,18 +7,13 @@
 // Goals: the first preview page (report build, pagination, page 1 on an
 // image) under 1 s; the whole PDF within 3 x the full calculation plus
 // 1.5 x the bare loop.
-#include "bench/EstimateGenerator.h"
-#include "core/DocumentKind.h"
+#include "bench/CalcMeasures.h"
+#include "bench/GeneratedEstimate.h"
+#include "bench/ReportSetup.h"
+#include "bench/TimeCollector.h"
 #include "core/Numbers.h"
-#include "core/XmlHelpers.h"
-#include "document/EstimateCalc.h"
-#include "document/EstimateTree.h"
-#include "document/VelmDoc.h"
-#include "platform/AppServices.h"
-#include "platform/PluginLoader.h"
 #include "print/MeasureContext.h"
 #include "print/PrintJob.h"
-#include "print/ReportInParam.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -33,59 +28,12 @@
 
 namespace {
 
-constexpr int kDpi = 1200;
-constexpr int kLbnReport = 10;
-constexpr int kDetailedProfile = 1;
+constexpr int kDpi = kPdfDpi;
 
 // The generated estimate is the active document, with its calculator.
-class CBenchServices : public CAppServicesScope
+struct PrintBench : CPrintedEstimate
 {
-public:
-    explicit CBenchServices(CVelmDoc *doc) : m_doc(doc) {}
-    CDocumentBase *GetActiveDocument() override { return m_doc; }
-
-private:
-    CVelmDoc *m_doc;
-};
-
-struct PrintBench
-{
-    EstimateShape shape{80, 2000, 5, 1};
-    std::unique_ptr<CVelmDoc> doc;
-    std::unique_ptr<CDomEstimateTree> tree;
-    CEstimateCalc calc;
-    QTemporaryDir machine;
-    std::unique_ptr<CBenchServices> services;
-    bool ready = false;
-
-    PrintBench()
-    {
-        XmlDocPtr dom = MakeXmlDoc();
-        if (!XmlLoadXml(dom.get(), GenerateEstimate(shape))) {
-            std::fprintf(stderr, "cannot load the generated estimate\n");
-            return;
-        }
-        doc = std::make_unique<CVelmDoc>();
-        doc->SetDom(dom);
-        tree = std::make_unique<CDomEstimateTree>(*doc);
-        calc.Attach(doc.get(), tree.get());
-        calc.UpdateAllSubcontractors();
-        calc.Calculate();
-        doc->SetCalculator(&calc);
-        services = std::make_unique<CBenchServices>(doc.get());
-
-        // The engine and the plug-in registered into a file of the bench's own.
-        CPluginLoader &loader = CPluginLoader::Instance();
-        loader.SetRegistryFile(machine.filePath(QStringLiteral("velm_machine.ini")));
-        if (!loader.RegisterServer(QStringLiteral("libVelmReportEngine.so")) ||
-            !loader.RegisterServer(QStringLiteral("VelmReport_Default.so"))) {
-            std::fprintf(stderr, "cannot register the report plug-ins: %s\n", qPrintable(loader.GetLastError()));
-            return;
-        }
-        SetPrintLayout(*doc->GetDom(), pkDocument, kLbnReport, kDetailedProfile, false);
-        g_nPrintKind = pkDocument;
-        ready = true;
-    }
+    PrintBench() : CPrintedEstimate(EstimateShape{80, 2000, 5, 1}) {}
 };
 
 PrintBench &Bench()
@@ -94,43 +42,12 @@ PrintBench &Bench()
     return bench;
 }
 
-// A4 landscape at 1200 dpi, all of it printable (a PDF).
-CPrintDeviceInfo Device()
-{
-    CPrintDeviceInfo device;
-    device.dpiX = device.dpiY = kDpi;
-    device.horzRes = device.physicalWidth = 14031;
-    device.vertRes = device.physicalHeight = 9921;
-    return device;
-}
-
-QImage &StandIn()
-{
-    static QImage image = [] {
-        QImage i(8, 8, QImage::Format_RGB32);
-        i.setDotsPerMeterX(qRound(kDpi / 0.0254));
-        i.setDotsPerMeterY(qRound(kDpi / 0.0254));
-        return i;
-    }();
-    return image;
-}
-
-// The job built through the engine and paginated; null when it failed.
+// The job built through the engine and paginated on a PDF page; null when
+// it failed.
 std::unique_ptr<CPrintJob> BuildJob(PrintBench &b)
 {
-    auto job = std::make_unique<CPrintJob>();
-    job->Setup(Device(), &StandIn());
-    if (!job->Build(*b.doc->GetDom()))
-        return nullptr;
-    job->Paginate();
-    job->ReplacePlaceholders(*b.doc->GetDom());
-    return job;
-}
-
-void StartPdf(QPdfWriter &pdf)
-{
-    pdf.setResolution(kDpi);
-    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
+    static QImage standIn = MetricsImage(kDpi);
+    return BuildDocumentJob(*b.doc, PdfPageDevice(), &standIn);
 }
 
 // Every item's blocks, every record's unit prices and the total lines,
@@ -140,11 +57,7 @@ void BM_FullCalculation(benchmark::State &state)
     PrintBench &b = Bench();
     if (!b.ready)
         return state.SkipWithError("no estimate or no plug-ins");
-    for (auto _ : state) {
-        b.calc.InvalidateAll(CEstimateCalc::kPlainMode);
-        b.calc.Calculate();
-        benchmark::DoNotOptimize(b.calc.FindTotalLine(tlkGrandTotal));
-    }
+    MeasureFullCalculation(state, b.calc);
 }
 
 // What the preview waits for: the report built, paginated, and page 1 on
@@ -188,7 +101,7 @@ void BM_WholePdf(benchmark::State &state)
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter pdf(&buffer);
-        StartPdf(pdf);
+        StartPdfPage(pdf);
         QPainter painter(&pdf);
         for (int page = 1; page <= job->GetPageCount(); ++page) {
             if (page > 1)
@@ -219,7 +132,7 @@ void BM_BareLoop(benchmark::State &state)
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter pdf(&buffer);
-        StartPdf(pdf);
+        StartPdfPage(pdf);
         QPainter painter(&pdf);
         // Strip by strip, as the job prints a table wider than the page.
         bool first = true;
@@ -261,25 +174,6 @@ void BM_BareLoop(benchmark::State &state)
 
 std::map<std::string, double> g_timeOf;
 
-class CCollect : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            if (!run.error_occurred && run.iterations > 0 &&
-                (run.run_type != Run::RT_Aggregate || run.aggregate_name == "median"))
-                g_timeOf[run.run_name.str()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
-double TimeOf(const char *name)
-{
-    const auto it = g_timeOf.find(name);
-    return it == g_timeOf.end() ? 0 : it->second;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -292,15 +186,12 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("FirstPreviewPage", BM_FirstPreviewPage)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("WholePdf", BM_WholePdf)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("BareLoop", BM_BareLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::Initialize(&argc, argv);
-    CCollect reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    RunCollecting(argc, argv, g_timeOf, CRealTimeCollector::Key::WholeName);
 
-    const double calculation = TimeOf("FullCalculation/real_time");
-    const double firstPage = TimeOf("FirstPreviewPage/real_time");
-    const double whole = TimeOf("WholePdf/real_time");
-    const double bare = TimeOf("BareLoop/real_time");
+    const double calculation = TimeOf(g_timeOf, "FullCalculation/real_time");
+    const double firstPage = TimeOf(g_timeOf, "FirstPreviewPage/real_time");
+    const double whole = TimeOf(g_timeOf, "WholePdf/real_time");
+    const double bare = TimeOf(g_timeOf, "BareLoop/real_time");
     std::printf("\n");
     if (firstPage > 0)
         std::printf("First preview page: %.0f ms (goal: under 1000 ms)\n", firstPage);

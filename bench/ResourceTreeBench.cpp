@@ -7,7 +7,8 @@
 #include "actualcost/ResourceTreeModel.h"
 #include "actualcost/gui/DeFactoResourceTree.h"
 #include "bench/ActualCostGenerator.h"
-#include "bench/BenchDatabase.h"
+#include "bench/BenchMain.h"
+#include "bench/Fixtures.h"
 #include "platform/AdoDatabase.h"
 #include "view/treelist/TreeListCtrl.h"
 #include "view/treelist/TreeListItemsCtrl.h"
@@ -19,23 +20,15 @@
 
 namespace {
 
-struct Fixture
+struct Fixture : CFixtureDatabase
 {
-    CBenchDatabase scratch;
-    CADODatabase db;
     int doc = 0;
     int section = 0;
     int resources = 0;
     int accounts = 0;
-    bool ready = false;
 
     explicit Fixture(bool postgres)
     {
-        QString connection = scratch.Create(postgres);
-        if (connection.isEmpty())
-            return;
-        if (!db.Open(connection))
-            return;
         ActualCostShape shape;
         shape.objects = 1;
         shape.estimate = {1, 250, 8, 0, 3};
@@ -47,10 +40,8 @@ struct Fixture
         shape.pprLines = 100000;
         shape.employees = 0;
         shape.timePeriods = 0;
-        if (const QString error = GenerateActualCost(db, shape); !error.isEmpty()) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
+        if (!Generate(postgres, shape))
             return;
-        }
         // Every resource its own name, the names spread over the 50 accounts.
         if (!db.Execute(QStringLiteral("UPDATE [tblDocsItemsExpenses] SET [name_clx]='Resurss ' || CAST([id] AS TEXT)")) ||
             !db.Execute(QStringLiteral("DELETE FROM [tblAccounts]")))
@@ -103,26 +94,18 @@ struct Fixture
         resources = int(best) - 14;
         ready = section != 0;
     }
-    ~Fixture()
-    {
-        db.Close();
-    }
 };
 
-std::unique_ptr<Fixture> g_fixtures[2];
+CFixtures<Fixture> g_fixtures;
 
 Fixture *Data(benchmark::State &state)
 {
-    std::unique_ptr<Fixture> &fixture = g_fixtures[state.range(0) != 0 ? 1 : 0];
+    Fixture *fixture = g_fixtures.For(state);
     if (!fixture)
-        fixture = std::make_unique<Fixture>(state.range(0) != 0);
-    if (!fixture->ready) {
-        state.SkipWithError("no database");
         return nullptr;
-    }
     state.counters["resources"] = fixture->resources;
     state.counters["accounts"] = fixture->accounts;
-    return fixture.get();
+    return fixture;
 }
 
 // The baseline: the booked sums per resource name of the object, one query.
@@ -187,11 +170,5 @@ BENCHMARK(Fill)->Arg(0)->Arg(1)->ArgName("postgres")->Unit(benchmark::kMilliseco
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    for (std::unique_ptr<Fixture> &fixture : g_fixtures)
-        fixture.reset();
-    return 0;
+    return RunBenchmarksUnder<QApplication>(argc, argv, [] { g_fixtures.Reset(); });
 }

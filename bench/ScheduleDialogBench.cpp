@@ -3,7 +3,7 @@
 // page rebuilt in both lists, one timeline page painted, and a category's
 // days set with its reschedule.
 
-#include "bench/EstimateGenerator.h"
+#include "bench/GeneratedEstimate.h"
 #include "core/Dates.h"
 #include "core/XmlHelpers.h"
 #include "document/VelmDoc.h"
@@ -32,18 +32,15 @@ struct ScheduleSetup
     {
         EstimateShape shape;
         shape.categories = 100;
-        XmlDocPtr dom = MakeXmlDoc();
-        if (!XmlLoadXml(dom.get(), GenerateEstimate(shape))) {
-            std::fprintf(stderr, "cannot load the generated estimate\n");
+        doc = LoadGeneratedEstimate(shape, [](pugi::xml_document &dom) {
+            CScheduleSettings settings;
+            settings.date_start = DayNumber(QDate(2024, 1, 1));
+            settings.date_end = settings.date_start + 365;
+            settings.generate = 1;
+            settings.Save(dom);
+        });
+        if (!doc)
             return;
-        }
-        CScheduleSettings settings;
-        settings.date_start = DayNumber(QDate(2024, 1, 1));
-        settings.date_end = settings.date_start + 365;
-        settings.generate = 1;
-        settings.Save(*dom);
-        doc = std::make_unique<CVelmDoc>();
-        doc->SetDom(dom);
         dialog = std::make_unique<CScheduleDlg>(doc.get());
         dialog->resize(1600, 900);
         if (!dialog->OnInitDialog()) {

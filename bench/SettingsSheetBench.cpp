@@ -2,9 +2,8 @@
 // time from the call until the sheet shows its first page (14 pages), as
 // the user waits for it.
 
+#include "bench/ActiveDocumentScope.h"
 #include "bench/EstimateViewSetup.h"
-#include "platform/AppServices.h"
-#include "platform/MessageBox.h"
 #include "platform/StringIds.h"
 #include "settings/SettingsSheet.h"
 
@@ -17,22 +16,14 @@
 
 namespace {
 
-class CBenchServices : public CAppServicesScope
-{
-public:
-    CDocumentBase *GetActiveDocument() override { return m_doc; }
-    XmlDocPtr GetActiveXml() override { return m_doc ? m_doc->GetDom() : nullptr; }
-    int ShowMessage(const QString &, const QString &, unsigned type) override { return DefaultAnswer(type); }
-    CDocumentBase *m_doc = nullptr;
-};
-
 void BM_DocumentSheetShown(benchmark::State &state)
 {
-    CBenchServices services;
+    // Messages answer themselves; the active document is the estimate.
+    CUnattendedDocumentScope services(nullptr, true);
     std::unique_ptr<CVelmDoc> doc = MakeLargeEstimate();
     if (!doc)
         return state.SkipWithError("no estimate");
-    services.m_doc = doc.get();
+    services.SetDocument(doc.get());
     for (auto _ : state) {
         QElapsedTimer timer;
         double shown = 0;

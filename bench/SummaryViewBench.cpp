@@ -3,7 +3,7 @@
 // cache) against filling the rows from part data already read. The ratio
 // comes last.
 
-#include "bench/EstimateGenerator.h"
+#include "bench/EstimateViewSetup.h"
 #include "bench/TimeCollector.h"
 #include "core/XmlHelpers.h"
 #include "docdialogs/VelmViewMultiple.h"
@@ -44,11 +44,7 @@ struct CSetup
         doc = std::make_unique<CVelmDoc>();
         doc->SetDom(dom);
         view = std::make_unique<CVelmViewMultiple>();
-        view->resize(900, 500);
-        view->SetDocument(doc.get());
-        view->show();
-        view->OnInitialUpdate();
-        QApplication::processEvents();
+        ShowInView(*view, doc.get(), QSize(900, 500));
         rows = ReadSummaryParts(dom->child("data_file"), view->GetPartCache());
     }
 };
@@ -91,11 +87,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     benchmark::RegisterBenchmark("FillRows", BM_FillRows)->Unit(benchmark::kMicrosecond)->UseRealTime();
     benchmark::RegisterBenchmark("RefreshAfterMove", BM_RefreshAfterMove)->Unit(benchmark::kMicrosecond)->UseRealTime();
-    benchmark::Initialize(&argc, argv);
     std::map<std::string, double> times;
-    CRealTimeCollector reporter(times);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    RunCollecting(argc, argv, times);
     g_setup.reset();
     if (times.count("FillRows") && times.count("RefreshAfterMove") && times["FillRows"] > 0)
         std::printf("\n%-58s %.2f (goal: at most 1.2)\n",

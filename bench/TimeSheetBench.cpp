@@ -9,7 +9,8 @@
 #include "actualcost/PeriodGenerator.h"
 #include "actualcost/TimeSheetModel.h"
 #include "actualcost/gui/DeFactoTimeTableDlg.h"
-#include "bench/BenchDatabase.h"
+#include "bench/ActualCostGenerator.h"
+#include "bench/Fixtures.h"
 #include "core/DatabaseSchema.h"
 #include "core/Startup.h"
 #include "platform/AdoDatabase.h"
@@ -41,26 +42,20 @@ struct SheetRow
     int id = 0;
 };
 
-struct Fixture
+struct Fixture : CFixtureDatabase
 {
-    CBenchDatabase scratch;
-    CADODatabase db;
-    QString connection;
     int doc = 0;
     std::vector<SheetRow> rows;
-    bool ready = false;
 
     explicit Fixture(bool postgres)
     {
-        connection = scratch.Create(postgres);
-        if (connection.isEmpty())
+        if (!Open(postgres))
             return;
-        QString error;
-        if (!db.Open(connection) || !EnsureSchema(db, &error)) {
+        if (QString error; !EnsureSchema(db, &error)) {
             std::fprintf(stderr, "no database %s\n", qPrintable(error));
             return;
         }
-        if (!Generate()) {
+        if (!Fill()) {
             std::fprintf(stderr, "%s\n", qPrintable(db.GetLastError()));
             return;
         }
@@ -69,7 +64,7 @@ struct Fixture
         std::fprintf(stderr, "%zu sheet rows\n", rows.size());
         ready = rows.size() > size_t(2 * kVisibleRows);
     }
-    bool Generate()
+    bool Fill()
     {
         CTransaction transaction(&db);
         CDfStatements sql(&db);
@@ -127,29 +122,9 @@ struct Fixture
         }
         return transaction.Finish(ok);
     }
-    ~Fixture()
-    {
-        db.Close();
-    }
 };
 
-std::unique_ptr<Fixture> g_fixtures[2];
-
-Fixture *Data(bool postgres)
-{
-    std::unique_ptr<Fixture> &fixture = g_fixtures[postgres ? 1 : 0];
-    if (!fixture)
-        fixture = std::make_unique<Fixture>(postgres);
-    return fixture->ready ? fixture.get() : nullptr;
-}
-
-bool Skip(benchmark::State &state, Fixture *f)
-{
-    if (f)
-        return false;
-    state.SkipWithError("no database");
-    return true;
-}
+CFixtures<Fixture> g_fixtures;
 
 // The employee rows of the next 40 sheet rows.
 std::vector<int> Window(const Fixture &f, size_t first)
@@ -167,8 +142,8 @@ std::vector<int> Window(const Fixture &f, size_t first)
 // query, and the sums of their resources.
 void ScrollStep(benchmark::State &state)
 {
-    Fixture *f = Data(state.range(0) != 0);
-    if (Skip(state, f))
+    Fixture *f = g_fixtures.For(state);
+    if (!f)
         return;
     size_t first = 0;
     for (auto _ : state) {
@@ -185,8 +160,8 @@ BENCHMARK(ScrollStep)->Arg(0)->Arg(1)->ArgName("postgres")->Unit(benchmark::kMil
 // Against it: one query per employee row.
 void ScrollStepPerRow(benchmark::State &state)
 {
-    Fixture *f = Data(state.range(0) != 0);
-    if (Skip(state, f))
+    Fixture *f = g_fixtures.For(state);
+    if (!f)
         return;
     size_t first = 0;
     for (auto _ : state) {
@@ -235,8 +210,8 @@ CDeFactoTimeTableDlg *Page(Fixture *f, bool postgres)
 void PageScrollStep(benchmark::State &state)
 {
     const bool postgres = state.range(0) != 0;
-    Fixture *f = Data(postgres);
-    if (Skip(state, f))
+    Fixture *f = g_fixtures.For(state);
+    if (!f)
         return;
     CDeFactoTimeTableDlg *page = Page(f, postgres);
     if (!page) {
@@ -290,7 +265,6 @@ int main(int argc, char **argv)
     g_page.reset();
     ResetDeFactoConnection();
     // The scratch server database is dropped while the drivers are there.
-    for (std::unique_ptr<Fixture> &fixture : g_fixtures)
-        fixture.reset();
+    g_fixtures.Reset();
     return 0;
 }

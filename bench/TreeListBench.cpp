@@ -4,7 +4,7 @@
 // the same shape; repainting one screen page against the same page of an
 // estimate of 100 works; the full calculation over the grid's rows against
 // the same over the document's own tree.
-#include "bench/EstimateGenerator.h"
+#include "bench/GeneratedEstimate.h"
 #include "bench/TimeCollector.h"
 #include "core/XmlHelpers.h"
 #include "document/EstimateCalc.h"
@@ -25,16 +25,6 @@
 #include <string>
 
 namespace {
-
-std::unique_ptr<CVelmDoc> MakeDoc(const EstimateShape &shape)
-{
-    XmlDocPtr dom = MakeXmlDoc();
-    if (!XmlLoadXml(dom.get(), GenerateEstimate(shape)))
-        return nullptr;
-    auto doc = std::make_unique<CVelmDoc>();
-    doc->SetDom(dom);
-    return doc;
-}
 
 // A grid of the estimate view's columns as a window shows it.
 struct CGrid
@@ -59,7 +49,7 @@ const EstimateShape kSmall{5, 100, 8, 1};
 
 void BM_LoadFromDocument(benchmark::State &state)
 {
-    const auto doc = MakeDoc(kLarge);
+    const auto doc = LoadGeneratedEstimate(kLarge);
     if (!doc)
         return state.SkipWithError("no estimate");
     CGrid grid(doc.get());
@@ -79,7 +69,7 @@ void BM_LoadFromDocument(benchmark::State &state)
 // text only, one by one under its parent.
 void BM_BareTreeItems(benchmark::State &state)
 {
-    const auto doc = MakeDoc(kLarge);
+    const auto doc = LoadGeneratedEstimate(kLarge);
     if (!doc)
         return state.SkipWithError("no estimate");
     const CDomEstimateTree shape(*doc);
@@ -104,7 +94,7 @@ void BM_BareTreeItems(benchmark::State &state)
 
 void BM_RepaintPage(benchmark::State &state)
 {
-    const auto doc = MakeDoc(state.range(0) == 0 ? kSmall : kLarge);
+    const auto doc = LoadGeneratedEstimate(state.range(0) == 0 ? kSmall : kLarge);
     if (!doc)
         return state.SkipWithError("no estimate");
     CGrid grid(doc.get());
@@ -134,7 +124,7 @@ void BM_RepaintPage(benchmark::State &state)
 struct CCalcPair
 {
     CCalcPair()
-        : gridDoc(MakeDoc(kLarge)), domDoc(MakeDoc(kLarge)), grid(gridDoc.get()),
+        : gridDoc(LoadGeneratedEstimate(kLarge)), domDoc(LoadGeneratedEstimate(kLarge)), grid(gridDoc.get()),
           domTree(std::make_unique<CDomEstimateTree>(*domDoc))
     {
         grid.grid.GetTree()->LoadFromDocument();
@@ -207,10 +197,7 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("CalculateOverDomTree", BM_CalculateOverDomTree)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
-    benchmark::Initialize(&argc, argv);
-    CRealTimeCollector reporter(g_timeOf);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    RunCollecting(argc, argv, g_timeOf);
 
     g_calcs.reset();
     std::printf("\n");

@@ -3,7 +3,7 @@
 // list with its full calculation, the cost summary) against recording the
 // same edit in the undo history alone; selecting another work (its fields,
 // its eight records, the summary) against the 50 ms of an interactive step.
-#include "bench/EstimateGenerator.h"
+#include "bench/EstimateViewSetup.h"
 #include "bench/TimeCollector.h"
 #include "core/XmlHelpers.h"
 #include "document/VelmDoc.h"
@@ -25,16 +25,6 @@ namespace {
 
 const EstimateShape kLarge{200, 5000, 8, 1};
 
-std::unique_ptr<CVelmDoc> MakeDoc()
-{
-    XmlDocPtr dom = MakeXmlDoc();
-    if (!XmlLoadXml(dom.get(), GenerateEstimate(kLarge)))
-        return nullptr;
-    auto doc = std::make_unique<CVelmDoc>();
-    doc->SetDom(dom);
-    return doc;
-}
-
 // Two works far apart in the tree.
 std::vector<int> SomeWorks(CVelmDoc &doc)
 {
@@ -46,24 +36,12 @@ std::vector<int> SomeWorks(CVelmDoc &doc)
 
 struct CViewSetup
 {
-    CViewSetup() : doc(MakeDoc())
+    CViewSetup() : doc(LoadGeneratedEstimate(kLarge))
     {
-        view.resize(1000, 700);
-        view.SetDocument(doc.get());
-        view.show();
-        view.OnInitialUpdate();
-        QApplication::processEvents();
+        ShowInView(view, doc.get());
         works = SomeWorks(*doc);
     }
-    void Select(int id)
-    {
-        // Only rows that show can be selected.
-        CTreeListItemsCtrl *tree = view.GetTree();
-        QTreeWidgetItem *row = tree->FindItem(id);
-        for (QTreeWidgetItem *up = row ? row->parent() : nullptr; up; up = up->parent())
-            up->setExpanded(true);
-        tree->SelectItem(row);
-    }
+    void Select(int id) { SelectRow(view, id); }
     std::unique_ptr<CVelmDoc> doc;
     CVelmView view;
     std::vector<int> works;
@@ -96,7 +74,7 @@ void BM_CommitAmountEdit(benchmark::State &state)
 
 void BM_RecordAmountEditAlone(benchmark::State &state)
 {
-    std::unique_ptr<CVelmDoc> doc = MakeDoc();
+    std::unique_ptr<CVelmDoc> doc = LoadGeneratedEstimate(kLarge);
     const pugi::xml_node work = doc->GetItemById(SomeWorks(*doc)[0]);
     int i = 0;
     for (auto _ : state) {
@@ -129,10 +107,7 @@ int main(int argc, char **argv)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
     benchmark::RegisterBenchmark("SelectWork", BM_SelectWork)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::Initialize(&argc, argv);
-    CRealTimeCollector reporter(g_timeOf);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    RunCollecting(argc, argv, g_timeOf);
     g_setup.reset();
 
     std::printf("\n");

@@ -6,13 +6,7 @@
 // items alone, in the same run.
 #include "bench/EstimateViewSetup.h"
 #include "bench/TimeCollector.h"
-#include "core/CopyPasteBlock.h"
-#include "core/XmlHelpers.h"
 #include "document/UndoHistory.h"
-#include "document/VelmDoc.h"
-#include "platform/Text.h"
-#include "view/VelmView.h"
-#include "view/treelist/TreeListItemsCtrl.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -23,18 +17,6 @@
 #include <string>
 
 namespace {
-
-// The first 500 works as a copy-paste block, and the elements themselves.
-std::vector<pugi::xml_node> FirstWorks(CVelmDoc &doc)
-{
-    std::vector<pugi::xml_node> works;
-    for (const pugi::xpath_node &x : XmlSelectNodes(*doc.GetDom(), "//item[@type='0']")) {
-        works.push_back(x.node());
-        if (works.size() == 500)
-            break;
-    }
-    return works;
-}
 
 void BM_UndoRedoStep(benchmark::State &state)
 {
@@ -68,10 +50,7 @@ void BM_ParseAndLoadAlone(benchmark::State &state)
 void BM_Paste500(benchmark::State &state)
 {
     CEstimateViewSetup s;
-    QString xml;
-    for (pugi::xml_node work : FirstWorks(*s.doc))
-        xml += QString::fromUtf8(XmlToUtf8(work));
-    const QByteArray block = MakeItemsCopyPasteBlock(500, xml);
+    const QByteArray block = FirstWorksBlock(*s.doc);
     for (auto _ : state) {
         if (s.view.PasteItemsBlock(block) != 500)
             state.SkipWithError("the items were not pasted");
@@ -110,10 +89,7 @@ int main(int argc, char **argv)
              {"Paste500", BM_Paste500},
              {"InsertCopiesAlone", BM_InsertCopiesAlone}})
         benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::Initialize(&argc, argv);
-    CRealTimeCollector reporter(g_timeOf);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    RunCollecting(argc, argv, g_timeOf);
 
     std::printf("\n");
     Ratio("One undo step, against parsing it and loading the grid:", "UndoRedoStep", "ParseAndLoadAlone", 2.0);
