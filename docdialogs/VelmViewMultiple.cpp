@@ -11,7 +11,6 @@
 #include "platform/StringTable.h"
 #include "shell/AppHelpers.h"
 #include "shell/CmdUI.h"
-#include "shell/DocTemplate.h"
 #include "shell/FrameServices.h"
 #include "shell/PageSetupDlg.h"
 #include "shell/ResourceIds.h"
@@ -545,8 +544,7 @@ void CVelmViewMultiple::OpenPart()
     IVelmFrame *frame = VelmFrame();
     if (!templateId || !frame)
         return;
-    if (CMultiDocTemplate *docTemplate = frame->GetDocTemplate(templateId))
-        docTemplate->OpenDocumentFile(part->path, true);
+    frame->OpenTemplateDocument(templateId, part->path);
 }
 
 void CVelmViewMultiple::OnOverheads()

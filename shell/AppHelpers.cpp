@@ -7,8 +7,7 @@
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
 #include "shell/DocView.h"
-#include "shell/MainFrame.h"
-#include "shell/VelmApp.h"
+#include "shell/controls/FrameInterface.h"
 #include "shell/controls/ListCtrlExHelper.h"
 #include "shell/controls/MultiTree.h"
 #include "shell/controls/TreeDragDropCtrl.h"
@@ -23,12 +22,6 @@
 
 namespace {
 
-CMainFrame *MainFrame()
-{
-    CVelmApp *app = CVelmApp::GetApp();
-    return app ? app->GetMainFrame() : nullptr;
-}
-
 // Padding of a fitted column, and the least that the first one gets.
 constexpr int kColumnPadding = 16;
 
@@ -41,13 +34,13 @@ int RoundToTen(int value)
 
 CVelmDoc *GetActiveDoc()
 {
-    const CMainFrame *frame = MainFrame();
+    const IVelmFrame *frame = VelmFrame();
     return frame ? frame->GetActiveVelmDoc() : nullptr;
 }
 
 CDocView *GetActiveView()
 {
-    const CMainFrame *frame = MainFrame();
+    const IVelmFrame *frame = VelmFrame();
     return frame ? frame->GetActiveChildView() : nullptr;
 }
 

@@ -141,3 +141,11 @@ void CChildFrame::OnSize()
     if (app && app->IsChildActivated() && !m_bClosing)
         app->SetLaunchStateDoc(isMaximized() ? 1 : 0);
 }
+
+CChildFrame *GetParentFrame(const QWidget *widget)
+{
+    for (QWidget *w = widget ? widget->parentWidget() : nullptr; w; w = w->parentWidget())
+        if (auto *frame = qobject_cast<CChildFrame *>(w))
+            return frame;
+    return nullptr;
+}

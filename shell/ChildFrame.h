@@ -50,3 +50,6 @@ private:
     bool m_bClosing = false;
     bool m_bPlaced = false;
 };
+
+// The document window a view (or any widget) sits in, or none.
+CChildFrame *GetParentFrame(const QWidget *widget);

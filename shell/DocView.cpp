@@ -1,7 +1,6 @@
 #include "shell/DocView.h"
 
 #include "document/VelmDoc.h"
-#include "shell/ChildFrame.h"
 
 CDocView::CDocView(QWidget *parent) : QWidget(parent)
 {
@@ -40,14 +39,6 @@ void CDocView::DetachDocument()
     }
     m_notifier.clear();
     m_pDocument = nullptr;
-}
-
-CChildFrame *CDocView::GetParentFrame() const
-{
-    for (QWidget *w = parentWidget(); w; w = w->parentWidget())
-        if (auto *frame = qobject_cast<CChildFrame *>(w))
-            return frame;
-    return nullptr;
 }
 
 void CDocView::OnInitialUpdate()

@@ -5,7 +5,6 @@
 #include <QPointer>
 #include <QWidget>
 
-class CChildFrame;
 class CVelmDoc;
 struct CCmdUI;
 
@@ -29,8 +28,6 @@ public:
     void SetDocument(CVelmDoc *doc);
     // The document closes: the view lets go of it.
     void DetachDocument();
-    // The frame the view sits in, or none.
-    CChildFrame *GetParentFrame() const;
 
     // After the window exists and the document is loaded.
     virtual void OnInitialUpdate();

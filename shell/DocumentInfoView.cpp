@@ -54,7 +54,7 @@ void CDocumentInfoView::OnUpdate(const void *, qintptr)
     QString kind = doc && doc->GetDom() ? DocumentKindName(GetDocumentKind(*doc->GetDom())) : QString();
     // Procurement orders carry no kind of their own: their template names them.
     if (kind.isEmpty() && doc)
-        if (const CChildFrame *frame = GetParentFrame(); frame && frame->GetDocTemplate())
+        if (const CChildFrame *frame = GetParentFrame(this); frame && frame->GetDocTemplate())
             kind = frame->GetDocTemplate()->GetDocString(CMultiDocTemplate::docName);
     m_kind->setText(kind);
 }

@@ -1,22 +1,11 @@
 #include "shell/FrameServices.h"
 
 #include "print/ReportInParam.h"
-#include "shell/MainFrame.h"
-#include "shell/VelmApp.h"
-
-namespace {
-
-CMainFrame *RunningMainFrame()
-{
-    const CVelmApp *app = CVelmApp::GetApp();
-    return app ? app->GetMainFrame() : nullptr;
-}
-
-} // namespace
+#include "shell/controls/FrameInterface.h"
 
 void CFrameServices::PrintReportView(int printKind, QWidget *owner, int command)
 {
-    if (CMainFrame *frame = RunningMainFrame()) {
+    if (IVelmFrame *frame = VelmFrame()) {
         g_nPrintKind = printKind;
         frame->PrintReportView(owner, command);
     }
@@ -24,7 +13,7 @@ void CFrameServices::PrintReportView(int printKind, QWidget *owner, int command)
 
 void CFrameServices::PreviewReportView(int printKind, QWidget *owner, int command)
 {
-    if (CMainFrame *frame = RunningMainFrame()) {
+    if (IVelmFrame *frame = VelmFrame()) {
         g_nPrintKind = printKind;
         frame->PreviewReportView(owner, command);
     }

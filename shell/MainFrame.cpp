@@ -44,7 +44,6 @@ constexpr const char *kBarStateSection = "VR_Velm_Normativi";
 constexpr const char *kMruPlaceholder = "mruPlaceholder";
 constexpr const char *kMruEntry = "mruEntry";
 
-
 // The undo and redo buttons: a press on the arrow asks for the history
 // popup instead of running the command.
 class CDropDownButton : public QToolButton
@@ -496,10 +495,22 @@ CMultiDocTemplate *CMainFrame::GetDocTemplate(int resourceId) const
     return app ? app->GetDocTemplate(resourceId) : nullptr;
 }
 
+std::vector<CVelmDoc *> CMainFrame::GetTemplateDocuments(int resourceId) const
+{
+    const CMultiDocTemplate *docTemplate = GetDocTemplate(resourceId);
+    return docTemplate ? docTemplate->GetDocuments() : std::vector<CVelmDoc *>();
+}
+
 CVelmDoc *CMainFrame::OpenDocumentFile(const QString &path)
 {
     CVelmApp *app = m_pApp ? m_pApp : CVelmApp::GetApp();
     return app ? app->OpenDocumentFile(path) : nullptr;
+}
+
+CVelmDoc *CMainFrame::OpenTemplateDocument(int resourceId, const QString &path)
+{
+    CMultiDocTemplate *docTemplate = GetDocTemplate(resourceId);
+    return docTemplate ? docTemplate->OpenDocumentFile(path, true) : nullptr;
 }
 
 // Bars.

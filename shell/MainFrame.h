@@ -102,9 +102,11 @@ public:
     QWidget *GetWindow() override { return this; }
     bool RunCommand(int command) override { return OnCmdMsg(command, nullptr); }
     void ConnectToolbarDropDown(QObject *receiver, std::function<void(int, QToolButton *)> call) override;
-    CMultiDocTemplate *GetDocTemplate(int resourceId) const override;
+    CMultiDocTemplate *GetDocTemplate(int resourceId) const;
+    std::vector<CVelmDoc *> GetTemplateDocuments(int resourceId) const override;
     CVelmDoc *OpenDocumentFile(const QString &path) override;
-    void OnCommand(int command);
+    CVelmDoc *OpenTemplateDocument(int resourceId, const QString &path) override;
+    void OnCommand(int command) override;
     // Brings the toolbar's and the current menu's commands up to date.
     void UpdateCommandStates();
     // The arrow of the undo or redo button was pressed.
@@ -155,8 +157,8 @@ public:
     // Print and preview of the report of the print kind g_nPrintKind, with
     // the page setup of the active document (or the user's defaults) on the
     // application's printer; the owner gets its command back.
-    void PrintReportView(QWidget *owner, int command);
-    void PreviewReportView(QWidget *owner, int command);
+    void PrintReportView(QWidget *owner, int command) override;
+    void PreviewReportView(QWidget *owner, int command) override;
     // The hidden print view, made on first use.
     CViewPRN *GetPrintView();
 

@@ -9,7 +9,7 @@
 #include "print/PrintStrings.h"
 #include "print/ReportInParam.h"
 #include "shell/DocView.h"
-#include "shell/MainFrame.h"
+#include "shell/controls/FrameInterface.h"
 
 #include <QMetaObject>
 #include <QPointer>
@@ -24,7 +24,7 @@ void PostOwnerCommand(QWidget *owner, int command)
         [target, command] {
             if (!target)
                 return;
-            if (auto *frame = qobject_cast<CMainFrame *>(target.data()))
+            if (auto *frame = dynamic_cast<IVelmFrame *>(target.data()))
                 frame->OnCommand(command);
             else if (auto *view = dynamic_cast<CDocView *>(target.data()))
                 view->OnCmdMsg(command, nullptr);
