@@ -24,8 +24,8 @@
 #include "print/PrintTable.h"
 #include "print/ReportInParam.h"
 #include "print/ReportInterfaces.h"
-#include "shell/MultiPagePreviewView.h"
-#include "shell/ViewPRN.h"
+#include "shell/printing/MultiPagePreviewView.h"
+#include "shell/printing/ViewPRN.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -3,7 +3,7 @@
 // loop with nothing waiting, in the same run: the popup's share must stay
 // small (goal: at most twice the bare loop), and its caption changes only
 // with the percentage (100 times).
-#include "shell/ProgressPopup.h"
+#include "shell/controls/ProgressPopup.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

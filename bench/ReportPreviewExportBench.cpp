@@ -17,7 +17,7 @@
 #include "print/PrintJob.h"
 #include "print/ReportInParam.h"
 #include "records/PrintStyles.h"
-#include "shell/MultiPagePreviewView.h"
+#include "shell/printing/MultiPagePreviewView.h"
 
 #include <QApplication>
 #include <QPrinter>

@@ -9,11 +9,9 @@
 #include "platform/MessageBox.h"
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
-#include "shell/AppHelpers.h"
-#include "shell/CmdUI.h"
-#include "shell/FrameServices.h"
-#include "shell/PageSetupDlg.h"
-#include "shell/ResourceIds.h"
+#include "shell/common/AppHelpers.h"
+#include "shell/common/CmdUI.h"
+#include "shell/common/FrameServices.h"
 #include "shell/controls/ContextMenus.h"
 #include "shell/controls/FrameInterface.h"
 #include "shell/controls/ImageList.h"
@@ -22,6 +20,8 @@
 #include "shell/controls/InPlaceSupport.h"
 #include "shell/controls/ListCtrlEx.h"
 #include "shell/controls/ListStyles.h"
+#include "shell/controls/ResourceIds.h"
+#include "shell/printoptions/PageSetupDlg.h"
 #include "view/ViewResourceIds.h"
 
 #include <QAction>
@@ -31,6 +31,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QToolBar>
 #include <QVBoxLayout>

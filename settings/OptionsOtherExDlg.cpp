@@ -13,8 +13,8 @@
 #include "platform/StringTable.h"
 #include "platform/Text.h"
 #include "settings/SettingsIds.h"
-#include "shell/ResourceIds.h"
 #include "shell/controls/FrameInterface.h"
+#include "shell/controls/ResourceIds.h"
 #include "view/VelmView.h"
 
 #include <QApplication>

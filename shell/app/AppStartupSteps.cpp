@@ -1,4 +1,4 @@
-#include "shell/AppStartupSteps.h"
+#include "shell/app/AppStartupSteps.h"
 
 #include "core/ClassifierCache.h"
 #include "core/Files.h"
@@ -13,14 +13,14 @@
 #include "print/ProgramReportEngine.h"
 #include "printer/AppPrinter.h"
 #include "records/PrintStyles.h"
-#include "shell/AppHelpers.h"
-#include "shell/AppSettings.h"
-#include "shell/DocTemplate.h"
-#include "shell/MainFrame.h"
-#include "shell/SettingsBackup.h"
-#include "shell/SplashWnd.h"
-#include "shell/Updater.h"
-#include "shell/VelmApp.h"
+#include "shell/app/SettingsBackup.h"
+#include "shell/app/Updater.h"
+#include "shell/app/VelmApp.h"
+#include "shell/common/AppHelpers.h"
+#include "shell/common/AppSettings.h"
+#include "shell/common/SplashWnd.h"
+#include "shell/frame/DocTemplate.h"
+#include "shell/frame/MainFrame.h"
 
 #include <QDir>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/StartupSequence.h"
+#include "shell/app/StartupSequence.h"
 
 #include <QFont>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "shell/SettingsBackup.h"
+#include "shell/app/SettingsBackup.h"
 
 #include "core/Files.h"
 #include "core/GlobalSettings.h"

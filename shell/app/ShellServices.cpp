@@ -1,4 +1,4 @@
-#include "shell/ShellServices.h"
+#include "shell/app/ShellServices.h"
 
 #include "core/GlobalSettings.h"
 #include "document/VelmDoc.h"
@@ -6,11 +6,11 @@
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
 #include "platform/gui/MessageBoxDialog.h"
-#include "shell/AppSettings.h"
-#include "shell/DocTemplate.h"
-#include "shell/MainFrame.h"
-#include "shell/ProgressPopup.h"
-#include "shell/VelmApp.h"
+#include "shell/app/VelmApp.h"
+#include "shell/common/AppSettings.h"
+#include "shell/controls/ProgressPopup.h"
+#include "shell/frame/DocTemplate.h"
+#include "shell/frame/MainFrame.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,4 +1,4 @@
-#include "shell/SingleInstance.h"
+#include "shell/app/SingleInstance.h"
 
 #include "platform/Profile.h"
 

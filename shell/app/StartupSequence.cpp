@@ -1,4 +1,4 @@
-#include "shell/StartupSequence.h"
+#include "shell/app/StartupSequence.h"
 
 #include "core/GlobalSettings.h"
 #include "platform/MessageBox.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/SingleInstance.h"
-#include "shell/StartupServices.h"
+#include "shell/app/SingleInstance.h"
+#include "shell/common/StartupServices.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "shell/Updater.h"
+#include "shell/app/Updater.h"
 
 #include "core/Files.h"
 #include "platform/MessageBox.h"

@@ -1,9 +1,9 @@
-#include "shell/AboutDlg.h"
+#include "shell/common/AboutDlg.h"
 
 #include "core/LangModules.h"
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
-#include "shell/SplashWnd.h"
+#include "shell/common/SplashWnd.h"
 #include "shell/controls/HyperlinkStatic.h"
 
 #include <QDialogButtonBox>

@@ -1,4 +1,4 @@
-#include "shell/AppHelpers.h"
+#include "shell/common/AppHelpers.h"
 
 #include "core/DocumentKind.h"
 #include "core/XmlHelpers.h"
@@ -6,7 +6,7 @@
 #include "platform/DocumentBase.h"
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
-#include "shell/DocView.h"
+#include "shell/common/DocView.h"
 #include "shell/controls/FrameInterface.h"
 #include "shell/controls/ListCtrlExHelper.h"
 #include "shell/controls/MultiTree.h"

@@ -1,4 +1,4 @@
-#include "shell/AppSettings.h"
+#include "shell/common/AppSettings.h"
 
 #include "core/DocumentKind.h"
 #include "core/Files.h"

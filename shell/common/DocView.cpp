@@ -1,4 +1,4 @@
-#include "shell/DocView.h"
+#include "shell/common/DocView.h"
 
 #include "document/VelmDoc.h"
 

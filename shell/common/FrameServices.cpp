@@ -1,4 +1,4 @@
-#include "shell/FrameServices.h"
+#include "shell/common/FrameServices.h"
 
 #include "print/ReportInParam.h"
 #include "shell/controls/FrameInterface.h"

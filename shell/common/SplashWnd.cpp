@@ -1,4 +1,4 @@
-#include "shell/SplashWnd.h"
+#include "shell/common/SplashWnd.h"
 
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"

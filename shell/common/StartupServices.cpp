@@ -1,5 +1,5 @@
-#include "shell/StartupServices.h"
-#include "shell/FrameServices.h"
+#include "shell/common/StartupServices.h"
+#include "shell/common/FrameServices.h"
 
 namespace {
 CStartupServices g_absentStartup;

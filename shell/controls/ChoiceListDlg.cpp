@@ -1,11 +1,11 @@
-#include "shell/ChoiceListDlg.h"
+#include "shell/controls/ChoiceListDlg.h"
 
 #include "core/Language.h"
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
-#include "shell/PricesTreeItem.h"
 #include "shell/controls/DialogPlacement.h"
 #include "shell/controls/ListCtrlEx.h"
+#include "shell/controls/PricesTreeItem.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

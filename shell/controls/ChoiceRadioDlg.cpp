@@ -1,4 +1,4 @@
-#include "shell/ChoiceRadioDlg.h"
+#include "shell/controls/ChoiceRadioDlg.h"
 
 #include "core/ResourceStrings.h"
 #include "platform/StringIds.h"

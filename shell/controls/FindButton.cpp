@@ -1,8 +1,8 @@
-#include "shell/FindButton.h"
+#include "shell/controls/FindButton.h"
 
-#include "shell/CatalogPanes.h"
-#include "shell/ResourceIds.h"
+#include "shell/controls/CatalogPanes.h"
 #include "shell/controls/ImageList.h"
+#include "shell/controls/ResourceIds.h"
 
 #include <QLineEdit>
 

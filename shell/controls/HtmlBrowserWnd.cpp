@@ -1,4 +1,4 @@
-#include "shell/HtmlBrowserWnd.h"
+#include "shell/controls/HtmlBrowserWnd.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>

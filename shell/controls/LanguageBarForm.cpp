@@ -1,4 +1,4 @@
-#include "shell/LanguageBarForm.h"
+#include "shell/controls/LanguageBarForm.h"
 
 #include "core/CatalogCursor.h"
 #include "core/Language.h"
@@ -7,7 +7,7 @@
 #include "platform/DocumentBase.h"
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
-#include "shell/ResourceIds.h"
+#include "shell/controls/ResourceIds.h"
 
 #include <QEvent>
 #include <QGridLayout>

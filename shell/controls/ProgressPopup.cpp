@@ -1,4 +1,4 @@
-#include "shell/ProgressPopup.h"
+#include "shell/controls/ProgressPopup.h"
 
 #include "platform/Profile.h"
 #include "platform/StringIds.h"

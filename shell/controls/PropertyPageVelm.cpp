@@ -1,6 +1,6 @@
-#include "shell/PropertyPageVelm.h"
+#include "shell/controls/PropertyPageVelm.h"
 
-#include "shell/PropertySheetBase.h"
+#include "shell/controls/PropertySheetBase.h"
 
 CPropertyPageVelm::CPropertyPageVelm(const QString &caption, QWidget *parent) : QWidget(parent), m_strCaption(caption)
 {

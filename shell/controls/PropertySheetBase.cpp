@@ -1,8 +1,8 @@
-#include "shell/PropertySheetBase.h"
+#include "shell/controls/PropertySheetBase.h"
 
 #include "platform/MessageBox.h"
-#include "shell/PropertyPageVelm.h"
-#include "shell/ResourceIds.h"
+#include "shell/controls/PropertyPageVelm.h"
+#include "shell/controls/ResourceIds.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>

@@ -1,11 +1,11 @@
-#include "shell/PropertySheetVelm.h"
+#include "shell/controls/PropertySheetVelm.h"
 
 #include "platform/MessageBox.h"
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
-#include "shell/PropertyPageVelm.h"
-#include "shell/ResourceIds.h"
 #include "shell/controls/DialogPlacement.h"
+#include "shell/controls/PropertyPageVelm.h"
+#include "shell/controls/ResourceIds.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/PropertySheetBase.h"
+#include "shell/controls/PropertySheetBase.h"
 
 class QStackedWidget;
 class QTabWidget;

@@ -1,12 +1,12 @@
-#include "shell/TabControlBar.h"
+#include "shell/controls/TabControlBar.h"
 
-#include "shell/CatalogPanes.h"
-#include "shell/FindButton.h"
-#include "shell/ResourceIds.h"
-#include "shell/ViewBar.h"
+#include "shell/controls/CatalogPanes.h"
 #include "shell/controls/ComboBoxFilter.h"
+#include "shell/controls/FindButton.h"
 #include "shell/controls/ImageList.h"
+#include "shell/controls/ResourceIds.h"
 #include "shell/controls/SplitterBar.h"
+#include "shell/controls/ViewBar.h"
 
 #include <QEvent>
 #include <QLabel>

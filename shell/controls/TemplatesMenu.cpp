@@ -1,11 +1,11 @@
-#include "shell/TemplatesMenu.h"
+#include "shell/controls/TemplatesMenu.h"
 
 #include "core/GlobalSettings.h"
 #include "core/SortedIndex.h"
 #include "core/XmlHelpers.h"
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
-#include "shell/ResourceIds.h"
+#include "shell/controls/ResourceIds.h"
 
 #include <QMenu>
 

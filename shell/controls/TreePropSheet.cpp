@@ -1,10 +1,10 @@
-#include "shell/TreePropSheet.h"
+#include "shell/controls/TreePropSheet.h"
 
 #include "platform/MessageBox.h"
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
-#include "shell/PropertyPageVelm.h"
-#include "shell/ResourceIds.h"
+#include "shell/controls/PropertyPageVelm.h"
+#include "shell/controls/ResourceIds.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>

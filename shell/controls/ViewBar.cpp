@@ -1,6 +1,6 @@
-#include "shell/ViewBar.h"
+#include "shell/controls/ViewBar.h"
 
-#include "shell/LanguageBarForm.h"
+#include "shell/controls/LanguageBarForm.h"
 
 #include <QMainWindow>
 

@@ -1,8 +1,8 @@
-#include "shell/AutosaveTicker.h"
+#include "shell/frame/AutosaveTicker.h"
 
 #include "platform/AppServices.h"
 #include "platform/Profile.h"
-#include "shell/ProgressPopup.h"
+#include "shell/controls/ProgressPopup.h"
 
 bool CAutosaveTicker::OnTick()
 {

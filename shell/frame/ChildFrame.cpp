@@ -1,10 +1,10 @@
-#include "shell/ChildFrame.h"
+#include "shell/frame/ChildFrame.h"
 
 #include "document/VelmDoc.h"
-#include "shell/DocTemplate.h"
-#include "shell/DocView.h"
-#include "shell/MainFrame.h"
-#include "shell/VelmApp.h"
+#include "shell/app/VelmApp.h"
+#include "shell/common/DocView.h"
+#include "shell/frame/DocTemplate.h"
+#include "shell/frame/MainFrame.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>

@@ -1,10 +1,10 @@
-#include "shell/DocTemplate.h"
+#include "shell/frame/DocTemplate.h"
 
 #include "document/VelmDoc.h"
 #include "platform/StringTable.h"
-#include "shell/ChildFrame.h"
-#include "shell/DocView.h"
-#include "shell/ViewBar.h"
+#include "shell/common/DocView.h"
+#include "shell/controls/ViewBar.h"
+#include "shell/frame/ChildFrame.h"
 
 #include <QFileInfo>
 #include <QMdiArea>

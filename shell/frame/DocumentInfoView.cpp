@@ -1,11 +1,11 @@
-#include "shell/DocumentInfoView.h"
+#include "shell/frame/DocumentInfoView.h"
 
 #include "core/DocumentKind.h"
 #include "document/VelmDoc.h"
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
-#include "shell/ChildFrame.h"
-#include "shell/DocTemplate.h"
+#include "shell/frame/ChildFrame.h"
+#include "shell/frame/DocTemplate.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/AutosaveTicker.h"
 #include "shell/controls/FrameInterface.h"
+#include "shell/frame/AutosaveTicker.h"
 
 #include <QMainWindow>
 #include <QPointer>

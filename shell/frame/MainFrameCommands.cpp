@@ -11,22 +11,20 @@
 #include "document/VelmDoc.h"
 #include "platform/AppServices.h"
 #include "platform/StringIds.h"
-#include "records/PrintSettings.h"
-#include "shell/AppHelpers.h"
-#include "shell/CmdUI.h"
-#include "shell/DocTemplate.h"
-#include "shell/DocView.h"
-#include "shell/FrameServices.h"
-#include "shell/MainFrame.h"
-#include "shell/PropertyPageVelm.h"
-#include "shell/PropertySheetVelm.h"
-#include "shell/ResourceIds.h"
-#include "shell/StartupServices.h"
-#include "shell/TemplatesMenu.h"
-#include "shell/Updater.h"
-#include "shell/VelmApp.h"
-#include "shell/ViewBar.h"
-#include "shell/ViewSettingsTarget.h"
+#include "shell/app/Updater.h"
+#include "shell/app/VelmApp.h"
+#include "shell/common/AppHelpers.h"
+#include "shell/common/CmdUI.h"
+#include "shell/common/DocView.h"
+#include "shell/common/FrameServices.h"
+#include "shell/common/StartupServices.h"
+#include "shell/controls/PropertyPageVelm.h"
+#include "shell/controls/PropertySheetVelm.h"
+#include "shell/controls/ResourceIds.h"
+#include "shell/controls/TemplatesMenu.h"
+#include "shell/controls/ViewBar.h"
+#include "shell/frame/DocTemplate.h"
+#include "shell/frame/MainFrame.h"
 
 #include <QLoggingCategory>
 #include <QWidget>
@@ -65,18 +63,6 @@ constexpr PricesCommand kPricesCommands[] = {
 };
 
 } // namespace
-
-void ApplyViewSettings(const CPrintSettings &settings, IViewSettingsTarget *view)
-{
-    if (!view)
-        return;
-    view->SetCurrencyDecimals(settings.currency_dec_places);
-    view->SetAmountDecimals(settings.entries_dec_places);
-    view->SetProfitType(settings.profit_type);
-    view->SetNoAmount(settings.no_amount);
-    view->UpdateInfoList(4);
-    view->RefreshCostRecords();
-}
 
 bool CMainFrame::OnMainCommand(int command, CCmdUI *ui)
 {

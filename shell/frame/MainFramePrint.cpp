@@ -1,9 +1,9 @@
-#include "shell/MainFrame.h"
+#include "shell/frame/MainFrame.h"
 
 #include "platform/AppServices.h"
 #include "printer/AppPrinter.h"
 #include "records/PageSetup.h"
-#include "shell/ViewPRN.h"
+#include "shell/printing/ViewPRN.h"
 
 namespace {
 

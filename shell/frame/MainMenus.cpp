@@ -1,9 +1,9 @@
-#include "shell/MainMenus.h"
+#include "shell/frame/MainMenus.h"
 
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
-#include "shell/MainMenuIds.h"
-#include "shell/ResourceIds.h"
+#include "shell/controls/ResourceIds.h"
+#include "shell/frame/MainMenuIds.h"
 
 #include <QKeySequence>
 #include <QMenu>

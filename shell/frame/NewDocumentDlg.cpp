@@ -1,9 +1,9 @@
-#include "shell/NewDocumentDlg.h"
+#include "shell/frame/NewDocumentDlg.h"
 
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
-#include "shell/ResourceIds.h"
 #include "shell/controls/ImageList.h"
+#include "shell/controls/ResourceIds.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>

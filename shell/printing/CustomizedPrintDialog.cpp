@@ -1,4 +1,4 @@
-#include "shell/CustomizedPrintDialog.h"
+#include "shell/printing/CustomizedPrintDialog.h"
 
 #include "core/DocumentKind.h"
 #include "core/FeatureCounters.h"
@@ -15,8 +15,8 @@
 #include "print/ProgramReportEngine.h"
 #include "print/ReportInParam.h"
 #include "records/PrintSettings.h"
-#include "shell/FrameServices.h"
-#include "shell/PrintUiIds.h"
+#include "shell/common/FrameServices.h"
+#include "shell/printoptions/PrintUiIds.h"
 
 #include <QCheckBox>
 #include <QComboBox>

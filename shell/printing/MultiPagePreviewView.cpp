@@ -1,4 +1,4 @@
-#include "shell/MultiPagePreviewView.h"
+#include "shell/printing/MultiPagePreviewView.h"
 
 #include "print/PrintJob.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/PreviewGeometry.h"
+#include "shell/printing/PreviewGeometry.h"
 
 #include <QAbstractScrollArea>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "shell/PreviewDialogBar.h"
+#include "shell/printing/PreviewDialogBar.h"
 
 #include "platform/AppServices.h"
 #include "platform/PrinterDefaults.h"
@@ -6,9 +6,9 @@
 #include "platform/StringTable.h"
 #include "printer/AppPrinter.h"
 #include "records/PageSetup.h"
-#include "shell/MultiPagePreviewView.h"
-#include "shell/ViewPRN.h"
 #include "shell/controls/MappedBitmapButton.h"
+#include "shell/printing/MultiPagePreviewView.h"
+#include "shell/printing/ViewPRN.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

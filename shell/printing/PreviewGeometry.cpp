@@ -1,4 +1,4 @@
-#include "shell/PreviewGeometry.h"
+#include "shell/printing/PreviewGeometry.h"
 
 #include <algorithm>
 

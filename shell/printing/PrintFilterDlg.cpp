@@ -1,11 +1,11 @@
-#include "shell/PrintFilterDlg.h"
+#include "shell/printing/PrintFilterDlg.h"
 
 #include "document/CalcResult.h"
 #include "document/VelmDoc.h"
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
 #include "print/PrintJob.h"
-#include "shell/PrintUiIds.h"
+#include "shell/printoptions/PrintUiIds.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

@@ -1,4 +1,4 @@
-#include "shell/ReportExport.h"
+#include "shell/printing/ReportExport.h"
 
 #include "core/DocumentKind.h"
 #include "core/FeatureCounters.h"
@@ -14,7 +14,7 @@
 #include "print/ReportInParam.h"
 #include "records/DocumentHeader.h"
 #include "records/PrintStyles.h"
-#include "shell/ReportOutput.h"
+#include "shell/printing/ReportOutput.h"
 
 #include <QDesktopServices>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "shell/ReportOutput.h"
+#include "shell/printing/ReportOutput.h"
 
 #include "actualcost/DeFactoConnection.h"
 #include "platform/AppServices.h"
@@ -8,7 +8,7 @@
 #include "print/PrintJob.h"
 #include "print/PrintStrings.h"
 #include "print/ReportInParam.h"
-#include "shell/DocView.h"
+#include "shell/common/DocView.h"
 #include "shell/controls/FrameInterface.h"
 
 #include <QMetaObject>

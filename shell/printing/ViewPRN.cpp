@@ -1,4 +1,4 @@
-#include "shell/ViewPRN.h"
+#include "shell/printing/ViewPRN.h"
 
 #include "platform/AppServices.h"
 #include "platform/MessageBox.h"
@@ -7,12 +7,12 @@
 #include "print/ReportInParam.h"
 #include "printer/AppPrinter.h"
 #include "records/PageSetup.h"
-#include "shell/CustomizedPrintDialog.h"
-#include "shell/MultiPagePreviewView.h"
-#include "shell/PreviewDialogBar.h"
-#include "shell/PrintFilterDlg.h"
-#include "shell/PrintUiIds.h"
-#include "shell/ReportOutput.h"
+#include "shell/printing/CustomizedPrintDialog.h"
+#include "shell/printing/MultiPagePreviewView.h"
+#include "shell/printing/PreviewDialogBar.h"
+#include "shell/printing/PrintFilterDlg.h"
+#include "shell/printing/ReportOutput.h"
+#include "shell/printoptions/PrintUiIds.h"
 
 #include <QMainWindow>
 #include <QPainter>

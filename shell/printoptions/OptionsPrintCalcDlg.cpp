@@ -1,4 +1,4 @@
-#include "shell/OptionsPrintCalcDlg.h"
+#include "shell/printoptions/OptionsPrintCalcDlg.h"
 
 #include "core/DocumentKind.h"
 #include "core/gui/ComboHelpers.h"
@@ -6,8 +6,8 @@
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
 #include "records/PrintSettings.h"
-#include "shell/PrintOptionIds.h"
-#include "shell/VersionCompatDlg.h"
+#include "shell/printoptions/PrintOptionIds.h"
+#include "shell/printoptions/VersionCompatDlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/OptionsPrintPage.h"
+#include "shell/printoptions/OptionsPrintPage.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,4 +1,4 @@
-#include "shell/OptionsPrintCustomerCompanyDlg.h"
+#include "shell/printoptions/OptionsPrintCustomerCompanyDlg.h"
 
 #include "core/DocumentKind.h"
 #include "core/gui/ComboHelpers.h"
@@ -9,11 +9,11 @@
 #include "records/CompanyInfo.h"
 #include "records/DocumentHeader.h"
 #include "records/PrintSettings.h"
-#include "shell/PrintOptionIds.h"
-#include "shell/ResourceIds.h"
-#include "shell/SignatureListCtrl.h"
-#include "shell/TreePropSheet.h"
 #include "shell/controls/ContextMenus.h"
+#include "shell/controls/ResourceIds.h"
+#include "shell/controls/TreePropSheet.h"
+#include "shell/printoptions/PrintOptionIds.h"
+#include "shell/printoptions/SignatureListCtrl.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "shell/OptionsPrintDlg.h"
+#include "shell/printoptions/OptionsPrintDlg.h"
 
 #include "core/Dates.h"
 #include "core/DocumentKind.h"
@@ -8,7 +8,7 @@
 #include "platform/StringTable.h"
 #include "print/ReportInParam.h"
 #include "records/PrintSettings.h"
-#include "shell/PrintOptionIds.h"
+#include "shell/printoptions/PrintOptionIds.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,12 +1,12 @@
-#include "shell/OptionsPrintExDlg.h"
+#include "shell/printoptions/OptionsPrintExDlg.h"
 
 #include "core/gui/ComboHelpers.h"
 #include "platform/MessageBox.h"
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
 #include "records/PrintSettings.h"
-#include "shell/OptionsPrintCustomerCompanyDlg.h"
-#include "shell/PrintOptionIds.h"
+#include "shell/printoptions/OptionsPrintCustomerCompanyDlg.h"
+#include "shell/printoptions/PrintOptionIds.h"
 
 #include <QCheckBox>
 #include <QComboBox>

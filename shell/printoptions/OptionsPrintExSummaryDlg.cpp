@@ -1,8 +1,8 @@
-#include "shell/OptionsPrintExSummaryDlg.h"
+#include "shell/printoptions/OptionsPrintExSummaryDlg.h"
 
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
-#include "shell/PrintOptionIds.h"
+#include "shell/printoptions/PrintOptionIds.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/PropertyPageVelm.h"
+#include "shell/controls/PropertyPageVelm.h"
 
 // The page of the node above the per-report print pages: it only explains the section.
 class COptionsPrintExSummaryDlg : public CPropertyPageVelm

@@ -1,11 +1,11 @@
-#include "shell/OptionsPrintLayoutLogoDlg.h"
+#include "shell/printoptions/OptionsPrintLayoutLogoDlg.h"
 
 #include "platform/MessageBox.h"
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
 #include "records/PrintSettings.h"
-#include "shell/AppHelpers.h"
-#include "shell/PrintOptionIds.h"
+#include "shell/common/AppHelpers.h"
+#include "shell/printoptions/PrintOptionIds.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

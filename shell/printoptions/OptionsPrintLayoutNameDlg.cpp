@@ -1,17 +1,17 @@
-#include "shell/OptionsPrintLayoutNameDlg.h"
+#include "shell/printoptions/OptionsPrintLayoutNameDlg.h"
 
 #include "core/ResourceStrings.h"
 #include "core/gui/ComboHelpers.h"
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
 #include "records/PrintSettings.h"
-#include "shell/PrintOptionIds.h"
-#include "shell/ResourceIds.h"
 #include "shell/controls/ContextMenus.h"
 #include "shell/controls/InPlaceEdit.h"
 #include "shell/controls/InPlaceList.h"
 #include "shell/controls/InPlaceSupport.h"
 #include "shell/controls/ListCtrlEx.h"
+#include "shell/controls/ResourceIds.h"
+#include "shell/printoptions/PrintOptionIds.h"
 
 #include <QAction>
 #include <QFrame>

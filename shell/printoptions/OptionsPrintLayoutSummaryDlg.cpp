@@ -1,8 +1,8 @@
-#include "shell/OptionsPrintLayoutSummaryDlg.h"
+#include "shell/printoptions/OptionsPrintLayoutSummaryDlg.h"
 
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
-#include "shell/PrintOptionIds.h"
+#include "shell/printoptions/PrintOptionIds.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/PropertyPageVelm.h"
+#include "shell/controls/PropertyPageVelm.h"
 
 // A page explaining the print layout section; the general print page carries
 // that caption itself, so the settings sheet does not use this one.

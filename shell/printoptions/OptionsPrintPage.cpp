@@ -1,11 +1,11 @@
-#include "shell/OptionsPrintPage.h"
+#include "shell/printoptions/OptionsPrintPage.h"
 
 #include "core/DocumentKind.h"
 #include "platform/MessageBox.h"
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
 #include "records/PrintSettings.h"
-#include "shell/PrintOptionIds.h"
+#include "shell/printoptions/PrintOptionIds.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
-#include "shell/OptionsPrintSummaryDlg.h"
+#include "shell/printoptions/OptionsPrintSummaryDlg.h"
 
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
-#include "shell/PrintOptionIds.h"
+#include "shell/printoptions/PrintOptionIds.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/PropertyPageVelm.h"
+#include "shell/controls/PropertyPageVelm.h"
 
 // The page of the node "Printouts" of the settings sheet: it only explains the section.
 class COptionsPrintSummaryDlg : public CPropertyPageVelm

@@ -1,4 +1,4 @@
-#include "shell/PageSetupDefaults.h"
+#include "shell/printoptions/PageSetupDefaults.h"
 
 #include "core/Numbers.h"
 #include "platform/MessageBox.h"

@@ -1,10 +1,10 @@
-#include "shell/PageSetupDlg.h"
+#include "shell/printoptions/PageSetupDlg.h"
 
 #include "platform/MessageBox.h"
 #include "printer/AppPrinter.h"
 #include "records/PageSetup.h"
-#include "shell/AppHelpers.h"
-#include "shell/PageSetupForm.h"
+#include "shell/common/AppHelpers.h"
+#include "shell/printoptions/PageSetupForm.h"
 
 namespace {
 

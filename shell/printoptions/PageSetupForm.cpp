@@ -1,11 +1,11 @@
-#include "shell/PageSetupForm.h"
+#include "shell/printoptions/PageSetupForm.h"
 
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
 #include "printer/AppPrinter.h"
-#include "shell/PageSetupDefaults.h"
-#include "shell/PageSetupDlg.h"
-#include "shell/PrintUiIds.h"
+#include "shell/printoptions/PageSetupDefaults.h"
+#include "shell/printoptions/PageSetupDlg.h"
+#include "shell/printoptions/PrintUiIds.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

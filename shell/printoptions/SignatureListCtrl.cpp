@@ -1,4 +1,4 @@
-#include "shell/SignatureListCtrl.h"
+#include "shell/printoptions/SignatureListCtrl.h"
 
 #include "core/CopyPasteBlock.h"
 #include "core/ResourceStrings.h"
@@ -12,11 +12,11 @@
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
 #include "records/CompanyInfo.h"
-#include "shell/AppHelpers.h"
-#include "shell/ResourceIds.h"
+#include "shell/common/AppHelpers.h"
 #include "shell/controls/InPlaceList.h"
 #include "shell/controls/InPlaceSupport.h"
 #include "shell/controls/ListItemModel.h"
+#include "shell/controls/ResourceIds.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

@@ -1,10 +1,10 @@
-#include "shell/VersionCompatDlg.h"
+#include "shell/printoptions/VersionCompatDlg.h"
 
 #include "platform/MessageBox.h"
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
 #include "records/PrintSettings.h"
-#include "shell/PrintOptionIds.h"
+#include "shell/printoptions/PrintOptionIds.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

@@ -3,11 +3,11 @@
 #include "ShellTestSupport.h"
 #include "common/FindControl.h"
 #include "records/PageSetup.h"
-#include "shell/CustomizedPrintDialog.h"
-#include "shell/MultiPagePreviewView.h"
-#include "shell/PreviewDialogBar.h"
-#include "shell/PreviewGeometry.h"
-#include "shell/ViewPRN.h"
+#include "shell/printing/CustomizedPrintDialog.h"
+#include "shell/printing/MultiPagePreviewView.h"
+#include "shell/printing/PreviewDialogBar.h"
+#include "shell/printing/PreviewGeometry.h"
+#include "shell/printing/ViewPRN.h"
 
 #include <QCheckBox>
 #include <QScrollBar>
