@@ -7,7 +7,7 @@
 #include "core/Startup.h"
 #include "document/VelmDoc.h"
 #include "platform/Profile.h"
-#include "shell/VelmApp.h"
+#include "shell/app/VelmApp.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -19,8 +19,8 @@
 #include "platform/PluginLoader.h"
 #include "print/PrintJob.h"
 #include "print/ReportInterfaces.h"
-#include "shell/MultiPagePreviewView.h"
-#include "shell/ViewPRN.h"
+#include "shell/printing/MultiPagePreviewView.h"
+#include "shell/printing/ViewPRN.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -4,7 +4,7 @@
 // small (goal: at most twice the bare loop), and its caption changes only
 // with the percentage (100 times).
 #include "bench/TimeCollector.h"
-#include "shell/ProgressPopup.h"
+#include "shell/controls/ProgressPopup.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

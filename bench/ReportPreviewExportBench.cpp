@@ -10,7 +10,7 @@
 #include "print/HtmlExport.h"
 #include "print/PrintJob.h"
 #include "records/PrintStyles.h"
-#include "shell/MultiPagePreviewView.h"
+#include "shell/printing/MultiPagePreviewView.h"
 
 #include <QApplication>
 #include <QPrinter>

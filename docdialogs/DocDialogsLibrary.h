@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/FrameServices.h"
+#include "shell/common/FrameServices.h"
 
 class CVelmDoc;
 class QWidget;

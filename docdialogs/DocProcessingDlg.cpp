@@ -11,7 +11,7 @@
 #include "platform/MessageBox.h"
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
-#include "shell/AppHelpers.h"
+#include "shell/common/AppHelpers.h"
 #include "shell/controls/DialogPlacement.h"
 #include "shell/controls/ListCtrlEx.h"
 

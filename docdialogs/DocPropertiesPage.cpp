@@ -7,7 +7,7 @@
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
 #include "print/ReportInParam.h"
-#include "shell/PropertySheetBase.h"
+#include "shell/controls/PropertySheetBase.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 
 #include "platform/XmlDom.h"
 #include "records/DocumentHeader.h"
-#include "shell/PropertyPageVelm.h"
+#include "shell/controls/PropertyPageVelm.h"
 
 #include <QDialog>
 #include <functional>

@@ -3,8 +3,8 @@
 #include "core/Dates.h"
 #include "core/Numbers.h"
 #include "core/XmlHelpers.h"
-#include "docdialogs/ActsStringIds.h"
 #include "platform/StringTable.h"
+#include "tracking/ActsStringIds.h"
 
 #include <algorithm>
 

@@ -12,10 +12,8 @@
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
 #include "platform/Text.h"
-#include "shell/AppSettings.h"
-#include "shell/FrameServices.h"
-#include "shell/OptionsPrintDlg.h"
-#include "shell/ResourceIds.h"
+#include "shell/common/AppSettings.h"
+#include "shell/common/FrameServices.h"
 #include "shell/controls/ContextMenus.h"
 #include "shell/controls/DialogPlacement.h"
 #include "shell/controls/InPlaceEdit.h"
@@ -23,6 +21,8 @@
 #include "shell/controls/InPlaceSupport.h"
 #include "shell/controls/ListCtrlEx.h"
 #include "shell/controls/ListStyles.h"
+#include "shell/controls/ResourceIds.h"
+#include "shell/printoptions/OptionsPrintDlg.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "platform/Profile.h"
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
-#include "shell/FrameServices.h"
+#include "shell/common/FrameServices.h"
 
 #include <QFileDialog>
 #include <QGridLayout>

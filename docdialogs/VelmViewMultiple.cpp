@@ -9,12 +9,9 @@
 #include "platform/MessageBox.h"
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
-#include "shell/AppHelpers.h"
-#include "shell/CmdUI.h"
-#include "shell/DocTemplate.h"
-#include "shell/FrameServices.h"
-#include "shell/PageSetupDlg.h"
-#include "shell/ResourceIds.h"
+#include "shell/common/AppHelpers.h"
+#include "shell/common/CmdUI.h"
+#include "shell/common/FrameServices.h"
 #include "shell/controls/ContextMenus.h"
 #include "shell/controls/FrameInterface.h"
 #include "shell/controls/ImageList.h"
@@ -23,6 +20,8 @@
 #include "shell/controls/InPlaceSupport.h"
 #include "shell/controls/ListCtrlEx.h"
 #include "shell/controls/ListStyles.h"
+#include "shell/controls/ResourceIds.h"
+#include "shell/printoptions/PageSetupDlg.h"
 #include "view/ViewResourceIds.h"
 
 #include <QAction>
@@ -32,6 +31,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -545,8 +545,7 @@ void CVelmViewMultiple::OpenPart()
     IVelmFrame *frame = VelmFrame();
     if (!templateId || !frame)
         return;
-    if (CMultiDocTemplate *docTemplate = frame->GetDocTemplate(templateId))
-        docTemplate->OpenDocumentFile(part->path, true);
+    frame->OpenTemplateDocument(templateId, part->path);
 }
 
 void CVelmViewMultiple::OnOverheads()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "docdialogs/ReportFileList.h"
-#include "shell/DocView.h"
+#include "shell/common/DocView.h"
 
 #include <QPointer>
 #include <functional>

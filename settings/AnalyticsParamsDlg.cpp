@@ -10,11 +10,11 @@
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
 #include "settings/SettingsIds.h"
-#include "shell/ResourceIds.h"
 #include "shell/controls/DialogPlacement.h"
 #include "shell/controls/InPlaceEdit.h"
 #include "shell/controls/InPlaceSupport.h"
 #include "shell/controls/ListCtrlEx.h"
+#include "shell/controls/ResourceIds.h"
 
 #include <QAction>
 #include <QDialogButtonBox>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "settings/AnalyticsGrid.h"
-#include "shell/PropertyPageVelm.h"
+#include "shell/controls/PropertyPageVelm.h"
 
 #include <QPointer>
 #include <functional>

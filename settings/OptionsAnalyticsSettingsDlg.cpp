@@ -7,9 +7,9 @@
 #include "platform/StringTable.h"
 #include "settings/OptionsPercentageDlg.h"
 #include "settings/SettingsIds.h"
-#include "shell/PropertySheetBase.h"
 #include "shell/controls/ListCtrlEx.h"
 #include "shell/controls/ListStyles.h"
+#include "shell/controls/PropertySheetBase.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

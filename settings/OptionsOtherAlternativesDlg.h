@@ -2,7 +2,7 @@
 
 #include "platform/XmlDom.h"
 #include "records/AltSettings.h"
-#include "shell/PropertyPageVelm.h"
+#include "shell/controls/PropertyPageVelm.h"
 
 #include <QPointer>
 #include <QString>

@@ -13,9 +13,8 @@
 #include "platform/StringTable.h"
 #include "platform/Text.h"
 #include "settings/SettingsIds.h"
-#include "shell/DocTemplate.h"
-#include "shell/ResourceIds.h"
 #include "shell/controls/FrameInterface.h"
+#include "shell/controls/ResourceIds.h"
 #include "view/VelmView.h"
 
 #include <QApplication>
@@ -330,14 +329,15 @@ void COptionsOtherExDlg::ReloadPrintLanguageModule(int ui, int print)
 void COptionsOtherExDlg::RefreshEstimateViews()
 {
     IVelmFrame *frame = VelmFrame();
-    CMultiDocTemplate *estimates = frame ? frame->GetDocTemplate(kIdrEstimate) : nullptr;
-    if (!estimates)
+    const std::vector<CVelmDoc *> estimates =
+        frame ? frame->GetTemplateDocuments(kIdrEstimate) : std::vector<CVelmDoc *>();
+    if (estimates.empty())
         return;
     const bool colours = Profile("opt_use_tree_items_color", 0) != 0;
     const bool grouping = Profile("opt_doc_edit_currency_grouping", 1) != 0;
     const bool gridLines = Profile("opt_doc_edit_gridlines", 0) != 0;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    for (CVelmDoc *doc : estimates->GetDocuments()) {
+    for (CVelmDoc *doc : estimates) {
         if (!doc->GetDom() || GetDocumentKind(*doc->GetDom()) != dkEstimate)
             continue;
         for (IVelmDocView *view : doc->GetViews())

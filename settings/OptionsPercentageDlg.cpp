@@ -18,13 +18,13 @@
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
 #include "settings/SettingsIds.h"
-#include "shell/AppHelpers.h"
-#include "shell/ResourceIds.h"
+#include "shell/common/AppHelpers.h"
 #include "shell/controls/ContextMenus.h"
 #include "shell/controls/InPlaceEdit.h"
 #include "shell/controls/InPlaceList.h"
 #include "shell/controls/InPlaceSupport.h"
 #include "shell/controls/ListCtrlEx.h"
+#include "shell/controls/ResourceIds.h"
 #include "shell/controls/StyledListCtrl.h"
 
 #include <QAction>

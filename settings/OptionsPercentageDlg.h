@@ -4,7 +4,7 @@
 #include "document/IncomeLines.h"
 #include "platform/XmlDom.h"
 #include "records/PrintSettings.h"
-#include "shell/PropertyPageVelm.h"
+#include "shell/controls/PropertyPageVelm.h"
 
 #include <QByteArray>
 #include <QPointer>

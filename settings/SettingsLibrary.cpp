@@ -14,10 +14,10 @@
 #include "settings/SettingsIds.h"
 #include "settings/SettingsSheet.h"
 #include "settings/TotalCorrectionDlg.h"
-#include "shell/FrameServices.h"
-#include "shell/PropertySheetVelm.h"
-#include "shell/ResourceIds.h"
-#include "shell/TreePropSheet.h"
+#include "shell/common/FrameServices.h"
+#include "shell/controls/PropertySheetVelm.h"
+#include "shell/controls/ResourceIds.h"
+#include "shell/controls/TreePropSheet.h"
 #include "view/VelmView.h"
 
 #include <QPushButton>

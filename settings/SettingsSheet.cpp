@@ -14,12 +14,12 @@
 #include "settings/OptionsPercentageDlg.h"
 #include "settings/OptionsVariablesDlg.h"
 #include "settings/SettingsSheetPages.h"
-#include "shell/FrameServices.h"
-#include "shell/PrintOptionSheetPages.h"
-#include "shell/ResourceIds.h"
-#include "shell/TreePropSheet.h"
-#include "shell/ViewSettingsTarget.h"
+#include "shell/common/FrameServices.h"
+#include "shell/common/ViewSettingsTarget.h"
 #include "shell/controls/ImageList.h"
+#include "shell/controls/ResourceIds.h"
+#include "shell/controls/TreePropSheet.h"
+#include "shell/printoptions/PrintOptionSheetPages.h"
 #include "view/VelmView.h"
 
 #include <QPushButton>

@@ -16,8 +16,8 @@
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
 #include "settings/SettingsIds.h"
-#include "shell/ProgressPopup.h"
 #include "shell/controls/ListCtrlEx.h"
+#include "shell/controls/ProgressPopup.h"
 #include "shell/controls/StyledListCtrl.h"
 
 #include <QComboBox>

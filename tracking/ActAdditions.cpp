@@ -3,7 +3,7 @@
 #include "core/Numbers.h"
 #include "core/ResourceStrings.h"
 #include "core/XmlHelpers.h"
-#include "docdialogs/ActsStringIds.h"
+#include "tracking/ActsStringIds.h"
 
 #include <algorithm>
 

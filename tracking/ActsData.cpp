@@ -3,13 +3,13 @@
 #include "core/Dates.h"
 #include "core/Numbers.h"
 #include "core/XmlHelpers.h"
-#include "docdialogs/ActsStringIds.h"
 #include "document/EstimateCalc.h"
 #include "document/EstimateTree.h"
 #include "document/IncomeLines.h"
 #include "document/TotalLine.h"
 #include "document/VelmDoc.h"
 #include "platform/StringTable.h"
+#include "tracking/ActsStringIds.h"
 
 #include <algorithm>
 

@@ -11,8 +11,8 @@
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
 #include "platform/Text.h"
-#include "shell/ResourceIds.h"
 #include "shell/controls/ListCtrlEx.h"
+#include "shell/controls/ResourceIds.h"
 
 #include <QHeaderView>
 

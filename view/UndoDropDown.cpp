@@ -5,7 +5,7 @@
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
 #include "shell/controls/FrameInterface.h"
-#include "shell/ResourceIds.h"
+#include "shell/controls/ResourceIds.h"
 #include "view/VelmView.h"
 
 #include <QApplication>

@@ -2,9 +2,9 @@
 
 #include "document/EstimateCalc.h"
 #include "platform/DocumentBase.h"
-#include "shell/DocView.h"
-#include "shell/FrameServices.h"
-#include "shell/ViewSettingsTarget.h"
+#include "shell/common/DocView.h"
+#include "shell/common/FrameServices.h"
+#include "shell/common/ViewSettingsTarget.h"
 #include "shell/controls/ImageList.h"
 #include "view/CostRecordList.h"
 #include "view/QuantityFormulas.h"

@@ -14,7 +14,7 @@
 #include "document/VelmDoc.h"
 #include "platform/AppServices.h"
 #include "platform/Text.h"
-#include "shell/AppHelpers.h"
+#include "shell/common/AppHelpers.h"
 #include "shell/controls/ListCtrlEx.h"
 #include "view/PasteSpecialDlg.h"
 #include "view/treelist/TreeListItemsCtrl.h"

@@ -7,7 +7,7 @@
 #include "core/GlobalSettings.h"
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
-#include "shell/ProgressPopup.h"
+#include "shell/controls/ProgressPopup.h"
 #include "view/treelist/TreeListItemsCtrl.h"
 
 bool CVelmView::OnUpdateSaveToDatabase() const

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/XmlDom.h"
-#include "shell/ResourceIds.h"
+#include "shell/controls/ResourceIds.h"
 
 #include <QString>
 #include <functional>

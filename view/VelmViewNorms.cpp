@@ -10,7 +10,7 @@
 #include "document/EditScope.h"
 #include "document/UndoHistory.h"
 #include "document/VelmDoc.h"
-#include "shell/AppHelpers.h"
+#include "shell/common/AppHelpers.h"
 #include "view/AddItemFindDlg.h"
 #include "view/treelist/TreeListItemsCtrl.h"
 

@@ -13,7 +13,7 @@
 #include "print/DeFactoReport.h"
 #include "print/ReportInParam.h"
 #include "records/PrintSettings.h"
-#include "shell/FrameServices.h"
+#include "shell/common/FrameServices.h"
 #include "shell/controls/AutoCompleteCombo.h"
 
 #include <QAction>

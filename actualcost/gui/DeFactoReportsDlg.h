@@ -1,7 +1,7 @@
 #pragma once
 
 #include "actualcost/DeFactoReport.h"
-#include "shell/PropertyPageVelm.h"
+#include "shell/controls/PropertyPageVelm.h"
 
 #include <QMenu>
 #include <QPointer>

@@ -4,7 +4,7 @@
 #include "actualcost/DeFactoDb.h"
 #include "actualcost/gui/DeFactoIepirkumiDlg.h"
 #include "actualcost/gui/ProcurementIds.h"
-#include "shell/CmdUI.h"
+#include "shell/common/CmdUI.h"
 
 #include <QAction>
 #include <QVBoxLayout>

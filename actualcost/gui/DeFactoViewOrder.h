@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/DocView.h"
+#include "shell/common/DocView.h"
 
 class CDeFactoIepirkumiDlg;
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "actualcost/DocumentsModel.h"
-#include "shell/PropertyPageVelm.h"
+#include "shell/controls/PropertyPageVelm.h"
 
 #include <memory>
 #include <pugixml.hpp>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/FrameServices.h"
-#include "shell/StartupServices.h"
+#include "shell/common/FrameServices.h"
+#include "shell/common/StartupServices.h"
 
 // The catalogue's part of the shell's service interfaces: the price
 // database dialog of the main frame's menus and the reload of a price

@@ -13,10 +13,9 @@
 #include "platform/DocumentNotifier.h"
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
-#include "shell/DocTemplate.h"
-#include "shell/ResourceIds.h"
 #include "shell/controls/FrameInterface.h"
 #include "shell/controls/ImageList.h"
+#include "shell/controls/ResourceIds.h"
 #include "shell/controls/TreeDragDropCtrl.h"
 #include "view/VelmView.h"
 #include "view/treelist/TreeListItemsCtrl.h"
@@ -214,9 +213,7 @@ void CFindBarForm::OnSearch()
         std::vector<FindEstimate> estimates;
         IVelmFrame *frame = VelmFrame();
         const CDocView *active = frame ? frame->GetActiveVelmView() : nullptr;
-        CMultiDocTemplate *docTemplate =
-            frame ? frame->GetDocTemplate(kIdrEstimate) : nullptr;
-        for (CVelmDoc *doc : docTemplate ? docTemplate->GetDocuments() : std::vector<CVelmDoc *>()) {
+        for (CVelmDoc *doc : frame ? frame->GetTemplateDocuments(kIdrEstimate) : std::vector<CVelmDoc *>()) {
             CVelmView *view = VelmViewOf(doc);
             if (!view)
                 continue;

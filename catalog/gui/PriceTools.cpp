@@ -3,7 +3,7 @@
 #include "catalog/gui/PriceGroupRecalcDlg.h"
 #include "catalog/gui/PriceGroupsDlg.h"
 #include "catalog/gui/PricesDlg.h"
-#include "shell/StartupServices.h"
+#include "shell/common/StartupServices.h"
 #include "view/VelmView.h"
 
 void RegisterPriceTools()

@@ -14,8 +14,8 @@
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
 #include "shell/controls/FrameInterface.h"
-#include "shell/TabControlBar.h"
 #include "shell/controls/LabelEdit.h"
+#include "shell/controls/TabControlBar.h"
 
 #include <QApplication>
 #include <QClipboard>

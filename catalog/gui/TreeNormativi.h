@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/CatalogPanes.h"
+#include "shell/controls/CatalogPanes.h"
 #include "shell/controls/ImageList.h"
 #include "shell/controls/LabelEdit.h"
 #include "shell/controls/TreeDragDropCtrl.h"

@@ -11,7 +11,7 @@
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
 #include "shell/controls/FrameInterface.h"
-#include "shell/TabControlBar.h"
+#include "shell/controls/TabControlBar.h"
 
 #include <QContextMenuEvent>
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "catalog/PriceLookup.h"
 #include "catalog/gui/TreeDragDropView.h"
-#include "shell/CatalogPanes.h"
+#include "shell/controls/CatalogPanes.h"
 #include "shell/controls/ImageList.h"
 
 #include <QIcon>

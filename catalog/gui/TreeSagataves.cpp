@@ -14,8 +14,8 @@
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
 #include "platform/Text.h"
-#include "shell/AppHelpers.h"
-#include "shell/AppSettings.h"
+#include "shell/common/AppHelpers.h"
+#include "shell/common/AppSettings.h"
 #include "shell/controls/FrameInterface.h"
 #include "shell/controls/PropertiesDialogHost.h"
 

@@ -2,7 +2,7 @@
 
 #include "catalog/gui/TreeDragDropView.h"
 #include "platform/XmlDom.h"
-#include "shell/CatalogPanes.h"
+#include "shell/controls/CatalogPanes.h"
 #include "shell/controls/FavoritesTree.h"
 #include "shell/controls/ImageList.h"
 

@@ -12,9 +12,9 @@
 #include "print/ProgramReportEngine.h"
 #include "print/ReportInParam.h"
 #include "records/PrintSettings.h"
-#include "shell/AppHelpers.h"
-#include "shell/FrameServices.h"
-#include "shell/PropertySheetVelm.h"
+#include "shell/common/AppHelpers.h"
+#include "shell/common/FrameServices.h"
+#include "shell/controls/PropertySheetVelm.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/PropertyPageVelm.h"
+#include "shell/controls/PropertyPageVelm.h"
 
 class QCheckBox;
 class QLineEdit;

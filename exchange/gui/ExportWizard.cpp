@@ -2,9 +2,9 @@
 
 #include "exchange/ExchangeStringIds.h"
 #include "exchange/gui/ExportPages.h"
-#include "shell/FrameServices.h"
-#include "shell/PropertySheetVelm.h"
-#include "shell/ResourceIds.h"
+#include "shell/common/FrameServices.h"
+#include "shell/controls/PropertySheetVelm.h"
+#include "shell/controls/ResourceIds.h"
 
 namespace {
 

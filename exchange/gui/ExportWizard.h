@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ReportExport.h"
+#include "shell/printing/ReportExport.h"
 
 class QWidget;
 

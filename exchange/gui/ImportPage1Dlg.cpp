@@ -4,8 +4,8 @@
 #include "exchange/gui/ExchangeGuiIds.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
-#include "shell/AppHelpers.h"
-#include "shell/PropertySheetVelm.h"
+#include "shell/common/AppHelpers.h"
+#include "shell/controls/PropertySheetVelm.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

@@ -5,7 +5,7 @@
 #include "exchange/gui/ExchangeGuiIds.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
-#include "shell/PropertySheetVelm.h"
+#include "shell/controls/PropertySheetVelm.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

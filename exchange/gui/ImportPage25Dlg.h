@@ -1,7 +1,7 @@
 #pragma once
 
 #include "exchange/EstimateImport.h"
-#include "shell/PropertyPageVelm.h"
+#include "shell/controls/PropertyPageVelm.h"
 
 class QLineEdit;
 

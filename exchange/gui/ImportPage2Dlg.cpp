@@ -10,11 +10,11 @@
 #include "platform/AppServices.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
-#include "shell/PropertySheetVelm.h"
 #include "shell/controls/InPlaceEdit.h"
 #include "shell/controls/InPlaceList.h"
 #include "shell/controls/InPlaceSupport.h"
 #include "shell/controls/ListCtrlEx.h"
+#include "shell/controls/PropertySheetVelm.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "exchange/ImportParamsModel.h"
-#include "shell/PropertyPageVelm.h"
+#include "shell/controls/PropertyPageVelm.h"
 
 #include <QPointer>
 

@@ -6,7 +6,7 @@
 #include "exchange/gui/ImportPage2Dlg.h"
 #include "platform/AppServices.h"
 #include "platform/StringTable.h"
-#include "shell/PropertySheetVelm.h"
+#include "shell/controls/PropertySheetVelm.h"
 #include "view/treelist/TreeListItemsCtrl.h"
 
 #include <QLabel>

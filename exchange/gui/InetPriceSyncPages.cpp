@@ -10,9 +10,9 @@
 #include "exchange/WebStringIds.h"
 #include "platform/StringTable.h"
 #include "platform/Text.h"
-#include "shell/PropertySheetVelm.h"
 #include "shell/controls/ListCtrlEx.h"
 #include "shell/controls/ListCtrlExHelper.h"
+#include "shell/controls/PropertySheetVelm.h"
 
 #include <QApplication>
 #include <QComboBox>

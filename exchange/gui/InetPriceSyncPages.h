@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/XmlDom.h"
-#include "shell/PropertyPageVelm.h"
+#include "shell/controls/PropertyPageVelm.h"
 
 #include <QSet>
 

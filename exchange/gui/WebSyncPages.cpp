@@ -7,10 +7,10 @@
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
-#include "shell/HtmlBrowserWnd.h"
-#include "shell/PropertySheetVelm.h"
-#include "shell/ResourceIds.h"
+#include "shell/controls/HtmlBrowserWnd.h"
 #include "shell/controls/ImageList.h"
+#include "shell/controls/PropertySheetVelm.h"
+#include "shell/controls/ResourceIds.h"
 
 #include <QApplication>
 #include <QCheckBox>

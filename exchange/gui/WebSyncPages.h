@@ -1,10 +1,10 @@
 #pragma once
 
 #include "exchange/WebProvider.h"
-#include "shell/PropertyPageVelm.h"
-#include "shell/StartupServices.h"
+#include "shell/common/StartupServices.h"
 #include "shell/controls/ImageList.h"
 #include "shell/controls/ListCtrlEx.h"
+#include "shell/controls/PropertyPageVelm.h"
 
 #include <QList>
 #include <QSet>

@@ -5,8 +5,8 @@
 #include "exchange/WebStringIds.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
-#include "shell/AboutDlg.h"
-#include "shell/FrameServices.h"
+#include "shell/common/AboutDlg.h"
+#include "shell/common/FrameServices.h"
 #include "shell/controls/HyperlinkStatic.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/XmlDom.h"
-#include "shell/HtmlBrowserWnd.h"
+#include "shell/controls/HtmlBrowserWnd.h"
 
 #include <QDialog>
 

@@ -2,8 +2,8 @@
 
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
-#include "shell/ResourceIds.h"
 #include "shell/controls/ImageList.h"
+#include "shell/controls/ResourceIds.h"
 
 #include <QMenu>
 #include <vector>

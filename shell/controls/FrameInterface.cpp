@@ -1,6 +1,6 @@
 #include "shell/controls/FrameInterface.h"
 
-#include "shell/CatalogPanes.h"
+#include "shell/controls/CatalogPanes.h"
 
 #include <QWidget>
 

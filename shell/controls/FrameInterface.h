@@ -3,10 +3,10 @@
 #include <QtGlobal>
 #include <functional>
 #include <pugixml.hpp>
+#include <vector>
 
 class CCatalogCursor;
 class CDocView;
-class CMultiDocTemplate;
 class CVelmDoc;
 class QMetaObject;
 class QObject;
@@ -29,8 +29,8 @@ CCatalogPaneClasses GetCatalogPaneClasses();
 
 // What panes, dialogs and views ask of the program's main window and of
 // the program: the active document and view, the panes, the find bar and
-// language bar, commands, the document templates and opening a file. Only
-// the frame's own code knows the classes behind it.
+// language bar, commands, the documents of a template, opening a file and
+// the print view. Only the frame's own code knows the classes behind it.
 class IVelmFrame
 {
 public:
@@ -57,14 +57,26 @@ public:
 
     // Routes a command as the menus do: the active view, the frame, the program.
     virtual bool RunCommand(int command) = 0;
+    // Runs a command as a menu pick does: only while it is enabled.
+    virtual void OnCommand(int command) = 0;
     // Calls back while the receiver lives when the arrow of the undo or
     // redo button was pressed.
-    virtual void ConnectToolbarDropDown(QObject *receiver, std::function<void(int command, QToolButton *button)> call) = 0;
+    virtual void ConnectToolbarDropDown(QObject *receiver,
+                                        std::function<void(int command, QToolButton *button)> call) = 0;
 
-    // The program's document template of a resource id; none without it.
-    virtual CMultiDocTemplate *GetDocTemplate(int resourceId) const = 0;
+    // The open documents of the program's document template of a resource
+    // id; none without the template.
+    virtual std::vector<CVelmDoc *> GetTemplateDocuments(int resourceId) const = 0;
     // Opens a document as File Open does; none when it could not be opened.
     virtual CVelmDoc *OpenDocumentFile(const QString &path) = 0;
+    // Opens the file in a window of the document template of a resource id;
+    // none without the template or when it could not be opened.
+    virtual CVelmDoc *OpenTemplateDocument(int resourceId, const QString &path) = 0;
+
+    // Print and preview of the report of the print kind g_nPrintKind in the
+    // frame's print view; the owner gets its command back.
+    virtual void PrintReportView(QWidget *owner, int command) = 0;
+    virtual void PreviewReportView(QWidget *owner, int command) = 0;
 };
 
 // The main window of the running program; null when there is none. A main

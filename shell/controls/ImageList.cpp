@@ -1,6 +1,6 @@
 #include "shell/controls/ImageList.h"
 
-#include "shell/ResourceIds.h"
+#include "shell/controls/ResourceIds.h"
 
 #include <QIcon>
 #include <QPainter>

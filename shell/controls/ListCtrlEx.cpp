@@ -3,9 +3,9 @@
 #include "core/gui/Clipboard.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
-#include "shell/ResourceIds.h"
-#include "shell/TemplatesMenu.h"
 #include "shell/controls/ContextMenus.h"
+#include "shell/controls/ResourceIds.h"
+#include "shell/controls/TemplatesMenu.h"
 
 #include <QAction>
 #include <QApplication>

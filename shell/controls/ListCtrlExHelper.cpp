@@ -1,8 +1,8 @@
 #include "shell/controls/ListCtrlExHelper.h"
 
-#include "shell/ResourceIds.h"
 #include "shell/controls/ImageList.h"
 #include "shell/controls/ListItemModel.h"
+#include "shell/controls/ResourceIds.h"
 
 #include <QApplication>
 #include <QFontMetrics>

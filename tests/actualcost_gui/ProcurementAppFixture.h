@@ -10,11 +10,11 @@
 #include "common/TestDatabase.h"
 #include "document/VelmDoc.h"
 #include "platform/MessageBox.h"
-#include "shell/FrameServices.h"
-#include "shell/MainFrame.h"
-#include "shell/PropertySheetVelm.h"
-#include "shell/ResourceIds.h"
-#include "shell/VelmApp.h"
+#include "shell/app/VelmApp.h"
+#include "shell/common/FrameServices.h"
+#include "shell/controls/PropertySheetVelm.h"
+#include "shell/controls/ResourceIds.h"
+#include "shell/frame/MainFrame.h"
 #include "view/VelmView.h"
 
 #include <QApplication>

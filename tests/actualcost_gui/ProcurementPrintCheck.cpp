@@ -9,9 +9,9 @@
 #include "common/FindControl.h"
 #include "common/PdfText.h"
 #include "common/TestSupport.h"
-#include "shell/CustomizedPrintDialog.h"
-#include "shell/ViewPRN.h"
 #include "shell/controls/ListCtrlEx.h"
+#include "shell/printing/CustomizedPrintDialog.h"
+#include "shell/printing/ViewPRN.h"
 #include "view/treelist/TreeListItemsCtrl.h"
 
 #include <QComboBox>

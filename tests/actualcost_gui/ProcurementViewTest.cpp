@@ -5,8 +5,8 @@
 #include "actualcost/DeFactoTreeItem.h"
 #include "actualcost/ProcurementFixture.h"
 #include "common/TestSupport.h"
-#include "shell/DocView.h"
 #include "shell/ShellTestSupport.h"
+#include "shell/common/DocView.h"
 #include "shell/controls/ListCtrlEx.h"
 #include "view/treelist/TreeListItemsCtrl.h"
 

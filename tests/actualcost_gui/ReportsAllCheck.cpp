@@ -12,9 +12,9 @@
 #include "common/PdfText.h"
 #include "common/TestSupport.h"
 #include "core/Dates.h"
-#include "shell/CustomizedPrintDialog.h"
 #include "shell/ShellTestSupport.h"
-#include "shell/ViewPRN.h"
+#include "shell/printing/CustomizedPrintDialog.h"
+#include "shell/printing/ViewPRN.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -17,10 +17,10 @@
 #include "core/Dates.h"
 #include "exchange/gui/ExchangeGuiIds.h"
 #include "exchange/gui/ExportWizard.h"
-#include "shell/CustomizedPrintDialog.h"
-#include "shell/ViewPRN.h"
 #include "shell/controls/InPlaceEdit.h"
 #include "shell/controls/ListCtrlEx.h"
+#include "shell/printing/CustomizedPrintDialog.h"
+#include "shell/printing/ViewPRN.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -6,7 +6,7 @@
 #include "document/DocTestSupport.h"
 #include "platform/AdoDatabase.h"
 #include "platform/MessageBox.h"
-#include "shell/CmdUI.h"
+#include "shell/common/CmdUI.h"
 #include "view/VelmView.h"
 #include "view/ViewResourceIds.h"
 #include "view/treelist/TreeListItemsCtrl.h"

@@ -15,10 +15,10 @@
 #include "common/PdfText.h"
 #include "common/TestSupport.h"
 #include "core/gui/ComboHelpers.h"
-#include "shell/CustomizedPrintDialog.h"
-#include "shell/ViewPRN.h"
 #include "shell/controls/InPlaceEdit.h"
 #include "shell/controls/ListCtrlEx.h"
+#include "shell/printing/CustomizedPrintDialog.h"
+#include "shell/printing/ViewPRN.h"
 #include "view/treelist/TreeListItemsCtrl.h"
 #include "view/treelist/TreeListRules.h"
 

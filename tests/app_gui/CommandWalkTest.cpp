@@ -7,7 +7,7 @@
 
 #include "ProgramFixture.h"
 #include "platform/StringTable.h"
-#include "shell/CmdUI.h"
+#include "shell/common/CmdUI.h"
 
 #include <QAbstractButton>
 #include <QContextMenuEvent>

@@ -9,8 +9,8 @@
 #include "core/LangModules.h"
 #include "core/Language.h"
 #include "platform/StringTable.h"
-#include "shell/PropertySheetBase.h"
-#include "shell/TabControlBar.h"
+#include "shell/controls/PropertySheetBase.h"
+#include "shell/controls/TabControlBar.h"
 
 #include <QDir>
 #include <QFileDialog>

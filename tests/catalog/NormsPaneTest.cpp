@@ -5,10 +5,10 @@
 #include "core/ResourceStrings.h"
 #include "core/TreeItemKinds.h"
 #include "platform/MessageBox.h"
-#include "shell/LanguageBarForm.h"
-#include "shell/MainFrame.h"
-#include "shell/TabControlBar.h"
 #include "shell/controls/LabelEdit.h"
+#include "shell/controls/LanguageBarForm.h"
+#include "shell/controls/TabControlBar.h"
+#include "shell/frame/MainFrame.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,7 +1,7 @@
 #include "PricesFixture.h"
 #include "catalog/gui/TreePrices.h"
 #include "core/TreeItemKinds.h"
-#include "shell/MainFrame.h"
+#include "shell/frame/MainFrame.h"
 
 #include <QLabel>
 #include <QMenu>

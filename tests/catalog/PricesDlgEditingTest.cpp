@@ -3,7 +3,6 @@
 #include "catalog/DropRules.h"
 #include "catalog/PriceEditing.h"
 #include "catalog/PricesDialogRules.h"
-#include "view/PasteSpecialDlg.h"
 #include "catalog/gui/PricesDlg.h"
 #include "catalog/gui/PricesTreeCtrl.h"
 #include "catalog/gui/ProfessionsDlg.h"
@@ -15,11 +14,12 @@
 #include "core/gui/ComboHelpers.h"
 #include "platform/MessageBox.h"
 #include "platform/StringIds.h"
-#include "shell/ChoiceRadioDlg.h"
+#include "shell/controls/ChoiceRadioDlg.h"
 #include "shell/controls/InPlaceEdit.h"
 #include "shell/controls/InPlaceList.h"
 #include "shell/controls/LabelEdit.h"
 #include "shell/controls/ListCtrlEx.h"
+#include "view/PasteSpecialDlg.h"
 
 #include <QApplication>
 #include <QCheckBox>

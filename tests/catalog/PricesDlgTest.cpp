@@ -1,15 +1,15 @@
-#include "catalog/gui/PricesDlg.h"
 #include "PricesFixture.h"
 #include "catalog/DropRules.h"
 #include "catalog/PricesDialogRules.h"
 #include "catalog/gui/CatalogLibrary.h"
+#include "catalog/gui/PricesDlg.h"
 #include "catalog/gui/PricesTreeCtrl.h"
 #include "catalog/gui/TreePrices.h"
 #include "core/ClassifierCache.h"
 #include "core/TreeItemKinds.h"
 #include "platform/Profile.h"
-#include "shell/MainFrame.h"
 #include "shell/controls/ListCtrlEx.h"
+#include "shell/frame/MainFrame.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 #include "catalog/gui/TreeNormativi.h"
 #include "core/GlobalSettings.h"
 #include "core/Language.h"
-#include "shell/MainFrame.h"
+#include "shell/frame/MainFrame.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -7,9 +7,9 @@
 #include "docdialogs/ChangeActsIds.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
-#include "shell/ResourceIds.h"
 #include "shell/ShellTestSupport.h"
-#include "shell/SignatureListCtrl.h"
+#include "shell/controls/ResourceIds.h"
+#include "shell/printoptions/SignatureListCtrl.h"
 #include "view/treelist/TreeListCtrl.h"
 #include "view/treelist/TreeListItemsCtrl.h"
 

@@ -10,10 +10,10 @@
 #include "platform/StringIds.h"
 #include "print/ReportInParam.h"
 #include "records/RecordsTestSupport.h"
-#include "shell/PropertySheetVelm.h"
 #include "shell/ShellTestSupport.h"
 #include "shell/controls/InPlaceSupport.h"
 #include "shell/controls/ListCtrlEx.h"
+#include "shell/controls/PropertySheetVelm.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -9,7 +9,7 @@
 #include "document/DocTestSupport.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
-#include "shell/ResourceIds.h"
+#include "shell/controls/ResourceIds.h"
 #include "view/treelist/TreeListCtrl.h"
 #include "view/treelist/TreeListItemsCtrl.h"
 

@@ -12,14 +12,14 @@
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
 #include "records/RecordsTestSupport.h"
-#include "shell/FrameServices.h"
-#include "shell/OptionsPrintDlg.h"
-#include "shell/PrintOptionIds.h"
-#include "shell/ResourceIds.h"
 #include "shell/ShellTestSupport.h"
+#include "shell/common/FrameServices.h"
 #include "shell/controls/InPlaceList.h"
 #include "shell/controls/InPlaceSupport.h"
 #include "shell/controls/ListCtrlEx.h"
+#include "shell/controls/ResourceIds.h"
+#include "shell/printoptions/OptionsPrintDlg.h"
+#include "shell/printoptions/PrintOptionIds.h"
 
 #include "core/gui/ComboHelpers.h"
 

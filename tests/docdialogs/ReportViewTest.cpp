@@ -12,12 +12,12 @@
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
 #include "print/ProgramReportEngine.h"
-#include "shell/AppHelpers.h"
-#include "shell/ResourceIds.h"
 #include "shell/ShellTestSupport.h"
+#include "shell/common/AppHelpers.h"
 #include "shell/controls/InPlaceSupport.h"
 #include "shell/controls/ListCtrlEx.h"
 #include "shell/controls/ListStyles.h"
+#include "shell/controls/ResourceIds.h"
 
 #include <QComboBox>
 #include <QDir>

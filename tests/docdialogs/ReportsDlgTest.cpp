@@ -1,13 +1,13 @@
 // The reports dialog: the folder it remembers and the requests it leaves
 // for the main frame.
-#include "docdialogs/ReportsDlg.h"
 #include "common/FindControl.h"
 #include "common/ScopedProfileValue.h"
 #include "common/TestSupport.h"
 #include "docdialogs/DocDialogIds.h"
+#include "docdialogs/ReportsDlg.h"
 #include "platform/Profile.h"
-#include "shell/FrameServices.h"
 #include "shell/ShellTestSupport.h"
+#include "shell/common/FrameServices.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -9,15 +9,15 @@
 #include "platform/MessageBox.h"
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
-#include "shell/ChildFrame.h"
-#include "shell/CmdUI.h"
-#include "shell/DocTemplate.h"
-#include "shell/MainFrame.h"
-#include "shell/ResourceIds.h"
 #include "shell/ShellTestSupport.h"
-#include "shell/VelmApp.h"
+#include "shell/app/VelmApp.h"
+#include "shell/common/CmdUI.h"
 #include "shell/controls/InPlaceList.h"
 #include "shell/controls/ListCtrlEx.h"
+#include "shell/controls/ResourceIds.h"
+#include "shell/frame/ChildFrame.h"
+#include "shell/frame/DocTemplate.h"
+#include "shell/frame/MainFrame.h"
 
 #include <QAction>
 #include <QFile>

@@ -4,9 +4,9 @@
 #include "platform/Profile.h"
 #include "platform/StringIds.h"
 #include "print/ReportInParam.h"
-#include "shell/PropertySheetVelm.h"
-#include "shell/ResourceIds.h"
 #include "shell/ShellTestSupport.h"
+#include "shell/controls/PropertySheetVelm.h"
+#include "shell/controls/ResourceIds.h"
 
 #include "common/FindControl.h"
 #include "common/TestSupport.h"

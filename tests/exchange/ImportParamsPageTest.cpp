@@ -6,10 +6,10 @@
 #include "importengine/SpreadsheetFixtures.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
-#include "shell/PropertySheetVelm.h"
-#include "shell/ResourceIds.h"
 #include "shell/ShellTestSupport.h"
 #include "shell/controls/ListCtrlEx.h"
+#include "shell/controls/PropertySheetVelm.h"
+#include "shell/controls/ResourceIds.h"
 
 #include "common/FindControl.h"
 #include "common/TestSupport.h"

@@ -5,12 +5,12 @@
 #include "common/FindControl.h"
 #include "common/LoopbackHttpServer.h"
 #include "common/TestSupport.h"
-#include "shell/ShellTestSupport.h"
 #include "exchange/WebStringIds.h"
 #include "exchange/gui/InetPriceSyncPages.h"
-#include "shell/PropertySheetVelm.h"
-#include "shell/ResourceIds.h"
+#include "shell/ShellTestSupport.h"
 #include "shell/controls/ListCtrlEx.h"
+#include "shell/controls/PropertySheetVelm.h"
+#include "shell/controls/ResourceIds.h"
 
 #include <QLabel>
 #include <QProgressBar>

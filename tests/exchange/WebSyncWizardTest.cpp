@@ -17,12 +17,12 @@
 #include "exchange/gui/WhatsNewDlg.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
-#include "shell/AppStartupSteps.h"
-#include "shell/HtmlBrowserWnd.h"
-#include "shell/PropertySheetVelm.h"
-#include "shell/ResourceIds.h"
 #include "shell/ShellTestSupport.h"
-#include "shell/VelmApp.h"
+#include "shell/app/AppStartupSteps.h"
+#include "shell/app/VelmApp.h"
+#include "shell/controls/HtmlBrowserWnd.h"
+#include "shell/controls/PropertySheetVelm.h"
+#include "shell/controls/ResourceIds.h"
 
 #include <QCheckBox>
 #include <QDeadlineTimer>

@@ -14,8 +14,8 @@
 #include "exchange/gui/WhatsNewDlg.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
-#include "shell/FrameServices.h"
 #include "shell/ShellTestSupport.h"
+#include "shell/common/FrameServices.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>

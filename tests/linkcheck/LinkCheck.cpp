@@ -1,6 +1,6 @@
 // Built, never run: the print and document layers and everything beneath
-// them, linked whole into an executable of its own, must resolve with Qt
-// Core and Gui.
+// them, or one GUI room's libraries, linked whole into an executable of its
+// own, must resolve with nothing but their link interface.
 int main()
 {
     return 0;

@@ -13,10 +13,10 @@
 #include "settings/OptionsNetDlg.h"
 #include "settings/OptionsOtherExDlg.h"
 #include "settings/SettingsIds.h"
-#include "shell/DocTemplate.h"
-#include "shell/ResourceIds.h"
 #include "shell/ShellTestSupport.h"
-#include "shell/VelmApp.h"
+#include "shell/app/VelmApp.h"
+#include "shell/controls/ResourceIds.h"
+#include "shell/frame/DocTemplate.h"
 #include "view/VelmView.h"
 #include "view/treelist/TreeListItemsCtrl.h"
 

@@ -11,8 +11,8 @@
 #include "records/RecordsTestSupport.h"
 #include "settings/SettingsIds.h"
 #include "settings/SettingsLibrary.h"
-#include "shell/FrameServices.h"
 #include "shell/ShellTestSupport.h"
+#include "shell/common/FrameServices.h"
 
 #include <QApplication>
 #include <QPushButton>

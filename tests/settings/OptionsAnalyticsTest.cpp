@@ -16,9 +16,9 @@
 #include "settings/OptionsPercentageDlg.h"
 #include "settings/SettingsIds.h"
 #include "settings/SettingsLibrary.h"
-#include "shell/PropertySheetVelm.h"
-#include "shell/ResourceIds.h"
 #include "shell/controls/ListCtrlEx.h"
+#include "shell/controls/PropertySheetVelm.h"
+#include "shell/controls/ResourceIds.h"
 
 #include <QAction>
 #include <QFile>

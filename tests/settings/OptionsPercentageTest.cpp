@@ -13,10 +13,10 @@
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
 #include "settings/SettingsIds.h"
-#include "shell/ResourceIds.h"
 #include "shell/ShellTestSupport.h"
 #include "shell/controls/InPlaceList.h"
 #include "shell/controls/ListCtrlEx.h"
+#include "shell/controls/ResourceIds.h"
 #include "shell/controls/StyledListCtrl.h"
 
 #include <QAction>

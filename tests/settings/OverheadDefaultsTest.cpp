@@ -13,10 +13,10 @@
 #include "records/RecordsTestSupport.h"
 #include "settings/OptionsPercentageDlg.h"
 #include "settings/SettingsLibrary.h"
-#include "shell/AppSettings.h"
-#include "shell/FrameServices.h"
-#include "shell/PropertySheetVelm.h"
+#include "shell/common/AppSettings.h"
+#include "shell/common/FrameServices.h"
 #include "shell/controls/ListCtrlEx.h"
+#include "shell/controls/PropertySheetVelm.h"
 
 #include <QApplication>
 #include <QFile>

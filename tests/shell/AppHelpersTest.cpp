@@ -1,4 +1,3 @@
-#include "shell/AppHelpers.h"
 #include "ShellTestSupport.h"
 #include "common/ScopedProfileValue.h"
 #include "common/TestSupport.h"
@@ -9,12 +8,13 @@
 #include "platform/Profile.h"
 #include "records/PageSetup.h"
 #include "records/RecordsTestSupport.h"
-#include "shell/AppSettings.h"
-#include "shell/PageSetupDlg.h"
-#include "shell/VelmApp.h"
+#include "shell/app/VelmApp.h"
+#include "shell/common/AppHelpers.h"
+#include "shell/common/AppSettings.h"
 #include "shell/controls/ListCtrlEx.h"
 #include "shell/controls/ListStyles.h"
 #include "shell/controls/MultiTree.h"
+#include "shell/printoptions/PageSetupDlg.h"
 
 #include <QComboBox>
 #include <QFile>

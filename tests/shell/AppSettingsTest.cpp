@@ -1,4 +1,3 @@
-#include "shell/AppSettings.h"
 #include "common/ScopedProfileValue.h"
 #include "common/TestSupport.h"
 #include "core/Files.h"
@@ -7,6 +6,7 @@
 #include "platform/MessageBox.h"
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
+#include "shell/common/AppSettings.h"
 
 #include <QFile>
 #include <QFileInfo>

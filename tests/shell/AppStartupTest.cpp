@@ -7,10 +7,10 @@
 #include "platform/MessageBox.h"
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
-#include "shell/AppStartupSteps.h"
-#include "shell/MainFrame.h"
-#include "shell/SplashWnd.h"
-#include "shell/VelmApp.h"
+#include "shell/app/AppStartupSteps.h"
+#include "shell/app/VelmApp.h"
+#include "shell/common/SplashWnd.h"
+#include "shell/frame/MainFrame.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "shell/AutosaveTicker.h"
 #include "common/ScopedProfileValue.h"
-#include "shell/ProgressPopup.h"
+#include "shell/controls/ProgressPopup.h"
+#include "shell/frame/AutosaveTicker.h"
 
 #include <gtest/gtest.h>
 

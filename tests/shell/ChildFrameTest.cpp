@@ -1,12 +1,12 @@
-#include "shell/ChildFrame.h"
 #include "ShellTestSupport.h"
 #include "common/FindControl.h"
 #include "common/TestSupport.h"
 #include "platform/Profile.h"
-#include "shell/MainFrame.h"
-#include "shell/NewDocumentDlg.h"
-#include "shell/ResourceIds.h"
-#include "shell/VelmApp.h"
+#include "shell/app/VelmApp.h"
+#include "shell/controls/ResourceIds.h"
+#include "shell/frame/ChildFrame.h"
+#include "shell/frame/MainFrame.h"
+#include "shell/frame/NewDocumentDlg.h"
 
 #include <QFile>
 #include <QListWidget>

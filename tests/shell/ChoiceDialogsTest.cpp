@@ -3,11 +3,11 @@
 #include "platform/Profile.h"
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
-#include "shell/ChoiceListDlg.h"
-#include "shell/ChoiceRadioDlg.h"
-#include "shell/PricesTreeItem.h"
+#include "shell/controls/ChoiceListDlg.h"
+#include "shell/controls/ChoiceRadioDlg.h"
 #include "shell/controls/DialogPlacement.h"
 #include "shell/controls/ListCtrlEx.h"
+#include "shell/controls/PricesTreeItem.h"
 
 #include <QHeaderView>
 #include <QLabel>

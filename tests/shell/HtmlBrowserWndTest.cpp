@@ -1,7 +1,7 @@
-#include "shell/HtmlBrowserWnd.h"
 #include "ShellTestSupport.h"
 #include "common/FindControl.h"
 #include "common/TestSupport.h"
+#include "shell/controls/HtmlBrowserWnd.h"
 
 #include <QDesktopServices>
 #include <QFile>

@@ -1,4 +1,3 @@
-#include "shell/LanguageBarForm.h"
 #include "ShellTestSupport.h"
 #include "common/FindControl.h"
 #include "common/TestSupport.h"
@@ -6,13 +5,14 @@
 #include "core/Language.h"
 #include "core/XmlHelpers.h"
 #include "document/VelmDoc.h"
-#include "shell/CatalogPanes.h"
-#include "shell/DocView.h"
-#include "shell/FindButton.h"
-#include "shell/MainFrame.h"
-#include "shell/ResourceIds.h"
-#include "shell/VelmApp.h"
-#include "shell/ViewBar.h"
+#include "shell/app/VelmApp.h"
+#include "shell/common/DocView.h"
+#include "shell/controls/CatalogPanes.h"
+#include "shell/controls/FindButton.h"
+#include "shell/controls/LanguageBarForm.h"
+#include "shell/controls/ResourceIds.h"
+#include "shell/controls/ViewBar.h"
+#include "shell/frame/MainFrame.h"
 
 #include <QFile>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "ShellTestSupport.h"
 #include "common/ScopedProfileValue.h"
 #include "platform/Profile.h"
-#include "shell/ResourceIds.h"
 #include "shell/controls/ListCtrlEx.h"
+#include "shell/controls/ResourceIds.h"
 
 #include <QHeaderView>
 #include <gtest/gtest.h>

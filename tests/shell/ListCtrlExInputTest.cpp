@@ -5,12 +5,12 @@
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
 #include "records/RecordsTestSupport.h"
-#include "shell/ResourceIds.h"
-#include "shell/TemplatesMenu.h"
 #include "shell/controls/ContextMenus.h"
 #include "shell/controls/ImageList.h"
 #include "shell/controls/ListCtrlEx.h"
 #include "shell/controls/ListViewEx.h"
+#include "shell/controls/ResourceIds.h"
+#include "shell/controls/TemplatesMenu.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>

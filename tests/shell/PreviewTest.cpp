@@ -4,11 +4,11 @@
 #include "common/FindControl.h"
 #include "print/PrintJob.h"
 #include "records/PageSetup.h"
-#include "shell/CustomizedPrintDialog.h"
-#include "shell/MultiPagePreviewView.h"
-#include "shell/PreviewDialogBar.h"
-#include "shell/PreviewGeometry.h"
-#include "shell/ViewPRN.h"
+#include "shell/printing/CustomizedPrintDialog.h"
+#include "shell/printing/MultiPagePreviewView.h"
+#include "shell/printing/PreviewDialogBar.h"
+#include "shell/printing/PreviewGeometry.h"
+#include "shell/printing/ViewPRN.h"
 
 #include <QCheckBox>
 #include <QPrinter>

@@ -6,9 +6,9 @@
 #include "core/DocumentKind.h"
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
-#include "shell/CustomizedPrintDialog.h"
-#include "shell/FrameServices.h"
-#include "shell/PrintUiIds.h"
+#include "shell/common/FrameServices.h"
+#include "shell/printing/CustomizedPrintDialog.h"
+#include "shell/printoptions/PrintUiIds.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -8,11 +8,11 @@
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
 #include "records/PageSetup.h"
-#include "shell/PageSetupDefaults.h"
-#include "shell/PageSetupDlg.h"
-#include "shell/PageSetupForm.h"
-#include "shell/PrintFilterDlg.h"
-#include "shell/PrintUiIds.h"
+#include "shell/printing/PrintFilterDlg.h"
+#include "shell/printoptions/PageSetupDefaults.h"
+#include "shell/printoptions/PageSetupDlg.h"
+#include "shell/printoptions/PageSetupForm.h"
+#include "shell/printoptions/PrintUiIds.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>

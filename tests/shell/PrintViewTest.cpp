@@ -5,10 +5,10 @@
 #include "common/PdfText.h"
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
-#include "shell/CustomizedPrintDialog.h"
-#include "shell/MultiPagePreviewView.h"
-#include "shell/PrintUiIds.h"
-#include "shell/ViewPRN.h"
+#include "shell/printing/CustomizedPrintDialog.h"
+#include "shell/printing/MultiPagePreviewView.h"
+#include "shell/printing/ViewPRN.h"
+#include "shell/printoptions/PrintUiIds.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "shell/ProgressPopup.h"
 #include "ShellTestSupport.h"
 #include "common/FindControl.h"
 #include "common/ScopedProfileValue.h"
 #include "platform/AppServices.h"
+#include "shell/controls/ProgressPopup.h"
 
 #include <QDialog>
 #include <QKeyEvent>

@@ -2,10 +2,10 @@
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "platform/StringIds.h"
-#include "shell/PropertyPageVelm.h"
-#include "shell/PropertySheetVelm.h"
-#include "shell/ResourceIds.h"
-#include "shell/TreePropSheet.h"
+#include "shell/controls/PropertyPageVelm.h"
+#include "shell/controls/PropertySheetVelm.h"
+#include "shell/controls/ResourceIds.h"
+#include "shell/controls/TreePropSheet.h"
 
 #include <QLabel>
 #include <QPushButton>

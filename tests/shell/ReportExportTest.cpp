@@ -1,11 +1,11 @@
 // The HTML export service: the file from the template, the messages, the
 // owner's command.
-#include "shell/ReportExport.h"
 #include "PrintUiTestSupport.h"
 #include "core/DocumentKind.h"
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
 #include "print/PrintStrings.h"
+#include "shell/printing/ReportExport.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,3 @@
-#include "shell/SettingsBackup.h"
 #include "common/ScopedProfileValue.h"
 #include "common/TestSupport.h"
 #include "core/Files.h"
@@ -6,6 +5,7 @@
 #include "platform/MessageBox.h"
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
+#include "shell/app/SettingsBackup.h"
 
 #include <QDir>
 #include <QFile>

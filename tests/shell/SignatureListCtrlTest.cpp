@@ -1,6 +1,5 @@
 // The signature list: commands on the DOM, in-place editing, keys and the
 // clipboard block.
-#include "shell/SignatureListCtrl.h"
 #include "ShellTestSupport.h"
 #include "common/ScopedProfileValue.h"
 #include "common/TestSupport.h"
@@ -11,8 +10,9 @@
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
 #include "records/CompanyInfo.h"
-#include "shell/AppHelpers.h"
+#include "shell/common/AppHelpers.h"
 #include "shell/controls/InPlaceList.h"
+#include "shell/printoptions/SignatureListCtrl.h"
 
 #include <QApplication>
 #include <QClipboard>

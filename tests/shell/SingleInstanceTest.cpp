@@ -1,5 +1,5 @@
-#include "shell/SingleInstance.h"
 #include "common/TestSupport.h"
+#include "shell/app/SingleInstance.h"
 
 #include <QElapsedTimer>
 #include <QLockFile>

@@ -3,8 +3,8 @@
 #include "core/LangModules.h"
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
-#include "shell/AboutDlg.h"
-#include "shell/SplashWnd.h"
+#include "shell/common/AboutDlg.h"
+#include "shell/common/SplashWnd.h"
 #include "shell/controls/HyperlinkStatic.h"
 
 #include <QFile>

@@ -1,9 +1,9 @@
-#include "shell/StartupSequence.h"
 #include "common/ScopedProfileValue.h"
 #include "core/GlobalSettings.h"
 #include "platform/MessageBox.h"
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
+#include "shell/app/StartupSequence.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "shell/TabControlBar.h"
 #include "ShellTestSupport.h"
 #include "common/FindControl.h"
-#include "shell/ResourceIds.h"
 #include "shell/controls/ComboBoxFilter.h"
+#include "shell/controls/ResourceIds.h"
 #include "shell/controls/SplitterBar.h"
+#include "shell/controls/TabControlBar.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
-#include "shell/Updater.h"
 #include "common/ScopedProfileValue.h"
 #include "common/TestSupport.h"
 #include "core/Files.h"
 #include "platform/MessageBox.h"
+#include "shell/app/Updater.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

@@ -1,4 +1,3 @@
-#include "shell/VelmApp.h"
 #include "ShellTestSupport.h"
 #include "common/TestSupport.h"
 #include "core/DocumentKind.h"
@@ -6,13 +5,14 @@
 #include "document/VelmDoc.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
-#include "shell/AppHelpers.h"
-#include "shell/ChildFrame.h"
-#include "shell/DocTemplate.h"
-#include "shell/DocumentInfoView.h"
-#include "shell/MainFrame.h"
-#include "shell/NewDocumentDlg.h"
-#include "shell/ResourceIds.h"
+#include "shell/app/VelmApp.h"
+#include "shell/common/AppHelpers.h"
+#include "shell/controls/ResourceIds.h"
+#include "shell/frame/ChildFrame.h"
+#include "shell/frame/DocTemplate.h"
+#include "shell/frame/DocumentInfoView.h"
+#include "shell/frame/MainFrame.h"
+#include "shell/frame/NewDocumentDlg.h"
 
 #include <QApplication>
 #include <QFile>

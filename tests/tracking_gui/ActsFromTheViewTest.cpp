@@ -1,7 +1,7 @@
 #include "TrackingTestSupport.h"
 #include "ViewEditFixture.h"
 #include "print/ReportInParam.h"
-#include "shell/FrameServices.h"
+#include "shell/common/FrameServices.h"
 #include "shell/controls/ListCtrlEx.h"
 #include "tracking/gui/ActsDlg.h"
 #include "tracking/gui/ActsLibrary.h"

@@ -1,5 +1,4 @@
 // The work performance grid and its settings dialog, offscreen.
-#include "tracking/gui/PerformanceDlg.h"
 #include "TrackingTestSupport.h"
 #include "core/Dates.h"
 #include "document/CalcTestSupport.h"
@@ -7,12 +6,13 @@
 #include "document/UndoHistory.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
-#include "shell/ChoiceRadioDlg.h"
 #include "shell/ShellTestSupport.h"
+#include "shell/controls/ChoiceRadioDlg.h"
 #include "shell/controls/ListCtrlEx.h"
 #include "tracking/PerformanceData.h"
 #include "tracking/PerformanceGridModel.h"
 #include "tracking/PerformanceStringIds.h"
+#include "tracking/gui/PerformanceDlg.h"
 #include "tracking/gui/PerformanceSettingsDlg.h"
 
 #include <QAction>

@@ -4,8 +4,8 @@
 #include "core/XmlHelpers.h"
 #include "document/CalcTestSupport.h"
 #include "platform/MessageBox.h"
-#include "shell/PropertySheetBase.h"
 #include "shell/ShellTestSupport.h"
+#include "shell/controls/PropertySheetBase.h"
 #include "tracking/gui/OptionsOtherScheduleDlg.h"
 #include "tracking/gui/TrackingIds.h"
 

@@ -1,7 +1,7 @@
 #include "core/Dates.h"
 #include "core/XmlHelpers.h"
 #include "platform/MessageBox.h"
-#include "shell/PropertySheetBase.h"
+#include "shell/controls/PropertySheetBase.h"
 #include "tracking/gui/ScheduleDlg.h"
 #include "tracking/gui/TrackingIds.h"
 #include "tracking/gui/TrackingLibrary.h"

@@ -4,9 +4,9 @@
 #include "core/TreeItemKinds.h"
 #include "document/NodeInfo.h"
 #include "platform/Profile.h"
-#include "shell/ResourceIds.h"
 #include "shell/ShellTestSupport.h"
 #include "shell/controls/ListCtrlEx.h"
+#include "shell/controls/ResourceIds.h"
 #include "view/PasteSpecialDlg.h"
 #include "view/ViewResourceIds.h"
 

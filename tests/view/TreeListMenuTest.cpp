@@ -1,10 +1,10 @@
-#include "view/treelist/TreeListMenu.h"
 #include "TreeListTestSupport.h"
 #include "core/gui/Clipboard.h"
-#include "shell/ResourceIds.h"
 #include "shell/controls/ContextMenus.h"
+#include "shell/controls/ResourceIds.h"
 #include "view/ViewResourceIds.h"
 #include "view/treelist/CatalogDrag.h"
+#include "view/treelist/TreeListMenu.h"
 
 #include <QClipboard>
 #include <QMenu>

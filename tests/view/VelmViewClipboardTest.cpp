@@ -1,7 +1,7 @@
 #include "ViewEditFixture.h"
 #include "common/FindControl.h"
 #include "core/CopyPasteBlock.h"
-#include "shell/ResourceIds.h"
+#include "shell/controls/ResourceIds.h"
 #include "view/UndoDropDown.h"
 #include "view/ViewResourceIds.h"
 

@@ -4,12 +4,12 @@
 #include "core/gui/ComboHelpers.h"
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
-#include "shell/FrameServices.h"
-#include "shell/PageSetupDlg.h"
-#include "shell/ResourceIds.h"
-#include "shell/TemplatesMenu.h"
+#include "shell/common/FrameServices.h"
 #include "shell/controls/ListCtrlEx.h"
+#include "shell/controls/ResourceIds.h"
 #include "shell/controls/SplitterBar.h"
+#include "shell/controls/TemplatesMenu.h"
+#include "shell/printoptions/PageSetupDlg.h"
 #include "view/ViewResourceIds.h"
 
 #include <QAbstractButton>

@@ -1,8 +1,8 @@
 #include "ViewEditFixture.h"
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
-#include "shell/FrameServices.h"
-#include "shell/ResourceIds.h"
+#include "shell/common/FrameServices.h"
+#include "shell/controls/ResourceIds.h"
 #include "view/ViewResourceIds.h"
 
 #include <gtest/gtest.h>

@@ -8,19 +8,19 @@
 #include "core/XmlHelpers.h"
 #include "core/gui/ComboHelpers.h"
 #include "core/gui/XmlWidgets.h"
-#include "docdialogs/ActsStringIds.h"
 #include "docdialogs/DialogToolbar.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "records/CompanyInfo.h"
 #include "records/DocumentHeader.h"
-#include "shell/ResourceIds.h"
 #include "shell/controls/InPlaceCheckList.h"
 #include "shell/controls/InPlaceDateTime.h"
 #include "shell/controls/InPlaceEdit.h"
 #include "shell/controls/InPlaceList.h"
 #include "shell/controls/InPlaceSupport.h"
 #include "shell/controls/ListCtrlEx.h"
+#include "shell/controls/ResourceIds.h"
+#include "tracking/ActsStringIds.h"
 
 #include <QAction>
 #include <QApplication>

@@ -6,9 +6,9 @@
 #include "platform/MessageBox.h"
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
-#include "shell/ResourceIds.h"
-#include "shell/TreePropSheet.h"
 #include "shell/controls/ImageList.h"
+#include "shell/controls/ResourceIds.h"
+#include "shell/controls/TreePropSheet.h"
 #include "tracking/gui/TrackingIds.h"
 
 #include <QCheckBox>

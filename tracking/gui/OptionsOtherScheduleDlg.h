@@ -2,7 +2,7 @@
 
 #include "platform/XmlDom.h"
 #include "records/ScheduleSettings.h"
-#include "shell/PropertyPageVelm.h"
+#include "shell/controls/PropertyPageVelm.h"
 
 class QCheckBox;
 class QComboBox;

@@ -7,9 +7,9 @@
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
-#include "shell/ResourceIds.h"
 #include "shell/controls/InPlaceDateTime.h"
 #include "shell/controls/ListCtrlEx.h"
+#include "shell/controls/ResourceIds.h"
 #include "tracking/PerformanceStringIds.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
-#include "shell/ResourceIds.h"
+#include "shell/controls/ResourceIds.h"
 #include "view/ViewResourceIds.h"
 
 #include <QMenu>

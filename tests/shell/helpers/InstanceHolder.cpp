@@ -1,7 +1,7 @@
 // A first instance for the tests of the single-instance guard, in a
 // process of its own: takes the lock for the profile folder given, listens
 // after the delay given (milliseconds) and prints every request it gets.
-#include "shell/SingleInstance.h"
+#include "shell/app/SingleInstance.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

@@ -1,0 +1,21 @@
+#include "shell/controls/PropertyPageVelm.h"
+
+#include "shell/controls/PropertySheetBase.h"
+
+CPropertyPageVelm::CPropertyPageVelm(const QString &caption, QWidget *parent) : QWidget(parent), m_strCaption(caption)
+{
+}
+
+void CPropertyPageVelm::SetModified(bool modified)
+{
+    m_bModified = modified;
+    if (m_pSheet)
+        m_pSheet->OnPageModified();
+}
+
+bool CPropertyPageVelm::OnApply()
+{
+    OnOK();
+    m_bModified = false;
+    return true;
+}
