@@ -13,8 +13,7 @@ QByteArray MakeCopyPasteBlock(int kind, int count, const QString &text)
     qToLittleEndian<qint32>(kind, block.data());
     qToLittleEndian<qint32>(count, block.data() + 4);
     qToLittleEndian<qint32>(size, block.data() + 8);
-    for (qsizetype i = 0; i < text.size(); ++i)
-        qToLittleEndian<quint16>(text[i].unicode(), block.data() + kHeaderSize + 2 * i);
+    qToLittleEndian<quint16>(text.constData(), text.size(), block.data() + kHeaderSize);
     return block;
 }
 
@@ -35,8 +34,7 @@ std::optional<CopyPasteBlock> ReadCopyPasteBlock(const QByteArray &block)
     if (qFromLittleEndian<quint16>(data + 2 * (chars - 1)) != 0)
         return std::nullopt;
     result.text.resize(chars - 1);
-    for (qsizetype i = 0; i < chars - 1; ++i)
-        result.text[i] = QChar(qFromLittleEndian<quint16>(data + 2 * i));
+    qFromLittleEndian<quint16>(data, chars - 1, result.text.data());
     if (const qsizetype end = result.text.indexOf(QChar(0)); end >= 0)
         result.text.truncate(end);
     return result;

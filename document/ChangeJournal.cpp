@@ -1,9 +1,20 @@
 #include "document/ChangeJournal.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 
 namespace {
+
+// Raised whenever the cached parent paths of every journal may be stale:
+// a replay changes the DOM behind the notes, and a journal moved or
+// cleared goes on with another history.
+std::atomic<quint64> g_pathEpoch{1};
+
+void StalePaths()
+{
+    g_pathEpoch.fetch_add(1, std::memory_order_relaxed);
+}
 
 // The node's position among its siblings, counted from whichever end is
 // nearer: appended rows of a long list cost one step.
@@ -20,7 +31,7 @@ int SiblingIndex(pugi::xml_node node)
     }
 }
 
-std::vector<int> PathOf(pugi::xml_node node)
+std::vector<int> FullPathOf(pugi::xml_node node)
 {
     std::vector<int> path;
     for (pugi::xml_node n = node; n && n.parent(); n = n.parent())
@@ -102,8 +113,44 @@ int IdOf(pugi::xml_node element)
 
 CChangeJournal::CChangeJournal() = default;
 CChangeJournal::~CChangeJournal() = default;
-CChangeJournal::CChangeJournal(CChangeJournal &&) noexcept = default;
-CChangeJournal &CChangeJournal::operator=(CChangeJournal &&) noexcept = default;
+
+CChangeJournal::CChangeJournal(CChangeJournal &&other) noexcept
+    : m_changes(std::move(other.m_changes)), m_stashes(std::move(other.m_stashes)), m_broken(other.m_broken)
+{
+    StalePaths();
+}
+
+CChangeJournal &CChangeJournal::operator=(CChangeJournal &&other) noexcept
+{
+    m_changes = std::move(other.m_changes);
+    m_stashes = std::move(other.m_stashes);
+    m_broken = other.m_broken;
+    StalePaths();
+    return *this;
+}
+
+std::vector<int> CChangeJournal::PathOf(pugi::xml_node node)
+{
+    const pugi::xml_node parent = node.parent();
+    const quint64 epoch = g_pathEpoch.load(std::memory_order_relaxed);
+    if (parent != m_pathParent || epoch != m_pathEpoch) {
+        m_parentPath = FullPathOf(parent);
+        m_pathParent = parent;
+        m_pathEpoch = epoch;
+    }
+    std::vector<int> path;
+    path.reserve(m_parentPath.size() + 1);
+    path.assign(m_parentPath.begin(), m_parentPath.end());
+    path.push_back(SiblingIndex(node));
+    return path;
+}
+
+void CChangeJournal::NoteStructure(pugi::xml_node node)
+{
+    // A sibling of an ancestor of the cached parent may have come or gone.
+    if (node.parent() != m_pathParent)
+        m_pathParent = pugi::xml_node();
+}
 
 pugi::xml_node CChangeJournal::Stash(pugi::xml_node node)
 {
@@ -116,6 +163,7 @@ void CChangeJournal::NoteInserted(pugi::xml_node node)
 {
     if (!node || !node.parent())
         return;
+    NoteStructure(node);
     Change change;
     change.kind = Change::kNode;
     change.path = PathOf(node);
@@ -126,6 +174,7 @@ void CChangeJournal::NoteRemoving(pugi::xml_node node)
 {
     if (!node || !node.parent())
         return;
+    NoteStructure(node);
     Change change;
     change.kind = Change::kNode;
     change.path = PathOf(node);
@@ -182,6 +231,8 @@ void CChangeJournal::NoteChanged(pugi::xml_node element, const char *attribute)
 
 bool CChangeJournal::Apply(Change &change, pugi::xml_node document, IChangeReplayTarget *target)
 {
+    if (change.kind == Change::kNode)
+        StalePaths();
     if (change.kind == Change::kAttribute) {
         pugi::xml_node element = Resolve(document, change.path, change.path.size());
         if (!element || element.type() != pugi::node_element)
@@ -286,6 +337,7 @@ bool CChangeJournal::RollBack(pugi::xml_node document, size_t from, IChangeRepla
 
 void CChangeJournal::Append(CChangeJournal &&later)
 {
+    StalePaths();
     m_broken = m_broken || later.m_broken;
     if (m_changes.empty()) {
         *this = std::move(later);
@@ -302,6 +354,7 @@ void CChangeJournal::Append(CChangeJournal &&later)
 
 void CChangeJournal::Clear()
 {
+    StalePaths();
     m_changes.clear();
     m_stashes.clear();
     m_broken = false;

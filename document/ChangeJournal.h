@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QtGlobal>
 #include <cstddef>
 #include <memory>
 #include <pugixml.hpp>
@@ -80,6 +81,11 @@ private:
 
     bool Apply(Change &change, pugi::xml_node document, IChangeReplayTarget *target);
     pugi::xml_node Stash(pugi::xml_node node);
+    // The node's path, its parent's taken from the cache below when the
+    // parent is the one noted last.
+    std::vector<int> PathOf(pugi::xml_node node);
+    // A node inserted or removed: the cache follows the node's parent.
+    void NoteStructure(pugi::xml_node node);
 
     std::vector<Change> m_changes;
     // Removed subtrees are copied here; merged journals bring theirs.
@@ -87,4 +93,12 @@ private:
     // A removed subtree could not be copied (no memory): the journal
     // cannot be replayed.
     bool m_broken = false;
+    // The path of the parent under which changes were noted last: rows
+    // appended under one parent, or its children's attributes set, cost a
+    // step each instead of a walk along every ancestor's siblings. Inserts
+    // and removals under that parent leave its path as it is; one anywhere
+    // else, a replay or a journal moved or cleared makes it stale.
+    pugi::xml_node m_pathParent;
+    std::vector<int> m_parentPath;
+    quint64 m_pathEpoch = 0;
 };

@@ -80,7 +80,10 @@ public:
     int NewUniqueId() const;
     pugi::xml_node CreateNode(pugi::xml_node parent, const char *tag, const QString &name = QString());
     bool DeleteNode(int id);
-    pugi::xml_node InsertNodeCopy(pugi::xml_node node, pugi::xml_node parent, bool clone);
+    // The node copied (or moved) last under the parent, with ids of its own.
+    // An order of 0 or more is written on it before it is announced: one
+    // change, and its row goes to its place from the notice.
+    pugi::xml_node InsertNodeCopy(pugi::xml_node node, pugi::xml_node parent, bool clone, int order = -1);
     void CacheItemTree(pugi::xml_node node);
     void CacheSubitems(const std::vector<pugi::xml_node> &subitems, CItemInfo *item);
     void CacheNodeList(const std::vector<pugi::xml_node> &nodes, IProgress *progress);

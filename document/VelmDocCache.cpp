@@ -214,7 +214,7 @@ bool CVelmDoc::DeleteNode(int id)
     return true;
 }
 
-pugi::xml_node CVelmDoc::InsertNodeCopy(pugi::xml_node node, pugi::xml_node parent, bool clone)
+pugi::xml_node CVelmDoc::InsertNodeCopy(pugi::xml_node node, pugi::xml_node parent, bool clone, int order)
 {
     if (!node || !parent)
         return {};
@@ -242,6 +242,12 @@ pugi::xml_node CVelmDoc::InsertNodeCopy(pugi::xml_node node, pugi::xml_node pare
         a.set_value(NewUniqueId());
     };
     setId(appended);
+    if (order >= 0) {
+        pugi::xml_attribute a = appended.attribute("order");
+        if (!a)
+            a = appended.append_attribute("order");
+        a.set_value(order);
+    }
     XmlForEachElement(appended, false, [&](pugi::xml_node element) {
         if (element.attribute("id") && !NameIs(element, "performance_milestone"))
             setId(element);

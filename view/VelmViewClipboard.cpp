@@ -251,7 +251,7 @@ int CVelmView::PasteItemsBlock(const QByteArray &block)
     if (m_hCurrentItem != last)
         OnItemSelChanged(last, nullptr);
     tree->RenumberChildren(treeParent, nullptr, true);
-    tree->viewport()->repaint();
+    tree->viewport()->update();
     scope.SetData(m_hCurrentItem ? int(tree->GetItemData(m_hCurrentItem)) : 0, 0);
     const bool committed = scope.Commit();
     m_bKeepUndoItem = false;

@@ -7,6 +7,7 @@
 #include "core/FeatureCounters.h"
 #include "core/XmlHelpers.h"
 #include "document/EditScope.h"
+#include "document/NodeInfo.h"
 #include "document/UndoHistory.h"
 #include "document/VelmDoc.h"
 #include "exchange/ExchangeStringIds.h"
@@ -15,7 +16,7 @@
 #include "platform/StringTable.h"
 #include "view/treelist/TreeListItemsCtrl.h"
 
-#include <QSignalBlocker>
+#include <QScopeGuard>
 
 namespace {
 
@@ -77,18 +78,24 @@ bool InsertImportedItems(CVelmView &view, const CImportWizardResult &result)
 
     int inserted = 0;
     const QTreeWidgetItem *holder = target ? target : tree->invisibleRootItem();
-    for (pugi::xml_node item : data.children("item")) {
-        if (FaultAfter() >= 0 && inserted == FaultAfter())
-            return false;
-        const pugi::xml_node node = doc->InsertNodeCopy(item, parent, true);
-        QTreeWidgetItem *row = node ? tree->InsertItemNode(node, target, TVI_LAST) : nullptr;
-        if (!row)
-            return false;
-        // The row went last: its place is known without a search.
-        const int last = holder->childCount() - 1;
-        const int index = holder->child(last) == row ? last : tree->GetItemIndex(row);
-        XmlSetAttr(node, "order", QString::number(index), false);
-        ++inserted;
+    {
+        // Each copy goes last with its order written before it is
+        // announced: its row follows the notice to the end of its
+        // siblings, and they are numbered once, when the batch closes.
+        tree->BeginBatch();
+        const auto endBatch = qScopeGuard([tree] { tree->EndBatch(); });
+        // Tens of thousands of cache records: from shared blocks.
+        const CNodeArenaScope arena;
+        for (pugi::xml_node item : data.children("item")) {
+            if (FaultAfter() >= 0 && inserted == FaultAfter())
+                return false;
+            const int order = holder->childCount();
+            const pugi::xml_node node = doc->InsertNodeCopy(item, parent, true, order);
+            QTreeWidgetItem *row = node ? tree->FindItem(NoticeId(node)) : nullptr;
+            if (!row || row->parent() != target)
+                return false;
+            ++inserted;
+        }
     }
     if (target) {
         tree->SelectItem(target);
@@ -97,19 +104,13 @@ bool InsertImportedItems(CVelmView &view, const CImportWizardResult &result)
         tree->SelectItem(first);
     }
     tree->setFocus();
-    {
-        // Each number set on a row in the tree would have the model look
-        // for the row among all its siblings: the view is told once, below.
-        const QSignalBlocker quiet(tree->model());
-        tree->RenumberChildren(target, nullptr, true);
-    }
     tree->viewport()->update();
     CEstimateCalc &calc = view.GetCalc();
     calc.InvalidateAll(CEstimateCalc::kPlainMode);
     calc.InvalidateAll(CEstimateCalc::kBudgetMode);
     calc.Reset(nullptr, static_cast<CalcMode>(view.GetProfitType()), view.GetNoAmount());
     calc.UpdateAllSubcontractors();
-    calc.Calculate();
+    // The totals line calculates.
     view.UpdateInfoList(4);
     view.UpdateCostSummary();
     return true;

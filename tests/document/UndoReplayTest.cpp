@@ -274,3 +274,49 @@ TEST(UndoReplay, AStepAnnouncesWhatItsEditTouched)
     EXPECT_EQ(log.Lines(), QStringList({QStringLiteral("changed %1 amount").arg(id), "history"}));
     EXPECT_EQ(doc->FindCachedNode(id)->m_dQuantity, 42.0);
 }
+
+// Changes noted one after another under one element are placed without a
+// walk along its ancestors' siblings; an edit taken back, or a step undone,
+// shifts those siblings, and the next change there must still find its
+// place. Each case moves a work of the category to the nearer end by
+// copying one in, then takes that back; the later edit under the work must
+// undo and redo exactly.
+TEST(UndoReplay, ChangesAfterATakenBackEditFindTheirPlace)
+{
+    for (const bool undoStep : {false, true}) {
+        SCOPED_TRACE(undoStep ? "step undone" : "edit taken back");
+        auto doc = DocFromXml(Estimate());
+        ASSERT_TRUE(doc);
+        const std::vector<pugi::xml_node> categories = Select(*doc, "/data_file/item");
+        const pugi::xml_node category = categories[2];
+        std::vector<pugi::xml_node> works;
+        for (pugi::xml_node w : category.children("item"))
+            works.push_back(w);
+        ASSERT_GE(works.size(), 2u);
+        const pugi::xml_node work = works[works.size() - 2];
+        const QByteArray opened = Text(*doc);
+        // A change outside any edit: a failed edit is taken back to it, not
+        // to an empty record; the next step holds it.
+        XmlSetAttr(categories[0], "comment", QStringLiteral("x"), true);
+        {
+            CEditScope scope(*doc, uaAddWork, 0);
+            ASSERT_TRUE(doc->InsertNodeCopy(work, category, true));
+            ASSERT_TRUE(doc->CreateNode(work, "subitem", QStringLiteral("Krāsa")));
+            if (undoStep)
+                ASSERT_TRUE(scope.Commit());
+        }
+        if (undoStep)
+            ASSERT_TRUE(doc->UndoRedo(true, 1).has_value());
+        {
+            CEditScope scope(*doc, uaAddWork, 0);
+            ASSERT_TRUE(doc->CreateNode(work, "subitem", QStringLiteral("Līme")));
+            ASSERT_TRUE(scope.Commit());
+        }
+        const QByteArray after = Text(*doc);
+        ASSERT_TRUE(doc->UndoRedo(true, 1).has_value());
+        EXPECT_EQ(Text(*doc), opened);
+        ASSERT_TRUE(doc->UndoRedo(false, 1).has_value());
+        EXPECT_EQ(Text(*doc), after);
+        ExpectCacheMatchesDom(*doc);
+    }
+}

@@ -26,6 +26,7 @@
 #include <QMouseEvent>
 #include <QProxyStyle>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <cstring>
 
@@ -623,7 +624,11 @@ void CTreeListItemsCtrl::Attach(QTreeWidgetItem *parent, QTreeWidgetItem *insert
     // texts costs the view nothing then.
     std::vector<QTreeWidgetItem *> children = ChildrenOf(holder);
     children.insert(children.begin() + position, rows.begin(), rows.end());
-    NumberRows(children, parent ? GetItemCaption(parent, false) : QString(), true);
+    {
+        // The rows already in the tree repaint with the insert.
+        const QSignalBlocker quiet(model());
+        NumberRows(children, parent ? GetItemCaption(parent, false) : QString(), true);
+    }
     const QList<QTreeWidgetItem *> list(rows.begin(), rows.end());
     if (parent)
         parent->insertChildren(position, list);
@@ -706,9 +711,10 @@ int CTreeListItemsCtrl::ItemFormat(const QTreeWidgetItem *item) const
     return info ? IntAttribute(info->m_node, "item_fmt") : 0;
 }
 
-void CTreeListItemsCtrl::NumberRows(const std::vector<QTreeWidgetItem *> &children, const QString &prefix,
+bool CTreeListItemsCtrl::NumberRows(const std::vector<QTreeWidgetItem *> &children, const QString &prefix,
                                     bool recursive)
 {
+    bool changed = false;
     struct Job
     {
         std::vector<QTreeWidgetItem *> children;
@@ -722,12 +728,15 @@ void CTreeListItemsCtrl::NumberRows(const std::vector<QTreeWidgetItem *> &childr
         CItemNumbering numbering(job.prefix);
         for (QTreeWidgetItem *child : job.children) {
             const QString text = numbering.Next(ItemFormat(child));
-            if (child->text(0) != text)
+            if (child->text(0) != text) {
                 child->setText(0, text);
+                changed = true;
+            }
             if (recursive && child->childCount() > 0)
                 jobs.push_back({ChildrenOf(child), text});
         }
     }
+    return changed;
 }
 
 void CTreeListItemsCtrl::RenumberChildren(QTreeWidgetItem *parent, const QString *prefix, bool recursive)
@@ -735,7 +744,17 @@ void CTreeListItemsCtrl::RenumberChildren(QTreeWidgetItem *parent, const QString
     const QTreeWidgetItem *holder = parent ? parent : invisibleRootItem();
     if (holder->childCount() == 0)
         return;
-    NumberRows(ChildrenOf(holder), prefix ? *prefix : (parent ? GetItemCaption(parent, false) : QString()), recursive);
+    const QString start = prefix ? *prefix : (parent ? GetItemCaption(parent, false) : QString());
+    bool changed = false;
+    {
+        // Each number set on a row in the tree would have the model look
+        // for the row among all its siblings to tell the view: the view
+        // repaints once instead.
+        const QSignalBlocker quiet(model());
+        changed = NumberRows(ChildrenOf(holder), start, recursive);
+    }
+    if (changed)
+        viewport()->update();
 }
 
 QString CTreeListItemsCtrl::GetItemCaption(const QTreeWidgetItem *item, bool withName) const
@@ -881,22 +900,33 @@ void CTreeListItemsCtrl::FollowInsertedItem(pugi::xml_node element)
     if (!row)
         return;
     if (m_nBatch > 0) {
-        // Put in order and numbered with its siblings when the batch closes.
+        // Put in order and numbered with its siblings when the batch
+        // closes; a row that comes after the last by its order is in its
+        // place already.
+        bool inOrder = false;
+        if (position > 0) {
+            const CNodeInfo *last = GetNodeInfo(holder->child(position - 1));
+            inOrder = last && IntAttribute(last->m_node, "order") < order;
+        }
         const_cast<QTreeWidgetItem *>(holder)->insertChild(position, row);
         for (QTreeWidgetItem *expanded : loaded.expand)
             expanded->setExpanded(true);
-        TouchParent(parent);
+        TouchParent(parent, !inOrder);
         return;
     }
     Attach(parent, position == 0 ? TVI_FIRST : holder->child(position - 1), {row}, loaded);
 }
 
-void CTreeListItemsCtrl::TouchParent(QTreeWidgetItem *parent)
+void CTreeListItemsCtrl::TouchParent(QTreeWidgetItem *parent, bool reordered)
 {
-    if (parent)
+    if (parent) {
         m_batchParents.insert(int(GetItemData(parent)));
-    else
+        if (reordered)
+            m_batchUnordered.insert(int(GetItemData(parent)));
+    } else {
         m_bBatchTopLevel = true;
+        m_bBatchTopLevelUnordered = m_bBatchTopLevelUnordered || reordered;
+    }
 }
 
 void CTreeListItemsCtrl::PutChildrenInOrder(QTreeWidgetItem *parent)
@@ -946,14 +976,18 @@ void CTreeListItemsCtrl::EndBatch()
     if (m_nBatch <= 0 || --m_nBatch > 0)
         return;
     const QSet<int> parents = std::exchange(m_batchParents, {});
+    const QSet<int> unordered = std::exchange(m_batchUnordered, {});
     const bool topLevel = std::exchange(m_bBatchTopLevel, false);
+    const bool topLevelUnordered = std::exchange(m_bBatchTopLevelUnordered, false);
     if (topLevel) {
-        PutChildrenInOrder(nullptr);
+        if (topLevelUnordered)
+            PutChildrenInOrder(nullptr);
         RenumberChildren(nullptr, nullptr, true);
     }
     for (int id : parents) {
         if (CTreeListRow *row = m_rowById.value(id)) {
-            PutChildrenInOrder(row);
+            if (unordered.contains(id))
+                PutChildrenInOrder(row);
             RenumberChildren(row, nullptr, true);
         }
     }
@@ -979,7 +1013,7 @@ void CTreeListItemsCtrl::OnElementAboutToBeRemoved(pugi::xml_node element, int i
     QTreeWidgetItem *parent = row->parent();
     delete row;
     if (m_nBatch > 0)
-        TouchParent(parent);
+        TouchParent(parent, false);
     else
         RenumberChildren(parent, nullptr, true);
 }
@@ -997,7 +1031,7 @@ void CTreeListItemsCtrl::OnElementChanged(pugi::xml_node element, int id, const 
         return;
     }
     if (m_nBatch > 0 && placing)
-        TouchParent(row->parent());
+        TouchParent(row->parent(), true);
     const bool format = attribute && std::strcmp(attribute, "item_fmt") == 0;
     if (format) {
         row->m_nFormat = IntAttribute(element, "item_fmt");
@@ -1006,7 +1040,7 @@ void CTreeListItemsCtrl::OnElementChanged(pugi::xml_node element, int id, const 
     if (format || (attribute && std::strcmp(attribute, "type") == 0))
         SetRowImage(row, ItemImageIndex(IntAttribute(element, "type"), IntAttribute(element, "item_fmt")));
     if (format && m_nBatch > 0)
-        TouchParent(row->parent());
+        TouchParent(row->parent(), false);
     else if (format)
         RenumberChildren(row->parent(), nullptr, true);
     // The row's rectangle would lay out every row again after each change

@@ -207,7 +207,8 @@ private:
     void Attach(QTreeWidgetItem *parent, QTreeWidgetItem *insertAfter, const std::vector<QTreeWidgetItem *> &rows,
                 const Loaded &loaded);
     int InsertPosition(QTreeWidgetItem *parent, QTreeWidgetItem *insertAfter) const;
-    void NumberRows(const std::vector<QTreeWidgetItem *> &children, const QString &prefix, bool recursive);
+    // True when some row's number changed.
+    bool NumberRows(const std::vector<QTreeWidgetItem *> &children, const QString &prefix, bool recursive);
     int ItemFormat(const QTreeWidgetItem *item) const;
     void DeleteAllRows();
     void ForgetRow(CTreeListRow *row);
@@ -246,10 +247,12 @@ private:
     QHash<int, CTreeListRow *> m_rowById;
     int m_nBatch = 0;
     // The parents whose children a batch touched, by their element id; the
-    // top level apart.
+    // top level apart. Those whose rows may be out of their order too.
     QSet<int> m_batchParents;
     bool m_bBatchTopLevel = false;
-    void TouchParent(QTreeWidgetItem *parent);
+    QSet<int> m_batchUnordered;
+    bool m_bBatchTopLevelUnordered = false;
+    void TouchParent(QTreeWidgetItem *parent, bool reordered);
     // The parent's rows in the order in which a load would give them.
     void PutChildrenInOrder(QTreeWidgetItem *parent);
     bool m_bClearing = false;
