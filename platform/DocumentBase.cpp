@@ -1,6 +1,7 @@
 #include "platform/DocumentBase.h"
 
 #include "platform/AppServices.h"
+#include "platform/MemoryPolicy.h"
 #include "platform/MessageBox.h"
 
 #include <QFileInfo>
@@ -19,6 +20,7 @@ std::vector<CDocumentBase *> &LiveDocuments()
 
 CDocumentBase::CDocumentBase()
 {
+    KeepLargeBuffers();
     LiveDocuments().push_back(this);
 }
 

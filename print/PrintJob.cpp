@@ -7,6 +7,7 @@
 #include "document/VelmDoc.h"
 #include "platform/AppServices.h"
 #include "platform/ErrorInfo.h"
+#include "platform/MemoryPolicy.h"
 #include "print/DeFactoReport.h"
 #include "print/MeasureContext.h"
 #include "print/PrintStrings.h"
@@ -15,10 +16,6 @@
 #include "records/DocumentHeader.h"
 #include "records/PageSetup.h"
 #include "records/PrintSettings.h"
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 int g_nPrintFilterRequest = 0;
 
@@ -43,22 +40,6 @@ constexpr double kInchesPerCm = double(0.39370078f);
 int MarginPixels(int hundredthsMm, int dpi)
 {
     return int(hundredthsMm * (dpi * kInchesPerCm) * 0.001);
-}
-
-// Qt's PDF writer deflates every page through buffers of several megabytes
-// made and freed per page; left to itself the C library maps them afresh
-// (or grows and trims its heap) each time, which costs more than writing
-// the page. Large blocks stay in the heap and its top is kept.
-void KeepLargeBuffers()
-{
-#if defined(__GLIBC__)
-    static const bool done = [] {
-        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
-        return true;
-    }();
-    Q_UNUSED(done);
-#endif
 }
 
 } // namespace
