@@ -136,11 +136,42 @@ QString FormatFixed(double value, int decimals, bool grouping, int zeroMode)
     }
     if (decimals < 0)
         decimals = 0;
-    QString text = ToChars(RoundTo(value, decimals), std::chars_format::fixed, decimals);
+    // Written, pointed and grouped in a buffer of its own, then made a
+    // string once: amounts are most of a large printout's cells.
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, RoundTo(value, decimals), std::chars_format::fixed, decimals);
+    qsizetype size = r.ec == std::errc() ? r.ptr - buf : 1;
+    if (r.ec != std::errc())
+        buf[0] = '0';
     const QChar point = Recognised(g_locale.monetaryPoint);
-    UsePoint(text, point);
-    if (grouping)
-        Group(text, point.isNull() ? QLatin1Char('.') : point);
+    const char from = point == QLatin1Char(',') ? '.' : ',';
+    if (!point.isNull())
+        std::replace(buf, buf + size, from, char(point.unicode()));
+    const bool exponent = std::find_if(buf, buf + size, [](char c) { return c == 'e' || c == 'E'; }) != buf + size;
+    if (!grouping || exponent || g_GroupSeparator.isEmpty())
+        return QString::fromLatin1(buf, size);
+    const char groupPoint = point.isNull() ? '.' : char(point.unicode());
+    qsizetype end = size;
+    for (qsizetype i = size; i > 0; --i)
+        if (buf[i - 1] == groupPoint) {
+            end = i - 1;
+            break;
+        }
+    qsizetype begin = end;
+    while (begin > 0 && buf[begin - 1] >= '0' && buf[begin - 1] <= '9')
+        --begin;
+    // A separator before every third digit from the point leftwards.
+    const qsizetype groups = end - begin > 3 ? (end - begin - 1) / 3 : 0;
+    const qsizetype separator = g_GroupSeparator.size();
+    QString text(size + groups * separator, Qt::Uninitialized);
+    QChar *out = text.data();
+    for (qsizetype i = 0; i < size; ++i) {
+        if (i > begin && i < end && (end - i) % 3 == 0) {
+            std::copy_n(g_GroupSeparator.constData(), separator, out);
+            out += separator;
+        }
+        *out++ = QLatin1Char(buf[i]);
+    }
     return text;
 }
 
