@@ -5,6 +5,7 @@
 #include <QMargins>
 #include <QSize>
 #include <QString>
+#include <new>
 
 class CMeasureContext;
 class CPrintStyles;
@@ -20,6 +21,9 @@ public:
     virtual ~CPrintTableCell();
     CPrintTableCell(const CPrintTableCell &) = delete;
     CPrintTableCell &operator=(const CPrintTableCell &) = delete;
+    // A cell in its table's arena ends with the table's memory; any other
+    // is freed here.
+    static void operator delete(CPrintTableCell *cell, std::destroying_delete_t);
 
     // Measures the text in the style's font: wrapped in the box's width,
     // and at width 1 (its widest unbreakable word, or the whole line in a
@@ -34,6 +38,8 @@ public:
     static int GetTextFlags(quint16 style, const CPrintStyles &styles);
 
     quint16 m_style = 0;
+    // Made in its table's arena.
+    bool m_inArena = false;
     QString m_text;
     // Marks the page drawing draws; none set by the builders.
     int m_marks = 0;

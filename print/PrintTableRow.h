@@ -4,7 +4,10 @@
 
 #include <QString>
 #include <memory>
+#include <new>
 #include <vector>
+
+class CPrintTableArena;
 
 // A row of a printable table: one slot per column, each holding a cell or
 // empty. An empty slot widens the nearest cell to its left (see
@@ -16,6 +19,9 @@ public:
     virtual ~CPrintTableRow();
     CPrintTableRow(const CPrintTableRow &) = delete;
     CPrintTableRow &operator=(const CPrintTableRow &) = delete;
+    // A row in its table's arena ends with the table's memory; any other is
+    // freed here.
+    static void operator delete(CPrintTableRow *row, std::destroying_delete_t);
 
     int GetCellCount() const { return int(m_cells.size()); }
     // Null for an index out of range or an empty slot.
@@ -45,4 +51,8 @@ public:
     // Set by the builders (headers, items, resources, totals); the layout
     // does not read it.
     int m_kind = 0;
+    // Made in its table's arena; where its new cells are made, null for
+    // the heap.
+    bool m_inArena = false;
+    CPrintTableArena *m_arena = nullptr;
 };
