@@ -134,16 +134,26 @@ void CEstimateTableReport::RecordTexts(pugi::xml_node record, QString &name, QSt
     const char *lcidText = nullptr;
     for (const pugi::xml_attribute a : record.attributes()) {
         const char *n = a.name();
-        if (!plainName && std::strcmp(n, "name") == 0)
-            plainName = a.value();
-        if (!variant && std::strcmp(n, variantName) == 0)
-            variant = a.value();
-        else if (!unitText && std::strcmp(n, "unit") == 0)
-            unitText = a.value();
-        else if (!unitId && std::strcmp(n, "unit_id") == 0)
-            unitId = a.value();
-        else if (!lcidText && std::strcmp(n, "lcid") == 0)
-            lcidText = a.value();
+        switch (*n) {
+        case 'n':
+            if (!plainName && std::strcmp(n, "name") == 0)
+                plainName = a.value();
+            if (!variant && std::strcmp(n, variantName) == 0)
+                variant = a.value();
+            break;
+        case 'u':
+            if (!unitText && std::strcmp(n, "unit") == 0)
+                unitText = a.value();
+            else if (!unitId && std::strcmp(n, "unit_id") == 0)
+                unitId = a.value();
+            break;
+        case 'l':
+            if (!lcidText && std::strcmp(n, "lcid") == 0)
+                lcidText = a.value();
+            break;
+        default:
+            break;
+        }
     }
     lcid = lcidText ? LeadingInt(QString::fromUtf8(lcidText)) : -1;
     if (HasLanguageModules() && variant && *variant)

@@ -135,16 +135,24 @@ int CEstimateTableReport::WalkItems(const IEstimateTree &tree, TreeItem parent, 
         const char *comment = "";
         const char *motive = "";
         const char *code = "";
+        bool commentSeen = false, motiveSeen = false, codeSeen = false;
         for (const pugi::xml_attribute a : element.attributes()) {
             const char *name = a.name();
-            if (!format && std::strcmp(name, "item_fmt") == 0)
-                format = a.value();
-            else if (!*comment && std::strcmp(name, "comment") == 0)
-                comment = a.value();
-            else if (!*motive && std::strcmp(name, "motive") == 0)
+            if (*name == 'i') {
+                if (!format && std::strcmp(name, "item_fmt") == 0)
+                    format = a.value();
+            } else if (*name == 'c') {
+                if (!commentSeen && std::strcmp(name, "comment") == 0) {
+                    comment = a.value();
+                    commentSeen = true;
+                } else if (!codeSeen && std::strcmp(name, "code") == 0) {
+                    code = a.value();
+                    codeSeen = true;
+                }
+            } else if (*name == 'm' && !motiveSeen && std::strcmp(name, "motive") == 0) {
                 motive = a.value();
-            else if (!*code && std::strcmp(name, "code") == 0)
-                code = a.value();
+                motiveSeen = true;
+            }
         }
         const bool hasCode = *code != 0;
         const int index = int(m_entries.size());
