@@ -231,7 +231,15 @@ private:
     // A record's name and unit as printed, read once per distinct text.
     const QString &PrintedText(const char *value, int lcid, int type);
     const QString &UnitById(int unitId);
-    void RecordTexts(pugi::xml_node record, QString &name, QString &unit, int &lcid);
+    struct CRecordTexts
+    {
+        size_t index = 0;
+        int order = 0;
+        int lcid = -1;
+        QString name;
+        QString unit;
+    };
+    void RecordTexts(pugi::xml_node record, CRecordTexts &texts);
 
     // The report's options record and signature block, chosen by the run.
     const CPrintOptionsEx *m_options = nullptr;

@@ -120,7 +120,7 @@ const QString &CEstimateTableReport::UnitById(int unitId)
     return found->second.second;
 }
 
-void CEstimateTableReport::RecordTexts(pugi::xml_node record, QString &name, QString &unit, int &lcid)
+void CEstimateTableReport::RecordTexts(pugi::xml_node record, CRecordTexts &texts)
 {
     // What XmlGetLocalizedName, XmlGetUnitName and XmlGetLcid read, from one
     // look at the record's attributes.
@@ -132,9 +132,14 @@ void CEstimateTableReport::RecordTexts(pugi::xml_node record, QString &name, QSt
     const char *unitText = nullptr;
     const char *unitId = nullptr;
     const char *lcidText = nullptr;
+    const char *order = nullptr;
     for (const pugi::xml_attribute a : record.attributes()) {
         const char *n = a.name();
         switch (*n) {
+        case 'o':
+            if (!order && std::strcmp(n, "order") == 0)
+                order = a.value();
+            break;
         case 'n':
             if (!plainName && std::strcmp(n, "name") == 0)
                 plainName = a.value();
@@ -155,21 +160,22 @@ void CEstimateTableReport::RecordTexts(pugi::xml_node record, QString &name, QSt
             break;
         }
     }
-    lcid = lcidText ? LeadingInt(QString::fromUtf8(lcidText)) : -1;
+    texts.order = ParseIntUtf8(order ? order : "");
+    const int lcid = texts.lcid = lcidText ? LeadingInt(QString::fromUtf8(lcidText)) : -1;
     if (HasLanguageModules() && variant && *variant)
-        name = QString::fromUtf8(variant);
+        texts.name = QString::fromUtf8(variant);
     else if (plainName)
-        name = PrintedText(plainName, lcid, 1);
+        texts.name = PrintedText(plainName, lcid, 1);
     if (unitId && LeadingInt(QString::fromUtf8(unitId)) >= 0) {
         const int id = LeadingInt(QString::fromUtf8(unitId));
         UnitById(id);
         if (const auto &known = m_unitsById[id]; known.first) {
-            unit = known.second;
+            texts.unit = known.second;
             return;
         }
     }
     if (unitText)
-        unit = PrintedText(unitText, lcid, 2);
+        texts.unit = PrintedText(unitText, lcid, 2);
 }
 
 void CEstimateTableReport::AddResourceRows(const CItemInfo *work, const CRecordValues *recordValues,
@@ -191,11 +197,12 @@ void CEstimateTableReport::AddResourceRows(const CItemInfo *work, const CRecordV
 
     // Each record's order read once, not at every comparison; its values
     // are at its place among the work's records.
-    std::vector<std::pair<int, size_t>> ordered;
-    ordered.reserve(work->m_linked.size());
-    for (size_t i = 0; i < work->m_linked.size(); ++i)
-        ordered.emplace_back(ParseIntUtf8(work->m_linked[i]->m_node.attribute("order").value()), i);
-    std::stable_sort(ordered.begin(), ordered.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::vector<CRecordTexts> ordered(work->m_linked.size());
+    for (size_t i = 0; i < work->m_linked.size(); ++i) {
+        ordered[i].index = i;
+        RecordTexts(work->m_linked[i]->m_node, ordered[i]);
+    }
+    std::stable_sort(ordered.begin(), ordered.end(), [](const auto &a, const auto &b) { return a.order < b.order; });
     int perKind[4] = {};
     if (hideEmptyColumns)
         for (const CSubitemInfo *record : work->m_linked)
@@ -203,18 +210,17 @@ void CEstimateTableReport::AddResourceRows(const CItemInfo *work, const CRecordV
 
     const CItemColumns columns = ItemColumns();
     bool kindShown[4] = {};
-    for (const auto &[order, index] : ordered) {
+    for (const CRecordTexts &texts : ordered) {
+        const size_t index = texts.index;
         const CSubitemInfo *record = work->m_linked[index];
         const pugi::xml_node element = record->m_node;
         const CRecordValues *values = recordValues ? &recordValues[index] : nullptr;
         const int k = KindIndex(record->m_nType);
         if (!element || !values || PrintSwitch(format, k) == kLeftOut)
             continue;
-        QString name;
-        QString unit;
-        int lcid = -1;
-        RecordTexts(element, name, unit, lcid);
-        const int charset = CharsetOf(lcid);
+        const QString &name = texts.name;
+        const QString &unit = texts.unit;
+        const int charset = CharsetOf(texts.lcid);
         // The only record of its kind under the generic name, one per unit,
         // only repeats the work's own line.
         if (hideEmptyColumns && perKind[k] == 1 && record->m_dQuantity == 1 &&
