@@ -46,13 +46,13 @@ public:
     QString m_reservedText;
     std::vector<std::unique_ptr<CPrintTableCell>> m_cells;
     quint16 m_style = 0;
+    // Made in its table's arena.
+    bool m_inArena = false;
     quint32 m_textColor = kPrintColorNotSet;
     quint32 m_backColor = kPrintColorNotSet;
     // Set by the builders (headers, items, resources, totals); the layout
     // does not read it.
     int m_kind = 0;
-    // Made in its table's arena; where its new cells are made, null for
-    // the heap.
-    bool m_inArena = false;
+    // Where its new cells are made; null for the heap.
     CPrintTableArena *m_arena = nullptr;
 };
