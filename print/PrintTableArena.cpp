@@ -15,7 +15,8 @@ constexpr std::size_t kLargeBlock = 2 * 1024 * 1024;
 constexpr std::size_t kSmallBlocks = 4;
 
 std::mutex g_keptMutex;
-std::vector<char *> g_kept;
+// Never destroyed: a table may end after the statics at exit.
+std::vector<char *> &g_kept = *new std::vector<char *>;
 
 char *MapLargeBlock()
 {
