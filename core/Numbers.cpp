@@ -39,18 +39,34 @@ void UsePoint(QString &text, QChar point)
         text.replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-void Group(QString &text, QChar point)
+// The Latin-1 text as a string, grouped as Group groups it when asked.
+QString Grouped(const char *buf, qsizetype size, char point, bool grouping)
 {
-    if (text.contains(QLatin1Char('e')) || text.contains(QLatin1Char('E')) || g_GroupSeparator.isEmpty())
-        return;
-    qsizetype end = point.isNull() ? -1 : text.lastIndexOf(point);
-    if (end < 0)
-        end = text.size();
+    const bool exponent = std::find_if(buf, buf + size, [](char c) { return c == 'e' || c == 'E'; }) != buf + size;
+    if (!grouping || exponent || g_GroupSeparator.isEmpty())
+        return QString::fromLatin1(buf, size);
+    qsizetype end = size;
+    for (qsizetype i = size; i > 0; --i)
+        if (buf[i - 1] == point) {
+            end = i - 1;
+            break;
+        }
     qsizetype begin = end;
-    while (begin > 0 && text[begin - 1].isDigit())
+    while (begin > 0 && buf[begin - 1] >= '0' && buf[begin - 1] <= '9')
         --begin;
-    for (qsizetype pos = end - 3; pos > begin; pos -= 3)
-        text.insert(pos, g_GroupSeparator);
+    // A separator before every third digit from the point leftwards.
+    const qsizetype groups = end - begin > 3 ? (end - begin - 1) / 3 : 0;
+    const qsizetype separator = g_GroupSeparator.size();
+    QString text(size + groups * separator, Qt::Uninitialized);
+    QChar *out = text.data();
+    for (qsizetype i = 0; i < size; ++i) {
+        if (i > begin && i < end && (end - i) % 3 == 0) {
+            std::copy_n(g_GroupSeparator.constData(), separator, out);
+            out += separator;
+        }
+        *out++ = QLatin1Char(buf[i]);
+    }
+    return text;
 }
 
 double Pow10(int n)
@@ -100,30 +116,34 @@ double RoundTo(double value, int decimals)
 QString FormatNumber(double value, int decimals, bool grouping)
 {
     const QChar point = Recognised(g_locale.decimalPoint);
-    QString text;
-    if (decimals < 0) {
-        text = ToChars(value, std::chars_format::general, 6);
-    } else {
-        text = ToChars(std::fabs(value), std::chars_format::fixed, decimals);
-        bool allZero = true;
-        for (QChar c : text)
-            if (c.isDigit() && c != QLatin1Char('0'))
-                allZero = false;
-        if (value < 0 && !allZero)
-            text.prepend(QLatin1Char('-'));
+    // Written in a buffer behind room for a sign, then made a string once.
+    char buffer[401];
+    char *const digits = buffer + 1;
+    const bool general = decimals < 0;
+    const auto r = general ? std::to_chars(digits, digits + 400, value, std::chars_format::general, 6)
+                           : std::to_chars(digits, digits + 400, std::fabs(value), std::chars_format::fixed, decimals);
+    qsizetype size = r.ec == std::errc() ? r.ptr - digits : 1;
+    if (r.ec != std::errc())
+        digits[0] = '0';
+    char *text = digits;
+    if (!general) {
+        const bool allZero = std::none_of(digits, digits + size, [](char c) { return c >= '1' && c <= '9'; });
+        if (value < 0 && !allZero) {
+            text = buffer;
+            text[0] = '-';
+            ++size;
+        }
     }
     if (!point.isNull())
-        text.replace(QLatin1Char('.'), point);
-    const QChar p = point.isNull() ? QLatin1Char('.') : point;
-    if (text.contains(p) && !text.contains(QLatin1Char('e'))) {
-        while (text.size() > 1 && text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(p))
-            text.chop(1);
+        std::replace(text, text + size, '.', char(point.unicode()));
+    const char p = point.isNull() ? '.' : char(point.unicode());
+    if (std::find(text, text + size, p) != text + size && std::find(text, text + size, 'e') == text + size) {
+        while (size > 1 && text[size - 1] == '0')
+            --size;
+        if (size > 0 && text[size - 1] == p)
+            --size;
     }
-    if (grouping)
-        Group(text, p);
-    return text;
+    return Grouped(text, size, p, grouping);
 }
 
 QString FormatFixed(double value, int decimals, bool grouping, int zeroMode)
@@ -136,12 +156,18 @@ QString FormatFixed(double value, int decimals, bool grouping, int zeroMode)
     }
     if (decimals < 0)
         decimals = 0;
-    QString text = ToChars(RoundTo(value, decimals), std::chars_format::fixed, decimals);
+    // Written, pointed and grouped in a buffer of its own, then made a
+    // string once: amounts are most of a large printout's cells.
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, RoundTo(value, decimals), std::chars_format::fixed, decimals);
+    qsizetype size = r.ec == std::errc() ? r.ptr - buf : 1;
+    if (r.ec != std::errc())
+        buf[0] = '0';
     const QChar point = Recognised(g_locale.monetaryPoint);
-    UsePoint(text, point);
-    if (grouping)
-        Group(text, point.isNull() ? QLatin1Char('.') : point);
-    return text;
+    const char from = point == QLatin1Char(',') ? '.' : ',';
+    if (!point.isNull())
+        std::replace(buf, buf + size, from, char(point.unicode()));
+    return Grouped(buf, size, point.isNull() ? '.' : char(point.unicode()), grouping);
 }
 
 QString FormatPercent(double value)

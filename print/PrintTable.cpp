@@ -21,8 +21,11 @@ CPrintTable::~CPrintTable()
 
 CPrintTableRow *CPrintTable::AddRow()
 {
-    m_rows.push_back(std::make_unique<CPrintTableRow>(GetColumnCount()));
-    return m_rows.back().get();
+    auto *row = new (m_arena.Allocate(sizeof(CPrintTableRow))) CPrintTableRow(GetColumnCount());
+    row->m_inArena = true;
+    row->m_arena = &m_arena;
+    m_rows.emplace_back(row);
+    return row;
 }
 
 void CPrintTable::SetColumnWidth(int index, int width)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "print/PrintTableArena.h"
 #include "print/PrintTableColumn.h"
 #include "print/PrintTableRow.h"
 
@@ -83,6 +84,9 @@ public:
     quint16 m_defaultStyle = 0;
     // The builder's kind; the HTML export reads it.
     int m_kind;
+    // The memory of the rows AddRow makes and of their cells; it outlives
+    // them.
+    CPrintTableArena m_arena;
     std::vector<std::unique_ptr<CPrintTableRow>> m_rows;
     std::vector<std::unique_ptr<CPrintTableColumn>> m_columns;
 

@@ -11,6 +11,14 @@ CPrintTableCell::CPrintTableCell(const QString &text, int charSet)
 
 CPrintTableCell::~CPrintTableCell() = default;
 
+void CPrintTableCell::operator delete(CPrintTableCell *cell, std::destroying_delete_t)
+{
+    const bool inArena = cell->m_inArena;
+    cell->~CPrintTableCell();
+    if (!inArena)
+        ::operator delete(cell);
+}
+
 int CPrintTableCell::GetTextFlags(quint16 style, const CPrintStyles &styles)
 {
     int flags = Qt::AlignLeft;

@@ -5,6 +5,7 @@
 #include <QMargins>
 #include <QSize>
 #include <QString>
+#include <new>
 
 class CMeasureContext;
 class CPrintStyles;
@@ -20,6 +21,9 @@ public:
     virtual ~CPrintTableCell();
     CPrintTableCell(const CPrintTableCell &) = delete;
     CPrintTableCell &operator=(const CPrintTableCell &) = delete;
+    // A cell in its table's arena ends with the table's memory; any other
+    // is freed here.
+    static void operator delete(CPrintTableCell *cell, std::destroying_delete_t);
 
     // Measures the text in the style's font: wrapped in the box's width,
     // and at width 1 (its widest unbreakable word, or the whole line in a
@@ -33,7 +37,8 @@ public:
     // left; vertically centred, bottom or top; one line or word-wrapped.
     static int GetTextFlags(quint16 style, const CPrintStyles &styles);
 
-    quint16 m_style = 0;
+    // The members in an order that leaves no padding: a large printout
+    // has millions of cells.
     QString m_text;
     // Marks the page drawing draws; none set by the builders.
     int m_marks = 0;
@@ -49,6 +54,9 @@ public:
     // The cell does not count in its row's height and is centred over the
     // rows its row span covers.
     int m_spansRows = 0;
+    quint16 m_style = 0;
+    // Made in its table's arena.
+    bool m_inArena = false;
     QSize m_wrappedExtent{0, 0};
     QSize m_minimumExtent{0, 0};
     QSize m_naturalExtent{0, 0};

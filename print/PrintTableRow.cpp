@@ -1,6 +1,7 @@
 #include "print/PrintTableRow.h"
 
 #include "core/LangModules.h"
+#include "print/PrintTableArena.h"
 
 #include <algorithm>
 
@@ -10,6 +11,14 @@ CPrintTableRow::CPrintTableRow(int slotCount)
 }
 
 CPrintTableRow::~CPrintTableRow() = default;
+
+void CPrintTableRow::operator delete(CPrintTableRow *row, std::destroying_delete_t)
+{
+    const bool inArena = row->m_inArena;
+    row->~CPrintTableRow();
+    if (!inArena)
+        ::operator delete(row);
+}
 
 CPrintTableCell *CPrintTableRow::GetCell(int index) const
 {
@@ -21,10 +30,14 @@ CPrintTableCell *CPrintTableRow::SetCellText(int index, const QString &text, int
     if (index < 0 || index >= GetCellCount())
         return nullptr;
     std::unique_ptr<CPrintTableCell> &slot = m_cells[size_t(index)];
-    if (slot)
+    if (slot) {
         slot->m_text = text;
-    else
+    } else if (m_arena) {
+        slot.reset(new (m_arena->Allocate(sizeof(CPrintTableCell))) CPrintTableCell(text, charSet));
+        slot->m_inArena = true;
+    } else {
         slot = std::make_unique<CPrintTableCell>(text, charSet);
+    }
     return slot.get();
 }
 

@@ -4,7 +4,10 @@
 
 #include <QString>
 #include <memory>
+#include <new>
 #include <vector>
+
+class CPrintTableArena;
 
 // A row of a printable table: one slot per column, each holding a cell or
 // empty. An empty slot widens the nearest cell to its left (see
@@ -16,6 +19,9 @@ public:
     virtual ~CPrintTableRow();
     CPrintTableRow(const CPrintTableRow &) = delete;
     CPrintTableRow &operator=(const CPrintTableRow &) = delete;
+    // A row in its table's arena ends with the table's memory; any other is
+    // freed here.
+    static void operator delete(CPrintTableRow *row, std::destroying_delete_t);
 
     int GetCellCount() const { return int(m_cells.size()); }
     // Null for an index out of range or an empty slot.
@@ -40,9 +46,13 @@ public:
     QString m_reservedText;
     std::vector<std::unique_ptr<CPrintTableCell>> m_cells;
     quint16 m_style = 0;
+    // Made in its table's arena.
+    bool m_inArena = false;
     quint32 m_textColor = kPrintColorNotSet;
     quint32 m_backColor = kPrintColorNotSet;
     // Set by the builders (headers, items, resources, totals); the layout
     // does not read it.
     int m_kind = 0;
+    // Where its new cells are made; null for the heap.
+    CPrintTableArena *m_arena = nullptr;
 };

@@ -29,14 +29,19 @@ struct CCustomTextBlock
     int order = 0;
 };
 
-// Every print_custom_string of the document, in document order.
+// Every print_custom_string of the document, in document order. The
+// estimate's items hold none: their subtrees, most of a large document,
+// are not walked.
 void CollectTexts(pugi::xml_node node, std::vector<pugi::xml_node> &out)
 {
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element)
             continue;
-        if (std::strcmp(child.name(), "print_custom_string") == 0)
+        const char *name = child.name();
+        if (std::strcmp(name, "print_custom_string") == 0)
             out.push_back(child);
+        else if (std::strcmp(name, "item") == 0)
+            continue;
         CollectTexts(child, out);
     }
 }

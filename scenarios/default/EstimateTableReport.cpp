@@ -19,6 +19,9 @@
 #include "records/Signatures.h"
 #include "scenarios/default/ReportDefaultStrings.h"
 
+#include <cstring>
+#include <iterator>
+
 namespace {
 constexpr int kCustomTextsBeforeTitle = 1;
 constexpr int kCustomTextsAtEnd = 40;
@@ -56,19 +59,32 @@ void CItemFormat::Read(pugi::xml_node node)
 
 void CItemFormat::ReadElement(pugi::xml_node node)
 {
-    Read(node);
     const struct
     {
         const char *name;
         int CItemFormat::*member;
-    } switches[] = {{"item_fmt_prn_exp", &CItemFormat::prnExp},
-                    {"item_fmt_prn_sal", &CItemFormat::prnSal},
-                    {"item_fmt_prn_mat", &CItemFormat::prnMat},
-                    {"item_fmt_prn_amo", &CItemFormat::prnAmo},
-                    {"item_fmt_prn_oth", &CItemFormat::prnOth}};
-    for (const auto &s : switches)
-        if (const pugi::xml_attribute a = node.attribute(s.name))
-            this->*s.member = ParseIntUtf8(a.value());
+    } switches[] = {{"", &CItemFormat::itemFmt},
+                    {"_prn_exp", &CItemFormat::prnExp},
+                    {"_prn_sal", &CItemFormat::prnSal},
+                    {"_prn_mat", &CItemFormat::prnMat},
+                    {"_prn_amo", &CItemFormat::prnAmo},
+                    {"_prn_oth", &CItemFormat::prnOth}};
+    // One look at the element's attributes; the first of a name counts.
+    bool seen[std::size(switches)] = {};
+    for (const pugi::xml_attribute a : node.attributes()) {
+        const char *name = a.name();
+        if (std::strncmp(name, "item_fmt", 8) != 0)
+            continue;
+        for (size_t i = 0; i < std::size(switches); ++i)
+            if (!seen[i] && std::strcmp(name + 8, switches[i].name) == 0) {
+                this->*switches[i].member = ParseIntUtf8(a.value());
+                seen[i] = true;
+                break;
+            }
+    }
+    // item_fmt itself is never inherited.
+    if (!seen[0])
+        itemFmt = ParseIntUtf8("");
 }
 
 CEstimateTableReport::CEstimateTableReport() = default;
@@ -250,7 +266,11 @@ int CEstimateTableReport::ItemFormatFlags(pugi::xml_node item) const
 
 int CEstimateTableReport::Charset(pugi::xml_node element)
 {
-    const int lcid = XmlGetLcid(element, -1);
+    return CharsetOf(XmlGetLcid(element, -1));
+}
+
+int CEstimateTableReport::CharsetOf(int lcid)
+{
     const auto found = m_charsets.constFind(lcid);
     if (found != m_charsets.constEnd())
         return *found;
@@ -288,12 +308,23 @@ QString CEstimateTableReport::FormatHours(double value, int decimals) const
 
 const CReportItemData *CEstimateTableReport::GetItemData(int elementId) const
 {
-    const auto found = m_items.find(elementId);
-    return found == m_items.end() ? nullptr : found->second.get();
+    if (m_entryById.empty())
+        for (size_t i = 0; i < m_entries.size(); ++i)
+            m_entryById[m_entries[i].node->m_nId] = int(i);
+    const auto found = m_entryById.find(elementId);
+    return found == m_entryById.end() ? nullptr : &m_entries[size_t(found->second)].data;
 }
 
 const CRecordValues *CEstimateTableReport::GetRecordValues(const CSubitemInfo *record) const
 {
-    const auto found = m_records.find(record);
-    return found == m_records.end() ? nullptr : &found->second;
+    if (!record || !record->m_pOwner || !GetItemData(record->m_pOwner->m_nId))
+        return nullptr;
+    const CEntry &entry = m_entries[size_t(m_entryById.find(record->m_pOwner->m_nId)->second)];
+    if (entry.firstRecord < 0 || entry.node != record->m_pOwner)
+        return nullptr;
+    const std::vector<CSubitemInfo *> &linked = record->m_pOwner->m_linked;
+    for (size_t k = 0; k < linked.size(); ++k)
+        if (linked[k] == record)
+            return &m_recordValues[size_t(entry.firstRecord) + k];
+    return nullptr;
 }

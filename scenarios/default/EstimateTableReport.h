@@ -5,16 +5,19 @@
 #include "scenarios/default/ReportItemData.h"
 #include "scenarios/common/TableReportBase.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QHash>
 #include <QString>
 #include <memory>
 #include <pugixml.hpp>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 class CEstimateCalc;
 class CItemInfo;
+class CNodeInfo;
 class CPrintOptionsEx;
 class CPrintOptionsExF2;
 class CPrintOptionsExStandard;
@@ -55,8 +58,12 @@ public:
     // positions of the others; returns how many were left out.
     int HideEmptyCostKinds();
 
-    // The walks over the tree below `parent`: numbering (returns the printed
-    // works), totals, and the release of the records.
+    // The one walk over the tree below `parent` (from the root): numbers,
+    // footnotes, the columns' flags, the calculator's amounts and hours of
+    // the works and their records' values, kept as the report's entries in
+    // tree order; returns the printed works. The sums of categories and
+    // subtotals then go over the entries, as the body rows do; the release
+    // drops them.
     int NumberItems(const IEstimateTree &tree, TreeItem parent, int level, const QString &prefix);
     void SumItems(const IEstimateTree &tree, TreeItem parent, CReportItemData *parentRecord, CReportItemData *running,
                   bool inherited);
@@ -64,13 +71,16 @@ public:
     // True when a work below the item passes the subcontractor filter.
     bool HasFilteredWork(const IEstimateTree &tree, TreeItem item) const;
 
-    // The body rows of the children of `parent`, theirs included; returns
-    // the count written.
-    int AddBodyRows(const IEstimateTree &tree, TreeItem parent, CPrintTable *table, const CItemFormat &parentFormat);
+    // The body rows of the entries' children in [begin, end), theirs
+    // included; returns the count written.
+    int AddBodyRows(const IEstimateTree &tree, int begin, int end, CPrintTable *table,
+                    const CItemFormat &parentFormat);
     void ComputeRecordValues(CRecordValues &values, const CSubitemInfo *record, const CItemInfo *work) const;
 
-    // The rows of a work's cost records, right after the work's row.
-    void AddResourceRows(const CItemInfo *work, CPrintTable *table, CPrintTableRow *workRow, const CItemFormat &format);
+    // The rows of a work's cost records, right after the work's row; values
+    // holds those of the work's records, in their order.
+    void AddResourceRows(const CItemInfo *work, const CRecordValues *values, CPrintTable *table,
+                         CPrintTableRow *workRow, const CItemFormat &format);
     // The calculator's total lines under the body; reportTotals ends at the
     // amounts of the last line.
     void AddTotalLines(CPrintTable *table);
@@ -167,6 +177,7 @@ private:
     QString Currency() const;
     int ItemFormatFlags(pugi::xml_node item) const;
     int Charset(pugi::xml_node element);
+    int CharsetOf(int lcid);
     bool FilterAccepts(const CItemInfo *item) const;
     int PriceSet() const;
     void CopyAmounts(const CItemInfo *item, CReportItemData &data) const;
@@ -201,11 +212,62 @@ private:
                               const CItemFormat &format, quint16 notesStyle);
     void AddCategoryTotalRow(CPrintTable *table, const CItemInfo *item, const CReportItemData &data, bool alternative);
 
+    // One printed item of the walk, in tree order: its subtree ends before
+    // `end`; its records' values start at `firstRecord` (-1: not valued).
+    struct CEntry
+    {
+        TreeItem item = kNoTreeItem;
+        CNodeInfo *node = nullptr;
+        int kind = 0;
+        int end = 0;
+        int formatFlags = 0;
+        int firstRecord = -1;
+        CReportItemData data;
+    };
+    int WalkItems(const IEstimateTree &tree, TreeItem parent, int level, const QString &prefix);
+    void SumEntries(int begin, int end, CReportItemData *parentRecord, CReportItemData *running, bool inherited);
+    // The entry of a tree item; -1 for none.
+    int FindEntry(TreeItem item) const;
+    // A record's name and unit as printed, read once per distinct text.
+    const QString &PrintedText(const char *value, int lcid, int type);
+    const QString &UnitById(int unitId);
+    struct CRecordTexts
+    {
+        size_t index = 0;
+        int order = 0;
+        int lcid = -1;
+        QString name;
+        QString unit;
+    };
+    void RecordTexts(pugi::xml_node record, CRecordTexts &texts);
+
     // The report's options record and signature block, chosen by the run.
     const CPrintOptionsEx *m_options = nullptr;
     const CSignatureBlock *m_signatures = nullptr;
-    std::unordered_map<int, std::unique_ptr<CReportItemData>> m_items;
-    std::unordered_map<const CSubitemInfo *, CRecordValues> m_records;
+    std::vector<CEntry> m_entries;
+    std::vector<CRecordValues> m_recordValues;
+    // Element ids to entries, made when first asked.
+    mutable std::unordered_map<int, int> m_entryById;
+    // Printed names and units by their text in the document, the print
+    // dictionary's translation made once; units of the settings by id.
+    struct CTextKey
+    {
+        std::string_view text;
+        int lcid;
+        int type;
+        bool operator==(const CTextKey &) const = default;
+    };
+    struct CTextKeyHash
+    {
+        size_t operator()(const CTextKey &k) const
+        {
+            return std::hash<std::string_view>()(k.text) ^ (size_t(k.lcid) * 31 + size_t(k.type));
+        }
+    };
+    std::unordered_map<CTextKey, QString, CTextKeyHash> m_printedTexts;
+    std::unordered_map<int, std::pair<bool, QString>> m_unitsById;
+    // The attribute of a name in the print language.
+    QByteArray m_nameVariant;
     // Character sets by language id.
     QHash<int, int> m_charsets;
     // The document's custom text elements, in document order, and its type

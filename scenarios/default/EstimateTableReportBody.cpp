@@ -82,22 +82,22 @@ CEstimateTableReport::CRowStyles ItemStyles(int type, bool detailed, bool altern
 }
 } // namespace
 
-int CEstimateTableReport::AddBodyRows(const IEstimateTree &tree, TreeItem parent, CPrintTable *table,
+int CEstimateTableReport::AddBodyRows(const IEstimateTree &tree, int begin, int end, CPrintTable *table,
                                       const CItemFormat &parentFormat)
 {
-    CVelmDoc *doc = Document();
-    if (!doc || !table)
+    if (!Document() || !table)
         return 0;
     const CPrintOptionsExStandard &options = ItemOptions();
     const bool filtered = pInParam->pSubcontractorFilter != nullptr;
     const bool detailed = layoutFlags & kFlagDetailed;
     const bool firstLevelOnly = lbn_multiple || options.first_level;
     int rows = 0;
-    for (TreeItem t = tree.GetChildItem(parent); t != kNoTreeItem; t = tree.GetNextSiblingItem(t)) {
-        const int id = tree.GetItemData(t);
-        CNodeInfo *node = doc->FindCachedNode(id);
-        const CReportItemData *data = GetItemData(id);
-        if (!node || node->m_bSubitem || !data)
+    for (int i = begin; i < end; i = m_entries[size_t(i)].end) {
+        const CEntry &entry = m_entries[size_t(i)];
+        const TreeItem t = entry.item;
+        CNodeInfo *node = entry.node;
+        const CReportItemData *data = &entry.data;
+        if (node->m_bSubitem)
             continue;
         auto *item = static_cast<CItemInfo *>(node);
         const pugi::xml_node element = item->m_node;
@@ -117,7 +117,7 @@ int CEstimateTableReport::AddBodyRows(const IEstimateTree &tree, TreeItem parent
         // are looked at.
         if (doc_changes && !parentFormat.changeAct) {
             if (!InChangeAct(element, false)) {
-                rows += AddBodyRows(tree, t, table, format);
+                rows += AddBodyRows(tree, i + 1, entry.end, table, format);
                 continue;
             }
             format.changeAct = 1;
@@ -131,7 +131,7 @@ int CEstimateTableReport::AddBodyRows(const IEstimateTree &tree, TreeItem parent
             name += FillTextArguments(LoadLangString(kIdsFootnoteReference), {QString::number(data->noteIndex)});
         bool alternative = format.alternative != 0;
         if (!doc_changes && pInParam->bItemDetails) {
-            const int flags = ItemFormatFlags(element);
+            const int flags = entry.formatFlags;
             if (flags & kNotPrinted)
                 continue;
             if (flags & kAlternativeFlags)
@@ -242,14 +242,15 @@ int CEstimateTableReport::AddBodyRows(const IEstimateTree &tree, TreeItem parent
                 (layoutFlags & kFlagDetailed) || ((layoutFlags & kFlagAmounts) && layoutVariant == 0);
             if (type == kWork && resourceRows) {
                 const int before = table->GetRowCount();
-                AddResourceRows(item, table, row, format);
+                AddResourceRows(item, entry.firstRecord >= 0 ? &m_recordValues[size_t(entry.firstRecord)] : nullptr,
+                                table, row, format);
                 rows += table->GetRowCount() - before;
             }
         }
 
         const bool childrenShown = !(layoutVariant == kCategoryVariant && firstLevelOnly) && format.prnExp != 1;
         if (childrenShown)
-            rows += AddBodyRows(tree, t, table, format);
+            rows += AddBodyRows(tree, i + 1, entry.end, table, format);
 
         if (ownRow && type == kCategory && !(layoutFlags & kFlagAmounts) &&
             options.category_totals_mode == kTotalRowAfterChildren) {

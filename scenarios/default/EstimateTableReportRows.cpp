@@ -4,10 +4,15 @@
 
 #include "core/DocumentKind.h"
 #include "core/Language.h"
+#include "core/LangModules.h"
 #include "core/Numbers.h"
+#include "core/PrintDictionary.h"
 #include "core/TextHelpers.h"
+#include "core/XmlHelpers.h"
 #include "document/EstimateCalc.h"
 #include "document/NodeInfo.h"
+#include "platform/AppServices.h"
+#include "platform/Text.h"
 #include "print/PrintStrings.h"
 #include "print/PrintTable.h"
 #include "print/ReportInParam.h"
@@ -15,6 +20,7 @@
 #include "scenarios/default/ReportDefaultStrings.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 constexpr int kResourceRowKind = 3;
@@ -89,8 +95,91 @@ CEstimateTableReport::CItemColumns CEstimateTableReport::ItemColumns() const
     return c;
 }
 
-void CEstimateTableReport::AddResourceRows(const CItemInfo *work, CPrintTable *table, CPrintTableRow *workRow,
-                                           const CItemFormat &format)
+const QString &CEstimateTableReport::PrintedText(const char *value, int lcid, int type)
+{
+    // The document stays as it is while the report is built: its texts
+    // can be the keys.
+    const auto [found, made] = m_printedTexts.try_emplace(CTextKey{std::string_view(value), lcid, type});
+    if (made)
+        found->second = thePrintDictionary.Translate(QString::fromUtf8(value), lcid, g_nPrintLcid, type);
+    return found->second;
+}
+
+const QString &CEstimateTableReport::UnitById(int unitId)
+{
+    const auto [found, made] = m_unitsById.try_emplace(unitId);
+    if (made) {
+        const XmlDocPtr settings = AppServices().GetSettingsXml();
+        const pugi::xml_node unit =
+            settings ? XmlSelectNode(*settings, "//units/unit[@id=$id]", {{"id", QString::number(unitId)}})
+                     : pugi::xml_node();
+        found->second.first = bool(unit);
+        if (unit)
+            XmlGetLocalizedName(unit, found->second.second, true, "name");
+    }
+    return found->second.second;
+}
+
+void CEstimateTableReport::RecordTexts(pugi::xml_node record, CRecordTexts &texts)
+{
+    // What XmlGetLocalizedName, XmlGetUnitName and XmlGetLcid read, from one
+    // look at the record's attributes.
+    if (m_nameVariant.isEmpty())
+        m_nameVariant = QByteArray("name") + LangAttrSuffix(g_nPrintLcid).toLatin1();
+    const char *variantName = m_nameVariant.constData();
+    const char *plainName = nullptr;
+    const char *variant = nullptr;
+    const char *unitText = nullptr;
+    const char *unitId = nullptr;
+    const char *lcidText = nullptr;
+    const char *order = nullptr;
+    for (const pugi::xml_attribute a : record.attributes()) {
+        const char *n = a.name();
+        switch (*n) {
+        case 'o':
+            if (!order && std::strcmp(n, "order") == 0)
+                order = a.value();
+            break;
+        case 'n':
+            if (!plainName && std::strcmp(n, "name") == 0)
+                plainName = a.value();
+            if (!variant && std::strcmp(n, variantName) == 0)
+                variant = a.value();
+            break;
+        case 'u':
+            if (!unitText && std::strcmp(n, "unit") == 0)
+                unitText = a.value();
+            else if (!unitId && std::strcmp(n, "unit_id") == 0)
+                unitId = a.value();
+            break;
+        case 'l':
+            if (!lcidText && std::strcmp(n, "lcid") == 0)
+                lcidText = a.value();
+            break;
+        default:
+            break;
+        }
+    }
+    texts.order = ParseIntUtf8(order ? order : "");
+    const int lcid = texts.lcid = lcidText ? LeadingInt(QString::fromUtf8(lcidText)) : -1;
+    if (HasLanguageModules() && variant && *variant)
+        texts.name = QString::fromUtf8(variant);
+    else if (plainName)
+        texts.name = PrintedText(plainName, lcid, 1);
+    if (unitId && LeadingInt(QString::fromUtf8(unitId)) >= 0) {
+        const int id = LeadingInt(QString::fromUtf8(unitId));
+        UnitById(id);
+        if (const auto &known = m_unitsById[id]; known.first) {
+            texts.unit = known.second;
+            return;
+        }
+    }
+    if (unitText)
+        texts.unit = PrintedText(unitText, lcid, 2);
+}
+
+void CEstimateTableReport::AddResourceRows(const CItemInfo *work, const CRecordValues *recordValues,
+                                           CPrintTable *table, CPrintTableRow *workRow, const CItemFormat &format)
 {
     if (!work || !table)
         return;
@@ -106,39 +195,37 @@ void CEstimateTableReport::AddResourceRows(const CItemInfo *work, CPrintTable *t
     const quint16 notesStyle = alternative ? PrintStyle::SUBITEM_ALT_LEFT : PrintStyle::SUBITEM_LEFT;
     const double workQuantity = work->m_dQuantity;
 
-    // Each record's order read once, not at every comparison.
-    std::vector<std::pair<int, const CSubitemInfo *>> ordered;
-    ordered.reserve(work->m_linked.size());
-    for (const CSubitemInfo *record : work->m_linked)
-        ordered.emplace_back(ParseIntUtf8(record->m_node.attribute("order").value()), record);
-    std::stable_sort(ordered.begin(), ordered.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    std::vector<const CSubitemInfo *> records;
-    records.reserve(ordered.size());
-    for (const auto &entry : ordered)
-        records.push_back(entry.second);
+    // Each record's order read once, not at every comparison; its values
+    // are at its place among the work's records.
+    std::vector<CRecordTexts> ordered(work->m_linked.size());
+    for (size_t i = 0; i < work->m_linked.size(); ++i) {
+        ordered[i].index = i;
+        RecordTexts(work->m_linked[i]->m_node, ordered[i]);
+    }
+    std::stable_sort(ordered.begin(), ordered.end(), [](const auto &a, const auto &b) { return a.order < b.order; });
     int perKind[4] = {};
     if (hideEmptyColumns)
-        for (const CSubitemInfo *record : records)
+        for (const CSubitemInfo *record : work->m_linked)
             ++perKind[KindIndex(record->m_nType)];
 
     const CItemColumns columns = ItemColumns();
     bool kindShown[4] = {};
-    for (const CSubitemInfo *record : records) {
+    for (const CRecordTexts &texts : ordered) {
+        const size_t index = texts.index;
+        const CSubitemInfo *record = work->m_linked[index];
         const pugi::xml_node element = record->m_node;
-        const CRecordValues *values = GetRecordValues(record);
+        const CRecordValues *values = recordValues ? &recordValues[index] : nullptr;
         const int k = KindIndex(record->m_nType);
         if (!element || !values || PrintSwitch(format, k) == kLeftOut)
             continue;
-        const int charset = Charset(element);
-        QString name;
-        XmlGetLocalizedName(element, name, true);
+        const QString &name = texts.name;
+        const QString &unit = texts.unit;
+        const int charset = CharsetOf(texts.lcid);
         // The only record of its kind under the generic name, one per unit,
         // only repeats the work's own line.
         if (hideEmptyColumns && perKind[k] == 1 && record->m_dQuantity == 1 &&
             name.compare(LoadLangString(kKindNames[k]), Qt::CaseInsensitive) == 0)
             continue;
-        QString unit;
-        XmlGetUnitName(element, unit, true);
 
         const int special =
             record->HasCalcValue(CSubitemInfo::cvSpecial) ? record->m_nCalcSpecial : record->GetSpecial();

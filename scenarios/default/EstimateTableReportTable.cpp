@@ -254,7 +254,7 @@ int CEstimateTableReport::BuildTable()
 
         if (const IEstimateTree *tree = calc ? calc->GetTree() : nullptr) {
             CItemFormat first;
-            AddBodyRows(*tree, TVI_ROOT, table, first);
+            AddBodyRows(*tree, 0, int(m_entries.size()), table, first);
         }
         m_endFootnote = int(footnotes.size());
 
@@ -318,8 +318,11 @@ void CEstimateTableReport::CleanUpTable()
         if (const IEstimateTree *tree = calc->GetTree())
             FreeItemData(*tree, TVI_ROOT);
     }
-    m_items.clear();
-    m_records.clear();
+    m_entries.clear();
+    m_recordValues.clear();
+    m_entryById.clear();
+    m_printedTexts.clear();
+    m_unitsById.clear();
     footnotes.clear();
 }
 

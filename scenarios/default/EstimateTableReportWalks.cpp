@@ -9,7 +9,6 @@
 #include "document/NodeInfo.h"
 #include "document/VelmDoc.h"
 #include "print/ReportInParam.h"
-#include "scenarios/default/ItemPrintName.h"
 
 #include <cstring>
 
@@ -21,11 +20,6 @@ constexpr int kHourDecimals = 4;
 bool IsWorkOrGroup(int kind)
 {
     return kind == tikWork || kind == tikCategory || kind == tikSubtotal;
-}
-
-bool HasCodeText(pugi::xml_node element)
-{
-    return !GetItemCodeText(element).isEmpty();
 }
 
 void AddRecord(CReportItemData &to, const CReportItemData &from)
@@ -113,6 +107,16 @@ void CEstimateTableReport::ComputeRecordValues(CRecordValues &values, const CSub
 
 int CEstimateTableReport::NumberItems(const IEstimateTree &tree, TreeItem parent, int level, const QString &prefix)
 {
+    m_entryById.clear();
+    if (parent == TVI_ROOT) {
+        m_entries.clear();
+        m_recordValues.clear();
+    }
+    return WalkItems(tree, parent, level, prefix);
+}
+
+int CEstimateTableReport::WalkItems(const IEstimateTree &tree, TreeItem parent, int level, const QString &prefix)
+{
     CVelmDoc *doc = Document();
     CEstimateCalc *calc = Calculator();
     if (!doc)
@@ -126,98 +130,152 @@ int CEstimateTableReport::NumberItems(const IEstimateTree &tree, TreeItem parent
         if (!node)
             continue;
         const pugi::xml_node element = node->m_node;
-        auto owned = std::make_unique<CReportItemData>();
-        CReportItemData &data = *owned;
-        data.level = level;
-        m_items[node->m_nId] = std::move(owned);
-
-        if (level > 0 || !printSettings.no_numbers_on_first_level) {
-            if (ParseIntUtf8(element.attribute("item_fmt").value()) & kAlternativeBit) {
-                data.number = QStringLiteral("%1%2%3.").arg(prefix).arg(counter).arg(QChar(u'A' + letters));
-                ++letters;
-            } else {
-                if (!(ItemFormatFlags(element) & iffNotOnYet))
-                    ++counter;
-                data.number = QStringLiteral("%1%2.").arg(prefix).arg(counter);
-                letters = 0;
+        // The few attributes the walk reads, from one look at the many.
+        const char *format = nullptr;
+        const char *comment = "";
+        const char *motive = "";
+        const char *code = "";
+        bool commentSeen = false, motiveSeen = false, codeSeen = false;
+        for (const pugi::xml_attribute a : element.attributes()) {
+            const char *name = a.name();
+            if (*name == 'i') {
+                if (!format && std::strcmp(name, "item_fmt") == 0)
+                    format = a.value();
+            } else if (*name == 'c') {
+                if (!commentSeen && std::strcmp(name, "comment") == 0) {
+                    comment = a.value();
+                    commentSeen = true;
+                } else if (!codeSeen && std::strcmp(name, "code") == 0) {
+                    code = a.value();
+                    codeSeen = true;
+                }
+            } else if (*name == 'm' && !motiveSeen && std::strcmp(name, "motive") == 0) {
+                motive = a.value();
+                motiveSeen = true;
             }
         }
+        const bool hasCode = *code != 0;
+        const int index = int(m_entries.size());
+        // The entry is filled before the walk goes below it: the children
+        // are appended after it and may move it.
+        QString number;
+        int kind = 0;
+        {
+            CEntry &entry = m_entries.emplace_back();
+            entry.item = t;
+            entry.node = node;
+            entry.kind = kind = tree.GetItemKind(t);
+            entry.formatFlags = format ? ItemFormatFlags(element) : 0;
+            CReportItemData &data = entry.data;
+            data.level = level;
 
-        if (const char *comment = element.attribute("comment").value(); *comment) {
-            footnotes << QStringLiteral("%1 (%2)").arg(QString::fromUtf8(comment), data.number);
-            data.noteIndex = int(footnotes.size());
-        }
-
-        const int kind = tree.GetItemKind(t);
-        if (kind == tikWork && !node->m_bSubitem) {
-            auto *work = static_cast<CItemInfo *>(node);
-            const bool printedWork = FilterAccepts(work);
-            for (const CSubitemInfo *record : work->m_linked) {
-                CRecordValues &values = m_records[record];
-                ComputeRecordValues(values, record, work);
-                if (!printedWork || values.total == 0)
-                    continue;
-                switch (record->m_nType) {
-                case 32:
-                    noLabour = 0;
-                    break;
-                case 64:
-                    noMaterials = 0;
-                    break;
-                case 128:
-                    noMachinery = 0;
-                    break;
-                case 256:
-                    noOther = 0;
-                    break;
-                default:
-                    break;
+            if (level > 0 || !printSettings.no_numbers_on_first_level) {
+                if (ParseIntUtf8(format ? format : "") & kAlternativeBit) {
+                    data.number = QStringLiteral("%1%2%3.").arg(prefix).arg(counter).arg(QChar(u'A' + letters));
+                    ++letters;
+                } else {
+                    if (!(entry.formatFlags & iffNotOnYet))
+                        ++counter;
+                    data.number = QStringLiteral("%1%2.").arg(prefix).arg(counter);
+                    letters = 0;
                 }
             }
-            if (printedWork) {
-                ++printed;
-                CopyAmounts(work, data);
-                if (*element.attribute("motive").value())
-                    noMotive = 0;
-                if (HasCodeText(element))
-                    noCode = 0;
+
+            if (*comment) {
+                footnotes << QStringLiteral("%1 (%2)").arg(QString::fromUtf8(comment), data.number);
+                data.noteIndex = int(footnotes.size());
             }
-            if (calc) {
-                CLabourHours hours;
-                calc->GetLabourHours(t, PriceSet(), hours);
-                data.hourlyRate = hours.hourlyRate;
-                data.unitHours = hours.unitHours;
-                data.totalHours = hours.totalHours;
+
+            if (kind == tikWork && !node->m_bSubitem) {
+                auto *work = static_cast<CItemInfo *>(node);
+                const bool printedWork = FilterAccepts(work);
+                entry.firstRecord = int(m_recordValues.size());
+                for (const CSubitemInfo *record : work->m_linked) {
+                    CRecordValues &values = m_recordValues.emplace_back();
+                    ComputeRecordValues(values, record, work);
+                    if (!printedWork || values.total == 0)
+                        continue;
+                    switch (record->m_nType) {
+                    case 32:
+                        noLabour = 0;
+                        break;
+                    case 64:
+                        noMaterials = 0;
+                        break;
+                    case 128:
+                        noMachinery = 0;
+                        break;
+                    case 256:
+                        noOther = 0;
+                        break;
+                    default:
+                        break;
+                    }
+                }
+                if (printedWork) {
+                    ++printed;
+                    CopyAmounts(work, data);
+                    if (*motive)
+                        noMotive = 0;
+                    if (hasCode)
+                        noCode = 0;
+                }
+                if (calc) {
+                    CLabourHours hours;
+                    calc->GetLabourHours(t, PriceSet(), hours);
+                    data.hourlyRate = hours.hourlyRate;
+                    data.unitHours = hours.unitHours;
+                    data.totalHours = hours.totalHours;
+                }
             }
+            number = data.number;
         }
 
-        const int below = NumberItems(tree, t, level + 1, data.number);
+        const int below = WalkItems(tree, t, level + 1, number);
+        m_entries[size_t(index)].end = int(m_entries.size());
         printed += below;
-        if ((kind == tikCategory || kind == tikSubtotal) && (below > 0 || !filtered) && HasCodeText(element))
+        if ((kind == tikCategory || kind == tikSubtotal) && (below > 0 || !filtered) && hasCode)
             noCode = 0;
     }
     return printed;
 }
 
+int CEstimateTableReport::FindEntry(TreeItem item) const
+{
+    for (size_t i = 0; i < m_entries.size(); ++i)
+        if (m_entries[i].item == item)
+            return int(i);
+    return -1;
+}
+
 void CEstimateTableReport::SumItems(const IEstimateTree &tree, TreeItem parent, CReportItemData *parentRecord,
                                     CReportItemData *running, bool inherited)
 {
-    CVelmDoc *doc = Document();
-    CEstimateCalc *calc = Calculator();
-    if (!doc)
+    Q_UNUSED(tree);
+    if (!Document())
         return;
-    for (TreeItem t = tree.GetChildItem(parent); t != kNoTreeItem; t = tree.GetNextSiblingItem(t)) {
-        const int id = tree.GetItemData(t);
-        CNodeInfo *node = doc->FindCachedNode(id);
-        const auto found = m_items.find(id);
-        const int kind = tree.GetItemKind(t);
-        if (!node || node->m_bSubitem || found == m_items.end() || !IsWorkOrGroup(kind))
+    if (parent == TVI_ROOT) {
+        SumEntries(0, int(m_entries.size()), parentRecord, running, inherited);
+    } else if (const int index = FindEntry(parent); index >= 0) {
+        SumEntries(index + 1, m_entries[size_t(index)].end, parentRecord, running, inherited);
+    }
+}
+
+void CEstimateTableReport::SumEntries(int begin, int end, CReportItemData *parentRecord, CReportItemData *running,
+                                      bool inherited)
+{
+    CEstimateCalc *calc = Calculator();
+    for (int i = begin; i < end; i = m_entries[size_t(i)].end) {
+        CEntry &entry = m_entries[size_t(i)];
+        CNodeInfo *node = entry.node;
+        const int kind = entry.kind;
+        if (node->m_bSubitem || !IsWorkOrGroup(kind))
             continue;
-        CReportItemData &record = *found->second;
+        CReportItemData &record = entry.data;
         // A change act sums only its own positions, whatever their state on
         // the calculation date.
         const bool excluded = doc_changes ? !InChangeAct(node->m_node, true)
-                                          : inherited || (ItemFormatFlags(node->m_node) & kExcludedFlags) != 0;
+                                          : inherited || (entry.formatFlags & kExcludedFlags) != 0;
         const bool added = !excluded || (inherited && !doc_changes);
 
         if (kind == tikSubtotal) {
@@ -225,7 +283,7 @@ void CEstimateTableReport::SumItems(const IEstimateTree &tree, TreeItem parent, 
             record.unitAmounts = running->unitAmounts;
             record.totalHours = running->totalHours;
         } else if (kind == tikCategory) {
-            SumItems(tree, t, &record, running, excluded && !doc_changes);
+            SumEntries(i + 1, entry.end, &record, running, excluded && !doc_changes);
             auto *category = static_cast<CItemInfo *>(node);
             if (calc && calc->HasPricedSubitem(category)) {
                 // Valued by its own cost records alone, as the calculator
@@ -254,12 +312,13 @@ void CEstimateTableReport::SumItems(const IEstimateTree &tree, TreeItem parent, 
 
 void CEstimateTableReport::FreeItemData(const IEstimateTree &tree, TreeItem parent)
 {
-    // The records live in the builder's maps, not on the tree's items: the
-    // whole report's go at once.
+    // The entries live in the builder, not on the tree's items: the whole
+    // report's go at once.
     Q_UNUSED(tree);
     Q_UNUSED(parent);
-    m_items.clear();
-    m_records.clear();
+    m_entries.clear();
+    m_recordValues.clear();
+    m_entryById.clear();
 }
 
 bool CEstimateTableReport::HasFilteredWork(const IEstimateTree &tree, TreeItem item) const

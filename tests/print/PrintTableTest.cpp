@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -480,4 +481,54 @@ TEST(PrintTable, OneLookMeasuringAgreesWithThePasses)
         oneLook.MeasureWrappedAgain(dc);
         same(passes, oneLook);
     }
+}
+
+// A table large enough for several of its arena's large blocks: every cell
+// keeps its text through deletions and moves within its rows, a row made
+// on its own frees its cells itself, and a table made after a large one
+// (on the blocks it left) starts from cells as new.
+TEST(PrintTable, ALargeTableKeepsEveryCellUntilItEnds)
+{
+    constexpr int kRows = 40000;
+    const auto text = [](int r, int c) { return QStringLiteral("%1/%2").arg(r).arg(c); };
+    for (int round = 0; round < 2; ++round) {
+        auto table = std::make_unique<CPrintTable>(4, 5000);
+        for (int r = 0; r < kRows; ++r) {
+            CPrintTableRow *row = table->AddRow();
+            for (int c = 0; c < 4; ++c)
+                row->SetCellText(c, text(r, c));
+        }
+        for (int r = 0; r < kRows; r += 3) {
+            CPrintTableRow *row = table->GetRow(r);
+            row->DeleteCell(1);
+            // Column 3's cell moves into the emptied slot, as a layout that
+            // drops a column moves them.
+            row->m_cells[1] = std::move(row->m_cells[3]);
+        }
+        for (int r = 0; r < kRows; ++r) {
+            const CPrintTableRow *row = table->GetRow(r);
+            ASSERT_EQ(row->GetCellCount(), 4);
+            const bool moved = r % 3 == 0;
+            EXPECT_EQ(row->GetCell(0)->m_text, text(r, 0));
+            ASSERT_NE(row->GetCell(1), nullptr) << r;
+            EXPECT_EQ(row->GetCell(1)->m_text, text(r, moved ? 3 : 1));
+            EXPECT_EQ(row->GetCell(2)->m_text, text(r, 2));
+            EXPECT_EQ(row->GetCell(3) == nullptr, moved);
+            const CPrintTableCell *cell = row->GetCell(2);
+            EXPECT_EQ(cell->m_span, 1);
+            EXPECT_EQ(cell->m_style, 0);
+            EXPECT_EQ(cell->m_wrappedExtent, QSize(0, 0));
+            if (::testing::Test::HasFailure())
+                return;
+            // The next round's table checks the reused memory starts clean.
+            table->GetRow(r)->GetCell(2)->m_span = 7;
+            table->GetRow(r)->GetCell(2)->m_style = 9;
+        }
+    }
+    CPrintTableRow own(2);
+    own.SetCellText(0, QStringLiteral("alone"));
+    own.DeleteCell(0);
+    EXPECT_EQ(own.GetCell(0), nullptr);
+    own.SetCellText(1, QStringLiteral("kept"));
+    EXPECT_EQ(own.GetCell(1)->m_text, QStringLiteral("kept"));
 }

@@ -1,0 +1,83 @@
+#include "print/PrintTableArena.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <mutex>
+#include <new>
+#include <sys/mman.h>
+
+namespace {
+constexpr std::size_t kAlignment = alignof(std::max_align_t);
+// A small table's few cells take a small block from the heap; a large
+// table's go to blocks of the size of a huge page, at its alignment.
+constexpr std::size_t kSmallBlock = 16 * 1024;
+constexpr std::size_t kLargeBlock = 2 * 1024 * 1024;
+constexpr std::size_t kSmallBlocks = 4;
+
+std::mutex g_keptMutex;
+// Never destroyed: a table may end after the statics at exit.
+std::vector<char *> &g_kept = *new std::vector<char *>;
+
+char *MapLargeBlock()
+{
+    {
+        const std::lock_guard<std::mutex> lock(g_keptMutex);
+        if (!g_kept.empty()) {
+            char *block = g_kept.back();
+            g_kept.pop_back();
+            return block;
+        }
+    }
+    // Twice the size mapped, the aligned block kept, the rest given back.
+    void *mapped = mmap(nullptr, 2 * kLargeBlock, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        throw std::bad_alloc();
+    char *start = static_cast<char *>(mapped);
+    char *block = reinterpret_cast<char *>((reinterpret_cast<std::uintptr_t>(start) + kLargeBlock - 1) &
+                                           ~std::uintptr_t(kLargeBlock - 1));
+    if (block > start)
+        munmap(start, std::size_t(block - start));
+    if (char *tail = block + kLargeBlock; tail < start + 2 * kLargeBlock)
+        munmap(tail, std::size_t(start + 2 * kLargeBlock - tail));
+    madvise(block, kLargeBlock, MADV_HUGEPAGE);
+    return block;
+}
+
+void UnmapLargeBlock(char *block)
+{
+    {
+        const std::lock_guard<std::mutex> lock(g_keptMutex);
+        if (g_kept.size() < CPrintTableArena::kKeptBlocks) {
+            g_kept.push_back(block);
+            return;
+        }
+    }
+    munmap(block, kLargeBlock);
+}
+} // namespace
+
+CPrintTableArena::~CPrintTableArena()
+{
+    for (const CBlock &block : m_blocks) {
+        if (block.size == kLargeBlock)
+            UnmapLargeBlock(block.data);
+        else
+            ::operator delete(block.data);
+    }
+}
+
+void *CPrintTableArena::Allocate(std::size_t size)
+{
+    size = (size + kAlignment - 1) & ~(kAlignment - 1);
+    if (std::size_t(m_end - m_next) < size) {
+        const bool large = m_blocks.size() >= kSmallBlocks || size > kSmallBlock;
+        const std::size_t blockSize = large ? std::max(kLargeBlock, size) : kSmallBlock;
+        char *data = blockSize == kLargeBlock ? MapLargeBlock() : static_cast<char *>(::operator new(blockSize));
+        m_blocks.push_back({data, blockSize});
+        m_next = data;
+        m_end = data + blockSize;
+    }
+    void *piece = m_next;
+    m_next += size;
+    return piece;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+// The memory of one table's rows and cells: a large printout has millions
+// of cells, and a heap allocation each, every one on pages the process
+// touches for the first time, costs more than building them. The arena
+// hands out pieces of large blocks (the large ones on huge pages where the
+// system has them) and frees them all with the table; a few emptied large
+// blocks stay for the next table, already in memory.
+class CPrintTableArena
+{
+public:
+    CPrintTableArena() = default;
+    ~CPrintTableArena();
+    CPrintTableArena(const CPrintTableArena &) = delete;
+    CPrintTableArena &operator=(const CPrintTableArena &) = delete;
+
+    // Storage for an object of the size, aligned for any of the table's.
+    void *Allocate(std::size_t size);
+
+    // Large blocks kept for later tables at most.
+    static constexpr std::size_t kKeptBlocks = 32;
+
+private:
+    struct CBlock
+    {
+        char *data;
+        std::size_t size;
+    };
+    std::vector<CBlock> m_blocks;
+    char *m_next = nullptr;
+    char *m_end = nullptr;
+};
