@@ -194,7 +194,8 @@ void BM_CostRecordEdit(benchmark::State &state)
     notify.item = 0;
     notify.subItem = s.view->GetCostRecords()->ColumnOfField(CCostRecordList::fCount);
     notify.endKey = VK_RETURN;
-    int i = 0;
+    // The document outlives a run; a count that repeats the last one stores nothing.
+    static int i = 0;
     for (auto _ : state) {
         notify.text = QString::number(2 + (i++ % 7));
         if (!s.view->EndCostRecordEdit(notify))
