@@ -2,8 +2,8 @@
 
 #include "document/CostAmounts.h"
 #include "document/EstimateTree.h"
-#include "scenarios/default/ReportItemData.h"
 #include "scenarios/common/TableReportBase.h"
+#include "scenarios/default/ReportItemData.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -73,9 +73,22 @@ public:
 
     // The body rows of the entries' children in [begin, end), theirs
     // included; returns the count written.
-    int AddBodyRows(const IEstimateTree &tree, int begin, int end, CPrintTable *table,
-                    const CItemFormat &parentFormat);
+    int AddBodyRows(const IEstimateTree &tree, int begin, int end, CPrintTable *table, const CItemFormat &parentFormat);
     void ComputeRecordValues(CRecordValues &values, const CSubitemInfo *record, const CItemInfo *work) const;
+
+    // Set before the run: the body rows of the report table may wait. The
+    // run then leaves them out and goes on after them (the totals, the
+    // later tables); AddPendingBody puts them in their place later, from
+    // the entries of the one walk, as the run would have. Only a body that
+    // leaves nothing after it to add up waits.
+    bool bodyMayWait = false;
+    bool HasPendingBody() const { return m_pendingBody.table != nullptr; }
+    CPrintTable *GetPendingBodyTable() const { return m_pendingBody.table; }
+    // The rows of the report table before the place of the waiting ones.
+    int GetPendingBodyPlace() const { return m_pendingBody.place; }
+    // At least `rows` more body rows (the rows of whole top-level items),
+    // or all that are left; the entries go with the last.
+    void AddPendingBody(int rows);
 
     // The rows of a work's cost records, right after the work's row; values
     // holds those of the work's records, in their order.
@@ -240,6 +253,18 @@ private:
         QString unit;
     };
     void RecordTexts(pugi::xml_node record, CRecordTexts &texts);
+
+    // The body rows that wait: the report table, the count of its rows
+    // before their place, the next top-level entry and the body's format.
+    struct CPendingBody
+    {
+        CPrintTable *table = nullptr;
+        const IEstimateTree *tree = nullptr;
+        int place = 0;
+        int next = 0;
+        CItemFormat format;
+    };
+    CPendingBody m_pendingBody;
 
     // The report's options record and signature block, chosen by the run.
     const CPrintOptionsEx *m_options = nullptr;

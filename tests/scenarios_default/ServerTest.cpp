@@ -361,3 +361,44 @@ TEST_F(ServerTest, TheTimeSheetPrintsTheRowsItIsHanded)
     EXPECT_EQ(RowTexts(table.GetRow(2)).value(3), "8");
     EXPECT_EQ(RowTexts(table.GetRow(2)).value(4), "80.00");
 }
+
+// The body rows that wait are made from the document's nodes: once the
+// document changed or closed, none come, and the table stays as it was.
+TEST_F(ServerTest, RowsForLaterEndWithTheirDocumentUnchanged)
+{
+    ComPtr<IReportInterface> scenario =
+        Scenario(QUuid::fromString(QLatin1String("{6E54676E-6476-4193-95C4-A09D251FAA4F}")));
+    ComPtr<IReportInPieces> pieces;
+    ASSERT_EQ(scenario.As(pieces), S_OK);
+    ASSERT_EQ(scenario->Initialize(QString()), S_OK);
+    ASSERT_EQ(scenario->SetActiveProfile(1), S_OK);
+    for (const bool closes : {false, true}) {
+        SCOPED_TRACE(closes);
+        CReportFixture fixture(QStringLiteral(VELM_SOURCE_DIR "/resources/samples/sample_estimate.vrv"));
+        ASSERT_TRUE(fixture.loaded);
+        IReportPendingRows *later = nullptr;
+        ASSERT_EQ(pieces->DoReportInPieces(&fixture.param, &later), S_OK);
+        const ComPtr<IReportPendingRows> pending = ComPtr<IReportPendingRows>::Attach(later);
+        ASSERT_TRUE(pending);
+        long ready = 0, done = 0;
+        ASSERT_EQ(pending->AddRows(1, &ready, &done), S_OK);
+        ASSERT_FALSE(done);
+        CPrintTable *table = fixture.ReportTable();
+        const int rows = table->GetRowCount();
+        if (closes) {
+            fixture.doc.reset();
+        } else {
+            const quint64 changes = fixture.doc->GetChangeCount();
+            XmlSetAttr(fixture.Dom().child("data_file").child("general").child("document"), "nr", QStringLiteral("T-2"),
+                       true);
+            ASSERT_NE(fixture.doc->GetChangeCount(), changes);
+        }
+        EXPECT_TRUE(FAILED(pending->AddRows(1, &ready, &done)));
+        EXPECT_TRUE(done);
+        EXPECT_EQ(table->GetRowCount(), rows);
+        // Nothing more comes once it failed.
+        EXPECT_EQ(pending->AddRows(1, &ready, &done), S_OK);
+        EXPECT_TRUE(done);
+        EXPECT_EQ(table->GetRowCount(), rows);
+    }
+}
