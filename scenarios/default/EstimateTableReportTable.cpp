@@ -260,7 +260,7 @@ int CEstimateTableReport::BuildTable()
             const bool wait = bodyMayWait && !consumption && !price_profiles && !doc_changes && !pInParam->bActs &&
                               !pInParam->pSubcontractorFilter && !m_entries.empty();
             if (wait)
-                m_pendingBody = {table, tree, table->GetRowCount(), 0, first};
+                m_pendingBody = {table, tree, table->GetRowCount(), {{0, int(m_entries.size()), first}}};
             else
                 AddBodyRows(*tree, 0, int(m_entries.size()), table, first);
         }
@@ -344,17 +344,34 @@ void CEstimateTableReport::AddPendingBody(int rows)
         return;
     CPrintTable &table = *body.table;
     const int before = table.GetRowCount();
-    const int entries = int(m_entries.size());
-    while (body.next < entries && table.GetRowCount() - before < rows) {
-        const int end = m_entries[size_t(body.next)].end;
-        AddBodyRows(*body.tree, body.next, end, &table, body.format);
-        body.next = end;
+    while (!body.frames.empty() && table.GetRowCount() - before < rows) {
+        CPendingFrame &frame = body.frames.back();
+        if (frame.next >= frame.end) {
+            if (frame.totalRow) {
+                const CEntry &entry = m_entries[size_t(frame.entry)];
+                AddCategoryTotalRow(&table, static_cast<const CItemInfo *>(entry.node), entry.data, frame.alternative);
+            }
+            body.frames.pop_back();
+            continue;
+        }
+        // The entry's own rows; those below it follow as its children.
+        const int i = frame.next;
+        const int end = m_entries[size_t(i)].end;
+        frame.next = end;
+        const CItemFormat format = frame.format;
+        m_descendEntry = i;
+        m_descended = {};
+        AddBodyRows(*body.tree, i, end, &table, format);
+        m_descendEntry = -1;
+        if (m_descended.reached)
+            body.frames.push_back({m_descended.childrenShown ? i + 1 : end, end, m_descended.format, i,
+                                   m_descended.totalRow, m_descended.alternative});
     }
     // The new rows were appended after the totals: they go before them.
     const int added = table.GetRowCount() - before;
     std::rotate(table.m_rows.begin() + body.place, table.m_rows.begin() + before, table.m_rows.end());
     body.place += added;
-    if (body.next < entries)
+    if (!body.frames.empty())
         return;
     body.table = nullptr;
     body.tree = nullptr;
