@@ -284,11 +284,6 @@ void CPrintJob::DropPendingRows()
     m_pPending.Reset();
 }
 
-int CPrintJob::RowsReady(size_t t) const
-{
-    return m_pPending && t == m_nPendingTable ? m_nPendingReady : m_tables[t]->GetRowCount();
-}
-
 bool CPrintJob::PullRows(size_t t, int rows, const std::function<bool()> &reached)
 {
     // Rows asked for between the looks at the clock.

@@ -197,10 +197,9 @@ private:
 
     // The rows the scenario left for later, from the engine's report call.
     void TakePendingRows(ComPtr<IReportPendingRows> pending);
-    // The rows of table t whose place is final: all but a pending table's.
-    int RowsReady(size_t t) const;
-    // Asks for pending rows of table t until `rows` are ready or all are
-    // there; false when `reached` stopped it first.
+    // Asks for pending rows of table t until the first `rows` of it are in
+    // their final place, or all are there; false when `reached` stopped it
+    // first.
     bool PullRows(size_t t, int rows, const std::function<bool()> &reached);
     void ReadPrintSettings();
     bool RunEngine(pugi::xml_node document, int kind, int documentKind, ReportInParam &param);

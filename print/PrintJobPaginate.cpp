@@ -158,7 +158,7 @@ void CPrintJob::LayOutFirstRows(CPrintTable &table, int end, IProgress *progress
     CPagination &p = *m_pPagination;
     CMeasureContext &dc = Measure();
     const int rows = table.GetRowCount();
-    end = std::min(end, RowsReady(p.table));
+    end = std::min(end, rows);
     // Rows still to come keep the table laid out from its first rows.
     p.prefix = end < rows || (m_pPending && p.table == m_nPendingTable) ? end : 0;
     p.measured = end;
@@ -346,7 +346,7 @@ bool CPrintJob::ContinuePaginate(int untilPage, int budgetMs)
             for (const auto &column : table.m_columns)
                 p.start.widths.push_back(column->m_width);
             LayOutFirstRows(table, first, p.progress.get());
-            StartRows(table, std::min(first, RowsReady(p.table)));
+            StartRows(table, std::min(first, table.GetRowCount()));
             p.worked = true;
         }
         while (p.prefix > 0 && untilPage > 0) {
@@ -355,7 +355,7 @@ bool CPrintJob::ContinuePaginate(int untilPage, int budgetMs)
             // The first rows end before the pages asked for do.
             if (!PullRows(p.table, p.prefix * 4, reached))
                 return false;
-            const int more = std::min(RowsReady(p.table), p.prefix * 4);
+            const int more = std::min(table.GetRowCount(), p.prefix * 4);
             LayOutFirstRows(table, more, p.progress.get());
             StartRows(table, more);
         }

@@ -5,15 +5,19 @@
 #include "PluginTestSupport.h"
 #include "ReportTestSupport.h"
 #include "common/ScopedProfileValue.h"
+#include "core/DocumentKind.h"
 #include "core/Files.h"
 #include "core/LangModules.h"
 #include "core/Language.h"
 #include "core/Numbers.h"
 #include "core/ResourceStrings.h"
 #include "print/DeFactoTimeTable.h"
+#include "print/PrintJob.h"
+#include "print/ProgramReportEngine.h"
 #include "scenarios/default/ReportDefaultStrings.h"
 
 #include <QFile>
+#include <QPrinter>
 #include <QSettings>
 #include <clocale>
 #include <pugixml.hpp>
@@ -401,4 +405,80 @@ TEST_F(ServerTest, RowsForLaterEndWithTheirDocumentUnchanged)
         EXPECT_TRUE(done);
         EXPECT_EQ(table->GetRowCount(), rows);
     }
+}
+
+// A preview's job of the detailed LBN estimate: page 1 is laid out while
+// body rows are still to come, and the pages end as those of the report
+// built whole.
+TEST_F(ServerTest, APreviewsJobShowsPageOneBeforeTheBodyIsWholeAndEndsAsTheWholeReport)
+{
+    QByteArray items;
+    int id = 1;
+    for (int c = 0; c < 3; ++c) {
+        items +=
+            QStringLiteral("<item id=\"%1\" order=\"%2\" type=\"1\" name=\"Nodaļa %2\">").arg(id++).arg(c).toUtf8();
+        for (int w = 0; w < 60; ++w) {
+            items += QStringLiteral(
+                         "<item id=\"%1\" order=\"%2\" type=\"0\" name=\"Darbs %3.%2\" amount=\"%4\" unit=\"m2\">")
+                         .arg(id++)
+                         .arg(w)
+                         .arg(c)
+                         .arg(w % 5 + 1)
+                         .toUtf8();
+            for (int r = 0; r < 8; ++r)
+                items += QStringLiteral("<subitem id=\"%1\" order=\"%2\" type=\"%3\" name=\"Resurss %2\" unit=\"gab\" "
+                                        "count=\"1.5\" price=\"%4\"/>")
+                             .arg(id++)
+                             .arg(r)
+                             .arg(32 << (r % 4))
+                             .arg(r + w % 7)
+                             .toUtf8();
+            items += "</item>";
+        }
+        items += "</item>";
+    }
+    CReportFixture fixture(EstimateXml(items.constData()));
+    ASSERT_TRUE(fixture.loaded);
+    SetPrintLayout(fixture.Dom(), pkDocument, 10, 1, false);
+    ScopedAppState state;
+    state.SetActiveDocument(fixture.doc.get());
+    g_nPrintKind = pkDocument;
+    SetProgramReportEngine(nullptr);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+
+    CPrintJob whole;
+    whole.Setup(printer);
+    ASSERT_TRUE(whole.Build(fixture.Dom())) << qPrintable(whole.GetLastError());
+    whole.Paginate();
+
+    CPrintJob steps;
+    steps.Setup(printer);
+    steps.SetBuildInPieces(true);
+    ASSERT_TRUE(steps.Build(fixture.Dom())) << qPrintable(steps.GetLastError());
+    ASSERT_TRUE(steps.HasPendingRows());
+    steps.BeginPaginate();
+    EXPECT_FALSE(steps.ContinuePaginate(1, -1));
+    EXPECT_GE(steps.GetPagesLaidOut(), 1);
+    EXPECT_TRUE(steps.HasPendingRows());
+    for (int step = 0; !steps.ContinuePaginate(0, 0); ++step)
+        ASSERT_LT(step, 100000);
+    EXPECT_FALSE(steps.HasPendingRows());
+    EXPECT_TRUE(steps.GetLastError().isEmpty()) << qPrintable(steps.GetLastError());
+
+    ASSERT_GT(whole.GetPageCount(), 10);
+    EXPECT_EQ(steps.GetPageCount(), whole.GetPageCount());
+    ASSERT_EQ(steps.GetTables().size(), whole.GetTables().size());
+    for (size_t t = 0; t < whole.GetTables().size(); ++t) {
+        const CPrintTable &a = *whole.GetTables()[t];
+        const CPrintTable &b = *steps.GetTables()[t];
+        ASSERT_EQ(b.GetRowCount(), a.GetRowCount()) << t;
+        for (int j = 0; j < a.GetColumnCount(); ++j)
+            EXPECT_EQ(b.GetColumn(j)->m_width, a.GetColumn(j)->m_width) << t << " " << j;
+        for (int i = 0; i < a.GetRowCount(); ++i) {
+            ASSERT_EQ(RowTexts(b.GetRow(i)), RowTexts(a.GetRow(i))) << t << " " << i;
+            ASSERT_EQ(b.GetRow(i)->m_page, a.GetRow(i)->m_page) << t << " " << i;
+        }
+    }
+    SetProgramReportEngine(nullptr);
 }
