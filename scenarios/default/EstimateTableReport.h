@@ -2,8 +2,8 @@
 
 #include "document/CostAmounts.h"
 #include "document/EstimateTree.h"
-#include "scenarios/common/TableReportBase.h"
 #include "scenarios/default/ReportItemData.h"
+#include "scenarios/common/TableReportBase.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -73,7 +73,8 @@ public:
 
     // The body rows of the entries' children in [begin, end), theirs
     // included; returns the count written.
-    int AddBodyRows(const IEstimateTree &tree, int begin, int end, CPrintTable *table, const CItemFormat &parentFormat);
+    int AddBodyRows(const IEstimateTree &tree, int begin, int end, CPrintTable *table,
+                    const CItemFormat &parentFormat);
     void ComputeRecordValues(CRecordValues &values, const CSubitemInfo *record, const CItemInfo *work) const;
 
     // Set before the run: the body rows of the report table may wait. The

@@ -1,15 +1,14 @@
 #include "scenarios/default/ReportScenario.h"
 
-#include "platform/StringTable.h"
-#include "scenarios/common/ScenarioServer.h"
-#include "scenarios/default/EstimateTableReport.h"
-#include "scenarios/default/ReportDefaultStrings.h"
-#include "scenarios/default/ReportServer.h"
-#include "scenarios/default/TimeTableReport.h"
-
 #include "core/PrintDictionary.h"
 #include "document/VelmDoc.h"
+#include "platform/StringTable.h"
 #include "print/ReportInParam.h"
+#include "scenarios/default/EstimateTableReport.h"
+#include "scenarios/default/ReportDefaultStrings.h"
+#include "scenarios/common/ScenarioServer.h"
+#include "scenarios/default/ReportServer.h"
+#include "scenarios/default/TimeTableReport.h"
 
 #include <QPointer>
 #include <atomic>
@@ -27,7 +26,6 @@ QUuid Id(const char *text)
 {
     return QUuid::fromString(QLatin1String(text));
 }
-} // namespace
 
 // The body rows of a report that wait, with the builder that makes them
 // from its walk. It holds no calculator: the walk has what the rows need.
@@ -105,6 +103,7 @@ private:
     quint64 m_changes = 0;
     int m_place = 0;
 };
+} // namespace
 
 int LiveScenarioObjects()
 {
