@@ -17,6 +17,8 @@
 #include "records/PageSetup.h"
 #include "records/PrintSettings.h"
 
+#include <algorithm>
+
 int g_nPrintFilterRequest = 0;
 
 namespace {
@@ -286,7 +288,7 @@ void CPrintJob::DropPendingRows()
 
 bool CPrintJob::PullRows(size_t t, int rows, const std::function<bool()> &reached)
 {
-    // Rows asked for between the looks at the clock.
+    // Rows asked for between the looks at the clock, at most.
     constexpr long kRowsAtOnce = 1024;
     while (m_pPending && t == m_nPendingTable && m_nPendingReady < rows) {
         if (reached())
@@ -294,7 +296,8 @@ bool CPrintJob::PullRows(size_t t, int rows, const std::function<bool()> &reache
         long ready = 0;
         long done = 1;
         GetErrorInfo(nullptr, nullptr);
-        const HRESULT hr = m_pPending->AddRows(kRowsAtOnce, &ready, &done);
+        const HRESULT hr =
+            m_pPending->AddRows(std::min<long>(kRowsAtOnce, long(rows) - m_nPendingReady), &ready, &done);
         if (FAILED(hr)) {
             // The report ends with the rows it has.
             if (!GetErrorInfo(nullptr, &m_strError) || m_strError.isEmpty())
