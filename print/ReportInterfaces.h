@@ -73,6 +73,10 @@ public:
     virtual HRESULT GetOrder(long *order) = 0;
 };
 
+// The report in pieces: interfaces an object may answer besides those
+// above, found through QueryInterface; whoever finds none makes the calls
+// above as before, so objects built without them keep working.
+//
 // The rows of a report's long table that a scenario hands over later, in
 // pieces, for a preview that shows its first pages meanwhile. They go into
 // one table, in order, at one place: the rows before that place are final,
