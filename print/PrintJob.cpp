@@ -17,6 +17,8 @@
 #include "records/PageSetup.h"
 #include "records/PrintSettings.h"
 
+#include <algorithm>
+
 int g_nPrintFilterRequest = 0;
 
 namespace {
@@ -57,6 +59,8 @@ CPrintJob::CPrintJob()
 
 CPrintJob::~CPrintJob()
 {
+    // It adds to the tables: it goes first.
+    m_pPending.Reset();
     m_pPlaceholderRow = nullptr;
     m_tables.clear();
     m_headerLines.clear();
@@ -229,7 +233,13 @@ bool CPrintJob::RunEngine(pugi::xml_node document, int kind, int documentKind, R
         if (SUCCEEDED(hr))
             hr = engine->InitializeScenario(kind == pkAcceptanceActLt ? QStringLiteral("<param akts_lt='1'/>")
                                                                       : QString());
-        if (SUCCEEDED(hr)) {
+        ComPtr<IReportEngineInPieces> pieces;
+        if (SUCCEEDED(hr) && m_bInPieces && engine.As(pieces) == S_OK && pieces) {
+            IReportPendingRows *pending = nullptr;
+            hr = pieces->DoScenarioReportInPieces(&param, &pending);
+            m_pPlaceholderRow = param.pPlaceholderRow;
+            TakePendingRows(ComPtr<IReportPendingRows>::Attach(pending));
+        } else if (SUCCEEDED(hr)) {
             hr = engine->DoScenarioReport(&param);
             m_pPlaceholderRow = param.pPlaceholderRow;
         }
@@ -243,4 +253,64 @@ bool CPrintJob::RunEngine(pugi::xml_node document, int kind, int documentKind, R
         text = QStringLiteral("The report failed (error 0x%1).").arg(quint32(hr), 8, 16, QLatin1Char('0'));
     m_strError = text;
     return false;
+}
+
+void CPrintJob::TakePendingRows(ComPtr<IReportPendingRows> pending)
+{
+    m_pPending.Reset();
+    if (!pending)
+        return;
+    CPrintTable *table = nullptr;
+    pending->GetTable(&table);
+    size_t t = 0;
+    while (t < m_tables.size() && m_tables[t].get() != table)
+        ++t;
+    m_pPending = std::move(pending);
+    m_nPendingTable = t;
+    m_nPendingReady = 0;
+    if (t == m_tables.size()) {
+        // Rows for a table the job does not hold: none can come.
+        m_pPending.Reset();
+        return;
+    }
+    // The rows before their place, none added yet.
+    long ready = 0;
+    long done = 0;
+    if (FAILED(m_pPending->AddRows(0, &ready, &done)) || done)
+        m_pPending.Reset();
+    m_nPendingReady = int(ready);
+}
+
+void CPrintJob::DropPendingRows()
+{
+    m_pPending.Reset();
+}
+
+bool CPrintJob::PullRows(size_t t, int rows, const std::function<bool()> &reached)
+{
+    // Rows asked for between the looks at the clock, at most.
+    constexpr long kRowsAtOnce = 1024;
+    while (m_pPending && t == m_nPendingTable && m_nPendingReady < rows) {
+        if (reached())
+            return false;
+        long ready = 0;
+        long done = 1;
+        GetErrorInfo(nullptr, nullptr);
+        const HRESULT hr =
+            m_pPending->AddRows(std::min<long>(kRowsAtOnce, long(rows) - m_nPendingReady), &ready, &done);
+        if (FAILED(hr)) {
+            // The report ends with the rows it has.
+            if (!GetErrorInfo(nullptr, &m_strError) || m_strError.isEmpty())
+                m_strError =
+                    QStringLiteral("The report failed (error 0x%1).").arg(quint32(hr), 8, 16, QLatin1Char('0'));
+            m_pPending.Reset();
+            break;
+        }
+        m_nPendingReady = int(ready);
+        if (m_pPagination)
+            m_pPagination->worked = true;
+        if (done)
+            m_pPending.Reset();
+    }
+    return true;
 }

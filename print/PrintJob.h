@@ -5,6 +5,7 @@
 #include "print/PagePrinter.h"
 #include "print/PrintDevice.h"
 #include "print/PrintTable.h"
+#include "print/ReportInterfaces.h"
 
 #include <QString>
 #include <functional>
@@ -66,6 +67,16 @@ public:
     // engine's); the tables built so far stay.
     bool Build(pugi::xml_node document);
     const QString &GetLastError() const { return m_strError; }
+    // Set before Build, for a preview: a scenario that can may hand over
+    // the rows of its long table later. Pagination then asks for them as
+    // far as the pages it lays out need them, and for the rest in its later
+    // steps; the pages end as those of the report built whole.
+    void SetBuildInPieces(bool pieces) { m_bInPieces = pieces; }
+    // Rows the scenario has still to hand over.
+    bool HasPendingRows() const { return bool(m_pPending); }
+    // The rows not handed over yet are given up: the report ends with
+    // those it has (its document closed, say).
+    void DropPendingRows();
 
     // A new table appended to the list, the job's own builders' way.
     CPrintTable *AddTable(int columnCount, int width, int kind);
@@ -184,6 +195,12 @@ private:
         bool worked = false;
     };
 
+    // The rows the scenario left for later, from the engine's report call.
+    void TakePendingRows(ComPtr<IReportPendingRows> pending);
+    // Asks for pending rows of table t until the first `rows` of it are in
+    // their final place, or all are there; false when `reached` stopped it
+    // first.
+    bool PullRows(size_t t, int rows, const std::function<bool()> &reached);
     void ReadPrintSettings();
     bool RunEngine(pugi::xml_node document, int kind, int documentKind, ReportInParam &param);
     CMeasureContext &Measure();
@@ -250,6 +267,10 @@ private:
     // Strip and vertical page of each printed page.
     std::vector<std::pair<int, int>> m_printedPages;
     QString m_strError;
+    bool m_bInPieces = false;
+    ComPtr<IReportPendingRows> m_pPending;
+    size_t m_nPendingTable = 0;
+    int m_nPendingReady = 0;
     int m_nBusy = 0;
     int m_nRelayouts = 0;
 };

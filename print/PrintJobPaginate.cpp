@@ -7,6 +7,7 @@
 #include "print/PrintStrings.h"
 
 #include <QElapsedTimer>
+#include <climits>
 
 void CPrintJob::LayOutTable(CPrintTable &table, IProgress *progress)
 {
@@ -158,7 +159,8 @@ void CPrintJob::LayOutFirstRows(CPrintTable &table, int end, IProgress *progress
     CMeasureContext &dc = Measure();
     const int rows = table.GetRowCount();
     end = std::min(end, rows);
-    p.prefix = end < rows ? end : 0;
+    // Rows still to come keep the table laid out from its first rows.
+    p.prefix = end < rows || (m_pPending && p.table == m_nPendingTable) ? end : 0;
     p.measured = end;
     p.wrapped = -1;
     RestartColumns(table);
@@ -202,6 +204,8 @@ bool CPrintJob::CompleteTable(CPrintTable &table, const std::function<bool()> &r
 {
     CPagination &p = *m_pPagination;
     CMeasureContext &dc = Measure();
+    if (!PullRows(p.table, INT_MAX, reached))
+        return false;
     const int rows = table.GetRowCount();
     const auto never = [] { return false; };
     // The other rows are measured as the whole layout measures them; the
@@ -329,31 +333,35 @@ bool CPrintJob::ContinuePaginate(int untilPage, int budgetMs)
 
     for (; p.table < m_tables.size(); ++p.table, p.row = -1) {
         CPrintTable &table = *m_tables[p.table];
-        const int rows = table.GetRowCount();
         if (p.row < 0) {
             if (reached())
+                return false;
+            // A long table on the pages shown first is laid out from its
+            // first rows: the rest, and the widths they ask for, come later.
+            const int first = untilPage > 0 ? untilPage * kFirstRowsPerPage : INT_MAX;
+            // Rows the scenario hands over later, as far as they are needed.
+            if (!PullRows(p.table, first, reached))
                 return false;
             p.start = {p.y, m_nPages, m_nStrips, p.pageUsed, m_bPageTooNarrow, {}};
             for (const auto &column : table.m_columns)
                 p.start.widths.push_back(column->m_width);
-            // A long table on the pages shown first is laid out from its
-            // first rows: the rest, and the widths they ask for, come later.
-            const int first = untilPage > 0 ? untilPage * kFirstRowsPerPage : rows;
             LayOutFirstRows(table, first, p.progress.get());
-            StartRows(table, std::min(first, rows));
+            StartRows(table, std::min(first, table.GetRowCount()));
             p.worked = true;
         }
         while (p.prefix > 0 && untilPage > 0) {
             if (!PaginateRows(table, p.prefix, reached) || reached())
                 return false;
             // The first rows end before the pages asked for do.
-            const int more = std::min(rows, p.prefix * 4);
+            if (!PullRows(p.table, p.prefix * 4, reached))
+                return false;
+            const int more = std::min(table.GetRowCount(), p.prefix * 4);
             LayOutFirstRows(table, more, p.progress.get());
             StartRows(table, more);
         }
         if (p.prefix > 0 && !CompleteTable(table, reached))
             return false;
-        if (!PaginateRows(table, rows, reached))
+        if (!PaginateRows(table, table.GetRowCount(), reached))
             return false;
         if (table.m_pageBreakAfter)
             NewPage(p.headerH);

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+class CPrintTable;
 struct ReportInParam;
 
 // The report interfaces: the print job and the print dialog talk to the
@@ -70,6 +71,54 @@ public:
     virtual HRESULT IsOptions(long *isOptions) = 0;
     // The sort key in the print dialog.
     virtual HRESULT GetOrder(long *order) = 0;
+};
+
+// The report in pieces: interfaces an object may answer besides those
+// above, found through QueryInterface; whoever finds none makes the calls
+// above as before, so objects built without them keep working.
+//
+// The rows of a report's long table that a scenario hands over later, in
+// pieces, for a preview that shows its first pages meanwhile. They go into
+// one table, in order, at one place: the rows before that place are final,
+// those after it (the totals under the body, say) stay after it.
+class IReportPendingRows : public IUnknown
+{
+public:
+    // {3C0B7A52-8E0D-4F4B-9A61-2D5E47B1C9E3}
+    static constexpr QUuid kIid{0x3C0B7A52, 0x8E0D, 0x4F4B, 0x9A, 0x61, 0x2D, 0x5E, 0x47, 0xB1, 0xC9, 0xE3};
+
+    // The table that takes the rows, one of the report's appended tables.
+    virtual HRESULT GetTable(CPrintTable **table) = 0;
+    // At least `rows` more rows (fewer at the end) put in their place;
+    // `ready` gets the count of the table's rows before that place, `done`
+    // 1 once every row is there. A failure (the document closed or changed
+    // since the report) leaves the table as it was and ends the rows.
+    virtual HRESULT AddRows(long rows, long *ready, long *done) = 0;
+};
+
+// Answered by a scenario that can hand over the bulk of a report later.
+class IReportInPieces : public IUnknown
+{
+public:
+    // {9F4E21C6-53A7-4D0B-8C3E-6B7A15D8E042}
+    static constexpr QUuid kIid{0x9F4E21C6, 0x53A7, 0x4D0B, 0x8C, 0x3E, 0x6B, 0x7A, 0x15, 0xD8, 0xE0, 0x42};
+
+    // DoReport, but the rows of a long table may come later through
+    // `pending` (null when the report is whole). The tables are complete
+    // once every pending row is added; releasing `pending` before drops the
+    // rest.
+    virtual HRESULT DoReportInPieces(ReportInParam *inParam, IReportPendingRows **pending) = 0;
+};
+
+// Answered by an engine that forwards DoReportInPieces; a scenario without
+// it reports whole, as DoScenarioReport.
+class IReportEngineInPieces : public IUnknown
+{
+public:
+    // {D27A6B18-0F4C-4E95-B3D1-7C2E98A4F651}
+    static constexpr QUuid kIid{0xD27A6B18, 0x0F4C, 0x4E95, 0xB3, 0xD1, 0x7C, 0x2E, 0x98, 0xA4, 0xF6, 0x51};
+
+    virtual HRESULT DoScenarioReportInPieces(ReportInParam *inParam, IReportPendingRows **pending) = 0;
 };
 
 // Answered through QueryInterface by every object built against this

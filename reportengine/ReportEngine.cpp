@@ -126,6 +126,19 @@ HRESULT CReportEngine::DoScenarioReport(ReportInParam *inParam)
     return m_pActiveScenario->DoReport(inParam);
 }
 
+HRESULT CReportEngine::DoScenarioReportInPieces(ReportInParam *inParam, IReportPendingRows **pending)
+{
+    if (!pending)
+        return E_POINTER;
+    *pending = nullptr;
+    if (!m_pActiveScenario)
+        return Error(kReportErrorNoActiveScenario);
+    ComPtr<IReportInPieces> pieces;
+    if (m_pActiveScenario->QueryInterface(IReportInPieces::kIid, pieces.Receive()) != S_OK || !pieces)
+        return m_pActiveScenario->DoReport(inParam);
+    return pieces->DoReportInPieces(inParam, pending);
+}
+
 HRESULT CReportEngine::ShowScenarioProfileOptions()
 {
     if (!m_pActiveScenario)

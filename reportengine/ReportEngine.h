@@ -10,7 +10,7 @@
 // ReportScenarios section of the registration file, lists those of one
 // type, creates and keeps the one the caller activates and forwards the
 // report calls to it. Everything it passes on is opaque to it.
-class CReportEngine : public CComObject<IReportEngine, ISupportErrorInfo>
+class CReportEngine : public CComObject<IReportEngine, ISupportErrorInfo, IReportEngineInPieces>
 {
 public:
     CReportEngine();
@@ -21,6 +21,7 @@ public:
     HRESULT InitializeScenario(const QString &in) override;
     HRESULT Initialize(long type) override;
     HRESULT DoScenarioReport(ReportInParam *inParam) override;
+    HRESULT DoScenarioReportInPieces(ReportInParam *inParam, IReportPendingRows **pending) override;
     HRESULT ShowScenarioProfileOptions() override;
     HRESULT IsScenarioOptions(long *isOptions) override;
 

@@ -77,6 +77,20 @@ public:
                     const CItemFormat &parentFormat);
     void ComputeRecordValues(CRecordValues &values, const CSubitemInfo *record, const CItemInfo *work) const;
 
+    // Set before the run: the body rows of the report table may wait. The
+    // run then leaves them out and goes on after them (the totals, the
+    // later tables); AddPendingBody puts them in their place later, from
+    // the entries of the one walk, as the run would have. Only a body that
+    // leaves nothing after it to add up waits.
+    bool bodyMayWait = false;
+    bool HasPendingBody() const { return m_pendingBody.table != nullptr; }
+    CPrintTable *GetPendingBodyTable() const { return m_pendingBody.table; }
+    // The rows of the report table before the place of the waiting ones.
+    int GetPendingBodyPlace() const { return m_pendingBody.place; }
+    // At least `rows` more body rows, or all that are left; the entries go
+    // with the last.
+    void AddPendingBody(int rows);
+
     // The rows of a work's cost records, right after the work's row; values
     // holds those of the work's records, in their order.
     void AddResourceRows(const CItemInfo *work, const CRecordValues *values, CPrintTable *table,
@@ -240,6 +254,41 @@ private:
         QString unit;
     };
     void RecordTexts(pugi::xml_node record, CRecordTexts &texts);
+
+    // The body rows that wait are made an entry at a time, in tree order:
+    // per item gone below, its next child, the end of its children, their
+    // format, and whether its total row follows them.
+    struct CPendingFrame
+    {
+        int next = 0;
+        int end = 0;
+        CItemFormat format;
+        int entry = -1;
+        bool totalRow = false;
+        bool alternative = false;
+    };
+    // The report table, the count of its rows before the place of those
+    // that wait, and the walk.
+    struct CPendingBody
+    {
+        CPrintTable *table = nullptr;
+        const IEstimateTree *tree = nullptr;
+        int place = 0;
+        std::vector<CPendingFrame> frames;
+    };
+    CPendingBody m_pendingBody;
+    // The entry whose own rows alone AddBodyRows makes, and what it found
+    // for the rows below it.
+    int m_descendEntry = -1;
+    struct CDescended
+    {
+        bool reached = false;
+        bool childrenShown = false;
+        bool totalRow = false;
+        bool alternative = false;
+        CItemFormat format;
+    };
+    CDescended m_descended;
 
     // The report's options record and signature block, chosen by the run.
     const CPrintOptionsEx *m_options = nullptr;

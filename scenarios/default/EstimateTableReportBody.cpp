@@ -249,11 +249,16 @@ int CEstimateTableReport::AddBodyRows(const IEstimateTree &tree, int begin, int 
         }
 
         const bool childrenShown = !(layoutVariant == kCategoryVariant && firstLevelOnly) && format.prnExp != 1;
+        const bool totalRow = ownRow && type == kCategory && !(layoutFlags & kFlagAmounts) &&
+                              options.category_totals_mode == kTotalRowAfterChildren;
+        if (i == m_descendEntry) {
+            // The rows that wait go below the item an entry at a time.
+            m_descended = {true, childrenShown, totalRow, alternative, format};
+            continue;
+        }
         if (childrenShown)
             rows += AddBodyRows(tree, i + 1, entry.end, table, format);
-
-        if (ownRow && type == kCategory && !(layoutFlags & kFlagAmounts) &&
-            options.category_totals_mode == kTotalRowAfterChildren) {
+        if (totalRow) {
             AddCategoryTotalRow(table, item, *data, alternative);
             ++rows;
         }

@@ -17,6 +17,8 @@
 #include "records/PrintStyles.h"
 #include "scenarios/default/ReportDefaultStrings.h"
 
+#include <algorithm>
+
 namespace {
 constexpr int kCustomTextsBeforeTable = 20;
 constexpr int kCustomTextsAfterTable = 30;
@@ -254,7 +256,13 @@ int CEstimateTableReport::BuildTable()
 
         if (const IEstimateTree *tree = calc ? calc->GetTree() : nullptr) {
             CItemFormat first;
-            AddBodyRows(*tree, 0, int(m_entries.size()), table, first);
+            // Nothing after the body adds up its rows: they may come later.
+            const bool wait = bodyMayWait && !consumption && !price_profiles && !doc_changes && !pInParam->bActs &&
+                              !pInParam->pSubcontractorFilter && !m_entries.empty();
+            if (wait)
+                m_pendingBody = {table, tree, table->GetRowCount(), {{0, int(m_entries.size()), first}}};
+            else
+                AddBodyRows(*tree, 0, int(m_entries.size()), table, first);
         }
         m_endFootnote = int(footnotes.size());
 
@@ -315,15 +323,63 @@ void CEstimateTableReport::CleanUpTable()
             }
             m_savedCalcMode = m_savedFixedSumMode = -1;
         }
-        if (const IEstimateTree *tree = calc->GetTree())
+        if (const IEstimateTree *tree = calc->GetTree(); tree && !HasPendingBody())
             FreeItemData(*tree, TVI_ROOT);
     }
+    footnotes.clear();
+    // The waiting body rows are made from these.
+    if (HasPendingBody())
+        return;
     m_entries.clear();
     m_recordValues.clear();
     m_entryById.clear();
     m_printedTexts.clear();
     m_unitsById.clear();
-    footnotes.clear();
+}
+
+void CEstimateTableReport::AddPendingBody(int rows)
+{
+    CPendingBody &body = m_pendingBody;
+    if (!body.table)
+        return;
+    CPrintTable &table = *body.table;
+    const int before = table.GetRowCount();
+    while (!body.frames.empty() && table.GetRowCount() - before < rows) {
+        CPendingFrame &frame = body.frames.back();
+        if (frame.next >= frame.end) {
+            if (frame.totalRow) {
+                const CEntry &entry = m_entries[size_t(frame.entry)];
+                AddCategoryTotalRow(&table, static_cast<const CItemInfo *>(entry.node), entry.data, frame.alternative);
+            }
+            body.frames.pop_back();
+            continue;
+        }
+        // The entry's own rows; those below it follow as its children.
+        const int i = frame.next;
+        const int end = m_entries[size_t(i)].end;
+        frame.next = end;
+        const CItemFormat format = frame.format;
+        m_descendEntry = i;
+        m_descended = {};
+        AddBodyRows(*body.tree, i, end, &table, format);
+        m_descendEntry = -1;
+        if (m_descended.reached)
+            body.frames.push_back({m_descended.childrenShown ? i + 1 : end, end, m_descended.format, i,
+                                   m_descended.totalRow, m_descended.alternative});
+    }
+    // The new rows were appended after the totals: they go before them.
+    const int added = table.GetRowCount() - before;
+    std::rotate(table.m_rows.begin() + body.place, table.m_rows.begin() + before, table.m_rows.end());
+    body.place += added;
+    if (!body.frames.empty())
+        return;
+    body.table = nullptr;
+    body.tree = nullptr;
+    m_entries.clear();
+    m_recordValues.clear();
+    m_entryById.clear();
+    m_printedTexts.clear();
+    m_unitsById.clear();
 }
 
 void CEstimateTableReport::AddColumnHeaderRows(unsigned layoutId, int columns, int headerRows, int costColumnsRemoved,

@@ -1,13 +1,19 @@
 #include "scenarios/default/ReportScenario.h"
 
+#include "core/PrintDictionary.h"
+#include "document/VelmDoc.h"
 #include "platform/StringTable.h"
+#include "print/ReportInParam.h"
 #include "scenarios/default/EstimateTableReport.h"
 #include "scenarios/default/ReportDefaultStrings.h"
 #include "scenarios/common/ScenarioServer.h"
 #include "scenarios/default/ReportServer.h"
 #include "scenarios/default/TimeTableReport.h"
 
+#include <QPointer>
 #include <atomic>
+#include <climits>
+#include <memory>
 
 namespace {
 constexpr long kEstimateType = 1;
@@ -20,6 +26,83 @@ QUuid Id(const char *text)
 {
     return QUuid::fromString(QLatin1String(text));
 }
+
+// The body rows of a report that wait, with the builder that makes them
+// from its walk. It holds no calculator: the walk has what the rows need.
+// The document's nodes it reads stay valid as long as the document lives
+// unchanged; otherwise it makes no more rows.
+class CPendingBodyRows : public CComObject<IReportPendingRows, IReportContract>
+{
+public:
+    CPendingBodyRows(std::unique_ptr<CEstimateTableReport> report, const ReportInParam &in, IReportInterface *scenario)
+        : m_in(in), m_report(std::move(report))
+    {
+        // The module stays while its rows may still come.
+        scenario->AddRef();
+        m_scenario = ComPtr<IReportInterface>::Attach(scenario);
+        // The caller's record lives during its call only: the builder reads
+        // a copy from now on, without what belonged to the call.
+        m_pageRect = in.pPageRect ? *in.pPageRect : QRect();
+        m_in.pPageRect = &m_pageRect;
+        m_in.pCalc = nullptr;
+        m_in.pEngine = nullptr;
+        m_in.pTables = nullptr;
+        m_in.pTotals = nullptr;
+        m_in.pPlaceholderRow = nullptr;
+        m_in.pSubcontractorFilter = nullptr;
+        m_in.pTimeTable = nullptr;
+        m_report->pInParam = &m_in;
+        if (m_in.pDoc) {
+            m_notifier = &m_in.pDoc->Notifier();
+            m_changes = m_in.pDoc->GetChangeCount();
+        }
+        m_place = m_report->GetPendingBodyPlace();
+    }
+
+    HRESULT GetTable(CPrintTable **table) override
+    {
+        if (!table)
+            return E_POINTER;
+        *table = m_report ? m_report->GetPendingBodyTable() : nullptr;
+        return S_OK;
+    }
+
+    HRESULT AddRows(long rows, long *ready, long *done) override
+    {
+        if (!ready || !done)
+            return E_POINTER;
+        *ready = m_place;
+        *done = 1;
+        if (!m_report || !m_report->HasPendingBody())
+            return S_OK;
+        if (!m_notifier || m_in.pDoc->GetChangeCount() != m_changes) {
+            m_report.reset();
+            return ReportError(IReportPendingRows::kIid, QString::fromLatin1(kPopulatingError));
+        }
+        try {
+            const CInterfaceLanguageScope interfaceLanguage;
+            m_report->AddPendingBody(int(std::min<long>(rows, INT_MAX)));
+        } catch (...) {
+            m_report.reset();
+            return ReportError(IReportPendingRows::kIid, QString::fromLatin1(kPopulatingError));
+        }
+        m_place = m_report->GetPendingBodyPlace();
+        *ready = m_place;
+        *done = m_report->HasPendingBody() ? 0 : 1;
+        if (*done)
+            m_report.reset();
+        return S_OK;
+    }
+
+private:
+    ComPtr<IReportInterface> m_scenario;
+    ReportInParam m_in;
+    QRect m_pageRect;
+    std::unique_ptr<CEstimateTableReport> m_report;
+    QPointer<CDocumentNotifier> m_notifier;
+    quint64 m_changes = 0;
+    int m_place = 0;
+};
 } // namespace
 
 int LiveScenarioObjects()
@@ -201,23 +284,39 @@ HRESULT CReportScenario::QueryInterface(const QUuid &iid, void **object)
 
 HRESULT CReportScenario::DoReport(ReportInParam *inParam)
 {
+    return Report(inParam, nullptr);
+}
+
+HRESULT CReportScenario::DoReportInPieces(ReportInParam *inParam, IReportPendingRows **pending)
+{
+    if (!pending)
+        return E_POINTER;
+    *pending = nullptr;
+    return Report(inParam, pending);
+}
+
+HRESULT CReportScenario::Report(ReportInParam *inParam, IReportPendingRows **pending)
+{
     int built = 0;
     if (m_class.type == kTimeTableType) {
         if (!BuildTimeTableReport(inParam))
             return ReportError(m_class.errorIid, QString::fromLatin1(kPopulatingError));
         return S_OK;
     }
+    auto report = std::make_unique<CEstimateTableReport>();
     try {
-        CEstimateTableReport report;
-        report.pInParam = inParam;
-        report.profileId = int(m_profile);
-        SetReportMode(report, m_class.modes);
-        built = report.Run();
+        report->pInParam = inParam;
+        report->profileId = int(m_profile);
+        report->bodyMayWait = pending != nullptr;
+        SetReportMode(*report, m_class.modes);
+        built = report->Run();
     } catch (...) {
         built = 0;
     }
     if (!built)
         return ReportError(m_class.errorIid, QString::fromLatin1(kPopulatingError));
+    if (pending && report->HasPendingBody())
+        *pending = new CPendingBodyRows(std::move(report), *inParam, this);
     return S_OK;
 }
 

@@ -61,7 +61,7 @@ int LiveScenarioObjects();
 
 // A scenario object: constant answers from its class, and a report built
 // by CEstimateTableReport in the class's mode with the active profile.
-class CReportScenario : public CComObject<IReportInterface, ISupportErrorInfo, IReportContract>
+class CReportScenario : public CComObject<IReportInterface, ISupportErrorInfo, IReportContract, IReportInPieces>
 {
 public:
     explicit CReportScenario(const CScenarioClass &scenarioClass);
@@ -71,6 +71,8 @@ public:
     HRESULT QueryInterface(const QUuid &iid, void **object) override;
 
     HRESULT DoReport(ReportInParam *inParam) override;
+    // The body rows of the report table come later where they may.
+    HRESULT DoReportInPieces(ReportInParam *inParam, IReportPendingRows **pending) override;
     HRESULT GetDescription(long lcid, QString *out) override;
     HRESULT GetID(long *id) override;
     HRESULT GetName(long lcid, QString *out) override;
@@ -86,6 +88,8 @@ public:
     long GetActiveProfile() const { return m_profile; }
 
 private:
+    HRESULT Report(ReportInParam *inParam, IReportPendingRows **pending);
+
     const CScenarioClass &m_class;
     long m_profile = 0;
 };

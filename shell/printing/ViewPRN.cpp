@@ -1,6 +1,7 @@
 #include "shell/printing/ViewPRN.h"
 
 #include "platform/AppServices.h"
+#include "platform/DocumentBase.h"
 #include "platform/MessageBox.h"
 #include "platform/StringIds.h"
 #include "print/PrintJob.h"
@@ -84,6 +85,8 @@ std::unique_ptr<CPrintJob> CViewPRN::BeginPrinting(QPrinter &printer, int firstP
 {
     auto job = std::make_unique<CPrintJob>();
     job->Setup(printer);
+    // The preview's pages come first: the bulk of a long report may follow.
+    job->SetBuildInPieces(firstPages > 0);
     if (!BuildReport(*job))
         return nullptr;
     m_bNarrowShown = false;
@@ -193,6 +196,7 @@ void CViewPRN::RestartPreview()
     if (!m_pPreviewView)
         return;
     m_pPreviewView->ReleaseJob();
+    disconnect(m_documentClosing);
     m_pPreviewPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
     m_pPreviewPrinter->setOutputFormat(QPrinter::PdfFormat);
     PreparePrinter(*m_pPreviewPrinter);
@@ -204,6 +208,14 @@ void CViewPRN::RestartPreview()
     }
     const QSize paper = m_pPreviewPrinter->paperRect(QPrinter::DevicePixel).size().toSize();
     m_pPreviewView->SetPaginatedHandler([this](CPrintJob &paginated) { FinishPrinting(paginated); });
+    // Rows still to come are made from the document: they end with it.
+    if (job->HasPendingRows())
+        if (CDocumentBase *document = AppServices().GetActiveDocument())
+            m_documentClosing =
+                connect(&document->Notifier(), &QObject::destroyed, m_pPreviewView, [view = m_pPreviewView] {
+                    if (CPrintJob *previewed = view->GetJob())
+                        previewed->DropPendingRows();
+                });
     m_pPreviewView->SetJob(std::move(job), paper, m_pPreviewPrinter->resolution());
 }
 
@@ -212,6 +224,7 @@ void CViewPRN::ClosePreview()
     if (!m_pPreviewHost)
         return;
     m_pPreviewView->ReleaseJob();
+    disconnect(m_documentClosing);
     m_pFrame->takeCentralWidget();
     m_pPreviewHost->deleteLater();
     m_pPreviewHost = nullptr;

@@ -72,4 +72,6 @@ private:
     CMultiPagePreviewView *m_pPreviewView = nullptr;
     CPreviewDialogBar *m_pPreviewBar = nullptr;
     std::unique_ptr<QPrinter> m_pPreviewPrinter;
+    // The previewed document's end, while rows of its report are to come.
+    QMetaObject::Connection m_documentClosing;
 };

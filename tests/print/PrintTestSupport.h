@@ -19,13 +19,16 @@
 // Records each call as "<method>[ <argument>]"; the report call runs the
 // test's action (which appends tables) or fails with a text from the call
 // named in failAt.
-class CRecordingEngine : public CComObject<IReportEngine, ISupportErrorInfo>
+class CRecordingEngine : public CComObject<IReportEngine, ISupportErrorInfo, IReportEngineInPieces>
 {
 public:
     QStringList calls;
     QString failAt;
     QString failText = QStringLiteral("Kļūda scenārijā.");
     std::function<void(ReportInParam &)> report;
+    // The report in pieces, when set: its rows to come (a new reference,
+    // or null), in place of `report`.
+    std::function<IReportPendingRows *(ReportInParam &)> reportInPieces;
 
     HRESULT GetScenarios(long lcid, QString *out) override
     {
@@ -50,6 +53,14 @@ public:
     {
         if (report)
             report(*in);
+        return Call(QStringLiteral("DoScenarioReport"), QStringLiteral("DoScenarioReport"));
+    }
+    HRESULT DoScenarioReportInPieces(ReportInParam *in, IReportPendingRows **pending) override
+    {
+        *pending = nullptr;
+        if (!reportInPieces)
+            return DoScenarioReport(in);
+        *pending = reportInPieces(*in);
         return Call(QStringLiteral("DoScenarioReport"), QStringLiteral("DoScenarioReport"));
     }
     HRESULT ShowScenarioProfileOptions() override { return S_OK; }

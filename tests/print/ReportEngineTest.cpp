@@ -222,6 +222,16 @@ TEST_F(ReportEngineTest, ForwardsToTheActiveScenarioAndReusesIt)
     EXPECT_EQ(m_engine->DoScenarioReport(&param), S_OK);
     EXPECT_EQ(Calls(), QStringList{object + " DoReport"});
     tables.clear();
+
+    // Asked for a report in pieces, a scenario that has none reports whole.
+    ComPtr<IReportEngineInPieces> pieces;
+    ASSERT_EQ(m_engine.As(pieces), S_OK);
+    IReportPendingRows *pending = nullptr;
+    EXPECT_EQ(pieces->DoScenarioReportInPieces(&param, &pending), S_OK);
+    EXPECT_EQ(pending, nullptr);
+    EXPECT_EQ(tables.size(), 1u);
+    EXPECT_EQ(Calls(), QStringList{object + " DoReport"});
+    tables.clear();
 }
 
 TEST_F(ReportEngineTest, FailsWithItsThreeErrorTexts)

@@ -104,6 +104,69 @@ TEST_P(GoldenTest, EveryScenarioAndProfileMatchesItsReference)
     }
 }
 
+// The preview's way: the rows a scenario leaves for later, asked for a
+// row at a time, go where the whole report has them. The detailed LBN
+// estimate leaves its body rows for later, unless something after them
+// adds them up or filters them.
+TEST_P(GoldenTest, InPiecesEveryScenarioEndsAsItsWholeReport)
+{
+    const Fixture &fixture = GetParam();
+    CReportFixture estimate(fixture.path);
+    ASSERT_TRUE(estimate.loaded) << qPrintable(fixture.path);
+    SubcontractorSelection filter;
+    if (fixture.filteredWork) {
+        const auto *work = dynamic_cast<const CItemInfo *>(estimate.doc->FindCachedNode(fixture.filteredWork));
+        ASSERT_NE(work, nullptr);
+        filter.insert(work->m_subcontractorKey.GetKey(), work->m_strSubcontractor);
+        estimate.param.pSubcontractorFilter = &filter;
+        estimate.param.bBudgetPrices = 1;
+    }
+    estimate.param.bActs = fixture.acts;
+    bool lbnWaited = false;
+    for (const CScenarioClass &scenarioClass : ScenarioClasses()) {
+        if ((fixture.onlyClass && qstrcmp(fixture.onlyClass, scenarioClass.className) != 0) ||
+            scenarioClass.type == 1002)
+            continue;
+        ComPtr<IReportInterface> scenario = Scenario(scenarioClass.clsid);
+        ComPtr<IReportInPieces> pieces;
+        ASSERT_EQ(scenario.As(pieces), S_OK);
+        ASSERT_EQ(scenario->Initialize(QString()), S_OK);
+        for (const CScenarioProfile &profile : scenarioClass.profiles) {
+            SCOPED_TRACE(
+                QStringLiteral("%1 %2").arg(QLatin1String(scenarioClass.className)).arg(profile.id).toStdString());
+            ASSERT_EQ(scenario->SetActiveProfile(profile.id), S_OK);
+            estimate.tables.clear();
+            ASSERT_EQ(scenario->DoReport(&estimate.param), S_OK);
+            const QString whole = DumpTables(estimate.tables);
+
+            estimate.tables.clear();
+            IReportPendingRows *later = nullptr;
+            ASSERT_EQ(pieces->DoReportInPieces(&estimate.param, &later), S_OK);
+            const ComPtr<IReportPendingRows> pending = ComPtr<IReportPendingRows>::Attach(later);
+            if (pending) {
+                CPrintTable *table = nullptr;
+                ASSERT_EQ(pending->GetTable(&table), S_OK);
+                ASSERT_NE(table, nullptr);
+                // Header and totals, no body row yet.
+                EXPECT_TRUE(RowsOfKind(table, 2).empty());
+                lbnWaited = lbnWaited || (qstrcmp(scenarioClass.className, "ReportLBN") == 0 && profile.id == 1);
+                long ready = 0, done = 0;
+                for (int calls = 0; !done; ++calls) {
+                    ASSERT_LT(calls, 100000);
+                    const long before = ready;
+                    ASSERT_EQ(pending->AddRows(1, &ready, &done), S_OK);
+                    // Each call gets somewhere, the last but when nothing was left to print.
+                    EXPECT_TRUE(done || ready > before);
+                }
+            }
+            EXPECT_TRUE(DumpTables(estimate.tables) == whole)
+                << qPrintable(FirstDifference(whole, DumpTables(estimate.tables)));
+        }
+    }
+    const bool mayWait = !fixture.filteredWork && !fixture.acts && !fixture.onlyClass && qstrcmp(fixture.name, "empty");
+    EXPECT_EQ(lbnWaited, mayWait);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, GoldenTest,
     ::testing::Values(

@@ -5,15 +5,19 @@
 #include "PluginTestSupport.h"
 #include "ReportTestSupport.h"
 #include "common/ScopedProfileValue.h"
+#include "core/DocumentKind.h"
 #include "core/Files.h"
 #include "core/LangModules.h"
 #include "core/Language.h"
 #include "core/Numbers.h"
 #include "core/ResourceStrings.h"
 #include "print/DeFactoTimeTable.h"
+#include "print/PrintJob.h"
+#include "print/ProgramReportEngine.h"
 #include "scenarios/default/ReportDefaultStrings.h"
 
 #include <QFile>
+#include <QPrinter>
 #include <QSettings>
 #include <clocale>
 #include <pugixml.hpp>
@@ -360,4 +364,121 @@ TEST_F(ServerTest, TheTimeSheetPrintsTheRowsItIsHanded)
     EXPECT_EQ(RowTexts(table.GetRow(2)).value(0).trimmed(), "Anna Bērziņa");
     EXPECT_EQ(RowTexts(table.GetRow(2)).value(3), "8");
     EXPECT_EQ(RowTexts(table.GetRow(2)).value(4), "80.00");
+}
+
+// The body rows that wait are made from the document's nodes: once the
+// document changed or closed, none come, and the table stays as it was.
+TEST_F(ServerTest, RowsForLaterEndWithTheirDocumentUnchanged)
+{
+    ComPtr<IReportInterface> scenario =
+        Scenario(QUuid::fromString(QLatin1String("{6E54676E-6476-4193-95C4-A09D251FAA4F}")));
+    ComPtr<IReportInPieces> pieces;
+    ASSERT_EQ(scenario.As(pieces), S_OK);
+    ASSERT_EQ(scenario->Initialize(QString()), S_OK);
+    ASSERT_EQ(scenario->SetActiveProfile(1), S_OK);
+    for (const bool closes : {false, true}) {
+        SCOPED_TRACE(closes);
+        CReportFixture fixture(QStringLiteral(VELM_SOURCE_DIR "/resources/samples/sample_estimate.vrv"));
+        ASSERT_TRUE(fixture.loaded);
+        IReportPendingRows *later = nullptr;
+        ASSERT_EQ(pieces->DoReportInPieces(&fixture.param, &later), S_OK);
+        const ComPtr<IReportPendingRows> pending = ComPtr<IReportPendingRows>::Attach(later);
+        ASSERT_TRUE(pending);
+        long ready = 0, done = 0;
+        ASSERT_EQ(pending->AddRows(1, &ready, &done), S_OK);
+        ASSERT_FALSE(done);
+        CPrintTable *table = fixture.ReportTable();
+        const int rows = table->GetRowCount();
+        if (closes) {
+            fixture.doc.reset();
+        } else {
+            const quint64 changes = fixture.doc->GetChangeCount();
+            XmlSetAttr(fixture.Dom().child("data_file").child("general").child("document"), "nr", QStringLiteral("T-2"),
+                       true);
+            ASSERT_NE(fixture.doc->GetChangeCount(), changes);
+        }
+        EXPECT_TRUE(FAILED(pending->AddRows(1, &ready, &done)));
+        EXPECT_TRUE(done);
+        EXPECT_EQ(table->GetRowCount(), rows);
+        // Nothing more comes once it failed.
+        EXPECT_EQ(pending->AddRows(1, &ready, &done), S_OK);
+        EXPECT_TRUE(done);
+        EXPECT_EQ(table->GetRowCount(), rows);
+    }
+}
+
+// A preview's job of the detailed LBN estimate: page 1 is laid out while
+// body rows are still to come, and the pages end as those of the report
+// built whole.
+TEST_F(ServerTest, APreviewsJobShowsPageOneBeforeTheBodyIsWholeAndEndsAsTheWholeReport)
+{
+    QByteArray items;
+    int id = 1;
+    for (int c = 0; c < 3; ++c) {
+        items +=
+            QStringLiteral("<item id=\"%1\" order=\"%2\" type=\"1\" name=\"Nodaļa %2\">").arg(id++).arg(c).toUtf8();
+        for (int w = 0; w < 60; ++w) {
+            items += QStringLiteral(
+                         "<item id=\"%1\" order=\"%2\" type=\"0\" name=\"Darbs %3.%2\" amount=\"%4\" unit=\"m2\">")
+                         .arg(id++)
+                         .arg(w)
+                         .arg(c)
+                         .arg(w % 5 + 1)
+                         .toUtf8();
+            for (int r = 0; r < 8; ++r)
+                items += QStringLiteral("<subitem id=\"%1\" order=\"%2\" type=\"%3\" name=\"Resurss %2\" unit=\"gab\" "
+                                        "count=\"1.5\" price=\"%4\"/>")
+                             .arg(id++)
+                             .arg(r)
+                             .arg(32 << (r % 4))
+                             .arg(r + w % 7)
+                             .toUtf8();
+            items += "</item>";
+        }
+        items += "</item>";
+    }
+    CReportFixture fixture(EstimateXml(items.constData()));
+    ASSERT_TRUE(fixture.loaded);
+    SetPrintLayout(fixture.Dom(), pkDocument, 10, 1, false);
+    ScopedAppState state;
+    state.SetActiveDocument(fixture.doc.get());
+    g_nPrintKind = pkDocument;
+    SetProgramReportEngine(nullptr);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+
+    CPrintJob whole;
+    whole.Setup(printer);
+    ASSERT_TRUE(whole.Build(fixture.Dom())) << qPrintable(whole.GetLastError());
+    whole.Paginate();
+
+    CPrintJob steps;
+    steps.Setup(printer);
+    steps.SetBuildInPieces(true);
+    ASSERT_TRUE(steps.Build(fixture.Dom())) << qPrintable(steps.GetLastError());
+    ASSERT_TRUE(steps.HasPendingRows());
+    steps.BeginPaginate();
+    EXPECT_FALSE(steps.ContinuePaginate(1, -1));
+    EXPECT_GE(steps.GetPagesLaidOut(), 1);
+    EXPECT_TRUE(steps.HasPendingRows());
+    for (int step = 0; !steps.ContinuePaginate(0, 0); ++step)
+        ASSERT_LT(step, 100000);
+    EXPECT_FALSE(steps.HasPendingRows());
+    EXPECT_TRUE(steps.GetLastError().isEmpty()) << qPrintable(steps.GetLastError());
+
+    ASSERT_GT(whole.GetPageCount(), 10);
+    EXPECT_EQ(steps.GetPageCount(), whole.GetPageCount());
+    ASSERT_EQ(steps.GetTables().size(), whole.GetTables().size());
+    for (size_t t = 0; t < whole.GetTables().size(); ++t) {
+        const CPrintTable &a = *whole.GetTables()[t];
+        const CPrintTable &b = *steps.GetTables()[t];
+        ASSERT_EQ(b.GetRowCount(), a.GetRowCount()) << t;
+        for (int j = 0; j < a.GetColumnCount(); ++j)
+            EXPECT_EQ(b.GetColumn(j)->m_width, a.GetColumn(j)->m_width) << t << " " << j;
+        for (int i = 0; i < a.GetRowCount(); ++i) {
+            ASSERT_EQ(RowTexts(b.GetRow(i)), RowTexts(a.GetRow(i))) << t << " " << i;
+            ASSERT_EQ(b.GetRow(i)->m_page, a.GetRow(i)->m_page) << t << " " << i;
+        }
+    }
+    SetProgramReportEngine(nullptr);
 }

@@ -14,6 +14,7 @@
 #include <QPrinter>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 TEST(PreviewGeometry, ZoomRatiosOfEachState)
@@ -289,5 +290,165 @@ TEST_F(PreviewTest, TheFirstPageShowsWhileTheRestIsLaidOut)
                 ASSERT_EQ(a.GetRow(i)->GetHeight(600), b.GetRow(i)->GetHeight(600)) << t << " " << i;
             }
         }
+    }
+}
+
+namespace {
+
+// The body of a report of 6,000 works under a header row and above a
+// total row; a late row asks for a wider number column.
+void BodyRow(CPrintTableRow *row, int i)
+{
+    row->SetCellText(0, i == 5000 ? QStringLiteral("123456789012345678901234567890") : QString::number(i));
+    row->SetCellText(1, i % 7 ? QStringLiteral("Darbs %1").arg(i)
+                              : QStringLiteral("Garš darba nosaukums, kas aizņem vairākas rindas %1").arg(i));
+}
+
+constexpr int kLaterRows = 6000;
+
+// The report's tables, the body rows left out.
+CPrintTable *AppendReport(ReportInParam &in)
+{
+    auto title = std::make_unique<CPrintTable>(1, in.pPageRect->width());
+    in.pPlaceholderRow = title->AddRow();
+    in.pPlaceholderRow->SetCellText(0, QStringLiteral("KQN_PAGES lapas"));
+    in.pTables->push_back(std::move(title));
+    auto body = std::make_unique<CPrintTable>(2, in.pPageRect->width());
+    CPrintTableRow *header = body->AddRow();
+    header->SetCellText(0, QStringLiteral("Nr."));
+    header->m_isHeader = 1;
+    body->AddRow()->SetCellText(0, QStringLiteral("Kopā"));
+    in.pTables->push_back(std::move(body));
+    return in.pTables->back().get();
+}
+
+// The body rows of such a report handed over later, before its total row.
+class CLaterRows : public CComObject<IReportPendingRows>
+{
+public:
+    explicit CLaterRows(CPrintTable *table) : m_table(table) { ++s_live; }
+    ~CLaterRows() override { --s_live; }
+    HRESULT GetTable(CPrintTable **table) override
+    {
+        *table = m_table;
+        return S_OK;
+    }
+    HRESULT AddRows(long rows, long *ready, long *done) override
+    {
+        const int before = m_table->GetRowCount();
+        for (long i = 0; i < rows && s_handed < kLaterRows; ++i)
+            BodyRow(m_table->AddRow(), ++s_handed);
+        auto &all = m_table->m_rows;
+        std::rotate(all.end() - (m_table->GetRowCount() - before) - 1, all.begin() + before, all.end());
+        *ready = m_table->GetRowCount() - 1;
+        *done = s_handed == kLaterRows;
+        return S_OK;
+    }
+
+    static inline int s_live = 0;
+    static inline int s_handed = 0;
+
+private:
+    CPrintTable *m_table;
+};
+
+} // namespace
+
+// A scenario that hands its body rows over later: the preview shows page 1
+// once the rows of its pages are there, asks for the rest while it idles,
+// and ends with the pages of the report built whole.
+TEST_F(PreviewTest, TheFirstPageShowsBeforeTheScenarioHandsOverItsRows)
+{
+    CLaterRows::s_handed = 0;
+    m_engine->report = [](ReportInParam &in) {
+        CPrintTable *body = AppendReport(in);
+        for (int i = 1; i <= kLaterRows; ++i)
+            BodyRow(body->AddRow(), i);
+        std::rotate(body->m_rows.begin() + 1, body->m_rows.begin() + 2, body->m_rows.end());
+    };
+    m_engine->reportInPieces = [](ReportInParam &in) -> IReportPendingRows * {
+        return new CLaterRows(AppendReport(in));
+    };
+    m_frame.show();
+    m_view.Preview(&m_owner, 1);
+    CMultiPagePreviewView *preview = m_view.GetPreviewView();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(preview->IsPaginating());
+    EXPECT_EQ(CLaterRows::s_live, 1);
+    EXPECT_LT(CLaterRows::s_handed, kLaterRows / 2);
+    EXPECT_GE(preview->GetLastPage(), 1);
+    preview->viewport()->grab();
+    EXPECT_EQ(preview->GetRenderCount(), 1);
+
+    for (int i = 0; i < 10000 && preview->IsPaginating(); ++i)
+        QCoreApplication::processEvents();
+    ASSERT_FALSE(preview->IsPaginating());
+    EXPECT_EQ(CLaterRows::s_handed, kLaterRows);
+    EXPECT_EQ(CLaterRows::s_live, 0);
+    CPrintJob *job = preview->GetJob();
+    EXPECT_EQ(job->GetPlaceholderRow()->GetCell(0)->m_text, QStringLiteral("%1 lapas").arg(job->GetPageCount()));
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    CViewPRN::PreparePrinter(printer);
+    CPrintJob whole;
+    whole.Setup(printer);
+    ASSERT_TRUE(whole.Build(*m_doc.GetDom()));
+    whole.Paginate();
+    whole.ReplacePlaceholders(*m_doc.GetDom());
+    ASSERT_EQ(whole.GetTables().size(), job->GetTables().size());
+    EXPECT_EQ(whole.GetPageCount(), job->GetPageCount());
+    for (size_t t = 0; t < whole.GetTables().size(); ++t) {
+        const CPrintTable &a = *whole.GetTables()[t];
+        const CPrintTable &b = *job->GetTables()[t];
+        ASSERT_EQ(a.GetRowCount(), b.GetRowCount());
+        for (int j = 0; j < a.GetColumnCount(); ++j)
+            EXPECT_EQ(a.GetColumn(j)->m_width, b.GetColumn(j)->m_width) << t << " " << j;
+        for (int i = 0; i < a.GetRowCount(); ++i) {
+            ASSERT_EQ(a.GetRow(i)->GetCell(0)->m_text, b.GetRow(i)->GetCell(0)->m_text) << t << " " << i;
+            ASSERT_EQ(a.GetRow(i)->m_page, b.GetRow(i)->m_page) << t << " " << i;
+            ASSERT_EQ(a.GetRow(i)->GetHeight(600), b.GetRow(i)->GetHeight(600)) << t << " " << i;
+        }
+    }
+}
+
+// Closing the preview, or its document, while rows are still to come lets
+// go of them at once: nothing asks for more.
+TEST_F(PreviewTest, ClosingThePreviewOrItsDocumentMidBuildLetsGoOfTheRowsToCome)
+{
+    m_engine->reportInPieces = [](ReportInParam &in) -> IReportPendingRows * {
+        return new CLaterRows(AppendReport(in));
+    };
+    m_frame.show();
+    for (const bool documentCloses : {false, true}) {
+        SCOPED_TRACE(documentCloses);
+        CLaterRows::s_handed = 0;
+        auto document = std::make_unique<CVelmDoc>();
+        ASSERT_TRUE(document->SetDom(MakePrintDom("standart")));
+        m_state.SetActiveDocument(document.get());
+        m_view.Preview(&m_owner, 1);
+        CMultiPagePreviewView *preview = m_view.GetPreviewView();
+        ASSERT_TRUE(preview && preview->IsPaginating());
+        ASSERT_EQ(CLaterRows::s_live, 1);
+        const int handed = CLaterRows::s_handed;
+        ASSERT_LT(handed, kLaterRows);
+        if (documentCloses) {
+            m_state.SetActiveDocument(&m_doc);
+            document.reset();
+            EXPECT_EQ(CLaterRows::s_live, 0);
+            for (int i = 0; i < 10000 && preview->IsPaginating(); ++i)
+                QCoreApplication::processEvents();
+            EXPECT_FALSE(preview->IsPaginating());
+            EXPECT_GE(preview->GetLastPage(), 1);
+        } else {
+            m_view.ClosePreview();
+            EXPECT_EQ(CLaterRows::s_live, 0);
+            EXPECT_FALSE(m_view.IsPreviewOpen());
+            for (int i = 0; i < 20; ++i)
+                QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(CLaterRows::s_handed, handed);
+        m_view.ClosePreview();
+        m_state.SetActiveDocument(&m_doc);
     }
 }
