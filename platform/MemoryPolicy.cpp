@@ -1,5 +1,8 @@
 #include "platform/MemoryPolicy.h"
 
+// A C library header before the test below: it is what defines __GLIBC__.
+#include <cstdlib>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
