@@ -204,7 +204,9 @@ int main(int argc, char **argv)
                         (std::string("Importing the ") + kind + " rows, against reading the cells:").c_str(),
                         import->second / bare->second);
     }
-    const auto small = g_timeOf.find("EstimateImport/10000"), large = g_timeOf.find("EstimateImport/50000");
+    // Their runs are named with the fixed number of iterations.
+    const auto small = g_timeOf.find("EstimateImport/10000/iterations:3"),
+               large = g_timeOf.find("EstimateImport/50000/iterations:3");
     if (small != g_timeOf.end())
         std::printf("%-58s %.0f ms\n", "Importing 10,000 rows into an estimate:", small->second);
     if (large != g_timeOf.end())
