@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtGlobal>
 #include <cstddef>
 #include <vector>
 
@@ -17,13 +18,20 @@ public:
     CPrintTableArena(const CPrintTableArena &) = delete;
     CPrintTableArena &operator=(const CPrintTableArena &) = delete;
 
-    // Storage for an object of the size, aligned for any of the table's.
-    void *Allocate(std::size_t size);
+    // Storage for an object of the size, aligned for any of the table's
+    // (rows and cells: pointers and integers at most).
+    void *Allocate(std::size_t size) { return Allocate(size, kObjectAlignment); }
+    // Storage for a cell's text: its 32-bit size, then its characters.
+    void *AllocateText(std::size_t size) { return Allocate(size, alignof(quint32)); }
+
+    static constexpr std::size_t kObjectAlignment = alignof(void *);
 
     // Large blocks kept for later tables at most.
     static constexpr std::size_t kKeptBlocks = 32;
 
 private:
+    void *Allocate(std::size_t size, std::size_t alignment);
+
     struct CBlock
     {
         char *data;

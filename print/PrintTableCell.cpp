@@ -5,8 +5,15 @@
 #include "records/PrintStyles.h"
 
 CPrintTableCell::CPrintTableCell(const QString &text, int charSet)
-    : m_text(text), m_charset(charSet <= 1 ? g_nPrintCharset : charSet)
+    : m_charset(charSet <= 1 ? g_nPrintCharset : charSet)
 {
+    m_text = text;
+}
+
+CPrintTableCell::CPrintTableCell(QStringView text, int charSet, CPrintTableArena &arena)
+    : m_charset(charSet <= 1 ? g_nPrintCharset : charSet), m_inArena(true)
+{
+    m_text.Assign(text, &arena);
 }
 
 CPrintTableCell::~CPrintTableCell() = default;
@@ -41,7 +48,7 @@ int CPrintTableCell::Measure(CMeasureContext &dc, QSize box, QSize *wrappedExten
 {
     // Extents count both edges of the calculated rectangle.
     const QSize edges(1, 1);
-    dc.CalcTextRects(style, m_charset, m_text, box.width(), wrappedExtent, minimumExtent);
+    dc.CalcTextRects(style, m_charset, m_text.Unowned(), box.width(), wrappedExtent, minimumExtent);
     if (wrappedExtent)
         *wrappedExtent += edges;
     if (minimumExtent)

@@ -4,10 +4,40 @@
 #include "print/PrintTableArena.h"
 
 #include <algorithm>
+#include <memory>
 
-CPrintTableRow::CPrintTableRow(int slotCount)
+CPrintTableSlots::CPrintTableSlots(int count, CPrintTableArena *arena)
+    : m_count(quint32(std::max(0, count))), m_inHeap(arena == nullptr)
 {
-    m_cells.resize(size_t(std::max(0, slotCount)));
+    if (m_count == 0)
+        return;
+    void *memory = arena ? arena->Allocate(sizeof(Slot) * m_count) : ::operator new(sizeof(Slot) * m_count);
+    m_slots = static_cast<Slot *>(memory);
+    std::uninitialized_value_construct_n(m_slots, m_count);
+}
+
+CPrintTableSlots::~CPrintTableSlots()
+{
+    Truncate(0);
+    if (m_inHeap)
+        ::operator delete(m_slots);
+}
+
+void CPrintTableSlots::Truncate(std::size_t count)
+{
+    if (count >= m_count)
+        return;
+    std::destroy(m_slots + count, m_slots + m_count);
+    m_count = quint32(count);
+}
+
+CPrintTableRow::CPrintTableRow(int slotCount) : m_cells(slotCount, nullptr)
+{
+}
+
+CPrintTableRow::CPrintTableRow(int slotCount, CPrintTableArena &arena)
+    : m_cells(slotCount, &arena), m_inArena(true), m_arena(&arena)
+{
 }
 
 CPrintTableRow::~CPrintTableRow() = default;
@@ -31,10 +61,9 @@ CPrintTableCell *CPrintTableRow::SetCellText(int index, const QString &text, int
         return nullptr;
     std::unique_ptr<CPrintTableCell> &slot = m_cells[size_t(index)];
     if (slot) {
-        slot->m_text = text;
+        slot->m_text.Assign(text, m_arena);
     } else if (m_arena) {
-        slot.reset(new (m_arena->Allocate(sizeof(CPrintTableCell))) CPrintTableCell(text, charSet));
-        slot->m_inArena = true;
+        slot.reset(new (m_arena->Allocate(sizeof(CPrintTableCell))) CPrintTableCell(text, charSet, *m_arena));
     } else {
         slot = std::make_unique<CPrintTableCell>(text, charSet);
     }
