@@ -55,7 +55,7 @@ CPrintTableCell *CPrintTableRow::GetCell(int index) const
     return index >= 0 && index < GetCellCount() ? m_cells[size_t(index)].get() : nullptr;
 }
 
-CPrintTableCell *CPrintTableRow::SetCellText(int index, const QString &text, int charSet)
+CPrintTableCell *CPrintTableRow::SetCellText(int index, QStringView text, int charSet)
 {
     if (index < 0 || index >= GetCellCount())
         return nullptr;
@@ -65,7 +65,8 @@ CPrintTableCell *CPrintTableRow::SetCellText(int index, const QString &text, int
     } else if (m_arena) {
         slot.reset(new (m_arena->Allocate(sizeof(CPrintTableCell))) CPrintTableCell(text, charSet, *m_arena));
     } else {
-        slot = std::make_unique<CPrintTableCell>(text, charSet);
+        slot = std::make_unique<CPrintTableCell>(QString(), charSet);
+        slot->m_text = text;
     }
     return slot.get();
 }

@@ -58,7 +58,11 @@ public:
     CPrintTableCell *GetCell(int index) const;
     // An occupied slot only gets the new text (its character set and style
     // stay); an empty one gets a new cell. Null for an index out of range.
-    CPrintTableCell *SetCellText(int index, const QString &text, int charSet = -1);
+    CPrintTableCell *SetCellText(int index, QStringView text, int charSet = -1);
+    CPrintTableCell *SetCellText(int index, const QString &text, int charSet = -1)
+    {
+        return SetCellText(index, QStringView(text), charSet);
+    }
     // The text of a string id of this module's string table.
     CPrintTableCell *SetCellTextFromResource(int index, unsigned stringId, int charSet = -1);
     void DeleteCell(int index);
