@@ -1,4 +1,5 @@
 #include "core/Numbers.h"
+#include "core/NumberText.h"
 
 #include <QLocale>
 #include <cmath>
@@ -68,6 +69,25 @@ TEST_F(LatvianNumbers, FormatFixedAndPercent)
     EXPECT_EQ(FormatPercent(12.5), QString("12,50%"));
     EXPECT_EQ(FormatPercent(21), QString("21,00%"));
     EXPECT_EQ(FormatPercent(-0.125), QString("-0,13%"));
+}
+
+// Written in place, short and far longer than the room kept for a number,
+// one text after another in the same place: the same texts as the strings.
+TEST_F(LatvianNumbers, NumbersWrittenInPlaceAsStrings)
+{
+    CNumberText text;
+    const double values[] = {0, 12.5, -1234567.891, 1e20, -3.5e60, 1e150, 7};
+    for (const double value : values)
+        for (const bool grouping : {false, true}) {
+            FormatFixed(text, value, 2, grouping, 3);
+            EXPECT_EQ(text.ToString(), FormatFixed(value, 2, grouping, 3)) << value;
+            FormatNumber(text, value, 4, grouping);
+            EXPECT_EQ(text.View(), FormatNumber(value, 4, grouping)) << value;
+        }
+    FormatFixed(text, 1e150, 2, true);
+    const QString grouped = text.ToString();
+    EXPECT_EQ(grouped.count(g_GroupSeparator), 49);
+    EXPECT_EQ(QString(grouped).remove(g_GroupSeparator), FormatFixed(1e150, 2, false));
 }
 
 TEST(Numbers, PointLocaleAndQtLocale)
