@@ -12,7 +12,7 @@ void CPrintCellText::Release()
     m_block = nullptr;
 }
 
-void CPrintCellText::Assign(QStringView text, CPrintTableArena *arena)
+void CPrintCellText::AssignText(QStringView text, CPrintTableArena *arena)
 {
     // The text may be a view of this one's own block.
     quint32 *old = m_block;

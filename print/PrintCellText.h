@@ -20,7 +20,13 @@ public:
     CPrintCellText &operator=(const CPrintCellText &) = delete;
 
     // A copy of the text in the arena; null: in the heap.
-    void Assign(QStringView text, CPrintTableArena *arena);
+    void Assign(QStringView text, CPrintTableArena *arena)
+    {
+        // Most cells of a large printout are empty.
+        if (text.isEmpty() && !m_block)
+            return;
+        AssignText(text, arena);
+    }
     CPrintCellText &operator=(QStringView text)
     {
         Assign(text, nullptr);
@@ -59,6 +65,7 @@ private:
     static constexpr quint32 kHeapBit = 0x80000000u;
     static constexpr quint32 kSizeMask = ~kHeapBit;
     void Release();
+    void AssignText(QStringView text, CPrintTableArena *arena);
 
     // The size, its top bit set for a heap block, then the characters;
     // null for an empty text.

@@ -21,6 +21,7 @@ CPrintTable::~CPrintTable()
 
 CPrintTableRow *CPrintTable::AddRow()
 {
+    static_assert(alignof(CPrintTableRow) <= CPrintTableArena::kObjectAlignment);
     auto *row = new (m_arena.Allocate(sizeof(CPrintTableRow))) CPrintTableRow(GetColumnCount(), m_arena);
     m_rows.emplace_back(row);
     return row;

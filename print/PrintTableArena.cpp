@@ -65,20 +65,14 @@ CPrintTableArena::~CPrintTableArena()
     }
 }
 
-void *CPrintTableArena::Allocate(std::size_t size, std::size_t alignment)
+void *CPrintTableArena::AllocateInNewBlock(std::size_t size)
 {
-    const auto aligned = [alignment](char *p) {
-        return reinterpret_cast<char *>((reinterpret_cast<std::uintptr_t>(p) + alignment - 1) & ~(alignment - 1));
-    };
-    char *piece = aligned(m_next);
-    if (!m_next || std::size_t(m_end - piece) < size || piece > m_end) {
-        const bool large = m_blocks.size() >= kSmallBlocks || size > kSmallBlock;
-        const std::size_t blockSize = large ? std::max(kLargeBlock, size) : kSmallBlock;
-        char *data = blockSize == kLargeBlock ? MapLargeBlock() : static_cast<char *>(::operator new(blockSize));
-        m_blocks.push_back({data, blockSize});
-        m_end = data + blockSize;
-        piece = data;
-    }
-    m_next = piece + size;
-    return piece;
+    // A block's start is aligned for anything.
+    const bool large = m_blocks.size() >= kSmallBlocks || size > kSmallBlock;
+    const std::size_t blockSize = large ? std::max(kLargeBlock, size) : kSmallBlock;
+    char *data = blockSize == kLargeBlock ? MapLargeBlock() : static_cast<char *>(::operator new(blockSize));
+    m_blocks.push_back({data, blockSize});
+    m_end = data + blockSize;
+    m_next = data + size;
+    return data;
 }

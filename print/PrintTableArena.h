@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 // The memory of one table's rows and cells: a large printout has millions
@@ -30,7 +31,18 @@ public:
     static constexpr std::size_t kKeptBlocks = 32;
 
 private:
-    void *Allocate(std::size_t size, std::size_t alignment);
+    // A table makes millions of pieces: the common case is inline.
+    void *Allocate(std::size_t size, std::size_t alignment)
+    {
+        const std::uintptr_t next = (reinterpret_cast<std::uintptr_t>(m_next) + alignment - 1) & ~(alignment - 1);
+        if (m_next && next <= reinterpret_cast<std::uintptr_t>(m_end) &&
+            reinterpret_cast<std::uintptr_t>(m_end) - next >= size) {
+            m_next = reinterpret_cast<char *>(next) + size;
+            return reinterpret_cast<char *>(next);
+        }
+        return AllocateInNewBlock(size);
+    }
+    void *AllocateInNewBlock(std::size_t size);
 
     struct CBlock
     {

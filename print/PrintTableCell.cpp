@@ -10,11 +10,6 @@ CPrintTableCell::CPrintTableCell(const QString &text, int charSet)
     m_text = text;
 }
 
-CPrintTableCell::CPrintTableCell(QStringView text, int charSet, CPrintTableArena &arena)
-    : m_charset(charSet <= 1 ? g_nPrintCharset : charSet), m_inArena(true)
-{
-    m_text.Assign(text, &arena);
-}
 
 CPrintTableCell::~CPrintTableCell() = default;
 

@@ -1,10 +1,21 @@
 #include "print/PrintTableRow.h"
 
+#include "core/Language.h"
 #include "core/LangModules.h"
 #include "print/PrintTableArena.h"
 
 #include <algorithm>
 #include <memory>
+
+static_assert(alignof(CPrintTableCell) <= CPrintTableArena::kObjectAlignment &&
+              alignof(CPrintTableSlots::Slot) <= CPrintTableArena::kObjectAlignment);
+
+// Here, beside the one place that makes cells in an arena.
+CPrintTableCell::CPrintTableCell(QStringView text, int charSet, CPrintTableArena &arena)
+    : m_charset(charSet <= 1 ? g_nPrintCharset : charSet), m_inArena(true)
+{
+    m_text.Assign(text, &arena);
+}
 
 CPrintTableSlots::CPrintTableSlots(int count, CPrintTableArena *arena)
     : m_count(quint32(std::max(0, count))), m_inHeap(arena == nullptr)

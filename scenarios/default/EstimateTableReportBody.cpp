@@ -123,7 +123,8 @@ int CEstimateTableReport::AddBodyRows(const IEstimateTree &tree, int begin, int 
             format.changeAct = 1;
         }
 
-        const int charset = Charset(element);
+        const int lcid = XmlGetLcid(element, -1);
+        const int charset = CharsetOf(lcid);
         QString name = ComposeItemPrintName(element, printSettings, true);
         if (printSettings.numbering == 0)
             name = data->number + QLatin1Char(' ') + name;
@@ -222,7 +223,7 @@ int CEstimateTableReport::AddBodyRows(const IEstimateTree &tree, int begin, int 
                 if (unitCells && (!hideEmptyColumns || !noMotive)) {
                     QString basis;
                     if (type == kWork)
-                        XmlGetLangText(element, "motive", basis, XmlGetLcid(element, -1));
+                        XmlGetLangText(element, "motive", basis, lcid);
                     SetCell(row, cell, basis, styles.code, charset);
                 }
                 if (!hideEmptyColumns || !noMotive)
