@@ -184,10 +184,33 @@ void FormatFixed(CNumberText &out, double value, int decimals, bool grouping, in
     // Written and pointed in a buffer of its own: amounts are most of a
     // large printout's cells.
     char buf[400];
-    const auto r = std::to_chars(buf, buf + sizeof buf, RoundTo(value, decimals), std::chars_format::fixed, decimals);
-    qsizetype size = r.ec == std::errc() ? r.ptr - buf : 1;
-    if (r.ec != std::errc())
-        buf[0] = '0';
+    qsizetype size = 0;
+    const double rounded = RoundTo(value, decimals);
+    const double units = decimals <= 15 ? std::fabs(rounded) * Pow10(decimals) : 0x1p60;
+    if (units < 0x1p50) {
+        // The rounded value lies within an eighth of a unit of its last
+        // place from a whole count of those units, so the count's digits
+        // are what the exact conversion below writes, only much sooner.
+        auto count = static_cast<std::uint64_t>(std::llround(units));
+        char digits[24];
+        int n = 0;
+        do {
+            digits[n++] = char('0' + count % 10);
+            count /= 10;
+        } while (count != 0 || n <= decimals);
+        if (rounded < 0)
+            buf[size++] = '-';
+        for (int i = n - 1; i >= 0; --i) {
+            buf[size++] = digits[i];
+            if (i == decimals && decimals > 0)
+                buf[size++] = '.';
+        }
+    } else {
+        const auto r = std::to_chars(buf, buf + sizeof buf, rounded, std::chars_format::fixed, decimals);
+        size = r.ec == std::errc() ? r.ptr - buf : 1;
+        if (r.ec != std::errc())
+            buf[0] = '0';
+    }
     const QChar point = Recognised(g_locale.monetaryPoint);
     const char from = point == QLatin1Char(',') ? '.' : ',';
     if (!point.isNull())

@@ -2,7 +2,9 @@
 #include "core/NumberText.h"
 
 #include <QLocale>
+#include <charconv>
 #include <cmath>
+#include <random>
 #include <gtest/gtest.h>
 
 namespace {
@@ -88,6 +90,33 @@ TEST_F(LatvianNumbers, NumbersWrittenInPlaceAsStrings)
     const QString grouped = text.ToString();
     EXPECT_EQ(grouped.count(g_GroupSeparator), 49);
     EXPECT_EQ(QString(grouped).remove(g_GroupSeparator), FormatFixed(1e150, 2, false));
+}
+
+// Amounts of every size and sign, to every count of decimals: the same text
+// as the exact conversion of the rounded value.
+TEST_F(LatvianNumbers, FixedTextsAsTheExactConversionOfTheRoundedValue)
+{
+    std::mt19937_64 engine(75);
+    std::uniform_real_distribution<double> mantissa(-10, 10);
+    std::uniform_int_distribution<int> exponent(-8, 17);
+    for (int i = 0; i < 200000; ++i) {
+        const double value = mantissa(engine) * std::pow(10.0, exponent(engine));
+        const int decimals = i % 8;
+        char buf[400];
+        const auto r = std::to_chars(buf, buf + sizeof buf, RoundTo(value, decimals), std::chars_format::fixed,
+                                     decimals);
+        const QString expected = QString::fromLatin1(buf, r.ptr - buf).replace(QLatin1Char('.'), QLatin1Char(','));
+        ASSERT_EQ(FormatFixed(value, decimals), expected) << value << " " << decimals;
+    }
+    for (const double value : {0.005, -0.005, 0.0049999, 1.005, -2.675, 1125899906842623.5, 0.1, -0.0})
+        for (int decimals = 0; decimals <= 15; ++decimals) {
+            char buf[400];
+            const auto r = std::to_chars(buf, buf + sizeof buf, RoundTo(value, decimals),
+                                         std::chars_format::fixed, decimals);
+            EXPECT_EQ(FormatFixed(value, decimals),
+                      QString::fromLatin1(buf, r.ptr - buf).replace(QLatin1Char('.'), QLatin1Char(',')))
+                << value << " " << decimals;
+        }
 }
 
 TEST(Numbers, PointLocaleAndQtLocale)
