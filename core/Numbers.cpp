@@ -1,5 +1,7 @@
 #include "core/Numbers.h"
 
+#include "core/NumberText.h"
+
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
 
@@ -39,12 +41,14 @@ void UsePoint(QString &text, QChar point)
         text.replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-// The Latin-1 text as a string, grouped as Group groups it when asked.
-QString Grouped(const char *buf, qsizetype size, char point, bool grouping)
+// The Latin-1 text, grouped as Group groups it when asked.
+void Grouped(CNumberText &out, const char *buf, qsizetype size, char point, bool grouping)
 {
     const bool exponent = std::find_if(buf, buf + size, [](char c) { return c == 'e' || c == 'E'; }) != buf + size;
-    if (!grouping || exponent || g_GroupSeparator.isEmpty())
-        return QString::fromLatin1(buf, size);
+    if (!grouping || exponent || g_GroupSeparator.isEmpty()) {
+        std::copy_n(buf, size, out.Reserve(size));
+        return;
+    }
     qsizetype end = size;
     for (qsizetype i = size; i > 0; --i)
         if (buf[i - 1] == point) {
@@ -57,16 +61,15 @@ QString Grouped(const char *buf, qsizetype size, char point, bool grouping)
     // A separator before every third digit from the point leftwards.
     const qsizetype groups = end - begin > 3 ? (end - begin - 1) / 3 : 0;
     const qsizetype separator = g_GroupSeparator.size();
-    QString text(size + groups * separator, Qt::Uninitialized);
-    QChar *out = text.data();
+    char16_t *o = out.Reserve(size + groups * separator);
+    const auto *separatorChars = reinterpret_cast<const char16_t *>(g_GroupSeparator.utf16());
     for (qsizetype i = 0; i < size; ++i) {
         if (i > begin && i < end && (end - i) % 3 == 0) {
-            std::copy_n(g_GroupSeparator.constData(), separator, out);
-            out += separator;
+            std::copy_n(separatorChars, separator, o);
+            o += separator;
         }
-        *out++ = QLatin1Char(buf[i]);
+        *o++ = char16_t(uchar(buf[i]));
     }
-    return text;
 }
 
 double Pow10(int n)
@@ -113,10 +116,21 @@ double RoundTo(double value, int decimals)
     return (value < 0 ? -rounded : rounded) + 0.0;
 }
 
-QString FormatNumber(double value, int decimals, bool grouping)
+char16_t *CNumberText::Reserve(qsizetype size)
+{
+    m_size = size;
+    if (size <= kCapacity) {
+        m_long = QString();
+        return m_chars;
+    }
+    m_long = QString(size, Qt::Uninitialized);
+    return reinterpret_cast<char16_t *>(m_long.data());
+}
+
+void FormatNumber(CNumberText &out, double value, int decimals, bool grouping)
 {
     const QChar point = Recognised(g_locale.decimalPoint);
-    // Written in a buffer behind room for a sign, then made a string once.
+    // Written in a buffer behind room for a sign.
     char buffer[401];
     char *const digits = buffer + 1;
     const bool general = decimals < 0;
@@ -143,7 +157,65 @@ QString FormatNumber(double value, int decimals, bool grouping)
         if (size > 0 && text[size - 1] == p)
             --size;
     }
-    return Grouped(text, size, p, grouping);
+    Grouped(out, text, size, p, grouping);
+}
+
+QString FormatNumber(double value, int decimals, bool grouping)
+{
+    CNumberText text;
+    FormatNumber(text, value, decimals, grouping);
+    return text.ToString();
+}
+
+void FormatFixed(CNumberText &out, double value, int decimals, bool grouping, int zeroMode)
+{
+    if (value == 0) {
+        if (zeroMode == 1) {
+            *out.Reserve(1) = u'0';
+            return;
+        }
+        if (zeroMode >= 2 && zeroMode <= 4) {
+            out.clear();
+            return;
+        }
+    }
+    if (decimals < 0)
+        decimals = 0;
+    // Written and pointed in a buffer of its own: amounts are most of a
+    // large printout's cells.
+    char buf[400];
+    qsizetype size = 0;
+    const double rounded = RoundTo(value, decimals);
+    const double units = decimals <= 15 ? std::fabs(rounded) * Pow10(decimals) : 0x1p60;
+    if (units < 0x1p50) {
+        // The rounded value lies within an eighth of a unit of its last
+        // place from a whole count of those units, so the count's digits
+        // are what the exact conversion below writes, only much sooner.
+        auto count = static_cast<std::uint64_t>(std::llround(units));
+        char digits[24];
+        int n = 0;
+        do {
+            digits[n++] = char('0' + count % 10);
+            count /= 10;
+        } while (count != 0 || n <= decimals);
+        if (rounded < 0)
+            buf[size++] = '-';
+        for (int i = n - 1; i >= 0; --i) {
+            buf[size++] = digits[i];
+            if (i == decimals && decimals > 0)
+                buf[size++] = '.';
+        }
+    } else {
+        const auto r = std::to_chars(buf, buf + sizeof buf, rounded, std::chars_format::fixed, decimals);
+        size = r.ec == std::errc() ? r.ptr - buf : 1;
+        if (r.ec != std::errc())
+            buf[0] = '0';
+    }
+    const QChar point = Recognised(g_locale.monetaryPoint);
+    const char from = point == QLatin1Char(',') ? '.' : ',';
+    if (!point.isNull())
+        std::replace(buf, buf + size, from, char(point.unicode()));
+    Grouped(out, buf, size, point.isNull() ? '.' : char(point.unicode()), grouping);
 }
 
 QString FormatFixed(double value, int decimals, bool grouping, int zeroMode)
@@ -154,20 +226,9 @@ QString FormatFixed(double value, int decimals, bool grouping, int zeroMode)
         if (zeroMode >= 2 && zeroMode <= 4)
             return QString(QLatin1String(""));
     }
-    if (decimals < 0)
-        decimals = 0;
-    // Written, pointed and grouped in a buffer of its own, then made a
-    // string once: amounts are most of a large printout's cells.
-    char buf[400];
-    const auto r = std::to_chars(buf, buf + sizeof buf, RoundTo(value, decimals), std::chars_format::fixed, decimals);
-    qsizetype size = r.ec == std::errc() ? r.ptr - buf : 1;
-    if (r.ec != std::errc())
-        buf[0] = '0';
-    const QChar point = Recognised(g_locale.monetaryPoint);
-    const char from = point == QLatin1Char(',') ? '.' : ',';
-    if (!point.isNull())
-        std::replace(buf, buf + size, from, char(point.unicode()));
-    return Grouped(buf, size, point.isNull() ? '.' : char(point.unicode()), grouping);
+    CNumberText text;
+    FormatFixed(text, value, decimals, grouping, zeroMode);
+    return text.ToString();
 }
 
 QString FormatPercent(double value)

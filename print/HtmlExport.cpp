@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QStringEncoder>
 #include <algorithm>
+#include <optional>
 
 std::vector<int> HtmlColumnSpans(int kind, int columns, int width)
 {
@@ -173,17 +174,18 @@ void AppendHtmlRow(QString &body, const CPrintTable &table, int row, const std::
         return;
     const int columns = int(spans.size());
     // The merge of kinds 12 and 13 works on copies: the job's table stays.
-    std::vector<const QString *> texts(size_t(columns), nullptr);
+    std::vector<std::optional<QStringView>> texts(size_t(columns), std::nullopt);
     for (int c = 0; c < columns; ++c)
         if (const CPrintTableCell *cell = tableRow->GetCell(c))
-            texts[size_t(c)] = &cell->m_text;
+            texts[size_t(c)] = cell->m_text.View();
     QString merged;
     const bool mergeKind = table.m_kind == 12 || table.m_kind == 13;
     if (mergeKind && columns >= 4 && texts[0] && texts[1] && texts[2] && texts[3]) {
-        merged = *texts[0] + *texts[1];
-        texts[0] = &merged;
+        merged = texts[0]->toString();
+        merged += *texts[1];
+        texts[0] = QStringView(merged);
         texts[1] = texts[2];
-        texts[2] = texts[3] = nullptr;
+        texts[2] = texts[3] = std::nullopt;
     }
 
     body += u"<tr>";
@@ -219,7 +221,7 @@ void AppendHtmlRow(QString &body, const CPrintTable &table, int row, const std::
                 body += QLatin1String(" style='mso-height-source:userset;height:") % QString::number(height) %
                         QLatin1String("pt'");
         }
-        const QString &text = *texts[size_t(c)];
+        const QString text = texts[size_t(c)]->toString();
         if (IsNumberText(text)) {
             body += u'>';
             for (const QChar ch : text)

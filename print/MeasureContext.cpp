@@ -99,6 +99,18 @@ int CMeasureContext::GetTextFlags(quint16 style, int charSet)
     return Entry(style, charSet).flags;
 }
 
+namespace {
+// A key of the texts kept: its own characters, whatever the measured
+// string's (a cell's text may be a view of its table's memory).
+QString OwnKey(const QString &text)
+{
+    QString key = text;
+    if (!key.data_ptr().isMutable())
+        key = QString(text.constData(), text.size());
+    return key;
+}
+} // namespace
+
 const CMeasureContext::CShapedText &CMeasureContext::Shape(CFontEntry &entry, const QString &text)
 {
     auto found = entry.texts.constFind(text);
@@ -117,7 +129,7 @@ const CMeasureContext::CShapedText &CMeasureContext::Shape(CFontEntry &entry, co
             shaped.width = x[1];
             shaped.words = 1;
         }
-        return *entry.texts.insert(text, shaped);
+        return *entry.texts.insert(OwnKey(text), shaped);
     }
 
     // Paragraph starts and words of the text, in order; line breaks are
@@ -169,7 +181,7 @@ const CMeasureContext::CShapedText &CMeasureContext::Shape(CFontEntry &entry, co
         }
     }
     shaped.width = shaped.words ? entry.wordEnd.back() : 0;
-    return *entry.texts.insert(text, shaped);
+    return *entry.texts.insert(OwnKey(text), shaped);
 }
 
 QSize CMeasureContext::Rect(const CFontEntry &entry, const CShapedText &shaped, int boxWidth, bool singleLine)

@@ -414,7 +414,7 @@ bool CPrintJob::PageHoldsBody(int strip, int vertical) const
                 if (!cell || table.GetColumn(j)->m_horizontalPage != strip)
                     continue;
                 // A grid frames even an empty cell.
-                if (!table.m_noGrid || cell->m_marks || !cell->m_text.trimmed().isEmpty())
+                if (!table.m_noGrid || cell->m_marks || !cell->m_text.View().trimmed().isEmpty())
                     return true;
             }
         }

@@ -21,9 +21,8 @@ CPrintTable::~CPrintTable()
 
 CPrintTableRow *CPrintTable::AddRow()
 {
-    auto *row = new (m_arena.Allocate(sizeof(CPrintTableRow))) CPrintTableRow(GetColumnCount());
-    row->m_inArena = true;
-    row->m_arena = &m_arena;
+    static_assert(alignof(CPrintTableRow) <= CPrintTableArena::kObjectAlignment);
+    auto *row = new (m_arena.Allocate(sizeof(CPrintTableRow))) CPrintTableRow(GetColumnCount(), m_arena);
     m_rows.emplace_back(row);
     return row;
 }
@@ -193,7 +192,7 @@ void CPrintTable::MeasureNaturalAndWrapped(CMeasureContext &dc, IProgress *progr
             const int pad = CellPadding(*cell, dpiX);
             const int columns = SpanWidth(j, cell->m_span);
             const QSize edges(1, 1);
-            dc.CalcTextRects(GetCellStyle(i, j), cell->m_charset, cell->m_text, std::max(1, m_width - pad),
+            dc.CalcTextRects(GetCellStyle(i, j), cell->m_charset, cell->m_text.Unowned(), std::max(1, m_width - pad),
                              std::max(1, columns - pad), &cell->m_naturalExtent, &cell->m_wrappedExtent,
                              &cell->m_minimumExtent);
             cell->m_naturalExtent += edges;

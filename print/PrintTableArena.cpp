@@ -7,7 +7,6 @@
 #include <sys/mman.h>
 
 namespace {
-constexpr std::size_t kAlignment = alignof(std::max_align_t);
 // A small table's few cells take a small block from the heap; a large
 // table's go to blocks of the size of a huge page, at its alignment.
 constexpr std::size_t kSmallBlock = 16 * 1024;
@@ -66,18 +65,14 @@ CPrintTableArena::~CPrintTableArena()
     }
 }
 
-void *CPrintTableArena::Allocate(std::size_t size)
+void *CPrintTableArena::AllocateInNewBlock(std::size_t size)
 {
-    size = (size + kAlignment - 1) & ~(kAlignment - 1);
-    if (std::size_t(m_end - m_next) < size) {
-        const bool large = m_blocks.size() >= kSmallBlocks || size > kSmallBlock;
-        const std::size_t blockSize = large ? std::max(kLargeBlock, size) : kSmallBlock;
-        char *data = blockSize == kLargeBlock ? MapLargeBlock() : static_cast<char *>(::operator new(blockSize));
-        m_blocks.push_back({data, blockSize});
-        m_next = data;
-        m_end = data + blockSize;
-    }
-    void *piece = m_next;
-    m_next += size;
-    return piece;
+    // A block's start is aligned for anything.
+    const bool large = m_blocks.size() >= kSmallBlocks || size > kSmallBlock;
+    const std::size_t blockSize = large ? std::max(kLargeBlock, size) : kSmallBlock;
+    char *data = blockSize == kLargeBlock ? MapLargeBlock() : static_cast<char *>(::operator new(blockSize));
+    m_blocks.push_back({data, blockSize});
+    m_end = data + blockSize;
+    m_next = data + size;
+    return data;
 }

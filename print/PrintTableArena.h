@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QtGlobal>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 // The memory of one table's rows and cells: a large printout has millions
@@ -17,13 +19,31 @@ public:
     CPrintTableArena(const CPrintTableArena &) = delete;
     CPrintTableArena &operator=(const CPrintTableArena &) = delete;
 
-    // Storage for an object of the size, aligned for any of the table's.
-    void *Allocate(std::size_t size);
+    // Storage for an object of the size, aligned for any of the table's
+    // (rows and cells: pointers and integers at most).
+    void *Allocate(std::size_t size) { return Allocate(size, kObjectAlignment); }
+    // Storage for a cell's text: its 32-bit size, then its characters.
+    void *AllocateText(std::size_t size) { return Allocate(size, alignof(quint32)); }
+
+    static constexpr std::size_t kObjectAlignment = alignof(void *);
 
     // Large blocks kept for later tables at most.
     static constexpr std::size_t kKeptBlocks = 32;
 
 private:
+    // A table makes millions of pieces: the common case is inline.
+    void *Allocate(std::size_t size, std::size_t alignment)
+    {
+        const std::uintptr_t next = (reinterpret_cast<std::uintptr_t>(m_next) + alignment - 1) & ~(alignment - 1);
+        if (m_next && next <= reinterpret_cast<std::uintptr_t>(m_end) &&
+            reinterpret_cast<std::uintptr_t>(m_end) - next >= size) {
+            m_next = reinterpret_cast<char *>(next) + size;
+            return reinterpret_cast<char *>(next);
+        }
+        return AllocateInNewBlock(size);
+    }
+    void *AllocateInNewBlock(std::size_t size);
+
     struct CBlock
     {
         char *data;

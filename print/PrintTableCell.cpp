@@ -5,9 +5,11 @@
 #include "records/PrintStyles.h"
 
 CPrintTableCell::CPrintTableCell(const QString &text, int charSet)
-    : m_text(text), m_charset(charSet <= 1 ? g_nPrintCharset : charSet)
+    : m_charset(charSet <= 1 ? g_nPrintCharset : charSet)
 {
+    m_text = text;
 }
+
 
 CPrintTableCell::~CPrintTableCell() = default;
 
@@ -41,7 +43,7 @@ int CPrintTableCell::Measure(CMeasureContext &dc, QSize box, QSize *wrappedExten
 {
     // Extents count both edges of the calculated rectangle.
     const QSize edges(1, 1);
-    dc.CalcTextRects(style, m_charset, m_text, box.width(), wrappedExtent, minimumExtent);
+    dc.CalcTextRects(style, m_charset, m_text.Unowned(), box.width(), wrappedExtent, minimumExtent);
     if (wrappedExtent)
         *wrappedExtent += edges;
     if (minimumExtent)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "print/PrintCellText.h"
 #include "print/PrintTableColumn.h"
 
 #include <QMargins>
@@ -9,6 +10,7 @@
 
 class CMeasureContext;
 class CPrintStyles;
+class CPrintTableArena;
 
 // One cell of a printable table row. Margins and indents are in 1/600
 // inch; extents in device units of the layout device, each one larger than
@@ -18,6 +20,8 @@ class CPrintTableCell
 public:
     // A character set of 1 or less stands for the print language's.
     CPrintTableCell(const QString &text, int charSet);
+    // Its text in the arena the cell is made in.
+    CPrintTableCell(QStringView text, int charSet, CPrintTableArena &arena);
     virtual ~CPrintTableCell();
     CPrintTableCell(const CPrintTableCell &) = delete;
     CPrintTableCell &operator=(const CPrintTableCell &) = delete;
@@ -39,7 +43,7 @@ public:
 
     // The members in an order that leaves no padding: a large printout
     // has millions of cells.
-    QString m_text;
+    CPrintCellText m_text;
     // Marks the page drawing draws; none set by the builders.
     int m_marks = 0;
     int m_charset;
@@ -49,14 +53,14 @@ public:
     int m_span = 1;
     int m_indentX = 0;
     int m_indentY = 0;
+    quint16 m_style = 0;
     // Written while drawing: the cell lies under another's row span.
-    int m_coveredByRowSpan = 0;
+    bool m_coveredByRowSpan : 1 = false;
     // The cell does not count in its row's height and is centred over the
     // rows its row span covers.
-    int m_spansRows = 0;
-    quint16 m_style = 0;
+    bool m_spansRows : 1 = false;
     // Made in its table's arena.
-    bool m_inArena = false;
+    bool m_inArena : 1 = false;
     QSize m_wrappedExtent{0, 0};
     QSize m_minimumExtent{0, 0};
     QSize m_naturalExtent{0, 0};

@@ -9,6 +9,34 @@
 
 class CPrintTableArena;
 
+// A row's slots, each owning its cell or empty: in the table's arena for a
+// row made there, else in the heap. Slots may be dropped from the end.
+class CPrintTableSlots
+{
+public:
+    using Slot = std::unique_ptr<CPrintTableCell>;
+    CPrintTableSlots(int count, CPrintTableArena *arena);
+    ~CPrintTableSlots();
+    CPrintTableSlots(const CPrintTableSlots &) = delete;
+    CPrintTableSlots &operator=(const CPrintTableSlots &) = delete;
+
+    std::size_t size() const { return m_count; }
+    bool empty() const { return m_count == 0; }
+    Slot &operator[](std::size_t index) { return m_slots[index]; }
+    const Slot &operator[](std::size_t index) const { return m_slots[index]; }
+    Slot *begin() { return m_slots; }
+    Slot *end() { return m_slots + m_count; }
+    const Slot *begin() const { return m_slots; }
+    const Slot *end() const { return m_slots + m_count; }
+    // Frees the cells of the slots from count on and drops those slots.
+    void Truncate(std::size_t count);
+
+private:
+    Slot *m_slots = nullptr;
+    quint32 m_count = 0;
+    bool m_inHeap = false;
+};
+
 // A row of a printable table: one slot per column, each holding a cell or
 // empty. An empty slot widens the nearest cell to its left (see
 // CPrintTable::ComputeSpans).
@@ -16,6 +44,8 @@ class CPrintTableRow
 {
 public:
     explicit CPrintTableRow(int slotCount);
+    // Its slots and new cells in the arena.
+    CPrintTableRow(int slotCount, CPrintTableArena &arena);
     virtual ~CPrintTableRow();
     CPrintTableRow(const CPrintTableRow &) = delete;
     CPrintTableRow &operator=(const CPrintTableRow &) = delete;
@@ -28,7 +58,11 @@ public:
     CPrintTableCell *GetCell(int index) const;
     // An occupied slot only gets the new text (its character set and style
     // stay); an empty one gets a new cell. Null for an index out of range.
-    CPrintTableCell *SetCellText(int index, const QString &text, int charSet = -1);
+    CPrintTableCell *SetCellText(int index, QStringView text, int charSet = -1);
+    CPrintTableCell *SetCellText(int index, const QString &text, int charSet = -1)
+    {
+        return SetCellText(index, QStringView(text), charSet);
+    }
     // The text of a string id of this module's string table.
     CPrintTableCell *SetCellTextFromResource(int index, unsigned stringId, int charSet = -1);
     void DeleteCell(int index);
@@ -44,7 +78,7 @@ public:
     // Vertical page from 1, written by pagination; -1 before.
     int m_page = -1;
     QString m_reservedText;
-    std::vector<std::unique_ptr<CPrintTableCell>> m_cells;
+    CPrintTableSlots m_cells;
     quint16 m_style = 0;
     // Made in its table's arena.
     bool m_inArena = false;

@@ -122,11 +122,14 @@ void RemoveEmptyColumns(CPrintTable &table, const std::vector<bool> &alwaysShown
     if (std::find(keep.begin(), keep.end(), false) == keep.end())
         return;
     for (auto &row : table.m_rows) {
-        std::vector<std::unique_ptr<CPrintTableCell>> cells;
+        size_t kept = 0;
         for (int c = 0; c < columns && c < row->GetCellCount(); ++c)
-            if (keep[size_t(c)])
-                cells.push_back(std::move(row->m_cells[size_t(c)]));
-        row->m_cells = std::move(cells);
+            if (keep[size_t(c)]) {
+                if (kept != size_t(c))
+                    row->m_cells[kept] = std::move(row->m_cells[size_t(c)]);
+                ++kept;
+            }
+        row->m_cells.Truncate(kept);
     }
     std::vector<std::unique_ptr<CPrintTableColumn>> kept;
     for (int c = 0; c < columns; ++c)

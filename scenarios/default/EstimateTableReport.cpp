@@ -306,6 +306,29 @@ QString CEstimateTableReport::FormatHours(double value, int decimals) const
     return text;
 }
 
+QStringView CEstimateTableReport::FormatAmount(CNumberText &text, double value, int decimals) const
+{
+    FormatFixed(text, value, decimals, printSettings.opt_currency_grouping != 0, printSettings.opt_currency_zero_mode);
+    return text;
+}
+
+QStringView CEstimateTableReport::FormatQuantity(CNumberText &text, double value, int decimals) const
+{
+    FormatNumber(text, value, decimals);
+    if (printSettings.opt_currency_zero_mode == 4 && text.View() == u"0")
+        text.clear();
+    return text;
+}
+
+QStringView CEstimateTableReport::FormatHours(CNumberText &text, double value, int decimals) const
+{
+    FormatNumber(text, value, decimals);
+    const int zeroMode = printSettings.opt_currency_zero_mode;
+    if ((zeroMode == 3 || zeroMode == 4) && text.View() == u"0")
+        text.clear();
+    return text;
+}
+
 const CReportItemData *CEstimateTableReport::GetItemData(int elementId) const
 {
     if (m_entryById.empty())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/NumberText.h"
 #include "document/CostAmounts.h"
 #include "document/EstimateTree.h"
 #include "scenarios/default/ReportItemData.h"
@@ -152,6 +153,11 @@ public:
     QString FormatAmountTotal(const CCostAmounts &amounts, int decimals) const;
     QString FormatQuantity(double value, int decimals) const;
     QString FormatHours(double value, int decimals) const;
+    // The same texts written in place, for the body's many cells; the view
+    // is of the text.
+    QStringView FormatAmount(CNumberText &text, double value, int decimals) const;
+    QStringView FormatQuantity(CNumberText &text, double value, int decimals) const;
+    QStringView FormatHours(CNumberText &text, double value, int decimals) const;
 
     // The record of a tree item's element; null for an item not printed.
     const CReportItemData *GetItemData(int elementId) const;
@@ -221,7 +227,7 @@ private:
     void AddCategoryLayoutCells(CPrintTableRow *row, int cell, const CItemInfo *item, const CReportItemData &data,
                                 const CRowStyles &styles, bool alternative);
     void AddItemLayoutCells(CPrintTableRow *row, int cell, const CItemInfo *item, const CReportItemData &data,
-                            const CItemFormat &format, bool alternative);
+                            const CItemFormat &format, bool alternative, int type);
     void AddAmountLayoutCells(CPrintTableRow *row, int cell, const CItemInfo *item, const CReportItemData &data,
                               const CItemFormat &format, quint16 notesStyle);
     void AddCategoryTotalRow(CPrintTable *table, const CItemInfo *item, const CReportItemData &data, bool alternative);

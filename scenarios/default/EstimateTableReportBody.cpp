@@ -43,7 +43,7 @@ constexpr int kLeftOut = 2;
 // machinery, other; their components in CCostAmounts.
 constexpr int kKindComponents[4] = {ccLabour, ccMaterials, ccMachinery, ccOther};
 
-CPrintTableCell *SetCell(CPrintTableRow *row, int index, const QString &text, quint16 style = 0, int charset = -1)
+CPrintTableCell *SetCell(CPrintTableRow *row, int index, QStringView text, quint16 style = 0, int charset = -1)
 {
     CPrintTableCell *cell = row->SetCellText(index, text, charset);
     if (cell && style)
@@ -123,7 +123,8 @@ int CEstimateTableReport::AddBodyRows(const IEstimateTree &tree, int begin, int 
             format.changeAct = 1;
         }
 
-        const int charset = Charset(element);
+        const int lcid = XmlGetLcid(element, -1);
+        const int charset = CharsetOf(lcid);
         QString name = ComposeItemPrintName(element, printSettings, true);
         if (printSettings.numbering == 0)
             name = data->number + QLatin1Char(' ') + name;
@@ -222,7 +223,7 @@ int CEstimateTableReport::AddBodyRows(const IEstimateTree &tree, int begin, int 
                 if (unitCells && (!hideEmptyColumns || !noMotive)) {
                     QString basis;
                     if (type == kWork)
-                        XmlGetLangText(element, "motive", basis, XmlGetLcid(element, -1));
+                        XmlGetLangText(element, "motive", basis, lcid);
                     SetCell(row, cell, basis, styles.code, charset);
                 }
                 if (!hideEmptyColumns || !noMotive)
@@ -236,7 +237,7 @@ int CEstimateTableReport::AddBodyRows(const IEstimateTree &tree, int begin, int 
                             categoryNoUnits ? QString() : FormatQuantity(item->m_dQuantity, kQuantityDecimals),
                             styles.code, charset);
                 }
-                AddItemLayoutCells(row, cell + 2, item, *data, format, alternative);
+                AddItemLayoutCells(row, cell + 2, item, *data, format, alternative, type);
             }
             const bool resourceRows =
                 (layoutFlags & kFlagDetailed) || ((layoutFlags & kFlagAmounts) && layoutVariant == 0);
@@ -346,13 +347,13 @@ void CEstimateTableReport::AddCategoryLayoutCells(CPrintTableRow *row, int cell,
 }
 
 void CEstimateTableReport::AddItemLayoutCells(CPrintTableRow *row, int cell, const CItemInfo *item,
-                                              const CReportItemData &data, const CItemFormat &format, bool alternative)
+                                              const CReportItemData &data, const CItemFormat &format, bool alternative,
+                                              int type)
 {
     Q_UNUSED(cell);
     Q_UNUSED(format);
     Q_UNUSED(alternative);
     const CPrintOptionsExStandard &options = ItemOptions();
-    const int type = ParseIntUtf8(item->m_node.attribute("type").value());
     const bool noMoney = options.no_money_data != 0;
     const bool frames = options.use_frames_on_empty_lines != 0;
     const bool noHourCost = printSettings.ex_lbn501.lbn_no_hour_cost != 0;
@@ -381,32 +382,35 @@ void CEstimateTableReport::AddItemLayoutCells(CPrintTableRow *row, int cell, con
     }
     // A block without values is framed by empty cells, or left unwritten;
     // its numbers are formatted only when they print.
+    CNumberText number;
     const auto put = [&](bool values, int index, auto &&text, bool money) {
         if (values)
-            SetCell(row, index, money && noMoney ? QString() : QString(text()));
+            SetCell(row, index, money && noMoney ? QStringView() : QStringView(text()));
         else if (frames)
-            SetCell(row, index, QString());
+            SetCell(row, index, QStringView());
     };
 
     int column = firstCostColumn - (m_resourcePriceOmitted ? 1 : 0) - (m_basisOmitted ? 1 : 0) -
                  (m_codeOmitted ? 1 : 0) + (noNumberColumn ? 0 : 1);
     if (layoutFlags & kFlagSummed) {
         put(
-            unitValues, column, [&] { return FormatAmountTotal(unitAmounts, currencyDecimals); }, true);
+            unitValues, column, [&] { return FormatAmount(number, unitAmounts.Total(), currencyDecimals); }, true);
         put(
-            totalValues, column + 1, [&] { return FormatAmountTotal(data.totalAmounts, 2); }, true);
+            totalValues, column + 1, [&] { return FormatAmount(number, data.totalAmounts.Total(), 2); }, true);
         return;
     }
     if (lbn) {
         put(
-            unitValues, column++, [&] { return FormatHours(unitHours, kHoursDecimals); }, false);
+            unitValues, column++, [&] { return FormatHours(number, unitHours, kHoursDecimals); }, false);
         if (!noHourCost) {
             const auto rate = [&] {
-                QString text = rateShown ? FormatNumber(data.hourlyRate, kRateDecimals) : QString();
+                number.clear();
+                if (rateShown)
+                    FormatNumber(number, data.hourlyRate, kRateDecimals);
                 const int zeroMode = printSettings.opt_currency_zero_mode;
-                if (text == QLatin1String("0") && zeroMode >= 2 && zeroMode <= 4)
-                    text.clear();
-                return text;
+                if (number.View() == u"0" && zeroMode >= 2 && zeroMode <= 4)
+                    number.clear();
+                return number.View();
             };
             put(unitValues, column++, rate, true);
         }
@@ -415,22 +419,22 @@ void CEstimateTableReport::AddItemLayoutCells(CPrintTableRow *row, int cell, con
         if (detailColumnPos[k] >= 0)
             put(
                 unitValues, column + detailColumnPos[k],
-                [&] { return FormatAmount(unitAmounts[kKindComponents[k]], currencyDecimals); }, true);
+                [&] { return FormatAmount(number, unitAmounts[kKindComponents[k]], currencyDecimals); }, true);
     column += shownCostKinds;
     put(
-        unitValues, column++, [&] { return FormatAmountTotal(unitAmounts, currencyDecimals); }, true);
+        unitValues, column++, [&] { return FormatAmount(number, unitAmounts.Total(), currencyDecimals); }, true);
 
     if (lbn)
         put(
-            totalValues, column++, [&] { return FormatHours(data.totalHours, kHoursDecimals); }, false);
+            totalValues, column++, [&] { return FormatHours(number, data.totalHours, kHoursDecimals); }, false);
     for (int k = 0; k < 4; ++k)
         if (detailColumnPos[k] >= 0)
             put(
                 totalValues, column + detailColumnPos[k],
-                [&] { return FormatAmount(data.totalAmounts[kKindComponents[k]], 2); }, true);
+                [&] { return FormatAmount(number, data.totalAmounts[kKindComponents[k]], 2); }, true);
     column += shownCostKinds;
     put(
-        totalValues, column, [&] { return FormatAmountTotal(data.totalAmounts, 2); }, true);
+        totalValues, column, [&] { return FormatAmount(number, data.totalAmounts.Total(), 2); }, true);
 }
 
 void CEstimateTableReport::AddAmountLayoutCells(CPrintTableRow *row, int cell, const CItemInfo *item,

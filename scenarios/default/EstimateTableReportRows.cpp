@@ -64,7 +64,7 @@ int PrintSwitch(const CItemFormat &format, int kindIndex)
     return switches[kindIndex];
 }
 
-CPrintTableCell *SetCell(CPrintTableRow *row, int index, const QString &text, quint16 style = 0, int charset = -1)
+CPrintTableCell *SetCell(CPrintTableRow *row, int index, QStringView text, quint16 style = 0, int charset = -1)
 {
     CPrintTableCell *cell = row->SetCellText(index, text, charset);
     if (cell && style)
@@ -161,13 +161,13 @@ void CEstimateTableReport::RecordTexts(pugi::xml_node record, CRecordTexts &text
         }
     }
     texts.order = ParseIntUtf8(order ? order : "");
-    const int lcid = texts.lcid = lcidText ? LeadingInt(QString::fromUtf8(lcidText)) : -1;
+    const int lcid = texts.lcid = lcidText ? LeadingInt(lcidText) : -1;
     if (HasLanguageModules() && variant && *variant)
         texts.name = QString::fromUtf8(variant);
     else if (plainName)
         texts.name = PrintedText(plainName, lcid, 1);
-    if (unitId && LeadingInt(QString::fromUtf8(unitId)) >= 0) {
-        const int id = LeadingInt(QString::fromUtf8(unitId));
+    if (unitId && LeadingInt(unitId) >= 0) {
+        const int id = LeadingInt(unitId);
         UnitById(id);
         if (const auto &known = m_unitsById[id]; known.first) {
             texts.unit = known.second;
@@ -210,6 +210,8 @@ void CEstimateTableReport::AddResourceRows(const CItemInfo *work, const CRecordV
 
     const CItemColumns columns = ItemColumns();
     bool kindShown[4] = {};
+    // Each number's text, written in place for its cell.
+    CNumberText number;
     for (const CRecordTexts &texts : ordered) {
         const size_t index = texts.index;
         const CSubitemInfo *record = work->m_linked[index];
@@ -252,7 +254,7 @@ void CEstimateTableReport::AddResourceRows(const CItemInfo *work, const CRecordV
         if (!amounts && (!hideEmptyColumns || !noMotive))
             SetCell(row, cell++, QString());
         SetCell(row, cell++, unit, centreStyle, charset);
-        SetCell(row, cell++, FormatQuantity(quantity, quantityDecimals), centreStyle);
+        SetCell(row, cell++, FormatQuantity(number, quantity, quantityDecimals), centreStyle);
 
         if (amounts) {
             if (consumption) {
@@ -278,9 +280,9 @@ void CEstimateTableReport::AddResourceRows(const CItemInfo *work, const CRecordV
             continue;
         }
 
-        const auto money = [&](int index, const QString &text) { SetCell(row, index, noMoney ? QString() : text); };
+        const auto money = [&](int index, QStringView text) { SetCell(row, index, noMoney ? QStringView() : text); };
         if (priceMode == kOwnPriceColumn && columns.resourcePrice >= 0)
-            money(columns.resourcePrice, FormatAmount(values->price, 2));
+            money(columns.resourcePrice, FormatAmount(number, values->price, 2));
         if (lbn) {
             // The hours of a labour record in hours, as the work's are counted.
             const bool hours = record->m_nType == kLabourKind && IsHourUnit(record->m_strUnit) && special != 1;
@@ -288,20 +290,21 @@ void CEstimateTableReport::AddResourceRows(const CItemInfo *work, const CRecordV
                                      : special == kFixedSum
                                          ? (workQuantity != 0 ? record->m_dQuantity / workQuantity : 0.0)
                                          : record->m_dQuantity;
-            SetCell(row, columns.unitHours, hours ? FormatHours(unitHours, kHoursDecimals) : QString());
+            SetCell(row, columns.unitHours, hours ? FormatHours(number, unitHours, kHoursDecimals) : QStringView());
             if (columns.hourlyRate >= 0)
-                money(columns.hourlyRate, hours ? FormatAmount(values->price, currencyDecimals) : QString());
+                money(columns.hourlyRate,
+                      hours ? FormatAmount(number, values->price, currencyDecimals) : QStringView());
             SetCell(row, columns.totalHours,
-                    hours ? FormatHours(special == kFixedSum ? record->m_dQuantity : unitHours * workQuantity,
+                    hours ? FormatHours(number, special == kFixedSum ? record->m_dQuantity : unitHours * workQuantity,
                                         kHoursDecimals)
-                          : QString());
+                          : QStringView());
         }
         const int position = detailColumnPos[k];
         for (int kind = 0; kind < 4; ++kind) {
             if (detailColumnPos[kind] < 0)
                 continue;
-            SetCell(row, columns.unitKinds + detailColumnPos[kind], QString());
-            SetCell(row, columns.totalKinds + detailColumnPos[kind], QString());
+            SetCell(row, columns.unitKinds + detailColumnPos[kind], QStringView());
+            SetCell(row, columns.totalKinds + detailColumnPos[kind], QStringView());
         }
         if (position >= 0) {
             kindShown[k] = true;
@@ -314,11 +317,12 @@ void CEstimateTableReport::AddResourceRows(const CItemInfo *work, const CRecordV
                     workQuantity != 0 ? RoundTo(RoundTo(values->total / workQuantity, quantityDecimals), 2) : 0.0;
             }
             const bool hidden = noMoney || (special == kFixedSum && noAmount == 1);
-            SetCell(row, columns.unitKinds + position, hidden ? QString() : FormatAmount(unitValue, currencyDecimals));
-            money(columns.totalKinds + position, FormatAmount(values->total, 2));
+            SetCell(row, columns.unitKinds + position,
+                    hidden ? QStringView() : FormatAmount(number, unitValue, currencyDecimals));
+            money(columns.totalKinds + position, FormatAmount(number, values->total, 2));
         }
-        SetCell(row, columns.unitTotal, QString());
-        SetCell(row, columns.total, QString());
+        SetCell(row, columns.unitTotal, QStringView());
+        SetCell(row, columns.total, QStringView());
     }
 
     if (options.hide_details_totals && workRow && !amounts) {

@@ -170,13 +170,18 @@ int CEstimateTableReport::WalkItems(const IEstimateTree &tree, TreeItem parent, 
             data.level = level;
 
             if (level > 0 || !printSettings.no_numbers_on_first_level) {
+                // A cost record's number only shows in its footnote and in
+                // the numbers below it: most records need none written.
+                const bool written = !node->m_bSubitem || *comment || tree.GetChildItem(t) != kNoTreeItem;
                 if (ParseIntUtf8(format ? format : "") & kAlternativeBit) {
-                    data.number = QStringLiteral("%1%2%3.").arg(prefix).arg(counter).arg(QChar(u'A' + letters));
+                    if (written)
+                        data.number = QStringLiteral("%1%2%3.").arg(prefix).arg(counter).arg(QChar(u'A' + letters));
                     ++letters;
                 } else {
                     if (!(entry.formatFlags & iffNotOnYet))
                         ++counter;
-                    data.number = QStringLiteral("%1%2.").arg(prefix).arg(counter);
+                    if (written)
+                        data.number = QStringLiteral("%1%2.").arg(prefix).arg(counter);
                     letters = 0;
                 }
             }

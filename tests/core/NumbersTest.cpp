@@ -1,7 +1,10 @@
 #include "core/Numbers.h"
+#include "core/NumberText.h"
 
 #include <QLocale>
+#include <charconv>
 #include <cmath>
+#include <random>
 #include <gtest/gtest.h>
 
 namespace {
@@ -68,6 +71,52 @@ TEST_F(LatvianNumbers, FormatFixedAndPercent)
     EXPECT_EQ(FormatPercent(12.5), QString("12,50%"));
     EXPECT_EQ(FormatPercent(21), QString("21,00%"));
     EXPECT_EQ(FormatPercent(-0.125), QString("-0,13%"));
+}
+
+// Written in place, short and far longer than the room kept for a number,
+// one text after another in the same place: the same texts as the strings.
+TEST_F(LatvianNumbers, NumbersWrittenInPlaceAsStrings)
+{
+    CNumberText text;
+    const double values[] = {0, 12.5, -1234567.891, 1e20, -3.5e60, 1e150, 7};
+    for (const double value : values)
+        for (const bool grouping : {false, true}) {
+            FormatFixed(text, value, 2, grouping, 3);
+            EXPECT_EQ(text.ToString(), FormatFixed(value, 2, grouping, 3)) << value;
+            FormatNumber(text, value, 4, grouping);
+            EXPECT_EQ(text.View(), FormatNumber(value, 4, grouping)) << value;
+        }
+    FormatFixed(text, 1e150, 2, true);
+    const QString grouped = text.ToString();
+    EXPECT_EQ(grouped.count(g_GroupSeparator), 49);
+    EXPECT_EQ(QString(grouped).remove(g_GroupSeparator), FormatFixed(1e150, 2, false));
+}
+
+// Amounts of every size and sign, to every count of decimals: the same text
+// as the exact conversion of the rounded value.
+TEST_F(LatvianNumbers, FixedTextsAsTheExactConversionOfTheRoundedValue)
+{
+    std::mt19937_64 engine(75);
+    std::uniform_real_distribution<double> mantissa(-10, 10);
+    std::uniform_int_distribution<int> exponent(-8, 17);
+    for (int i = 0; i < 200000; ++i) {
+        const double value = mantissa(engine) * std::pow(10.0, exponent(engine));
+        const int decimals = i % 8;
+        char buf[400];
+        const auto r = std::to_chars(buf, buf + sizeof buf, RoundTo(value, decimals), std::chars_format::fixed,
+                                     decimals);
+        const QString expected = QString::fromLatin1(buf, r.ptr - buf).replace(QLatin1Char('.'), QLatin1Char(','));
+        ASSERT_EQ(FormatFixed(value, decimals), expected) << value << " " << decimals;
+    }
+    for (const double value : {0.005, -0.005, 0.0049999, 1.005, -2.675, 1125899906842623.5, 0.1, -0.0})
+        for (int decimals = 0; decimals <= 15; ++decimals) {
+            char buf[400];
+            const auto r = std::to_chars(buf, buf + sizeof buf, RoundTo(value, decimals),
+                                         std::chars_format::fixed, decimals);
+            EXPECT_EQ(FormatFixed(value, decimals),
+                      QString::fromLatin1(buf, r.ptr - buf).replace(QLatin1Char('.'), QLatin1Char(',')))
+                << value << " " << decimals;
+        }
 }
 
 TEST(Numbers, PointLocaleAndQtLocale)

@@ -532,3 +532,47 @@ TEST(PrintTable, ALargeTableKeepsEveryCellUntilItEnds)
     own.SetCellText(1, QStringLiteral("kept"));
     EXPECT_EQ(own.GetCell(1)->m_text, QStringLiteral("kept"));
 }
+
+// Texts live in their table's memory: what a reader copies stays whole after
+// the table ends, and a text set again (longer, shorter, emptied, from a
+// piece of itself, directly on the cell) reads back as set, in the arena's
+// cells as in a row made on its own.
+TEST(PrintTable, CellTextsSetAgainAndCopiedOutliveTheirTable)
+{
+    const QString longText = QStringLiteral("Ārējās sienas apdare ").repeated(200);
+    QStringList copies;
+    {
+        CPrintTable table(3, 5000);
+        CPrintTableRow own(3);
+        for (CPrintTableRow *row : {table.AddRow(), &own}) {
+            CPrintTableCell *cell = row->SetCellText(0, QStringLiteral("Betons"));
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(row->SetCellText(0, longText), cell);
+            EXPECT_EQ(cell->m_text, longText);
+            row->SetCellText(0, QStringLiteral("12,50"));
+            EXPECT_EQ(cell->m_text, QStringLiteral("12,50"));
+            EXPECT_EQ(cell->m_text.size(), 5);
+            row->SetCellText(0, QString());
+            EXPECT_TRUE(cell->m_text.isEmpty());
+            EXPECT_EQ(QString(cell->m_text), QString());
+
+            cell->m_text = longText;
+            cell->m_text = cell->m_text.View().mid(1, 5);
+            EXPECT_EQ(cell->m_text, QStringLiteral("rējās"));
+            cell->m_text.clear();
+            EXPECT_TRUE(cell->m_text.isEmpty());
+
+            row->SetCellText(1, longText)->m_text = QStringLiteral("īss");
+            row->SetCellText(2, longText);
+            copies << row->GetCell(1)->m_text << QString(row->GetCell(2)->m_text);
+            const QString &bound = row->GetCell(2)->m_text;
+            copies << bound;
+        }
+    }
+    ASSERT_EQ(copies.size(), 6);
+    for (int i = 0; i < copies.size(); i += 3) {
+        EXPECT_EQ(copies[i], QStringLiteral("īss"));
+        EXPECT_EQ(copies[i + 1], longText);
+        EXPECT_EQ(copies[i + 2], longText);
+    }
+}
