@@ -55,14 +55,10 @@ class GoldenTest : public CPluginTest, public ::testing::WithParamInterface<Fixt
 {
 };
 
-} // namespace
-
-TEST_P(GoldenTest, EveryScenarioAndProfileMatchesItsReference)
+// The fixture's estimate with its subcontractor filter and acts flag.
+void Prepare(const Fixture &fixture, CReportFixture &estimate, SubcontractorSelection &filter)
 {
-    const Fixture &fixture = GetParam();
-    CReportFixture estimate(fixture.path);
     ASSERT_TRUE(estimate.loaded) << qPrintable(fixture.path);
-    SubcontractorSelection filter;
     if (fixture.filteredWork) {
         const auto *work = dynamic_cast<const CItemInfo *>(estimate.doc->FindCachedNode(fixture.filteredWork));
         ASSERT_NE(work, nullptr);
@@ -71,6 +67,16 @@ TEST_P(GoldenTest, EveryScenarioAndProfileMatchesItsReference)
         estimate.param.bBudgetPrices = 1;
     }
     estimate.param.bActs = fixture.acts;
+}
+
+} // namespace
+
+TEST_P(GoldenTest, EveryScenarioAndProfileMatchesItsReference)
+{
+    const Fixture &fixture = GetParam();
+    CReportFixture estimate(fixture.path);
+    SubcontractorSelection filter;
+    ASSERT_NO_FATAL_FAILURE(Prepare(fixture, estimate, filter));
     const bool rewrite = qEnvironmentVariableIsSet("VELM_GOLDEN_REWRITE");
     for (const CScenarioClass &scenarioClass : ScenarioClasses()) {
         if (fixture.onlyClass && qstrcmp(fixture.onlyClass, scenarioClass.className) != 0)
@@ -112,16 +118,8 @@ TEST_P(GoldenTest, InPiecesEveryScenarioEndsAsItsWholeReport)
 {
     const Fixture &fixture = GetParam();
     CReportFixture estimate(fixture.path);
-    ASSERT_TRUE(estimate.loaded) << qPrintable(fixture.path);
     SubcontractorSelection filter;
-    if (fixture.filteredWork) {
-        const auto *work = dynamic_cast<const CItemInfo *>(estimate.doc->FindCachedNode(fixture.filteredWork));
-        ASSERT_NE(work, nullptr);
-        filter.insert(work->m_subcontractorKey.GetKey(), work->m_strSubcontractor);
-        estimate.param.pSubcontractorFilter = &filter;
-        estimate.param.bBudgetPrices = 1;
-    }
-    estimate.param.bActs = fixture.acts;
+    ASSERT_NO_FATAL_FAILURE(Prepare(fixture, estimate, filter));
     bool lbnWaited = false;
     for (const CScenarioClass &scenarioClass : ScenarioClasses()) {
         if ((fixture.onlyClass && qstrcmp(fixture.onlyClass, scenarioClass.className) != 0) ||
