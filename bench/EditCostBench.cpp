@@ -179,9 +179,19 @@ void BM_InsertCopiesAlone(benchmark::State &state)
         return state.SkipWithError("not opened");
     const std::vector<pugi::xml_node> works = FirstWorks(*doc);
     const pugi::xml_node parent = doc->GetItemById(MiddleWork(*doc)).parent();
-    for (auto _ : state)
+    std::vector<int> copies;
+    copies.reserve(works.size());
+    for (auto _ : state) {
         for (pugi::xml_node work : works)
-            doc->InsertNodeCopy(work, parent, true);
+            copies.push_back(doc->InsertNodeCopy(work, parent, true).attribute("id").as_int());
+        // The copies go again, so that every run inserts into the same estimate.
+        state.PauseTiming();
+        for (int id : copies)
+            if (!doc->DeleteNode(id))
+                return state.SkipWithError("a copy was not removed");
+        copies.clear();
+        state.ResumeTiming();
+    }
 }
 
 void BM_CostRecordEdit(benchmark::State &state)

@@ -72,7 +72,14 @@ std::map<std::string, double> g_timeOf;
 
 void Ratio(const char *label, const char *measured, const char *baseline, double goal)
 {
-    const auto m = g_timeOf.find(measured), b = g_timeOf.find(baseline);
+    // A run with fixed iterations carries them in its name.
+    const auto find = [](const std::string &name) {
+        for (auto it = g_timeOf.begin(); it != g_timeOf.end(); ++it)
+            if (it->first == name || it->first.rfind(name + "/", 0) == 0)
+                return it;
+        return g_timeOf.end();
+    };
+    const auto m = find(measured), b = find(baseline);
     if (m != g_timeOf.end() && b != g_timeOf.end())
         std::printf("%-58s %.2f (goal: at most %.1f)\n", label, m->second / b->second, goal);
 }
@@ -88,7 +95,14 @@ int main(int argc, char **argv)
              {"ParseAndLoadAlone", BM_ParseAndLoadAlone},
              {"Paste500", BM_Paste500},
              {"InsertCopiesAlone", BM_InsertCopiesAlone}})
-        benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMillisecond)->UseRealTime();
+    {
+        benchmark::internal::Benchmark *b =
+            benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMillisecond)->UseRealTime();
+        // Each paste and each insert adds to its estimate: both sides run as
+        // many times, so that they end on estimates of the same size.
+        if (std::string(name) == "Paste500" || std::string(name) == "InsertCopiesAlone")
+            b->Iterations(30);
+    }
     RunCollecting(argc, argv, g_timeOf);
 
     std::printf("\n");
