@@ -119,7 +119,17 @@ Transfer Wait(QNetworkReply *reply, const WebCallOptions &options, bool statusOn
     const bool broken = error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError ||
                         error == QNetworkReply::RemoteHostClosedError || error == QNetworkReply::UnknownNetworkError ||
                         error == QNetworkReply::ProxyConnectionClosedError;
-    result.whole = result.status == 200 && !brokenOff && !broken;
+    // A body shorter or longer than its announced length is cut short, even
+    // where the network layer loses the error of a connection closed early.
+    // A compressed body is counted after decompression, so it is not compared.
+    bool otherLength = false;
+    if (result.status == 200 && !statusOnly) {
+        const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+        const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+        otherLength = announced.isValid() && (encoding.isEmpty() || encoding == "identity") &&
+                      result.body.size() != announced.toLongLong();
+    }
+    result.whole = result.status == 200 && !brokenOff && !broken && !otherLength;
     if (!result.whole)
         result.body.clear();
     reply->deleteLater();
