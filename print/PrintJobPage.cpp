@@ -242,18 +242,19 @@ void CPrintJob::DrawCell(CPagePrinter &printer, CPrintTable &table, int r, int j
         }
     }
 
-    const int left = x + ScaleFrom600(cell.m_margins.left(), dpiX) + ScaleFrom600(cell.m_indentX, dpiX);
-    const int right = x + spanWidth - ScaleFrom600(cell.m_margins.right(), dpiX);
+    const QMargins margins = cell.m_margins;
+    const int left = x + ScaleFrom600(margins.left(), dpiX) + ScaleFrom600(cell.m_indentX, dpiX);
+    const int right = x + spanWidth - ScaleFrom600(margins.right(), dpiX);
     int top = 0;
     int bottom = 0;
     if (cell.m_spansRows) {
         const int height = cell.GetHeight(dpiY);
         const int d = (extra + rowHeight - height) / 2;
-        top = y + d + ScaleFrom600(cell.m_margins.top(), dpiY) + ScaleFrom600(cell.m_indentY, dpiY);
-        bottom = y + d + height - ScaleFrom600(cell.m_margins.bottom(), dpiY);
+        top = y + d + ScaleFrom600(margins.top(), dpiY) + ScaleFrom600(cell.m_indentY, dpiY);
+        bottom = y + d + height - ScaleFrom600(margins.bottom(), dpiY);
     } else {
-        top = y + extra / 2 + ScaleFrom600(cell.m_margins.top(), dpiY) + ScaleFrom600(cell.m_indentY, dpiY);
-        bottom = y + rowHeight + extra / 2 - ScaleFrom600(cell.m_margins.bottom(), dpiY);
+        top = y + extra / 2 + ScaleFrom600(margins.top(), dpiY) + ScaleFrom600(cell.m_indentY, dpiY);
+        bottom = y + rowHeight + extra / 2 - ScaleFrom600(margins.bottom(), dpiY);
     }
     CTextRegion *region = printer.CreateRegion(top, left, bottom, right, 0);
     if (!region) {

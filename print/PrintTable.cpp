@@ -121,7 +121,7 @@ void CPrintTable::ApplyStyleMargins(const CPrintStyles &styles, int first, int e
                                                          styles.GetCellEdge(style, true, false),
                                                          styles.GetCellEdge(style, false, false)))
                                 .first;
-                cell->m_margins = found->second;
+                LayoutOf(*cell).margins = found->second;
             }
         }
     }
@@ -134,9 +134,9 @@ void CPrintTable::ApplyStyleMargins()
 
 namespace {
 // What a cell's margins and indent take of its width, in device units.
-int CellPadding(const CPrintTableCell &cell, int dpiX)
+int CellPadding(const CPrintTableCell &cell, const CPrintCellLayout &layout, int dpiX)
 {
-    return ScaleFrom600(cell.m_margins.left(), dpiX) + ScaleFrom600(cell.m_margins.right(), dpiX) +
+    return ScaleFrom600(layout.margins.left(), dpiX) + ScaleFrom600(layout.margins.right(), dpiX) +
            ScaleFrom600(cell.m_indentX, dpiX);
 }
 } // namespace
@@ -161,16 +161,17 @@ void CPrintTable::MeasureCells(CMeasureContext &dc, bool wrapped, bool natural, 
             CPrintTableCell *cell = row->GetCell(j);
             if (!cell)
                 continue;
+            CPrintCellLayout &layout = LayoutOf(*cell);
             int available = natural ? m_width : 0;
             if (wrapped)
                 available += SpanWidth(j, cell->m_span);
-            available -= CellPadding(*cell, dpiX);
+            available -= CellPadding(*cell, layout, dpiX);
             const QSize box(std::max(1, available), 0);
             const quint16 style = GetCellStyle(i, j);
             if (natural)
-                cell->Measure(dc, box, &cell->m_naturalExtent, nullptr, style);
+                cell->Measure(dc, box, &layout.naturalExtent, nullptr, style);
             if (wrapped)
-                cell->Measure(dc, box, &cell->m_wrappedExtent, &cell->m_minimumExtent, style);
+                cell->Measure(dc, box, &layout.wrappedExtent, &layout.minimumExtent, style);
         }
     }
 }
@@ -189,15 +190,16 @@ void CPrintTable::MeasureNaturalAndWrapped(CMeasureContext &dc, IProgress *progr
             CPrintTableCell *cell = row->GetCell(j);
             if (!cell)
                 continue;
-            const int pad = CellPadding(*cell, dpiX);
+            CPrintCellLayout &layout = LayoutOf(*cell);
+            const int pad = CellPadding(*cell, layout, dpiX);
             const int columns = SpanWidth(j, cell->m_span);
             const QSize edges(1, 1);
             dc.CalcTextRects(GetCellStyle(i, j), cell->m_charset, cell->m_text.Unowned(), std::max(1, m_width - pad),
-                             std::max(1, columns - pad), &cell->m_naturalExtent, &cell->m_wrappedExtent,
-                             &cell->m_minimumExtent);
-            cell->m_naturalExtent += edges;
-            cell->m_wrappedExtent += edges;
-            cell->m_minimumExtent += edges;
+                             std::max(1, columns - pad), &layout.naturalExtent, &layout.wrappedExtent,
+                             &layout.minimumExtent);
+            layout.naturalExtent += edges;
+            layout.wrappedExtent += edges;
+            layout.minimumExtent += edges;
         }
     }
 }
@@ -214,14 +216,15 @@ void CPrintTable::MeasureWrappedAgain(CMeasureContext &dc, IProgress *progress, 
             CPrintTableCell *cell = row->GetCell(j);
             if (!cell)
                 continue;
+            CPrintCellLayout &layout = LayoutOf(*cell);
             const quint16 style = GetCellStyle(i, j);
             // One line at width 1 is one line at every width, as wide.
-            if (cell->m_minimumExtent.height() == dc.GetLineHeight(style, cell->m_charset) + 1) {
-                cell->m_wrappedExtent = cell->m_minimumExtent;
+            if (layout.minimumExtent.height() == dc.GetLineHeight(style, cell->m_charset) + 1) {
+                layout.wrappedExtent = layout.minimumExtent;
                 continue;
             }
-            const int available = SpanWidth(j, cell->m_span) - CellPadding(*cell, dpiX);
-            cell->Measure(dc, QSize(std::max(1, available), 0), &cell->m_wrappedExtent, &cell->m_minimumExtent, style);
+            const int available = SpanWidth(j, cell->m_span) - CellPadding(*cell, layout, dpiX);
+            cell->Measure(dc, QSize(std::max(1, available), 0), &layout.wrappedExtent, &layout.minimumExtent, style);
         }
     }
 }
@@ -246,10 +249,12 @@ void CPrintTable::AddColumnExtents(int dpiX, int first, int end)
             // A spanning cell never widens the columns it covers.
             if (!cell || cell->m_span != 1 || cell->m_text.isEmpty())
                 continue;
-            const int pad = CellPadding(*cell, dpiX);
+            static const CPrintCellLayout notLaidOut;
+            const CPrintCellLayout &layout = cell->m_layout.record ? *cell->m_layout.record : notLaidOut;
+            const int pad = CellPadding(*cell, layout, dpiX);
             CPrintTableColumn &column = *m_columns[size_t(j)];
-            column.m_minWidth = std::max(column.m_minWidth, cell->m_minimumExtent.width() + pad);
-            column.m_naturalWidth = std::max(column.m_naturalWidth, cell->m_naturalExtent.width() + pad);
+            column.m_minWidth = std::max(column.m_minWidth, layout.minimumExtent.width() + pad);
+            column.m_naturalWidth = std::max(column.m_naturalWidth, layout.naturalExtent.width() + pad);
         }
     }
 }

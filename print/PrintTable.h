@@ -74,6 +74,15 @@ public:
 
     int GetHeight(int dpiY) const;
 
+    // The layout's results of a cell of this table, made in the table's
+    // memory when first asked for.
+    CPrintCellLayout &LayoutOf(CPrintTableCell &cell)
+    {
+        if (!cell.m_layout.record)
+            cell.m_layout.record = new (m_arena.Allocate(sizeof(CPrintCellLayout))) CPrintCellLayout;
+        return *cell.m_layout.record;
+    }
+
     // A new page before the table when the whole table does not fit.
     int m_keepTogether = 0;
     // 1: cells get only the frame lines their styles name; 0: a full grid.

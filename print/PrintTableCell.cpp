@@ -11,6 +11,10 @@ CPrintTableCell::CPrintTableCell(const QString &text, int charSet)
 }
 
 
+// The layout's results live apart: a cell of a large printout holds only
+// what its builder wrote.
+static_assert(sizeof(CPrintTableCell) <= 48);
+
 CPrintTableCell::~CPrintTableCell() = default;
 
 void CPrintTableCell::operator delete(CPrintTableCell *cell, std::destroying_delete_t)
@@ -53,6 +57,9 @@ int CPrintTableCell::Measure(CMeasureContext &dc, QSize box, QSize *wrappedExten
 
 int CPrintTableCell::GetHeight(int dpiY) const
 {
-    return m_wrappedExtent.height() + ScaleFrom600(m_margins.top(), dpiY) + ScaleFrom600(m_margins.bottom(), dpiY) +
-           ScaleFrom600(m_indentY, dpiY);
+    const CPrintCellLayout *layout = m_layout.record;
+    if (!layout)
+        return ScaleFrom600(m_indentY, dpiY);
+    return layout->wrappedExtent.height() + ScaleFrom600(layout->margins.top(), dpiY) +
+           ScaleFrom600(layout->margins.bottom(), dpiY) + ScaleFrom600(m_indentY, dpiY);
 }

@@ -12,9 +12,70 @@ class CMeasureContext;
 class CPrintStyles;
 class CPrintTableArena;
 
-// One cell of a printable table row. Margins and indents are in 1/600
-// inch; extents in device units of the layout device, each one larger than
-// the text's size (a rectangle's right - left + 1).
+// The layout's results for one cell. Extents are in device units of the
+// layout device, each one larger than the text's size (a rectangle's
+// right - left + 1); margins, left, top, right, bottom from the effective
+// style, in 1/600 inch.
+struct CPrintCellLayout
+{
+    QSize wrappedExtent{0, 0};
+    QSize minimumExtent{0, 0};
+    QSize naturalExtent{0, 0};
+    QMargins margins;
+};
+
+// A cell's way to its layout results: null before its table is laid out.
+// The readers below share this one pointer in the cell (a union of
+// structs that begin alike).
+struct CPrintCellLayoutRef
+{
+    CPrintCellLayout *record;
+};
+
+// One extent of a cell, read as a QSize.
+template <QSize CPrintCellLayout::*Member>
+struct CPrintCellExtent
+{
+    CPrintCellLayout *record;
+
+    QSize Value() const { return record ? record->*Member : QSize(0, 0); }
+    operator QSize() const { return Value(); }
+    int width() const { return Value().width(); }
+    int height() const { return Value().height(); }
+    friend bool operator==(const CPrintCellExtent &a, const QSize &b) { return a.Value() == b; }
+    friend bool operator==(const QSize &a, const CPrintCellExtent &b) { return a == b.Value(); }
+    friend bool operator!=(const CPrintCellExtent &a, const QSize &b) { return a.Value() != b; }
+    friend bool operator!=(const QSize &a, const CPrintCellExtent &b) { return a != b.Value(); }
+    template <QSize CPrintCellLayout::*Other>
+    friend bool operator==(const CPrintCellExtent &a, const CPrintCellExtent<Other> &b)
+    {
+        return a.Value() == b.Value();
+    }
+    template <QSize CPrintCellLayout::*Other>
+    friend bool operator!=(const CPrintCellExtent &a, const CPrintCellExtent<Other> &b)
+    {
+        return a.Value() != b.Value();
+    }
+};
+
+// A cell's margins, read as QMargins.
+struct CPrintCellMargins
+{
+    CPrintCellLayout *record;
+
+    QMargins Value() const { return record ? record->margins : QMargins(); }
+    operator QMargins() const { return Value(); }
+    int left() const { return Value().left(); }
+    int top() const { return Value().top(); }
+    int right() const { return Value().right(); }
+    int bottom() const { return Value().bottom(); }
+    friend bool operator==(const CPrintCellMargins &a, const QMargins &b) { return a.Value() == b; }
+    friend bool operator==(const QMargins &a, const CPrintCellMargins &b) { return a == b.Value(); }
+    friend bool operator!=(const CPrintCellMargins &a, const QMargins &b) { return a.Value() != b; }
+    friend bool operator!=(const QMargins &a, const CPrintCellMargins &b) { return a != b.Value(); }
+};
+
+// One cell of a printable table row. Indents are in 1/600 inch.
 class CPrintTableCell
 {
 public:
@@ -44,15 +105,28 @@ public:
     // The members in an order that leaves no padding: a large printout
     // has millions of cells.
     CPrintCellText m_text;
+    // What the layout computed, read as members: the extents and the
+    // margins are kept apart from the cell, made only when its table is
+    // laid out (a report is built long before, or never laid out whole);
+    // before that they read as zero. The layout writes them through its
+    // table (CPrintTable::LayoutOf).
+    union {
+        CPrintCellLayoutRef m_layout{};
+        CPrintCellExtent<&CPrintCellLayout::wrappedExtent> m_wrappedExtent;
+        CPrintCellExtent<&CPrintCellLayout::minimumExtent> m_minimumExtent;
+        CPrintCellExtent<&CPrintCellLayout::naturalExtent> m_naturalExtent;
+        CPrintCellMargins m_margins;
+    };
     // Marks the page drawing draws; none set by the builders.
     int m_marks = 0;
-    int m_charset;
     quint32 m_textColor = kPrintColorNotSet;
     quint32 m_backColor = kPrintColorNotSet;
+    // A character set is a byte; an indent past 54 inches is off any page.
+    quint16 m_charset;
+    qint16 m_indentX = 0;
+    qint16 m_indentY = 0;
     // Columns covered from the cell's own rightwards.
-    int m_span = 1;
-    int m_indentX = 0;
-    int m_indentY = 0;
+    quint16 m_span = 1;
     quint16 m_style = 0;
     // Written while drawing: the cell lies under another's row span.
     bool m_coveredByRowSpan : 1 = false;
@@ -61,11 +135,6 @@ public:
     bool m_spansRows : 1 = false;
     // Made in its table's arena.
     bool m_inArena : 1 = false;
-    QSize m_wrappedExtent{0, 0};
-    QSize m_minimumExtent{0, 0};
-    QSize m_naturalExtent{0, 0};
-    // Left, top, right, bottom from the effective style.
-    QMargins m_margins;
 };
 
 // A value in 1/600 inch at a device resolution, truncated toward zero.

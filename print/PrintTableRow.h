@@ -77,7 +77,7 @@ public:
     int m_pageBreakBefore = 0;
     // Vertical page from 1, written by pagination; -1 before.
     int m_page = -1;
-    QString m_reservedText;
+    CPrintCellText m_reservedText;
     CPrintTableSlots m_cells;
     quint16 m_style = 0;
     // Made in its table's arena.
