@@ -4,7 +4,8 @@
 // - the preview's first page: from the preview's start (report built,
 //   laid out) until page 1 is on the screen; goal under 0.5 s at any size;
 // - the LBN report build (items and detailed), from nothing cached as
-//   after an edit, against a full calculation; goal at most 3 x;
+//   after an edit, against a full calculation; goal at most 3 x; with the
+//   bytes a table row takes (its cells and texts included);
 // - the detailed PDF, whole process (build, layout, every page written
 //   through the PDF printer) against Qt writing the same pages: the same
 //   text runs, lines and fills recorded from our drawing beforehand and
@@ -112,7 +113,13 @@ void BM_ReportBuild(benchmark::State &state, int profile)
     // The print job that asks for a report is there first, as in the program.
     CPrintJob job;
     CReportRun run(e.doc.get(), &e.calc, QRect(0, 0, 13000, 9000));
-    run.Measure(state, *scenario.Get(), e.calc);
+    if (!run.Measure(state, *scenario.Get(), e.calc))
+        return;
+    // The memory the tables' rows, cells and texts take.
+    std::size_t bytes = 0;
+    for (const auto &table : run.tables)
+        bytes += table->m_arena.GetBytesUsed();
+    state.counters["bytes a row"] = double(bytes) / std::max(1.0, double(state.counters["rows"]));
 }
 
 // From the preview's start until its first page is on the screen.

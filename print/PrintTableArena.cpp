@@ -65,6 +65,14 @@ CPrintTableArena::~CPrintTableArena()
     }
 }
 
+std::size_t CPrintTableArena::GetBytesUsed() const
+{
+    std::size_t bytes = 0;
+    for (const CBlock &block : m_blocks)
+        bytes += block.size;
+    return bytes - std::size_t(m_end - m_next);
+}
+
 void *CPrintTableArena::AllocateInNewBlock(std::size_t size)
 {
     // A block's start is aligned for anything.

@@ -27,6 +27,10 @@ public:
 
     static constexpr std::size_t kObjectAlignment = alignof(void *);
 
+    // Bytes handed out so far, with what alignment and the unused ends of
+    // full blocks took.
+    std::size_t GetBytesUsed() const;
+
     // Large blocks kept for later tables at most.
     static constexpr std::size_t kKeptBlocks = 32;
 

@@ -7,6 +7,7 @@
 #include "records/PrintStyles.h"
 
 #include <QImage>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -481,6 +482,85 @@ TEST(PrintTable, OneLookMeasuringAgreesWithThePasses)
         oneLook.MeasureWrappedAgain(dc);
         same(passes, oneLook);
     }
+}
+
+// A built table holds no layout results: its cells read zero extents and
+// margins until the table is laid out, which makes one record a cell and
+// no more when laid out again. The results belong to the cell, wherever
+// rows or slots move it afterwards.
+TEST(PrintTable, LayoutResultsAreMadeByTheLayoutAndFollowTheirCell)
+{
+    CTestStyles styles;
+    CFixedAdvanceContext dc(600);
+    dc.SetStyles(&styles);
+    CPrintTable table(3, 600);
+    const char *const texts[][3] = {
+        {"abc def", "x", "12,50"}, {"a long text that wraps", "", "7"}, {"one", "two words", "three"}};
+    for (const auto &row : texts) {
+        CPrintTableRow *r = table.AddRow();
+        for (int j = 0; j < 3; ++j)
+            r->SetCellText(j, QString::fromUtf8(row[j]));
+    }
+    table.GetRow(1)->GetCell(0)->m_indentY = 5;
+    const std::size_t built = table.m_arena.GetBytesUsed();
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            const CPrintTableCell *cell = table.GetRow(i)->GetCell(j);
+            EXPECT_EQ(cell->m_wrappedExtent, QSize(0, 0));
+            EXPECT_EQ(cell->m_minimumExtent.width(), 0);
+            EXPECT_EQ(cell->m_naturalExtent.height(), 0);
+            EXPECT_EQ(cell->m_margins, QMargins());
+        }
+    EXPECT_EQ(table.GetRow(1)->GetHeight(600), 5);
+
+    const auto layOut = [&] {
+        table.ComputeSpans();
+        table.ApplyStyleMargins(styles);
+        table.DistributeWidth(0, -1);
+        table.MeasureNaturalAndWrapped(dc);
+    };
+    layOut();
+    // One record a cell, after the alignment of the texts before it.
+    const std::size_t laidOut = table.m_arena.GetBytesUsed();
+    EXPECT_GE(laidOut - built, 9 * sizeof(CPrintCellLayout));
+    EXPECT_LT(laidOut - built, 9 * sizeof(CPrintCellLayout) + CPrintTableArena::kObjectAlignment);
+    struct CResult
+    {
+        QSize wrapped, minimum, natural;
+        QMargins margins;
+    };
+    std::vector<std::pair<const CPrintTableCell *, CResult>> results;
+    std::vector<int> heights;
+    for (int i = 0; i < 3; ++i) {
+        heights.push_back(table.GetRow(i)->GetHeight(600));
+        for (int j = 0; j < 3; ++j) {
+            const CPrintTableCell *cell = table.GetRow(i)->GetCell(j);
+            results.push_back({cell, {cell->m_wrappedExtent, cell->m_minimumExtent, cell->m_naturalExtent,
+                                      cell->m_margins}});
+        }
+    }
+    EXPECT_GT(table.GetRow(1)->GetCell(0)->m_wrappedExtent.height(), 21);
+    EXPECT_EQ(table.GetRow(0)->GetCell(0)->m_margins, QMargins(12, 8, 12, 8));
+    layOut();
+    EXPECT_EQ(table.m_arena.GetBytesUsed(), laidOut);
+
+    // The last row first, as rows handed over later go before a total row;
+    // a cell moved into another slot of its row.
+    std::rotate(table.m_rows.begin(), table.m_rows.begin() + 2, table.m_rows.end());
+    EXPECT_EQ(table.GetRow(1)->GetHeight(600), heights[0]);
+    EXPECT_EQ(table.GetRow(2)->GetHeight(600), heights[1]);
+    // "two words" ends here.
+    table.GetRow(0)->m_cells[1] = std::move(table.GetRow(0)->m_cells[2]);
+    results.erase(results.begin() + 7);
+    for (const auto &[cell, result] : results) {
+        SCOPED_TRACE(cell->m_text.toStdString());
+        EXPECT_EQ(cell->m_wrappedExtent, result.wrapped);
+        EXPECT_EQ(cell->m_minimumExtent, result.minimum);
+        EXPECT_EQ(cell->m_naturalExtent, result.natural);
+        EXPECT_EQ(cell->m_margins, result.margins);
+    }
+    EXPECT_EQ(table.GetRow(0)->GetCell(1)->m_text, QStringLiteral("three"));
+    EXPECT_EQ(table.GetRow(0)->GetCell(1)->m_naturalExtent, results[7].second.natural);
 }
 
 // A table large enough for several of its arena's large blocks: every cell
