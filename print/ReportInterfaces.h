@@ -129,8 +129,8 @@ public:
 class IReportContract : public IUnknown
 {
 public:
-    // {34970B03-50DE-4E58-81AA-E5F8CA2748C0}: version 1.
-    static constexpr QUuid kIid{0x34970B03, 0x50DE, 0x4E58, 0x81, 0xAA, 0xE5, 0xF8, 0xCA, 0x27, 0x48, 0xC0};
+    // {C5DAE50B-363B-4490-B6E6-EE88DD3C57AC}: version 2, cells with their layout results apart.
+    static constexpr QUuid kIid{0xC5DAE50B, 0x363B, 0x4490, 0xB6, 0xE6, 0xEE, 0x88, 0xDD, 0x3C, 0x57, 0xAC};
 };
 
 // The engine's error texts.
