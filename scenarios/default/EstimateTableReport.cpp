@@ -8,6 +8,7 @@
 #include "core/PrintDictionary.h"
 #include "core/ResourceStrings.h"
 #include "core/XmlHelpers.h"
+#include "platform/Text.h"
 #include "document/EstimateCalc.h"
 #include "document/NodeInfo.h"
 #include "document/VelmDoc.h"
@@ -57,33 +58,83 @@ void CItemFormat::Read(pugi::xml_node node)
     itemFmt = ParseIntUtf8(node.attribute("item_fmt").value());
 }
 
+namespace {
+// What follows "item_fmt" in the names of the format attributes, in the
+// order of CElementAttributes::format.
+constexpr const char *kFormatSwitches[] = {"", "_prn_exp", "_prn_sal", "_prn_mat", "_prn_amo", "_prn_oth"};
+constexpr int CItemFormat::*kFormatMembers[] = {&CItemFormat::itemFmt, &CItemFormat::prnExp, &CItemFormat::prnSal,
+                                                &CItemFormat::prnMat,  &CItemFormat::prnAmo, &CItemFormat::prnOth};
+
+// Keeps the value when the name is the wanted one and none was kept yet.
+bool Take(const char *name, const char *wanted, const char *&kept, pugi::xml_attribute a)
+{
+    if (kept || std::strcmp(name, wanted) != 0)
+        return false;
+    kept = a.value();
+    return true;
+}
+} // namespace
+
+void CElementAttributes::Read(pugi::xml_node element, const char *printNameAttribute)
+{
+    *this = {};
+    for (const pugi::xml_attribute a : element.attributes()) {
+        const char *n = a.name();
+        switch (*n) {
+        case 't':
+            Take(n, "type", type, a);
+            break;
+        case 'o':
+            Take(n, "order", order, a);
+            break;
+        case 'l':
+            Take(n, "lcid", lcid, a);
+            break;
+        case 'n':
+            // The name in the print language may be the plain name itself.
+            Take(n, "name", name, a);
+            Take(n, printNameAttribute, printName, a);
+            break;
+        case 'c':
+            Take(n, "code", code, a) || Take(n, "code_norms", codeNorms, a) || Take(n, "comment", comment, a);
+            break;
+        case 'm':
+            Take(n, "motive", motive, a);
+            break;
+        case 'u':
+            Take(n, "unit", unit, a) || Take(n, "unit_id", unitId, a);
+            break;
+        case 'i':
+            if (std::strncmp(n, "item_fmt", 8) == 0)
+                for (size_t i = 0; i < std::size(kFormatSwitches); ++i)
+                    if (Take(n + 8, kFormatSwitches[i], format[i], a))
+                        break;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+int CElementAttributes::Lcid() const
+{
+    return lcid ? LeadingInt(lcid) : -1;
+}
+
 void CItemFormat::ReadElement(pugi::xml_node node)
 {
-    const struct
-    {
-        const char *name;
-        int CItemFormat::*member;
-    } switches[] = {{"", &CItemFormat::itemFmt},
-                    {"_prn_exp", &CItemFormat::prnExp},
-                    {"_prn_sal", &CItemFormat::prnSal},
-                    {"_prn_mat", &CItemFormat::prnMat},
-                    {"_prn_amo", &CItemFormat::prnAmo},
-                    {"_prn_oth", &CItemFormat::prnOth}};
-    // One look at the element's attributes; the first of a name counts.
-    bool seen[std::size(switches)] = {};
-    for (const pugi::xml_attribute a : node.attributes()) {
-        const char *name = a.name();
-        if (std::strncmp(name, "item_fmt", 8) != 0)
-            continue;
-        for (size_t i = 0; i < std::size(switches); ++i)
-            if (!seen[i] && std::strcmp(name + 8, switches[i].name) == 0) {
-                this->*switches[i].member = ParseIntUtf8(a.value());
-                seen[i] = true;
-                break;
-            }
-    }
+    CElementAttributes attributes;
+    attributes.Read(node, "name");
+    ReadElement(attributes);
+}
+
+void CItemFormat::ReadElement(const CElementAttributes &attributes)
+{
+    for (size_t i = 0; i < std::size(kFormatMembers); ++i)
+        if (const char *value = attributes.format[i])
+            this->*kFormatMembers[i] = ParseIntUtf8(value);
     // item_fmt itself is never inherited.
-    if (!seen[0])
+    if (!attributes.format[0])
         itemFmt = ParseIntUtf8("");
 }
 

@@ -3,6 +3,7 @@
 #include "core/NumberText.h"
 #include "document/CostAmounts.h"
 #include "document/EstimateTree.h"
+#include "scenarios/default/ItemPrintName.h"
 #include "scenarios/default/ReportItemData.h"
 #include "scenarios/common/TableReportBase.h"
 
@@ -11,6 +12,7 @@
 #include <QHash>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <pugixml.hpp>
 #include <string_view>
 #include <unordered_map>
@@ -243,6 +245,8 @@ private:
         int formatFlags = 0;
         int firstRecord = -1;
         CReportItemData data;
+        // The element's attributes the body reads.
+        CElementAttributes attributes;
     };
     int WalkItems(const IEstimateTree &tree, TreeItem parent, int level, const QString &prefix);
     void SumEntries(int begin, int end, CReportItemData *parentRecord, CReportItemData *running, bool inherited);
@@ -251,6 +255,12 @@ private:
     // A record's name and unit as printed, read once per distinct text.
     const QString &PrintedText(const char *value, int lcid, int type);
     const QString &UnitById(int unitId);
+    // The attribute of a name in the print language.
+    const char *PrintNameAttribute();
+    // An item's name and unit in the print language, as XmlGetLocalizedName
+    // and XmlGetUnitName give them, from its attributes.
+    QString ItemName(const CElementAttributes &attributes, int lcid) const;
+    QString ItemUnit(const CElementAttributes &attributes, int lcid);
     struct CRecordTexts
     {
         size_t index = 0;
@@ -323,6 +333,8 @@ private:
     std::unordered_map<int, std::pair<bool, QString>> m_unitsById;
     // The attribute of a name in the print language.
     QByteArray m_nameVariant;
+    // The name layout of the body's items, read at the first of them.
+    std::optional<CItemPrintName> m_itemNames;
     // Character sets by language id.
     QHash<int, int> m_charsets;
     // The document's custom text elements, in document order, and its type

@@ -10,6 +10,7 @@
 #include "document/VelmDoc.h"
 #include "print/ReportInParam.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -20,6 +21,26 @@ constexpr int kHourDecimals = 4;
 bool IsWorkOrGroup(int kind)
 {
     return kind == tikWork || kind == tikCategory || kind == tikSubtotal;
+}
+
+// An item's printed number: its parent's, its own counter, the letter of an
+// alternative (none for others) and a point, as in "2.3." or "2.3A.".
+QString ItemNumber(const QString &prefix, int counter, QStringView letter = {})
+{
+    char16_t digits[12];
+    int n = 0;
+    auto value = unsigned(counter);
+    do {
+        digits[n++] = char16_t(u'0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    QString number(prefix.size() + n + letter.size() + 1, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(number.data());
+    out = std::copy_n(reinterpret_cast<const char16_t *>(prefix.utf16()), prefix.size(), out);
+    out = std::reverse_copy(digits, digits + n, out);
+    out = std::copy_n(letter.utf16(), letter.size(), out);
+    *out = u'.';
+    return number;
 }
 
 void AddRecord(CReportItemData &to, const CReportItemData &from)
@@ -122,6 +143,7 @@ int CEstimateTableReport::WalkItems(const IEstimateTree &tree, TreeItem parent, 
     if (!doc)
         return 0;
     const bool filtered = pInParam->pSubcontractorFilter != nullptr;
+    const char *printName = PrintNameAttribute();
     int printed = 0;
     int counter = 0;
     int letters = 0;
@@ -130,30 +152,14 @@ int CEstimateTableReport::WalkItems(const IEstimateTree &tree, TreeItem parent, 
         if (!node)
             continue;
         const pugi::xml_node element = node->m_node;
-        // The few attributes the walk reads, from one look at the many.
-        const char *format = nullptr;
-        const char *comment = "";
-        const char *motive = "";
-        const char *code = "";
-        bool commentSeen = false, motiveSeen = false, codeSeen = false;
-        for (const pugi::xml_attribute a : element.attributes()) {
-            const char *name = a.name();
-            if (*name == 'i') {
-                if (!format && std::strcmp(name, "item_fmt") == 0)
-                    format = a.value();
-            } else if (*name == 'c') {
-                if (!commentSeen && std::strcmp(name, "comment") == 0) {
-                    comment = a.value();
-                    commentSeen = true;
-                } else if (!codeSeen && std::strcmp(name, "code") == 0) {
-                    code = a.value();
-                    codeSeen = true;
-                }
-            } else if (*name == 'm' && !motiveSeen && std::strcmp(name, "motive") == 0) {
-                motive = a.value();
-                motiveSeen = true;
-            }
-        }
+        // What the walk and the body read of the element, from one look at
+        // its attributes.
+        CElementAttributes attributes;
+        attributes.Read(element, printName);
+        const char *format = attributes.format[0];
+        const char *comment = attributes.comment ? attributes.comment : "";
+        const char *motive = attributes.motive ? attributes.motive : "";
+        const char *code = attributes.code ? attributes.code : "";
         const bool hasCode = *code != 0;
         const int index = int(m_entries.size());
         // The entry is filled before the walk goes below it: the children
@@ -166,6 +172,7 @@ int CEstimateTableReport::WalkItems(const IEstimateTree &tree, TreeItem parent, 
             entry.node = node;
             entry.kind = kind = tree.GetItemKind(t);
             entry.formatFlags = format ? ItemFormatFlags(element) : 0;
+            entry.attributes = attributes;
             CReportItemData &data = entry.data;
             data.level = level;
 
@@ -174,14 +181,15 @@ int CEstimateTableReport::WalkItems(const IEstimateTree &tree, TreeItem parent, 
                 // the numbers below it: most records need none written.
                 const bool written = !node->m_bSubitem || *comment || tree.GetChildItem(t) != kNoTreeItem;
                 if (ParseIntUtf8(format ? format : "") & kAlternativeBit) {
+                    const auto letter = char16_t(u'A' + letters);
                     if (written)
-                        data.number = QStringLiteral("%1%2%3.").arg(prefix).arg(counter).arg(QChar(u'A' + letters));
+                        data.number = ItemNumber(prefix, counter, QStringView(&letter, 1));
                     ++letters;
                 } else {
                     if (!(entry.formatFlags & iffNotOnYet))
                         ++counter;
                     if (written)
-                        data.number = QStringLiteral("%1%2.").arg(prefix).arg(counter);
+                        data.number = ItemNumber(prefix, counter);
                     letters = 0;
                 }
             }
