@@ -75,7 +75,7 @@ bool Take(const char *name, const char *wanted, const char *&kept, pugi::xml_att
 }
 } // namespace
 
-void CElementAttributes::Read(pugi::xml_node element, const char *printNameAttribute)
+void CElementAttributes::Read(pugi::xml_node element, const char *printSuffix)
 {
     *this = {};
     for (const pugi::xml_attribute a : element.attributes()) {
@@ -91,9 +91,15 @@ void CElementAttributes::Read(pugi::xml_node element, const char *printNameAttri
             Take(n, "lcid", lcid, a);
             break;
         case 'n':
-            // The name in the print language may be the plain name itself.
-            Take(n, "name", name, a);
-            Take(n, printNameAttribute, printName, a);
+            // A name in the print language may be the plain name itself.
+            if (std::strncmp(n, "name", 4) == 0) {
+                Take(n + 4, "", name, a);
+                Take(n + 4, printSuffix, printName, a);
+                if (std::strncmp(n + 4, "_2", 2) == 0) {
+                    Take(n + 6, "", name2, a);
+                    Take(n + 6, printSuffix, printName2, a);
+                }
+            }
             break;
         case 'c':
             Take(n, "code", code, a) || Take(n, "code_norms", codeNorms, a) || Take(n, "comment", comment, a);
@@ -124,7 +130,7 @@ int CElementAttributes::Lcid() const
 void CItemFormat::ReadElement(pugi::xml_node node)
 {
     CElementAttributes attributes;
-    attributes.Read(node, "name");
+    attributes.Read(node, "");
     ReadElement(attributes);
 }
 

@@ -255,11 +255,10 @@ private:
     // A record's name and unit as printed, read once per distinct text.
     const QString &PrintedText(const char *value, int lcid, int type);
     const QString &UnitById(int unitId);
-    // The attribute of a name in the print language.
-    const char *PrintNameAttribute();
-    // An item's name and unit in the print language, as XmlGetLocalizedName
-    // and XmlGetUnitName give them, from its attributes.
-    QString ItemName(const CElementAttributes &attributes, int lcid) const;
+    // What a name's attribute in the print language ends in.
+    const char *PrintSuffix();
+    // An item's unit in the print language, as XmlGetUnitName gives it,
+    // from its attributes.
     QString ItemUnit(const CElementAttributes &attributes, int lcid);
     struct CRecordTexts
     {
@@ -331,8 +330,8 @@ private:
     };
     std::unordered_map<CTextKey, QString, CTextKeyHash> m_printedTexts;
     std::unordered_map<int, std::pair<bool, QString>> m_unitsById;
-    // The attribute of a name in the print language.
-    QByteArray m_nameVariant;
+    // What a name's attribute in the print language ends in.
+    std::optional<QByteArray> m_printSuffix;
     // The name layout of the body's items, read at the first of them.
     std::optional<CItemPrintName> m_itemNames;
     // Character sets by language id.

@@ -92,7 +92,7 @@ int CEstimateTableReport::AddBodyRows(const IEstimateTree &tree, int begin, int 
     const bool detailed = layoutFlags & kFlagDetailed;
     const bool firstLevelOnly = lbn_multiple || options.first_level;
     if (!m_itemNames)
-        m_itemNames.emplace(printSettings, true);
+        m_itemNames.emplace(printSettings);
     const CItemPrintName &names = *m_itemNames;
     int rows = 0;
     for (int i = begin; i < end; i = m_entries[size_t(i)].end) {
@@ -129,7 +129,7 @@ int CEstimateTableReport::AddBodyRows(const IEstimateTree &tree, int begin, int 
 
         const int lcid = attributes.Lcid();
         const int charset = CharsetOf(lcid);
-        QString name = names.Compose(element, attributes, ItemName(attributes, lcid));
+        QString name = names.Compose(element, attributes);
         if (printSettings.numbering == 0)
             name = data->number + QLatin1Char(' ') + name;
         if (data->noteIndex)

@@ -120,21 +120,11 @@ const QString &CEstimateTableReport::UnitById(int unitId)
     return found->second.second;
 }
 
-const char *CEstimateTableReport::PrintNameAttribute()
+const char *CEstimateTableReport::PrintSuffix()
 {
-    if (m_nameVariant.isEmpty())
-        m_nameVariant = QByteArray("name") + LangAttrSuffix(g_nPrintLcid).toLatin1();
-    return m_nameVariant.constData();
-}
-
-QString CEstimateTableReport::ItemName(const CElementAttributes &attributes, int lcid) const
-{
-    if (HasLanguageModules() && attributes.printName && *attributes.printName)
-        return QString::fromUtf8(attributes.printName);
-    if (!attributes.name)
-        return {};
-    // Items' names are their own: not worth keeping for the next item.
-    return thePrintDictionary.Translate(QString::fromUtf8(attributes.name), lcid, g_nPrintLcid, 1);
+    if (!m_printSuffix)
+        m_printSuffix = LangAttrSuffix(g_nPrintLcid).toLatin1();
+    return m_printSuffix->constData();
 }
 
 QString CEstimateTableReport::ItemUnit(const CElementAttributes &attributes, int lcid)
@@ -151,7 +141,7 @@ QString CEstimateTableReport::ItemUnit(const CElementAttributes &attributes, int
 void CEstimateTableReport::RecordTexts(pugi::xml_node record, CRecordTexts &texts)
 {
     CElementAttributes attributes;
-    attributes.Read(record, PrintNameAttribute());
+    attributes.Read(record, PrintSuffix());
     texts.order = ParseIntUtf8(attributes.order ? attributes.order : "");
     const int lcid = texts.lcid = attributes.Lcid();
     if (HasLanguageModules() && attributes.printName && *attributes.printName)

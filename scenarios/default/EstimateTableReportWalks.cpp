@@ -143,7 +143,7 @@ int CEstimateTableReport::WalkItems(const IEstimateTree &tree, TreeItem parent, 
     if (!doc)
         return 0;
     const bool filtered = pInParam->pSubcontractorFilter != nullptr;
-    const char *printName = PrintNameAttribute();
+    const char *printSuffix = PrintSuffix();
     int printed = 0;
     int counter = 0;
     int letters = 0;
@@ -155,7 +155,7 @@ int CEstimateTableReport::WalkItems(const IEstimateTree &tree, TreeItem parent, 
         // What the walk and the body read of the element, from one look at
         // its attributes.
         CElementAttributes attributes;
-        attributes.Read(element, printName);
+        attributes.Read(element, printSuffix);
         const char *format = attributes.format[0];
         const char *comment = attributes.comment ? attributes.comment : "";
         const char *motive = attributes.motive ? attributes.motive : "";

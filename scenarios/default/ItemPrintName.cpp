@@ -1,6 +1,8 @@
 #include "scenarios/default/ItemPrintName.h"
 
+#include "core/LangModules.h"
 #include "core/Language.h"
+#include "core/PrintDictionary.h"
 #include "records/PrintSettings.h"
 #include "scenarios/default/ReportItemData.h"
 
@@ -47,16 +49,13 @@ QString Text(const char *value)
     return QString::fromUtf8(value ? value : "");
 }
 
-QString PieceText(pugi::xml_node item, const CElementAttributes &attributes, const QString &name, int piece,
-                  bool forPrint)
+QString PieceText(pugi::xml_node item, const CElementAttributes &attributes, int piece)
 {
-    QString text;
     switch (piece) {
     case npName:
-        return name;
+        return NameInPrintLanguage(attributes.printName, attributes.name, attributes.Lcid());
     case npSecondName:
-        XmlGetLocalizedName(item, text, forPrint, "name_2");
-        return text;
+        return NameInPrintLanguage(attributes.printName2, attributes.name2, attributes.Lcid());
     case npComment:
         return Text(attributes.comment);
     case npPrivateComment:
@@ -67,14 +66,22 @@ QString PieceText(pugi::xml_node item, const CElementAttributes &attributes, con
         return Text(attributes.codeNorms);
     default:
         if (piece >= npRecordNames && piece < npRecordNames + 8)
-            return RecordNames(item, kRecordKinds[(piece - npRecordNames) % 4], piece >= npRecordNames + 4, forPrint);
+            return RecordNames(item, kRecordKinds[(piece - npRecordNames) % 4], piece >= npRecordNames + 4, true);
         return {};
     }
 }
 } // namespace
 
-CItemPrintName::CItemPrintName(const CPrintSettings &settings, bool forPrint)
-    : m_separator(settings.name_layout.separator), m_forPrint(forPrint)
+QString NameInPrintLanguage(const char *printName, const char *name, int lcid)
+{
+    if (HasLanguageModules() && printName && *printName)
+        return QString::fromUtf8(printName);
+    if (!name)
+        return {};
+    return thePrintDictionary.Translate(QString::fromUtf8(name), lcid, g_nPrintLcid, 1);
+}
+
+CItemPrintName::CItemPrintName(const CPrintSettings &settings) : m_separator(settings.name_layout.separator)
 {
     for (const auto &piece : settings.name_layout.items)
         if (piece && piece->active)
@@ -83,15 +90,15 @@ CItemPrintName::CItemPrintName(const CPrintSettings &settings, bool forPrint)
                      [](const CNameLayoutItem *a, const CNameLayoutItem *b) { return a->order < b->order; });
 }
 
-QString CItemPrintName::Compose(pugi::xml_node item, const CElementAttributes &attributes, const QString &name) const
+QString CItemPrintName::Compose(pugi::xml_node item, const CElementAttributes &attributes) const
 {
     // Without a layout the name alone.
     if (m_pieces.empty())
-        return name;
+        return PieceText(item, attributes, npName);
     QString out;
     bool newLine = false;
     for (const CNameLayoutItem *piece : m_pieces) {
-        const QString text = PieceText(item, attributes, name, piece->index, m_forPrint);
+        const QString text = PieceText(item, attributes, piece->index);
         if (text.isEmpty())
             continue;
         if (!out.isEmpty())

@@ -17,17 +17,21 @@ struct CElementAttributes;
 class CItemPrintName
 {
 public:
-    CItemPrintName(const CPrintSettings &settings, bool forPrint);
+    explicit CItemPrintName(const CPrintSettings &settings);
 
-    // The item's name; `name` is its name alone in the print language, and
-    // the attributes are the item's own, read before.
-    QString Compose(pugi::xml_node item, const CElementAttributes &attributes, const QString &name) const;
+    // The item's name from its attributes, read before.
+    QString Compose(pugi::xml_node item, const CElementAttributes &attributes) const;
 
 private:
     std::vector<const CNameLayoutItem *> m_pieces;
     QString m_separator;
-    bool m_forPrint;
 };
+
+// A name in the print language as XmlGetLocalizedName gives it for print,
+// from an element's attributes read before: the name's own attribute in that
+// language, else the plain name through the print dictionary; lcid is the
+// element's language id.
+QString NameInPrintLanguage(const char *printName, const char *name, int lcid);
 
 // The item's code, joined with "/" and its norms code when it has both.
 QString GetItemCodeText(const CElementAttributes &attributes);

@@ -36,16 +36,18 @@ struct CRecordValues
 // two attributes of one name the first counts, as a lookup by name finds it.
 struct CElementAttributes
 {
-    // The element's attributes; printName is the name of the name in the
-    // print language (which may be "name" itself).
-    void Read(pugi::xml_node element, const char *printName);
+    // The element's attributes; a name in the print language is the name's
+    // attribute with the language's suffix (which may be empty).
+    void Read(pugi::xml_node element, const char *printSuffix);
 
     const char *type = nullptr;
     const char *order = nullptr;
     const char *lcid = nullptr;
+    // The name and the second name, plain and in the print language.
     const char *name = nullptr;
-    // The name in the print language.
     const char *printName = nullptr;
+    const char *name2 = nullptr;
+    const char *printName2 = nullptr;
     const char *code = nullptr;
     const char *codeNorms = nullptr;
     const char *comment = nullptr;
