@@ -400,11 +400,17 @@ const CRecordValues *CEstimateTableReport::GetRecordValues(const CSubitemInfo *r
     if (!record || !record->m_pOwner || !GetItemData(record->m_pOwner->m_nId))
         return nullptr;
     const CEntry &entry = m_entries[size_t(m_entryById.find(record->m_pOwner->m_nId)->second)];
-    if (entry.firstRecord < 0 || entry.node != record->m_pOwner)
+    if (entry.kind != tikWork || entry.node != record->m_pOwner)
         return nullptr;
     const std::vector<CSubitemInfo *> &linked = record->m_pOwner->m_linked;
-    for (size_t k = 0; k < linked.size(); ++k)
-        if (linked[k] == record)
+    for (size_t k = 0; k < linked.size(); ++k) {
+        if (linked[k] != record)
+            continue;
+        if (entry.firstRecord >= 0)
             return &m_recordValues[size_t(entry.firstRecord) + k];
+        CRecordValues &values = m_askedValues[record];
+        ComputeRecordValues(values, record, static_cast<const CItemInfo *>(entry.node));
+        return &values;
+    }
     return nullptr;
 }

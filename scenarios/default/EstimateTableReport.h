@@ -94,6 +94,8 @@ public:
     // with the last.
     void AddPendingBody(int rows);
 
+    // Whether the body has rows of the works' cost records.
+    bool RecordRowsShown() const;
     // The rows of a work's cost records, right after the work's row; values
     // holds those of the work's records, in their order.
     void AddResourceRows(const CItemInfo *work, const CRecordValues *values, CPrintTable *table,
@@ -163,6 +165,7 @@ public:
 
     // The record of a tree item's element; null for an item not printed.
     const CReportItemData *GetItemData(int elementId) const;
+    // A record's values: those the walk kept, else made when asked.
     const CRecordValues *GetRecordValues(const CSubitemInfo *record) const;
 
     int amount = 0;
@@ -249,6 +252,9 @@ private:
         CElementAttributes attributes;
     };
     int WalkItems(const IEstimateTree &tree, TreeItem parent, int level, const QString &prefix);
+    // Clears the empty flag of each cost kind a record of the printed work
+    // has a total in; values are the records' own when the walk keeps them.
+    void NoteKindsWithTotals(const CItemInfo *work, const CRecordValues *values);
     void SumEntries(int begin, int end, CReportItemData *parentRecord, CReportItemData *running, bool inherited);
     // The entry of a tree item; -1 for none.
     int FindEntry(TreeItem item) const;
@@ -310,6 +316,8 @@ private:
     const CSignatureBlock *m_signatures = nullptr;
     std::vector<CEntry> m_entries;
     std::vector<CRecordValues> m_recordValues;
+    // Values of records the walk did not keep, made when asked.
+    mutable std::unordered_map<const CSubitemInfo *, CRecordValues> m_askedValues;
     // Element ids to entries, made when first asked.
     mutable std::unordered_map<int, int> m_entryById;
     // Printed names and units by their text in the document, the print

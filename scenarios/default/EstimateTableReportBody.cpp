@@ -238,9 +238,7 @@ int CEstimateTableReport::AddBodyRows(const IEstimateTree &tree, int begin, int 
                 }
                 AddItemLayoutCells(row, cell + 2, item, *data, format, alternative, type);
             }
-            const bool resourceRows =
-                (layoutFlags & kFlagDetailed) || ((layoutFlags & kFlagAmounts) && layoutVariant == 0);
-            if (type == kWork && resourceRows) {
+            if (type == kWork && RecordRowsShown()) {
                 const int before = table->GetRowCount();
                 AddResourceRows(item, entry.firstRecord >= 0 ? &m_recordValues[size_t(entry.firstRecord)] : nullptr,
                                 table, row, format);
@@ -264,6 +262,11 @@ int CEstimateTableReport::AddBodyRows(const IEstimateTree &tree, int begin, int 
         }
     }
     return rows;
+}
+
+bool CEstimateTableReport::RecordRowsShown() const
+{
+    return (layoutFlags & kFlagDetailed) || ((layoutFlags & kFlagAmounts) && layoutVariant == 0);
 }
 
 void CEstimateTableReport::AddPriceProfileCells(CPrintTableRow *row, int &cell, const CItemInfo *item,

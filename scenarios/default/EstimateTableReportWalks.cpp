@@ -132,6 +132,7 @@ int CEstimateTableReport::NumberItems(const IEstimateTree &tree, TreeItem parent
     if (parent == TVI_ROOT) {
         m_entries.clear();
         m_recordValues.clear();
+        m_askedValues.clear();
     }
     return WalkItems(tree, parent, level, prefix);
 }
@@ -144,6 +145,7 @@ int CEstimateTableReport::WalkItems(const IEstimateTree &tree, TreeItem parent, 
         return 0;
     const bool filtered = pInParam->pSubcontractorFilter != nullptr;
     const char *printSuffix = PrintSuffix();
+    const bool keepValues = RecordRowsShown();
     int printed = 0;
     int counter = 0;
     int letters = 0;
@@ -202,29 +204,16 @@ int CEstimateTableReport::WalkItems(const IEstimateTree &tree, TreeItem parent, 
             if (kind == tikWork && !node->m_bSubitem) {
                 auto *work = static_cast<CItemInfo *>(node);
                 const bool printedWork = FilterAccepts(work);
-                entry.firstRecord = int(m_recordValues.size());
-                for (const CSubitemInfo *record : work->m_linked) {
-                    CRecordValues &values = m_recordValues.emplace_back();
-                    ComputeRecordValues(values, record, work);
-                    if (!printedWork || values.total == 0)
-                        continue;
-                    switch (record->m_nType) {
-                    case 32:
-                        noLabour = 0;
-                        break;
-                    case 64:
-                        noMaterials = 0;
-                        break;
-                    case 128:
-                        noMachinery = 0;
-                        break;
-                    case 256:
-                        noOther = 0;
-                        break;
-                    default:
-                        break;
-                    }
+                // The values of the records are kept where their rows show
+                // them; otherwise only whether each cost kind has a total
+                // matters, and that is soon known.
+                if (keepValues) {
+                    entry.firstRecord = int(m_recordValues.size());
+                    for (const CSubitemInfo *record : work->m_linked)
+                        ComputeRecordValues(m_recordValues.emplace_back(), record, work);
                 }
+                if (printedWork)
+                    NoteKindsWithTotals(work, keepValues ? &m_recordValues[size_t(entry.firstRecord)] : nullptr);
                 if (printedWork) {
                     ++printed;
                     CopyAmounts(work, data);
@@ -251,6 +240,37 @@ int CEstimateTableReport::WalkItems(const IEstimateTree &tree, TreeItem parent, 
             noCode = 0;
     }
     return printed;
+}
+
+void CEstimateTableReport::NoteKindsWithTotals(const CItemInfo *work, const CRecordValues *values)
+{
+    for (size_t k = 0; k < work->m_linked.size(); ++k) {
+        const CSubitemInfo *record = work->m_linked[k];
+        int *empty = nullptr;
+        switch (record->m_nType) {
+        case 32:
+            empty = &noLabour;
+            break;
+        case 64:
+            empty = &noMaterials;
+            break;
+        case 128:
+            empty = &noMachinery;
+            break;
+        case 256:
+            empty = &noOther;
+            break;
+        default:
+            break;
+        }
+        if (!empty || !*empty)
+            continue;
+        CRecordValues own;
+        if (!values)
+            ComputeRecordValues(own, record, work);
+        if ((values ? values[k] : own).total != 0)
+            *empty = 0;
+    }
 }
 
 int CEstimateTableReport::FindEntry(TreeItem item) const
@@ -331,6 +351,7 @@ void CEstimateTableReport::FreeItemData(const IEstimateTree &tree, TreeItem pare
     Q_UNUSED(parent);
     m_entries.clear();
     m_recordValues.clear();
+    m_askedValues.clear();
     m_entryById.clear();
 }
 
