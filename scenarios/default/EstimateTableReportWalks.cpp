@@ -134,6 +134,14 @@ int CEstimateTableReport::NumberItems(const IEstimateTree &tree, TreeItem parent
         m_recordValues.clear();
         m_askedValues.clear();
     }
+    // An entry for every row below: entries are large, and a growing list
+    // would copy them and touch twice their memory.
+    size_t rows = m_entries.size();
+    WalkTreeBelow(tree, parent, [&](TreeItem) {
+        ++rows;
+        return TreeWalk::Descend;
+    });
+    m_entries.reserve(rows);
     return WalkItems(tree, parent, level, prefix);
 }
 
@@ -244,6 +252,9 @@ int CEstimateTableReport::WalkItems(const IEstimateTree &tree, TreeItem parent, 
 
 void CEstimateTableReport::NoteKindsWithTotals(const CItemInfo *work, const CRecordValues *values)
 {
+    // Mostly the first works have a total of every kind.
+    if (!noLabour && !noMaterials && !noMachinery && !noOther)
+        return;
     for (size_t k = 0; k < work->m_linked.size(); ++k) {
         const CSubitemInfo *record = work->m_linked[k];
         int *empty = nullptr;

@@ -111,9 +111,9 @@ QString CItemPrintName::Compose(pugi::xml_node item, const CElementAttributes &a
 
 QString GetItemCodeText(const CElementAttributes &attributes)
 {
-    const QString code = Text(attributes.code);
-    const QString norms = Text(attributes.codeNorms);
-    if (!code.isEmpty() && !norms.isEmpty())
-        return code + QLatin1Char('/') + norms;
-    return code;
+    const char *code = attributes.code;
+    const char *norms = attributes.codeNorms;
+    if (code && *code && norms && *norms)
+        return Text(code) + QLatin1Char('/') + Text(norms);
+    return Text(code);
 }
