@@ -124,9 +124,11 @@ void LoadGroupSeparator()
     g_GroupSeparator = LoadString(kIdsDigitGroupSeparator);
 }
 
-double RoundTo(double value, int decimals)
+namespace {
+// The value's size as a whole count of units of the last place (1/scale),
+// rounded as RoundTo rounds.
+double RoundedUnits(double value, double scale)
 {
-    const double scale = Pow10(decimals);
     const double scaled = std::fabs(value) * scale;
     // Truncation is the floor of a positive number, and much cheaper.
     double whole = scaled < 9e15 ? double(static_cast<int64_t>(scaled)) : std::floor(scaled);
@@ -137,7 +139,14 @@ double RoundTo(double value, int decimals)
     const double noise = std::min(scaled * 8 * DBL_EPSILON, 1.0 / 16);
     if (scaled - whole >= 0.5 - noise)
         whole += 1;
-    const double rounded = whole / scale;
+    return whole;
+}
+} // namespace
+
+double RoundTo(double value, int decimals)
+{
+    const double scale = Pow10(decimals);
+    const double rounded = RoundedUnits(value, scale) / scale;
     // + 0.0 turns a negative zero into zero, so it never prints as "-0".
     return (value < 0 ? -rounded : rounded) + 0.0;
 }
@@ -226,16 +235,17 @@ void FormatFixed(CNumberText &out, double value, int decimals, bool grouping, in
     if (decimals < 0)
         decimals = 0;
     const QChar point = Recognised(g_locale.monetaryPoint);
-    const double rounded = RoundTo(value, decimals);
-    const double units = decimals <= 15 ? std::fabs(rounded) * Pow10(decimals) : 0x1p60;
+    const double units = decimals <= 15 ? RoundedUnits(value, Pow10(decimals)) : 0x1p60;
     if (units < 0x1p50) {
-        // The rounded value lies within an eighth of a unit of its last
-        // place from a whole count of those units, so the count's digits
-        // are what the exact conversion below writes, only much sooner.
-        WriteUnits(out, static_cast<std::uint64_t>(std::llround(units)), decimals, rounded < 0,
+        // The rounded value is this count of units of its last place over
+        // the place's power of ten, to within a quarter of a unit, so the
+        // count's digits are what the exact conversion below writes, only
+        // much sooner.
+        WriteUnits(out, static_cast<std::uint64_t>(units), decimals, value < 0 && units != 0,
                    point.isNull() ? u'.' : point.unicode(), grouping);
         return;
     }
+    const double rounded = RoundTo(value, decimals);
     char buf[400];
     const auto r = std::to_chars(buf, buf + sizeof buf, rounded, std::chars_format::fixed, decimals);
     qsizetype size = r.ec == std::errc() ? r.ptr - buf : 1;

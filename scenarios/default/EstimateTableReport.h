@@ -248,8 +248,9 @@ private:
         int formatFlags = 0;
         int firstRecord = -1;
         CReportItemData data;
-        // The element's attributes the body reads.
+        // The element's attributes the body reads, and its type among them.
         CElementAttributes attributes;
+        int type = 0;
     };
     int WalkItems(const IEstimateTree &tree, TreeItem parent, int level, const QString &prefix);
     // Clears the empty flag of each cost kind a record of the printed work

@@ -105,7 +105,7 @@ int CEstimateTableReport::AddBodyRows(const IEstimateTree &tree, int begin, int 
         auto *item = static_cast<CItemInfo *>(node);
         const pugi::xml_node element = item->m_node;
         const CElementAttributes &attributes = entry.attributes;
-        const int type = ParseIntUtf8(attributes.type ? attributes.type : "");
+        const int type = entry.type;
         CItemFormat format = parentFormat;
         format.ReadElement(attributes);
 

@@ -183,6 +183,7 @@ int CEstimateTableReport::WalkItems(const IEstimateTree &tree, TreeItem parent, 
             entry.kind = kind = tree.GetItemKind(t);
             entry.formatFlags = format ? ItemFormatFlags(element) : 0;
             entry.attributes = attributes;
+            entry.type = ParseIntUtf8(attributes.type ? attributes.type : "");
             CReportItemData &data = entry.data;
             data.level = level;
 
