@@ -93,7 +93,8 @@ void WriteUnits(CNumberText &out, std::uint64_t count, int decimals, bool negati
     const int whole = n - decimals;
     const QStringView separator = grouping ? QStringView(g_GroupSeparator) : QStringView();
     const qsizetype groups = separator.isEmpty() || whole <= 3 ? 0 : (whole - 1) / 3;
-    char16_t *o = out.Reserve((negative ? 1 : 0) + whole + groups * separator.size() + (decimals > 0 ? decimals + 1 : 0));
+    char16_t *o =
+        out.Reserve((negative ? 1 : 0) + whole + groups * separator.size() + (decimals > 0 ? decimals + 1 : 0));
     if (negative)
         *o++ = u'-';
     for (int i = n - 1; i >= 0; --i) {
