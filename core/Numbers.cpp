@@ -78,6 +78,33 @@ double Pow10(int n)
                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     return n >= 0 && n < 16 ? kPow10[n] : std::pow(10.0, n);
 }
+
+// A count of units of the last of `decimals` places as a fixed-point text,
+// straight into its place: the minus, the digits, the point given, and
+// grouped as Grouped groups.
+void WriteUnits(CNumberText &out, std::uint64_t count, int decimals, bool negative, char16_t point, bool grouping)
+{
+    char16_t digits[24];
+    int n = 0;
+    do {
+        digits[n++] = char16_t(u'0' + count % 10);
+        count /= 10;
+    } while (count != 0 || n <= decimals);
+    const int whole = n - decimals;
+    const QStringView separator = grouping ? QStringView(g_GroupSeparator) : QStringView();
+    const qsizetype groups = separator.isEmpty() || whole <= 3 ? 0 : (whole - 1) / 3;
+    char16_t *o =
+        out.Reserve((negative ? 1 : 0) + whole + groups * separator.size() + (decimals > 0 ? decimals + 1 : 0));
+    if (negative)
+        *o++ = u'-';
+    for (int i = n - 1; i >= 0; --i) {
+        *o++ = digits[i];
+        if (i > decimals && groups && (i - decimals) % 3 == 0)
+            o = std::copy_n(separator.utf16(), separator.size(), o);
+        else if (i == decimals && decimals > 0)
+            *o++ = point;
+    }
+}
 } // namespace
 
 void SetNumberLocale(const NumberLocale &locale) { g_locale = locale; }
@@ -98,9 +125,11 @@ void LoadGroupSeparator()
     g_GroupSeparator = LoadString(kIdsDigitGroupSeparator);
 }
 
-double RoundTo(double value, int decimals)
+namespace {
+// The value's size as a whole count of units of the last place (1/scale),
+// rounded as RoundTo rounds.
+double RoundedUnits(double value, double scale)
 {
-    const double scale = Pow10(decimals);
     const double scaled = std::fabs(value) * scale;
     // Truncation is the floor of a positive number, and much cheaper.
     double whole = scaled < 9e15 ? double(static_cast<int64_t>(scaled)) : std::floor(scaled);
@@ -111,7 +140,14 @@ double RoundTo(double value, int decimals)
     const double noise = std::min(scaled * 8 * DBL_EPSILON, 1.0 / 16);
     if (scaled - whole >= 0.5 - noise)
         whole += 1;
-    const double rounded = whole / scale;
+    return whole;
+}
+} // namespace
+
+double RoundTo(double value, int decimals)
+{
+    const double scale = Pow10(decimals);
+    const double rounded = RoundedUnits(value, scale) / scale;
     // + 0.0 turns a negative zero into zero, so it never prints as "-0".
     return (value < 0 ? -rounded : rounded) + 0.0;
 }
@@ -130,6 +166,24 @@ char16_t *CNumberText::Reserve(qsizetype size)
 void FormatNumber(CNumberText &out, double value, int decimals, bool grouping)
 {
     const QChar point = Recognised(g_locale.decimalPoint);
+    const double scaled = decimals >= 0 && decimals <= 15 ? std::fabs(value) * Pow10(decimals) : 0x1p60;
+    if (scaled < 0x1p50) {
+        // Below 2^50 the product is off the exact one by a sixteenth of a
+        // unit at most: away from a half, its nearest whole count of units
+        // is the exact value's, whose digits the conversion below writes.
+        const double whole = std::floor(scaled);
+        const double fraction = scaled - whole;
+        if (std::fabs(fraction - 0.5) > 0.125) {
+            auto count = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+            const bool negative = value < 0 && count != 0;
+            while (decimals > 0 && count % 10 == 0) {
+                count /= 10;
+                --decimals;
+            }
+            WriteUnits(out, count, decimals, negative, point.isNull() ? u'.' : point.unicode(), grouping);
+            return;
+        }
+    }
     // Written in a buffer behind room for a sign.
     char buffer[401];
     char *const digits = buffer + 1;
@@ -181,37 +235,23 @@ void FormatFixed(CNumberText &out, double value, int decimals, bool grouping, in
     }
     if (decimals < 0)
         decimals = 0;
-    // Written and pointed in a buffer of its own: amounts are most of a
-    // large printout's cells.
-    char buf[400];
-    qsizetype size = 0;
-    const double rounded = RoundTo(value, decimals);
-    const double units = decimals <= 15 ? std::fabs(rounded) * Pow10(decimals) : 0x1p60;
-    if (units < 0x1p50) {
-        // The rounded value lies within an eighth of a unit of its last
-        // place from a whole count of those units, so the count's digits
-        // are what the exact conversion below writes, only much sooner.
-        auto count = static_cast<std::uint64_t>(std::llround(units));
-        char digits[24];
-        int n = 0;
-        do {
-            digits[n++] = char('0' + count % 10);
-            count /= 10;
-        } while (count != 0 || n <= decimals);
-        if (rounded < 0)
-            buf[size++] = '-';
-        for (int i = n - 1; i >= 0; --i) {
-            buf[size++] = digits[i];
-            if (i == decimals && decimals > 0)
-                buf[size++] = '.';
-        }
-    } else {
-        const auto r = std::to_chars(buf, buf + sizeof buf, rounded, std::chars_format::fixed, decimals);
-        size = r.ec == std::errc() ? r.ptr - buf : 1;
-        if (r.ec != std::errc())
-            buf[0] = '0';
-    }
     const QChar point = Recognised(g_locale.monetaryPoint);
+    const double units = decimals <= 15 ? RoundedUnits(value, Pow10(decimals)) : 0x1p60;
+    if (units < 0x1p50) {
+        // The rounded value is this count of units of its last place over
+        // the place's power of ten, to within a quarter of a unit, so the
+        // count's digits are what the exact conversion below writes, only
+        // much sooner.
+        WriteUnits(out, static_cast<std::uint64_t>(units), decimals, value < 0 && units != 0,
+                   point.isNull() ? u'.' : point.unicode(), grouping);
+        return;
+    }
+    const double rounded = RoundTo(value, decimals);
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, rounded, std::chars_format::fixed, decimals);
+    qsizetype size = r.ec == std::errc() ? r.ptr - buf : 1;
+    if (r.ec != std::errc())
+        buf[0] = '0';
     const char from = point == QLatin1Char(',') ? '.' : ',';
     if (!point.isNull())
         std::replace(buf, buf + size, from, char(point.unicode()));

@@ -8,7 +8,7 @@
 namespace {
 bool IsOneOf(const QString &unit, std::initializer_list<const char *> words)
 {
-    const QString trimmed = unit.trimmed();
+    const QStringView trimmed = QStringView(unit).trimmed();
     for (const char *word : words) {
         if (trimmed.compare(QLatin1String(word), Qt::CaseInsensitive) == 0)
             return true;

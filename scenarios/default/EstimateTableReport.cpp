@@ -11,6 +11,7 @@
 #include "document/EstimateCalc.h"
 #include "document/NodeInfo.h"
 #include "document/VelmDoc.h"
+#include "platform/Text.h"
 #include "print/PrintStrings.h"
 #include "print/PrintTable.h"
 #include "print/ReportInParam.h"
@@ -57,33 +58,89 @@ void CItemFormat::Read(pugi::xml_node node)
     itemFmt = ParseIntUtf8(node.attribute("item_fmt").value());
 }
 
+namespace {
+// What follows "item_fmt" in the names of the format attributes, in the
+// order of CElementAttributes::format.
+constexpr const char *kFormatSwitches[] = {"", "_prn_exp", "_prn_sal", "_prn_mat", "_prn_amo", "_prn_oth"};
+constexpr int CItemFormat::*kFormatMembers[] = {&CItemFormat::itemFmt, &CItemFormat::prnExp, &CItemFormat::prnSal,
+                                                &CItemFormat::prnMat,  &CItemFormat::prnAmo, &CItemFormat::prnOth};
+
+// Keeps the value when the name is the wanted one and none was kept yet.
+bool Take(const char *name, const char *wanted, const char *&kept, pugi::xml_attribute a)
+{
+    if (kept || std::strcmp(name, wanted) != 0)
+        return false;
+    kept = a.value();
+    return true;
+}
+} // namespace
+
+void CElementAttributes::Read(pugi::xml_node element, const char *printSuffix)
+{
+    *this = {};
+    for (const pugi::xml_attribute a : element.attributes()) {
+        const char *n = a.name();
+        switch (*n) {
+        case 't':
+            Take(n, "type", type, a);
+            break;
+        case 'o':
+            Take(n, "order", order, a);
+            break;
+        case 'l':
+            Take(n, "lcid", lcid, a);
+            break;
+        case 'n':
+            // A name in the print language may be the plain name itself.
+            if (std::strncmp(n, "name", 4) == 0) {
+                Take(n + 4, "", name, a);
+                Take(n + 4, printSuffix, printName, a);
+                if (std::strncmp(n + 4, "_2", 2) == 0) {
+                    Take(n + 6, "", name2, a);
+                    Take(n + 6, printSuffix, printName2, a);
+                }
+            }
+            break;
+        case 'c':
+            Take(n, "code", code, a) || Take(n, "code_norms", codeNorms, a) || Take(n, "comment", comment, a);
+            break;
+        case 'm':
+            Take(n, "motive", motive, a);
+            break;
+        case 'u':
+            Take(n, "unit", unit, a) || Take(n, "unit_id", unitId, a);
+            break;
+        case 'i':
+            if (std::strncmp(n, "item_fmt", 8) == 0)
+                for (size_t i = 0; i < std::size(kFormatSwitches); ++i)
+                    if (Take(n + 8, kFormatSwitches[i], format[i], a))
+                        break;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+int CElementAttributes::Lcid() const
+{
+    return lcid ? LeadingInt(lcid) : -1;
+}
+
 void CItemFormat::ReadElement(pugi::xml_node node)
 {
-    const struct
-    {
-        const char *name;
-        int CItemFormat::*member;
-    } switches[] = {{"", &CItemFormat::itemFmt},
-                    {"_prn_exp", &CItemFormat::prnExp},
-                    {"_prn_sal", &CItemFormat::prnSal},
-                    {"_prn_mat", &CItemFormat::prnMat},
-                    {"_prn_amo", &CItemFormat::prnAmo},
-                    {"_prn_oth", &CItemFormat::prnOth}};
-    // One look at the element's attributes; the first of a name counts.
-    bool seen[std::size(switches)] = {};
-    for (const pugi::xml_attribute a : node.attributes()) {
-        const char *name = a.name();
-        if (std::strncmp(name, "item_fmt", 8) != 0)
-            continue;
-        for (size_t i = 0; i < std::size(switches); ++i)
-            if (!seen[i] && std::strcmp(name + 8, switches[i].name) == 0) {
-                this->*switches[i].member = ParseIntUtf8(a.value());
-                seen[i] = true;
-                break;
-            }
-    }
+    CElementAttributes attributes;
+    attributes.Read(node, "");
+    ReadElement(attributes);
+}
+
+void CItemFormat::ReadElement(const CElementAttributes &attributes)
+{
+    for (size_t i = 0; i < std::size(kFormatMembers); ++i)
+        if (const char *value = attributes.format[i])
+            this->*kFormatMembers[i] = ParseIntUtf8(value);
     // item_fmt itself is never inherited.
-    if (!seen[0])
+    if (!attributes.format[0])
         itemFmt = ParseIntUtf8("");
 }
 
@@ -343,11 +400,17 @@ const CRecordValues *CEstimateTableReport::GetRecordValues(const CSubitemInfo *r
     if (!record || !record->m_pOwner || !GetItemData(record->m_pOwner->m_nId))
         return nullptr;
     const CEntry &entry = m_entries[size_t(m_entryById.find(record->m_pOwner->m_nId)->second)];
-    if (entry.firstRecord < 0 || entry.node != record->m_pOwner)
+    if (entry.kind != tikWork || entry.node != record->m_pOwner)
         return nullptr;
     const std::vector<CSubitemInfo *> &linked = record->m_pOwner->m_linked;
-    for (size_t k = 0; k < linked.size(); ++k)
-        if (linked[k] == record)
+    for (size_t k = 0; k < linked.size(); ++k) {
+        if (linked[k] != record)
+            continue;
+        if (entry.firstRecord >= 0)
             return &m_recordValues[size_t(entry.firstRecord) + k];
+        CRecordValues &values = m_askedValues[record];
+        ComputeRecordValues(values, record, static_cast<const CItemInfo *>(entry.node));
+        return &values;
+    }
     return nullptr;
 }

@@ -3,6 +3,7 @@
 #include "core/NumberText.h"
 #include "document/CostAmounts.h"
 #include "document/EstimateTree.h"
+#include "scenarios/default/ItemPrintName.h"
 #include "scenarios/default/ReportItemData.h"
 #include "scenarios/common/TableReportBase.h"
 
@@ -11,6 +12,7 @@
 #include <QHash>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <pugixml.hpp>
 #include <string_view>
 #include <unordered_map>
@@ -92,6 +94,8 @@ public:
     // with the last.
     void AddPendingBody(int rows);
 
+    // Whether the body has rows of the works' cost records.
+    bool RecordRowsShown() const;
     // The rows of a work's cost records, right after the work's row; values
     // holds those of the work's records, in their order.
     void AddResourceRows(const CItemInfo *work, const CRecordValues *values, CPrintTable *table,
@@ -161,6 +165,7 @@ public:
 
     // The record of a tree item's element; null for an item not printed.
     const CReportItemData *GetItemData(int elementId) const;
+    // A record's values: those the walk kept, else made when asked.
     const CRecordValues *GetRecordValues(const CSubitemInfo *record) const;
 
     int amount = 0;
@@ -243,14 +248,25 @@ private:
         int formatFlags = 0;
         int firstRecord = -1;
         CReportItemData data;
+        // The element's attributes the body reads, and its type among them.
+        CElementAttributes attributes;
+        int type = 0;
     };
     int WalkItems(const IEstimateTree &tree, TreeItem parent, int level, const QString &prefix);
+    // Clears the empty flag of each cost kind a record of the printed work
+    // has a total in; values are the records' own when the walk keeps them.
+    void NoteKindsWithTotals(const CItemInfo *work, const CRecordValues *values);
     void SumEntries(int begin, int end, CReportItemData *parentRecord, CReportItemData *running, bool inherited);
     // The entry of a tree item; -1 for none.
     int FindEntry(TreeItem item) const;
     // A record's name and unit as printed, read once per distinct text.
     const QString &PrintedText(const char *value, int lcid, int type);
     const QString &UnitById(int unitId);
+    // What a name's attribute in the print language ends in.
+    const char *PrintSuffix();
+    // An item's unit in the print language, as XmlGetUnitName gives it,
+    // from its attributes.
+    QString ItemUnit(const CElementAttributes &attributes, int lcid);
     struct CRecordTexts
     {
         size_t index = 0;
@@ -301,6 +317,8 @@ private:
     const CSignatureBlock *m_signatures = nullptr;
     std::vector<CEntry> m_entries;
     std::vector<CRecordValues> m_recordValues;
+    // Values of records the walk did not keep, made when asked.
+    mutable std::unordered_map<const CSubitemInfo *, CRecordValues> m_askedValues;
     // Element ids to entries, made when first asked.
     mutable std::unordered_map<int, int> m_entryById;
     // Printed names and units by their text in the document, the print
@@ -321,8 +339,10 @@ private:
     };
     std::unordered_map<CTextKey, QString, CTextKeyHash> m_printedTexts;
     std::unordered_map<int, std::pair<bool, QString>> m_unitsById;
-    // The attribute of a name in the print language.
-    QByteArray m_nameVariant;
+    // What a name's attribute in the print language ends in.
+    std::optional<QByteArray> m_printSuffix;
+    // The name layout of the body's items, read at the first of them.
+    std::optional<CItemPrintName> m_itemNames;
     // Character sets by language id.
     QHash<int, int> m_charsets;
     // The document's custom text elements, in document order, and its type

@@ -91,6 +91,9 @@ int CEstimateTableReport::AddBodyRows(const IEstimateTree &tree, int begin, int 
     const bool filtered = pInParam->pSubcontractorFilter != nullptr;
     const bool detailed = layoutFlags & kFlagDetailed;
     const bool firstLevelOnly = lbn_multiple || options.first_level;
+    if (!m_itemNames)
+        m_itemNames.emplace(printSettings);
+    const CItemPrintName &names = *m_itemNames;
     int rows = 0;
     for (int i = begin; i < end; i = m_entries[size_t(i)].end) {
         const CEntry &entry = m_entries[size_t(i)];
@@ -101,9 +104,10 @@ int CEstimateTableReport::AddBodyRows(const IEstimateTree &tree, int begin, int 
             continue;
         auto *item = static_cast<CItemInfo *>(node);
         const pugi::xml_node element = item->m_node;
-        const int type = ParseIntUtf8(element.attribute("type").value());
+        const CElementAttributes &attributes = entry.attributes;
+        const int type = entry.type;
         CItemFormat format = parentFormat;
-        format.ReadElement(element);
+        format.ReadElement(attributes);
 
         if (filtered) {
             const bool accepted = (type == kWork || type == kCategory) && FilterAccepts(item);
@@ -123,9 +127,9 @@ int CEstimateTableReport::AddBodyRows(const IEstimateTree &tree, int begin, int 
             format.changeAct = 1;
         }
 
-        const int lcid = XmlGetLcid(element, -1);
+        const int lcid = attributes.Lcid();
         const int charset = CharsetOf(lcid);
-        QString name = ComposeItemPrintName(element, printSettings, true);
+        QString name = names.Compose(element, attributes);
         if (printSettings.numbering == 0)
             name = data->number + QLatin1Char(' ') + name;
         if (data->noteIndex)
@@ -172,7 +176,7 @@ int CEstimateTableReport::AddBodyRows(const IEstimateTree &tree, int begin, int 
             if (!noNumberColumn)
                 SetCell(row, cell++, data->number, styles.name, charset);
             if (withCode && (!hideEmptyColumns || !noCode))
-                SetCell(row, cell++, GetItemCodeText(element), styles.code, charset);
+                SetCell(row, cell++, GetItemCodeText(attributes), styles.code, charset);
             if (CPrintTableCell *nameCell = SetCell(row, cell++, name, styles.name, charset))
                 nameCell->m_indentX = kIndentPerLevel * data->level;
             return cell;
@@ -184,7 +188,7 @@ int CEstimateTableReport::AddBodyRows(const IEstimateTree &tree, int begin, int 
             leftCells(newRow(style), {style, style, style}, false);
             ownRow = false;
         } else if (price_profiles) {
-            if (!GetItemCodeText(element).isEmpty() ||
+            if (!GetItemCodeText(attributes).isEmpty() ||
                 !printSettings.ex_price_profiles.price_profiles_with_codes_only) {
                 const CRowStyles styles = ItemStyles(type, detailed, alternative);
                 CPrintTableRow *row = newRow(styles.row);
@@ -211,9 +215,7 @@ int CEstimateTableReport::AddBodyRows(const IEstimateTree &tree, int begin, int 
             int cell = leftCells(row, styles, true);
             if (layoutFlags & kFlagAmounts) {
                 if (type == kWork) {
-                    QString unit;
-                    XmlGetUnitName(element, unit, true);
-                    SetCell(row, cell++, unit, styles.code, charset);
+                    SetCell(row, cell++, ItemUnit(attributes, lcid), styles.code, charset);
                     SetCell(row, cell++, FormatQuantity(item->m_dQuantity, kQuantityDecimals), styles.code, charset);
                 }
                 AddAmountLayoutCells(row, cell, item, *data, format, styles.name);
@@ -222,26 +224,21 @@ int CEstimateTableReport::AddBodyRows(const IEstimateTree &tree, int begin, int 
                 const bool categoryNoUnits = type == kCategory && options.category_no_unit_data;
                 if (unitCells && (!hideEmptyColumns || !noMotive)) {
                     QString basis;
-                    if (type == kWork)
-                        XmlGetLangText(element, "motive", basis, lcid);
+                    if (type == kWork && attributes.motive)
+                        basis = QString::fromUtf8(attributes.motive);
                     SetCell(row, cell, basis, styles.code, charset);
                 }
                 if (!hideEmptyColumns || !noMotive)
                     ++cell;
                 if (unitCells && (!categoryNoUnits || options.use_frames_on_empty_lines)) {
-                    QString unit;
-                    if (!categoryNoUnits)
-                        XmlGetUnitName(element, unit, true);
-                    SetCell(row, cell, unit, styles.code, charset);
+                    SetCell(row, cell, categoryNoUnits ? QString() : ItemUnit(attributes, lcid), styles.code, charset);
                     SetCell(row, cell + 1,
                             categoryNoUnits ? QString() : FormatQuantity(item->m_dQuantity, kQuantityDecimals),
                             styles.code, charset);
                 }
                 AddItemLayoutCells(row, cell + 2, item, *data, format, alternative, type);
             }
-            const bool resourceRows =
-                (layoutFlags & kFlagDetailed) || ((layoutFlags & kFlagAmounts) && layoutVariant == 0);
-            if (type == kWork && resourceRows) {
+            if (type == kWork && RecordRowsShown()) {
                 const int before = table->GetRowCount();
                 AddResourceRows(item, entry.firstRecord >= 0 ? &m_recordValues[size_t(entry.firstRecord)] : nullptr,
                                 table, row, format);
@@ -265,6 +262,11 @@ int CEstimateTableReport::AddBodyRows(const IEstimateTree &tree, int begin, int 
         }
     }
     return rows;
+}
+
+bool CEstimateTableReport::RecordRowsShown() const
+{
+    return (layoutFlags & kFlagDetailed) || ((layoutFlags & kFlagAmounts) && layoutVariant == 0);
 }
 
 void CEstimateTableReport::AddPriceProfileCells(CPrintTableRow *row, int &cell, const CItemInfo *item,

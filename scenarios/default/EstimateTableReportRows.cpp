@@ -120,62 +120,35 @@ const QString &CEstimateTableReport::UnitById(int unitId)
     return found->second.second;
 }
 
+const char *CEstimateTableReport::PrintSuffix()
+{
+    if (!m_printSuffix)
+        m_printSuffix = LangAttrSuffix(g_nPrintLcid).toLatin1();
+    return m_printSuffix->constData();
+}
+
+QString CEstimateTableReport::ItemUnit(const CElementAttributes &attributes, int lcid)
+{
+    if (attributes.unitId && LeadingInt(attributes.unitId) >= 0) {
+        const int id = LeadingInt(attributes.unitId);
+        UnitById(id);
+        if (const auto &known = m_unitsById[id]; known.first)
+            return known.second;
+    }
+    return attributes.unit ? PrintedText(attributes.unit, lcid, 2) : QString();
+}
+
 void CEstimateTableReport::RecordTexts(pugi::xml_node record, CRecordTexts &texts)
 {
-    // What XmlGetLocalizedName, XmlGetUnitName and XmlGetLcid read, from one
-    // look at the record's attributes.
-    if (m_nameVariant.isEmpty())
-        m_nameVariant = QByteArray("name") + LangAttrSuffix(g_nPrintLcid).toLatin1();
-    const char *variantName = m_nameVariant.constData();
-    const char *plainName = nullptr;
-    const char *variant = nullptr;
-    const char *unitText = nullptr;
-    const char *unitId = nullptr;
-    const char *lcidText = nullptr;
-    const char *order = nullptr;
-    for (const pugi::xml_attribute a : record.attributes()) {
-        const char *n = a.name();
-        switch (*n) {
-        case 'o':
-            if (!order && std::strcmp(n, "order") == 0)
-                order = a.value();
-            break;
-        case 'n':
-            if (!plainName && std::strcmp(n, "name") == 0)
-                plainName = a.value();
-            if (!variant && std::strcmp(n, variantName) == 0)
-                variant = a.value();
-            break;
-        case 'u':
-            if (!unitText && std::strcmp(n, "unit") == 0)
-                unitText = a.value();
-            else if (!unitId && std::strcmp(n, "unit_id") == 0)
-                unitId = a.value();
-            break;
-        case 'l':
-            if (!lcidText && std::strcmp(n, "lcid") == 0)
-                lcidText = a.value();
-            break;
-        default:
-            break;
-        }
-    }
-    texts.order = ParseIntUtf8(order ? order : "");
-    const int lcid = texts.lcid = lcidText ? LeadingInt(lcidText) : -1;
-    if (HasLanguageModules() && variant && *variant)
-        texts.name = QString::fromUtf8(variant);
-    else if (plainName)
-        texts.name = PrintedText(plainName, lcid, 1);
-    if (unitId && LeadingInt(unitId) >= 0) {
-        const int id = LeadingInt(unitId);
-        UnitById(id);
-        if (const auto &known = m_unitsById[id]; known.first) {
-            texts.unit = known.second;
-            return;
-        }
-    }
-    if (unitText)
-        texts.unit = PrintedText(unitText, lcid, 2);
+    CElementAttributes attributes;
+    attributes.Read(record, PrintSuffix());
+    texts.order = ParseIntUtf8(attributes.order ? attributes.order : "");
+    const int lcid = texts.lcid = attributes.Lcid();
+    if (HasLanguageModules() && attributes.printName && *attributes.printName)
+        texts.name = QString::fromUtf8(attributes.printName);
+    else if (attributes.name)
+        texts.name = PrintedText(attributes.name, lcid, 1);
+    texts.unit = ItemUnit(attributes, lcid);
 }
 
 void CEstimateTableReport::AddResourceRows(const CItemInfo *work, const CRecordValues *recordValues,

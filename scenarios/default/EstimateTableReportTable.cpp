@@ -332,6 +332,7 @@ void CEstimateTableReport::CleanUpTable()
         return;
     m_entries.clear();
     m_recordValues.clear();
+    m_askedValues.clear();
     m_entryById.clear();
     m_printedTexts.clear();
     m_unitsById.clear();
@@ -377,6 +378,7 @@ void CEstimateTableReport::AddPendingBody(int rows)
     body.tree = nullptr;
     m_entries.clear();
     m_recordValues.clear();
+    m_askedValues.clear();
     m_entryById.clear();
     m_printedTexts.clear();
     m_unitsById.clear();

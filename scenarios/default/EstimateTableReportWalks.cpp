@@ -10,6 +10,7 @@
 #include "document/VelmDoc.h"
 #include "print/ReportInParam.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -20,6 +21,26 @@ constexpr int kHourDecimals = 4;
 bool IsWorkOrGroup(int kind)
 {
     return kind == tikWork || kind == tikCategory || kind == tikSubtotal;
+}
+
+// An item's printed number: its parent's, its own counter, the letter of an
+// alternative (none for others) and a point, as in "2.3." or "2.3A.".
+QString ItemNumber(const QString &prefix, int counter, QStringView letter = {})
+{
+    char16_t digits[12];
+    int n = 0;
+    auto value = unsigned(counter);
+    do {
+        digits[n++] = char16_t(u'0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    QString number(prefix.size() + n + letter.size() + 1, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(number.data());
+    out = std::copy_n(reinterpret_cast<const char16_t *>(prefix.utf16()), prefix.size(), out);
+    out = std::reverse_copy(digits, digits + n, out);
+    out = std::copy_n(letter.utf16(), letter.size(), out);
+    *out = u'.';
+    return number;
 }
 
 void AddRecord(CReportItemData &to, const CReportItemData &from)
@@ -111,7 +132,16 @@ int CEstimateTableReport::NumberItems(const IEstimateTree &tree, TreeItem parent
     if (parent == TVI_ROOT) {
         m_entries.clear();
         m_recordValues.clear();
+        m_askedValues.clear();
     }
+    // An entry for every row below: entries are large, and a growing list
+    // would copy them and touch twice their memory.
+    size_t rows = m_entries.size();
+    WalkTreeBelow(tree, parent, [&](TreeItem) {
+        ++rows;
+        return TreeWalk::Descend;
+    });
+    m_entries.reserve(rows);
     return WalkItems(tree, parent, level, prefix);
 }
 
@@ -122,6 +152,8 @@ int CEstimateTableReport::WalkItems(const IEstimateTree &tree, TreeItem parent, 
     if (!doc)
         return 0;
     const bool filtered = pInParam->pSubcontractorFilter != nullptr;
+    const char *printSuffix = PrintSuffix();
+    const bool keepValues = RecordRowsShown();
     int printed = 0;
     int counter = 0;
     int letters = 0;
@@ -130,30 +162,14 @@ int CEstimateTableReport::WalkItems(const IEstimateTree &tree, TreeItem parent, 
         if (!node)
             continue;
         const pugi::xml_node element = node->m_node;
-        // The few attributes the walk reads, from one look at the many.
-        const char *format = nullptr;
-        const char *comment = "";
-        const char *motive = "";
-        const char *code = "";
-        bool commentSeen = false, motiveSeen = false, codeSeen = false;
-        for (const pugi::xml_attribute a : element.attributes()) {
-            const char *name = a.name();
-            if (*name == 'i') {
-                if (!format && std::strcmp(name, "item_fmt") == 0)
-                    format = a.value();
-            } else if (*name == 'c') {
-                if (!commentSeen && std::strcmp(name, "comment") == 0) {
-                    comment = a.value();
-                    commentSeen = true;
-                } else if (!codeSeen && std::strcmp(name, "code") == 0) {
-                    code = a.value();
-                    codeSeen = true;
-                }
-            } else if (*name == 'm' && !motiveSeen && std::strcmp(name, "motive") == 0) {
-                motive = a.value();
-                motiveSeen = true;
-            }
-        }
+        // What the walk and the body read of the element, from one look at
+        // its attributes.
+        CElementAttributes attributes;
+        attributes.Read(element, printSuffix);
+        const char *format = attributes.format[0];
+        const char *comment = attributes.comment ? attributes.comment : "";
+        const char *motive = attributes.motive ? attributes.motive : "";
+        const char *code = attributes.code ? attributes.code : "";
         const bool hasCode = *code != 0;
         const int index = int(m_entries.size());
         // The entry is filled before the walk goes below it: the children
@@ -166,6 +182,8 @@ int CEstimateTableReport::WalkItems(const IEstimateTree &tree, TreeItem parent, 
             entry.node = node;
             entry.kind = kind = tree.GetItemKind(t);
             entry.formatFlags = format ? ItemFormatFlags(element) : 0;
+            entry.attributes = attributes;
+            entry.type = ParseIntUtf8(attributes.type ? attributes.type : "");
             CReportItemData &data = entry.data;
             data.level = level;
 
@@ -174,14 +192,15 @@ int CEstimateTableReport::WalkItems(const IEstimateTree &tree, TreeItem parent, 
                 // the numbers below it: most records need none written.
                 const bool written = !node->m_bSubitem || *comment || tree.GetChildItem(t) != kNoTreeItem;
                 if (ParseIntUtf8(format ? format : "") & kAlternativeBit) {
+                    const auto letter = char16_t(u'A' + letters);
                     if (written)
-                        data.number = QStringLiteral("%1%2%3.").arg(prefix).arg(counter).arg(QChar(u'A' + letters));
+                        data.number = ItemNumber(prefix, counter, QStringView(&letter, 1));
                     ++letters;
                 } else {
                     if (!(entry.formatFlags & iffNotOnYet))
                         ++counter;
                     if (written)
-                        data.number = QStringLiteral("%1%2.").arg(prefix).arg(counter);
+                        data.number = ItemNumber(prefix, counter);
                     letters = 0;
                 }
             }
@@ -194,29 +213,16 @@ int CEstimateTableReport::WalkItems(const IEstimateTree &tree, TreeItem parent, 
             if (kind == tikWork && !node->m_bSubitem) {
                 auto *work = static_cast<CItemInfo *>(node);
                 const bool printedWork = FilterAccepts(work);
-                entry.firstRecord = int(m_recordValues.size());
-                for (const CSubitemInfo *record : work->m_linked) {
-                    CRecordValues &values = m_recordValues.emplace_back();
-                    ComputeRecordValues(values, record, work);
-                    if (!printedWork || values.total == 0)
-                        continue;
-                    switch (record->m_nType) {
-                    case 32:
-                        noLabour = 0;
-                        break;
-                    case 64:
-                        noMaterials = 0;
-                        break;
-                    case 128:
-                        noMachinery = 0;
-                        break;
-                    case 256:
-                        noOther = 0;
-                        break;
-                    default:
-                        break;
-                    }
+                // The values of the records are kept where their rows show
+                // them; otherwise only whether each cost kind has a total
+                // matters, and that is soon known.
+                if (keepValues) {
+                    entry.firstRecord = int(m_recordValues.size());
+                    for (const CSubitemInfo *record : work->m_linked)
+                        ComputeRecordValues(m_recordValues.emplace_back(), record, work);
                 }
+                if (printedWork)
+                    NoteKindsWithTotals(work, keepValues ? &m_recordValues[size_t(entry.firstRecord)] : nullptr);
                 if (printedWork) {
                     ++printed;
                     CopyAmounts(work, data);
@@ -243,6 +249,40 @@ int CEstimateTableReport::WalkItems(const IEstimateTree &tree, TreeItem parent, 
             noCode = 0;
     }
     return printed;
+}
+
+void CEstimateTableReport::NoteKindsWithTotals(const CItemInfo *work, const CRecordValues *values)
+{
+    // Mostly the first works have a total of every kind.
+    if (!noLabour && !noMaterials && !noMachinery && !noOther)
+        return;
+    for (size_t k = 0; k < work->m_linked.size(); ++k) {
+        const CSubitemInfo *record = work->m_linked[k];
+        int *empty = nullptr;
+        switch (record->m_nType) {
+        case 32:
+            empty = &noLabour;
+            break;
+        case 64:
+            empty = &noMaterials;
+            break;
+        case 128:
+            empty = &noMachinery;
+            break;
+        case 256:
+            empty = &noOther;
+            break;
+        default:
+            break;
+        }
+        if (!empty || !*empty)
+            continue;
+        CRecordValues own;
+        if (!values)
+            ComputeRecordValues(own, record, work);
+        if ((values ? values[k] : own).total != 0)
+            *empty = 0;
+    }
 }
 
 int CEstimateTableReport::FindEntry(TreeItem item) const
@@ -323,6 +363,7 @@ void CEstimateTableReport::FreeItemData(const IEstimateTree &tree, TreeItem pare
     Q_UNUSED(parent);
     m_entries.clear();
     m_recordValues.clear();
+    m_askedValues.clear();
     m_entryById.clear();
 }
 

@@ -1,7 +1,10 @@
 #include "scenarios/default/ItemPrintName.h"
 
+#include "core/LangModules.h"
 #include "core/Language.h"
+#include "core/PrintDictionary.h"
 #include "records/PrintSettings.h"
+#include "scenarios/default/ReportItemData.h"
 
 #include <algorithm>
 #include <vector>
@@ -41,65 +44,76 @@ QString RecordNames(pugi::xml_node item, int kind, bool auxiliary, bool forPrint
     return names.join(QStringLiteral(", "));
 }
 
-QString PieceText(pugi::xml_node item, int piece, bool forPrint)
+QString Text(const char *value)
 {
-    QString text;
+    return QString::fromUtf8(value ? value : "");
+}
+
+QString PieceText(pugi::xml_node item, const CElementAttributes &attributes, int piece)
+{
     switch (piece) {
     case npName:
-        XmlGetLocalizedName(item, text, forPrint);
-        return text;
+        return NameInPrintLanguage(attributes.printName, attributes.name, attributes.Lcid());
     case npSecondName:
-        XmlGetLocalizedName(item, text, forPrint, "name_2");
-        return text;
+        return NameInPrintLanguage(attributes.printName2, attributes.name2, attributes.Lcid());
     case npComment:
-        return Attr(item, "comment");
+        return Text(attributes.comment);
     case npPrivateComment:
         return Attr(item, "comment_private");
     case npCode:
-        return Attr(item, "code");
+        return Text(attributes.code);
     case npNormsCode:
-        return Attr(item, "code_norms");
+        return Text(attributes.codeNorms);
     default:
         if (piece >= npRecordNames && piece < npRecordNames + 8)
-            return RecordNames(item, kRecordKinds[(piece - npRecordNames) % 4], piece >= npRecordNames + 4, forPrint);
+            return RecordNames(item, kRecordKinds[(piece - npRecordNames) % 4], piece >= npRecordNames + 4, true);
         return {};
     }
 }
 } // namespace
 
-QString ComposeItemPrintName(pugi::xml_node item, const CPrintSettings &settings, bool forPrint)
+QString NameInPrintLanguage(const char *printName, const char *name, int lcid)
 {
-    std::vector<const CNameLayoutItem *> active;
+    if (HasLanguageModules() && printName && *printName)
+        return QString::fromUtf8(printName);
+    if (!name)
+        return {};
+    return thePrintDictionary.Translate(QString::fromUtf8(name), lcid, g_nPrintLcid, 1);
+}
+
+CItemPrintName::CItemPrintName(const CPrintSettings &settings) : m_separator(settings.name_layout.separator)
+{
     for (const auto &piece : settings.name_layout.items)
         if (piece && piece->active)
-            active.push_back(piece.get());
-    // Without a layout the name alone.
-    if (active.empty()) {
-        QString name;
-        XmlGetLocalizedName(item, name, forPrint);
-        return name;
-    }
-    std::stable_sort(active.begin(), active.end(),
+            m_pieces.push_back(piece.get());
+    std::stable_sort(m_pieces.begin(), m_pieces.end(),
                      [](const CNameLayoutItem *a, const CNameLayoutItem *b) { return a->order < b->order; });
+}
+
+QString CItemPrintName::Compose(pugi::xml_node item, const CElementAttributes &attributes) const
+{
+    // Without a layout the name alone.
+    if (m_pieces.empty())
+        return PieceText(item, attributes, npName);
     QString out;
     bool newLine = false;
-    for (const CNameLayoutItem *piece : active) {
-        const QString text = PieceText(item, piece->index, forPrint);
+    for (const CNameLayoutItem *piece : m_pieces) {
+        const QString text = PieceText(item, attributes, piece->index);
         if (text.isEmpty())
             continue;
         if (!out.isEmpty())
-            out += newLine || piece->special == kThisOnNewLine ? QStringLiteral("\n") : settings.name_layout.separator;
+            out += newLine || piece->special == kThisOnNewLine ? QStringLiteral("\n") : m_separator;
         out += piece->prefix + text + piece->postfix;
         newLine = piece->special == kNextOnNewLine;
     }
     return out;
 }
 
-QString GetItemCodeText(pugi::xml_node item)
+QString GetItemCodeText(const CElementAttributes &attributes)
 {
-    const QString code = Attr(item, "code");
-    const QString norms = Attr(item, "code_norms");
-    if (!code.isEmpty() && !norms.isEmpty())
-        return code + QLatin1Char('/') + norms;
-    return code;
+    const char *code = attributes.code;
+    const char *norms = attributes.codeNorms;
+    if (code && *code && norms && *norms)
+        return Text(code) + QLatin1Char('/') + Text(norms);
+    return Text(code);
 }

@@ -31,6 +31,37 @@ struct CRecordValues
     double total = 0;
 };
 
+// The attributes of an item or cost record element that the report reads,
+// found in one look at all of them; each null when the element has none. Of
+// two attributes of one name the first counts, as a lookup by name finds it.
+struct CElementAttributes
+{
+    // The element's attributes; a name in the print language is the name's
+    // attribute with the language's suffix (which may be empty).
+    void Read(pugi::xml_node element, const char *printSuffix);
+
+    const char *type = nullptr;
+    const char *order = nullptr;
+    const char *lcid = nullptr;
+    // The name and the second name, plain and in the print language.
+    const char *name = nullptr;
+    const char *printName = nullptr;
+    const char *name2 = nullptr;
+    const char *printName2 = nullptr;
+    const char *code = nullptr;
+    const char *codeNorms = nullptr;
+    const char *comment = nullptr;
+    const char *motive = nullptr;
+    const char *unit = nullptr;
+    const char *unitId = nullptr;
+    // item_fmt, then its switches _prn_exp, _prn_sal, _prn_mat, _prn_amo
+    // and _prn_oth.
+    const char *format[6] = {};
+
+    // The language id as XmlGetLcid reads it, -1 for none.
+    int Lcid() const;
+};
+
 // The format of a report row. A child starts from its parent's and takes
 // every format attribute its own element has; item_fmt itself is never
 // inherited.
@@ -52,6 +83,8 @@ public:
     void Read(pugi::xml_node node);
     // Read, and the print switches the element has.
     void ReadElement(pugi::xml_node node);
+    // The same from the element's attributes read before.
+    void ReadElement(const CElementAttributes &attributes);
 
     int itemFmt = 0;
     int alternative = 0;

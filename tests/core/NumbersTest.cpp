@@ -119,6 +119,80 @@ TEST_F(LatvianNumbers, FixedTextsAsTheExactConversionOfTheRoundedValue)
         }
 }
 
+namespace {
+// The exact conversion of the value to n decimals, its trailing zeros and
+// point dropped, with the Latvian point: what FormatNumber writes.
+QString ExactNumberText(double value, int decimals)
+{
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed, decimals);
+    std::string text(buf, r.ptr);
+    if (text.find('.') != std::string::npos) {
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.')
+            text.pop_back();
+    }
+    if (value < 0 && text.find_first_of("123456789") != std::string::npos)
+        text.insert(0, "-");
+    return QString::fromStdString(text).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+// The text with the group separator before every third digit of its whole
+// part, counted from the point leftwards.
+QString WithGroups(QString text)
+{
+    qsizetype point = text.indexOf(QLatin1Char(','));
+    if (point < 0)
+        point = text.size();
+    const qsizetype first = text.startsWith(QLatin1Char('-')) ? 1 : 0;
+    for (qsizetype at = point - 3; at > first; at -= 3)
+        text.insert(at, g_GroupSeparator);
+    return text;
+}
+} // namespace
+
+// Values of every size and sign, to every count of decimals up to the ten of
+// quantities, ties and their neighbours among them: the same text as the
+// exact conversion.
+TEST_F(LatvianNumbers, NumberTextsAsTheExactConversionOfTheValue)
+{
+    std::mt19937_64 engine(75);
+    std::uniform_real_distribution<double> mantissa(-10, 10);
+    std::uniform_int_distribution<int> exponent(-12, 17);
+    for (int i = 0; i < 200000; ++i) {
+        const double value = mantissa(engine) * std::pow(10.0, exponent(engine));
+        const int decimals = i % 11;
+        ASSERT_EQ(FormatNumber(value, decimals), ExactNumberText(value, decimals)) << value << " " << decimals;
+    }
+    // Decimal amounts as entered, and exact halves of the last place.
+    std::uniform_int_distribution<std::int64_t> thousandths(-100000000, 100000000);
+    for (int i = 0; i < 100000; ++i) {
+        const double value = double(thousandths(engine)) / 1000;
+        const int decimals = i % 5;
+        ASSERT_EQ(FormatNumber(value, decimals), ExactNumberText(value, decimals)) << value << " " << decimals;
+    }
+    for (const double value : {0.5, 1.5, 2.5, -2.5, 0.125, 0.375, 2.675, 1.005, 0.1, -0.0, 4.0000000000000005,
+                               1125899906842623.5, 1125899906842624.0, 562949953421311.75, 0.049999999999999996})
+        for (int decimals = 0; decimals <= 15; ++decimals)
+            for (const double v : {value, std::nextafter(value, 0.0), std::nextafter(value, 1e300)})
+                EXPECT_EQ(FormatNumber(v, decimals), ExactNumberText(v, decimals)) << v << " " << decimals;
+}
+
+// Grouped, every number is its ungrouped text with a separator before every
+// third digit of the whole part.
+TEST_F(LatvianNumbers, GroupedTextsAreTheUngroupedWithSeparators)
+{
+    std::mt19937_64 engine(76);
+    std::uniform_real_distribution<double> mantissa(-10, 10);
+    std::uniform_int_distribution<int> exponent(-3, 16);
+    for (int i = 0; i < 50000; ++i) {
+        const double value = mantissa(engine) * std::pow(10.0, exponent(engine));
+        const int decimals = i % 5;
+        ASSERT_EQ(FormatFixed(value, decimals, true), WithGroups(FormatFixed(value, decimals))) << value;
+        ASSERT_EQ(FormatNumber(value, decimals, true), WithGroups(FormatNumber(value, decimals))) << value;
+    }
+}
+
 TEST(Numbers, PointLocaleAndQtLocale)
 {
     const NumberLocale saved = CurrentNumberLocale();
