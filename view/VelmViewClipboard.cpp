@@ -250,7 +250,6 @@ int CVelmView::PasteItemsBlock(const QByteArray &block)
     tree->SelectItem(last);
     if (m_hCurrentItem != last)
         OnItemSelChanged(last, nullptr);
-    tree->RenumberChildren(treeParent, nullptr, true);
     tree->viewport()->update();
     scope.SetData(m_hCurrentItem ? int(tree->GetItemData(m_hCurrentItem)) : 0, 0);
     const bool committed = scope.Commit();
