@@ -196,7 +196,7 @@ public:
     {
         if (m_whole)
             return;
-        m_reshaped.insert(parent);
+        Reshaped(parent, first);
         for (int i = first; i <= last && i < parent->childCount(); ++i)
             m_arrived.insert(parent->child(i));
     }
@@ -218,10 +218,10 @@ public:
                 stack.push_back(row->child(i));
         }
     }
-    void RowsRemoved(const QTreeWidgetItem *parent)
+    void RowsRemoved(const QTreeWidgetItem *parent, int first)
     {
         if (!m_whole)
-            m_reshaped.insert(parent);
+            Reshaped(parent, first);
     }
 
     TreeItem GetChildItem(TreeItem item) const override
@@ -286,8 +286,8 @@ private:
             m_rowsOnly = LinkBelow(m_tree.invisibleRootItem());
         } else if (changed) {
             bool rowsOnly = true;
-            for (const QTreeWidgetItem *parent : std::as_const(m_reshaped))
-                rowsOnly = LinkChildren(parent, nullptr) && rowsOnly;
+            for (auto it = m_reshaped.cbegin(); it != m_reshaped.cend(); ++it)
+                rowsOnly = LinkChildren(it.key(), nullptr, it.value()) && rowsOnly;
             // The rows that came bring their subtrees, not linked yet.
             for (const QTreeWidgetItem *row : std::as_const(m_arrived))
                 rowsOnly = LinkBelow(row) && rowsOnly;
@@ -297,19 +297,38 @@ private:
         }
         return m_rowsOnly;
     }
-    // Links the parent's children in a row; those that have children of
-    // their own go on the stack, when there is one.
-    bool LinkChildren(const QTreeWidgetItem *parent, std::vector<const QTreeWidgetItem *> *below) const
+    // The parent's children changed from that one on.
+    void Reshaped(const QTreeWidgetItem *parent, int from)
+    {
+        const auto found = m_reshaped.find(parent);
+        if (found == m_reshaped.end())
+            m_reshaped.insert(parent, std::max(from, 0));
+        else
+            *found = std::min(*found, std::max(from, 0));
+    }
+    // Links the parent's children in a row from that one on (those before
+    // it stay as they were); those that have children of their own go on
+    // the stack, when there is one.
+    bool LinkChildren(const QTreeWidgetItem *parent, std::vector<const QTreeWidgetItem *> *below, int from = 0) const
     {
         const bool top = parent == m_tree.invisibleRootItem();
-        if (top)
-            m_firstTop = nullptr;
-        else if (parent->type() == CTreeListRow::kType)
-            static_cast<const CTreeListRow *>(parent)->m_linkFirstChild = nullptr;
-        else
+        if (!top && parent->type() != CTreeListRow::kType)
             return false;
         CTreeListRow *previous = nullptr;
-        for (int i = 0; i < parent->childCount(); ++i) {
+        if (from > 0 && from <= parent->childCount()) {
+            QTreeWidgetItem *before = parent->child(from - 1);
+            if (before->type() != CTreeListRow::kType)
+                return false;
+            previous = static_cast<CTreeListRow *>(before);
+            previous->m_linkNextSibling = nullptr;
+        } else {
+            from = 0;
+            if (top)
+                m_firstTop = nullptr;
+            else
+                static_cast<const CTreeListRow *>(parent)->m_linkFirstChild = nullptr;
+        }
+        for (int i = from; i < parent->childCount(); ++i) {
             QTreeWidgetItem *child = parent->child(i);
             if (child->type() != CTreeListRow::kType)
                 return false;
@@ -352,7 +371,7 @@ private:
     mutable CTreeListRow *m_firstTop = nullptr;
     // Parents whose children changed, and rows that came with subtrees of
     // their own, since the links were laid last.
-    mutable QSet<const QTreeWidgetItem *> m_reshaped;
+    mutable QHash<const QTreeWidgetItem *, int> m_reshaped;
     mutable QSet<const QTreeWidgetItem *> m_arrived;
 };
 
@@ -439,7 +458,7 @@ CTreeListItemsCtrl::CTreeListItemsCtrl(CTreeListCtrl *container)
             });
     connect(model(), &QAbstractItemModel::rowsRemoved, this,
             [this, holder, touched](const QModelIndex &parent, int first) {
-                m_estimateTree->RowsRemoved(holder(parent));
+                m_estimateTree->RowsRemoved(holder(parent), first);
                 touched(parent, first);
             });
     connect(model(), &QAbstractItemModel::rowsMoved, this, reshaped);
@@ -1105,8 +1124,11 @@ bool CTreeListItemsCtrl::NumberRowsFrom(QTreeWidgetItem *parent, int from)
     const QTreeWidgetItem *holder = parent ? parent : invisibleRootItem();
     CItemNumbering numbering(parent ? GetItemCaption(parent, false) : QString());
     const int count = holder->childCount();
-    for (int i = 0; i < std::min(from, count); ++i)
-        numbering.Skip(ItemFormat(holder->child(i)));
+    // The rows before keep their numbers: the numbering goes on after the
+    // last of them, or from the first row where that number is not one it
+    // gives.
+    if (from > count || (from > 0 && !numbering.ContinueAfter(holder->child(from - 1)->text(0))))
+        from = 0;
     bool changed = false;
     for (int i = std::max(from, 0); i < count; ++i) {
         QTreeWidgetItem *child = holder->child(i);

@@ -52,16 +52,9 @@ public:
     explicit CItemNumbering(const QString &prefix) : m_prefix(prefix) {}
     // The number of the next child with these format bits.
     QString Next(int itemFmt);
-    // Counts the next child without its number.
-    void Skip(int itemFmt)
-    {
-        if (itemFmt & kItemFmtLettered) {
-            ++m_letter;
-            return;
-        }
-        m_letter = 0;
-        ++m_n;
-    }
+    // Goes on after the child that has this number; false when the number
+    // is not one this numbering gives.
+    bool ContinueAfter(const QString &number);
 
 private:
     QString m_prefix;
