@@ -1005,6 +1005,8 @@ void CTreeListItemsCtrl::FollowInsertedItem(pugi::xml_node element)
     } else if (!IsElement(parentNode, "data_file") || parentNode.parent() != parentNode.root()) {
         return;
     }
+    if (m_bHostPlaces && parent == m_hostPlacesUnder)
+        return;
     // Before the first sibling that comes later by its order; in a batch
     // last, put in order when it closes.
     const int order = IntAttribute(element, "order");

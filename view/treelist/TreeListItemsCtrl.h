@@ -111,6 +111,14 @@ public:
     // the last batch closes, for each parent whose children they touched.
     void BeginBatch() { ++m_nBatch; }
     void EndBatch();
+    // While set, items inserted right under the parent's element (null: the
+    // top level) get no row from the notice: the host inserts each at its
+    // place itself (InsertItemNode), instead of moving it there after.
+    void SetHostPlacesRowsUnder(const QTreeWidgetItem *parent, bool on)
+    {
+        m_hostPlacesUnder = parent;
+        m_bHostPlaces = on;
+    }
 
     // The row of an element id (modes 0, 3 and 10); null when none has it.
     QTreeWidgetItem *FindItem(int id) const;
@@ -246,6 +254,8 @@ private:
 
     QHash<int, CTreeListRow *> m_rowById;
     int m_nBatch = 0;
+    bool m_bHostPlaces = false;
+    const QTreeWidgetItem *m_hostPlacesUnder = nullptr;
     // The parents whose children a batch touched, by their element id, each
     // with the first of its rows touched; the top level apart. Those whose
     // rows may be out of their order too.
