@@ -154,10 +154,18 @@ void BM_UndoStep(benchmark::State &state)
 }
 
 // Pasted after the middle work; a fresh view each time, so that the
-// estimate does not grow from run to run.
+// estimate does not grow from run to run. One paste goes first untimed:
+// the first after a change of size grows the process's heap into fresh
+// pages, which the bare inserts pay once over a hundred runs and these
+// three runs would pay in one.
 void BM_Paste500(benchmark::State &state)
 {
     DropShared();
+    {
+        CSetup warm(int(state.range(0)));
+        if (warm.Ok())
+            warm.view->PasteItemsBlock(FirstWorksBlock(*warm.doc));
+    }
     for (auto _ : state) {
         state.PauseTiming();
         auto s = std::make_unique<CSetup>(int(state.range(0)));

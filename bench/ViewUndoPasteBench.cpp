@@ -11,12 +11,38 @@
 #include <QApplication>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
+
+// Both sides grow their estimate run after run. The inserts alone used to
+// run on the heap the paste's estimate had left, without a first touch of
+// a page, while the paste paid those for its own growth: each side now
+// starts on a heap that holds what its runs add, touched once, in blocks
+// below the size that gets a mapping of its own, and kept by the heap.
+void WarmHeap()
+{
+    constexpr std::size_t kBlock = 4u << 20;
+    constexpr int kBlocks = 64;
+    mallopt(M_TRIM_THRESHOLD, int(2 * kBlocks * kBlock));
+    std::vector<void *> blocks;
+    for (int i = 0; i < kBlocks; ++i) {
+        void *block = std::malloc(kBlock);
+        if (!block)
+            break;
+        std::memset(block, 1, kBlock);
+        blocks.push_back(block);
+    }
+    for (auto it = blocks.rbegin(); it != blocks.rend(); ++it)
+        std::free(*it);
+}
 
 void BM_UndoRedoStep(benchmark::State &state)
 {
@@ -51,6 +77,7 @@ void BM_Paste500(benchmark::State &state)
 {
     CEstimateViewSetup s;
     const QByteArray block = FirstWorksBlock(*s.doc);
+    WarmHeap();
     for (auto _ : state) {
         if (s.view.PasteItemsBlock(block) != 500)
             state.SkipWithError("the items were not pasted");
@@ -62,6 +89,7 @@ void BM_InsertCopiesAlone(benchmark::State &state)
     std::unique_ptr<CVelmDoc> doc = MakeLargeEstimate();
     const std::vector<pugi::xml_node> works = FirstWorks(*doc);
     const pugi::xml_node root = doc->GetDom()->document_element();
+    WarmHeap();
     for (auto _ : state) {
         for (pugi::xml_node work : works)
             doc->InsertNodeCopy(work, root, true);

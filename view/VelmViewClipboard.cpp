@@ -207,6 +207,9 @@ int CVelmView::PasteItemsBlock(const QByteArray &block)
     // The rows that follow the inserts are put in order and numbered once.
     tree->BeginBatch();
     auto endBatch = qScopeGuard([tree] { tree->EndBatch(); });
+    // Each row goes in at its place as its item comes, not last and moved.
+    tree->SetHostPlacesRowsUnder(treeParent, true);
+    auto placed = qScopeGuard([tree] { tree->SetHostPlacesRowsUnder(nullptr, false); });
     for (pugi::xml_node item : wrapper.children("item")) {
         // The copy goes last among the elements; its place is its order.
         const pugi::xml_node node = doc->InsertNodeCopy(item, parent, true);
@@ -226,6 +229,8 @@ int CVelmView::PasteItemsBlock(const QByteArray &block)
         XmlSetAttr(node, "order", QString::number(index), false);
         UpdateScheduleLinksAfterMove(row, nullptr, 0);
     }
+    placed.dismiss();
+    tree->SetHostPlacesRowsUnder(nullptr, false);
     // The calculator walks the grid, which it lays out again after each
     // insert: the subcontractors are settled once all rows are in.
     for (QTreeWidgetItem *row : pastedRows) {
@@ -250,7 +255,6 @@ int CVelmView::PasteItemsBlock(const QByteArray &block)
     tree->SelectItem(last);
     if (m_hCurrentItem != last)
         OnItemSelChanged(last, nullptr);
-    tree->RenumberChildren(treeParent, nullptr, true);
     tree->viewport()->update();
     scope.SetData(m_hCurrentItem ? int(tree->GetItemData(m_hCurrentItem)) : 0, 0);
     const bool committed = scope.Commit();

@@ -6,7 +6,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace {
 constexpr int kBandTimerMs = 75;
@@ -264,6 +266,16 @@ void CMultiTree::SelectAll(bool select)
 void CMultiTree::SelectAllExcept(bool select, QTreeWidgetItem *skip)
 {
     CBatch batch(this);
+    if (!select) {
+        // Only selected rows change.
+        for (const QModelIndex &index : SelectedVisibleRows()) {
+            QTreeWidgetItem *item = itemFromIndex(index);
+            if (item != skip)
+                batch.Add(item, index, false);
+        }
+        batch.Commit();
+        return;
+    }
     for (QModelIndex index = model()->index(0, 0); index.isValid(); index = indexBelow(index)) {
         QTreeWidgetItem *item = itemFromIndex(index);
         if (item != skip)
@@ -342,13 +354,74 @@ int CMultiTree::GetSelectedCount() const
     return count;
 }
 
+namespace {
+// A selected row by its row numbers from the top level down: their order
+// is the order the rows show in.
+struct CPlacedRow
+{
+    std::vector<int> path;
+    QModelIndex index;
+};
+} // namespace
+
+// Calls take(parent's path, range) for each range of selected rows whose
+// parent shows.
+template <class Take> void CMultiTree::ForEachShownRange(Take take) const
+{
+    for (const QItemSelectionRange &range : selectionModel()->selection()) {
+        if (!range.isValid() || range.left() != 0)
+            continue;
+        const QModelIndex parent = range.parent();
+        bool visible = true;
+        std::vector<int> above;
+        for (QModelIndex up = parent; visible && up.isValid(); up = up.parent()) {
+            visible = isExpanded(up) && !isRowHidden(up.row(), up.parent());
+            above.push_back(up.row());
+        }
+        if (!visible)
+            continue;
+        std::reverse(above.begin(), above.end());
+        take(above, range);
+    }
+}
+
+std::vector<QModelIndex> CMultiTree::SelectedVisibleRows() const
+{
+    std::vector<CPlacedRow> rows;
+    ForEachShownRange([&](const std::vector<int> &above, const QItemSelectionRange &range) {
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            if (isRowHidden(row, range.parent()))
+                continue;
+            CPlacedRow placed{above, model()->index(row, 0, range.parent())};
+            placed.path.push_back(row);
+            rows.push_back(std::move(placed));
+        }
+    });
+    std::sort(rows.begin(), rows.end(), [](const CPlacedRow &a, const CPlacedRow &b) { return a.path < b.path; });
+    std::vector<QModelIndex> indexes;
+    indexes.reserve(rows.size());
+    for (const CPlacedRow &row : rows)
+        if (indexes.empty() || indexes.back() != row.index)
+            indexes.push_back(row.index);
+    return indexes;
+}
+
 QTreeWidgetItem *CMultiTree::GetFirstSelectedItem() const
 {
-    for (QModelIndex index = model()->index(0, 0); index.isValid(); index = indexBelow(index)) {
-        if (selectionModel()->isSelected(index))
-            return itemFromIndex(index);
-    }
-    return nullptr;
+    // The first row that shows of each range; the first of those.
+    std::optional<CPlacedRow> first;
+    ForEachShownRange([&](const std::vector<int> &above, const QItemSelectionRange &range) {
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            if (isRowHidden(row, range.parent()))
+                continue;
+            CPlacedRow placed{above, model()->index(row, 0, range.parent())};
+            placed.path.push_back(row);
+            if (!first || placed.path < first->path)
+                first = std::move(placed);
+            return;
+        }
+    });
+    return first ? itemFromIndex(first->index) : nullptr;
 }
 
 QTreeWidgetItem *CMultiTree::GetNextSelectedItem(QTreeWidgetItem *item) const

@@ -90,6 +90,10 @@ private:
     QTreeWidgetItem *FirstVisible() const;
     std::vector<QTreeWidgetItem *> VisibleItems() const;
     void DeselectAllVisible();
+    // The selected rows that show, in the order they show: found from the
+    // selection, so it costs what is selected, not every row.
+    std::vector<QModelIndex> SelectedVisibleRows() const;
+    template <class Take> void ForEachShownRange(Take take) const;
     void OnItemCollapsed(const QModelIndex &index);
     void PressOnItem(QMouseEvent *event, QTreeWidgetItem *item);
     void StartBand(QMouseEvent *event);

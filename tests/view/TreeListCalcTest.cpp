@@ -178,3 +178,67 @@ TEST(TreeListCalc, SameTreeAndTotalsAsTheDocumentsOwn)
         ExpectSameCalculation(grid, dom);
     }
 }
+
+// The calculator's walk over the grid links again only what changed: after
+// rows come, go and move, in a batch or not, and after rows whose links
+// were still to be laid go away, it meets the rows the grid holds.
+TEST(TreeListCalc, TheWalkFollowsTheRowsAsTheyChange)
+{
+    const auto doc = OpenSample("sample_estimate.vrv");
+    ASSERT_TRUE(doc);
+    CGridHost host;
+    host.Load(doc.get());
+    CTreeListItemsCtrl *tree = host.tree;
+    const IEstimateTree &estimate = *tree->GetEstimateTree();
+    const auto expectSameRows = [&](const char *step) {
+        SCOPED_TRACE(step);
+        std::vector<std::pair<int, int>> rows;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            int depth = 0;
+            for (const QTreeWidgetItem *up = (*it)->parent(); up; up = up->parent())
+                ++depth;
+            rows.emplace_back(int(tree->GetItemData(*it)), depth);
+        }
+        std::vector<std::pair<int, int>> walked;
+        for (const CWalkedRow &row : Walk(estimate))
+            walked.emplace_back(row.id, row.depth);
+        EXPECT_EQ(walked, rows);
+    };
+    expectSameRows("loaded");
+    ASSERT_GE(tree->topLevelItemCount(), 3);
+    QTreeWidgetItem *first = tree->topLevelItem(0);
+    QTreeWidgetItem *second = tree->topLevelItem(1);
+    ASSERT_GE(second->childCount(), 3);
+    const pugi::xml_node work = doc->GetItemById(int(tree->GetItemData(second->child(1))));
+    const pugi::xml_node secondNode = doc->GetItemById(int(tree->GetItemData(second)));
+
+    // Copies placed in the middle of a category and numbered once, as a
+    // paste does.
+    tree->BeginBatch();
+    QTreeWidgetItem *after = second->child(0);
+    for (int i = 0; i < 3; ++i) {
+        const pugi::xml_node copy = doc->InsertNodeCopy(work, secondNode, true);
+        after = tree->InsertItemNode(copy, second, after);
+        ASSERT_NE(after, nullptr);
+    }
+    tree->EndBatch();
+    expectSameRows("pasted in the middle");
+    for (int i = 0; i < second->childCount(); ++i)
+        EXPECT_EQ(second->child(i)->text(0).toStdString(), "2." + std::to_string(i + 1) + ".");
+
+    // Rows come under a category, then the category goes before any walk.
+    const pugi::xml_node firstNode = doc->GetItemById(int(tree->GetItemData(first)));
+    ASSERT_TRUE(doc->InsertNodeCopy(work, firstNode, true));
+    ASSERT_TRUE(doc->DeleteNode(int(tree->GetItemData(first))));
+    expectSameRows("a category gone with its new rows");
+
+    // A category taken out, changed while out and put back elsewhere.
+    QTreeWidgetItem *taken = tree->takeTopLevelItem(0);
+    ASSERT_NE(taken, nullptr);
+    ASSERT_GE(taken->childCount(), 2);
+    delete taken->takeChild(0);
+    tree->addTopLevelItem(taken);
+    expectSameRows("taken out, changed and put back");
+    tree->MoveItem(nullptr, taken->child(0), TVI_FIRST, false);
+    expectSameRows("a row moved to the top level");
+}

@@ -31,6 +31,28 @@ TEST(TreeListCells, NumberingWithLetters)
     }
 }
 
+// Going on after any number a numbering gave numbers the rest as the
+// whole run does; a number it could not have given is refused.
+TEST(TreeListCells, NumberingGoesOnAfterANumber)
+{
+    const QString prefix = QStringLiteral("2.3.");
+    const std::vector<int> formats = {64, 0, 64, 64, 0, 0x10, 64, 0};
+    std::vector<QString> whole;
+    CItemNumbering numbering(prefix);
+    for (int format : formats)
+        whole.push_back(numbering.Next(format));
+    for (size_t after = 0; after < formats.size(); ++after) {
+        CItemNumbering resumed(prefix);
+        ASSERT_TRUE(resumed.ContinueAfter(whole[after])) << whole[after].toStdString();
+        for (size_t i = after + 1; i < formats.size(); ++i)
+            EXPECT_EQ(resumed.Next(formats[i]), whole[i]) << "after " << whole[after].toStdString();
+    }
+    for (const char *refused : {"", "2.3.", "2.4.1.", "2.3.0.", "2.3.1", "2.3.1a.", "2.3.1AB.", "2.3.x."}) {
+        CItemNumbering resumed(prefix);
+        EXPECT_FALSE(resumed.ContinueAfter(QString::fromLatin1(refused))) << refused;
+    }
+}
+
 TEST(TreeListCells, ItemImages)
 {
     struct Case

@@ -9,6 +9,7 @@
 #include "document/VelmDoc.h"
 #include "platform/AppServices.h"
 #include "platform/Profile.h"
+#include "platform/Text.h"
 #include "shell/controls/ContextMenus.h"
 #include "shell/controls/TemplatesMenu.h"
 #include "view/ViewResourceIds.h"
@@ -28,6 +29,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
+#include <algorithm>
 #include <cstring>
 
 // A row of the grid: item data and image kept as plain members, since the
@@ -170,16 +172,57 @@ public:
 } // namespace
 
 // The estimate tree over the grid's rows; a handle is the row's address.
-// The steps follow links that the rows keep: laid once after the tree's
-// shape changed (the model announces every change), then each step is one
-// read, as in the document's own tree. A tree holding items that are not
-// the grid's rows is walked through the tree widget itself.
+// The steps follow links that the rows keep, so that each step is one read,
+// as in the document's own tree. The model announces every change of the
+// tree's shape: the parents whose children came or went are linked again,
+// with the subtrees of the rows that came, when the tree is walked next, so
+// an edit pays for the rows it touched, not for the whole tree. A tree
+// holding items that are not the grid's rows is walked through the tree
+// widget itself.
 class CTreeListItemsCtrl::CEstimateRows : public IEstimateTree
 {
 public:
     explicit CEstimateRows(const CTreeListItemsCtrl &tree) : m_tree(tree) {}
 
-    void Invalidate() { m_linked = false; }
+    // Everything is linked again (the rows were reloaded or rearranged).
+    void Invalidate()
+    {
+        m_whole = true;
+        m_reshaped.clear();
+        m_arrived.clear();
+    }
+    // Rows came under the parent (the invisible root for the top level).
+    void RowsInserted(const QTreeWidgetItem *parent, int first, int last)
+    {
+        if (m_whole)
+            return;
+        Reshaped(parent, first);
+        for (int i = first; i <= last && i < parent->childCount(); ++i)
+            m_arrived.insert(parent->child(i));
+    }
+    // Rows are about to go from under the parent, deleted or taken away:
+    // nothing waiting for its links may point into them after.
+    void RowsLeaving(const QTreeWidgetItem *parent, int first, int last)
+    {
+        if (m_whole || (m_reshaped.isEmpty() && m_arrived.isEmpty()))
+            return;
+        std::vector<const QTreeWidgetItem *> stack;
+        for (int i = first; i <= last && i < parent->childCount(); ++i)
+            stack.push_back(parent->child(i));
+        while (!stack.empty()) {
+            const QTreeWidgetItem *row = stack.back();
+            stack.pop_back();
+            m_reshaped.remove(row);
+            m_arrived.remove(row);
+            for (int i = 0; i < row->childCount(); ++i)
+                stack.push_back(row->child(i));
+        }
+    }
+    void RowsRemoved(const QTreeWidgetItem *parent, int first)
+    {
+        if (!m_whole)
+            Reshaped(parent, first);
+    }
 
     TreeItem GetChildItem(TreeItem item) const override
     {
@@ -231,49 +274,105 @@ public:
 
 private:
     static const CTreeListRow *RowOf(TreeItem item) { return static_cast<const CTreeListRow *>(FromTreeItem(item)); }
-    // Lays the links when the shape changed; false when some item is not
-    // one of the grid's rows.
+    // Lays the links that changed; false when some item is not one of the
+    // grid's rows.
     bool Linked() const
     {
-        if (!m_linked) {
-            m_linked = true;
-            m_rowsOnly = Link();
+        const bool changed = !m_reshaped.isEmpty() || !m_arrived.isEmpty();
+        if (m_whole || (changed && !m_rowsOnly)) {
+            m_whole = false;
+            m_reshaped.clear();
+            m_arrived.clear();
+            m_rowsOnly = LinkBelow(m_tree.invisibleRootItem());
+        } else if (changed) {
+            bool rowsOnly = true;
+            for (auto it = m_reshaped.cbegin(); it != m_reshaped.cend(); ++it)
+                rowsOnly = LinkChildren(it.key(), nullptr, it.value()) && rowsOnly;
+            // The rows that came bring their subtrees, not linked yet.
+            for (const QTreeWidgetItem *row : std::as_const(m_arrived))
+                rowsOnly = LinkBelow(row) && rowsOnly;
+            m_reshaped.clear();
+            m_arrived.clear();
+            m_rowsOnly = rowsOnly;
         }
         return m_rowsOnly;
     }
-    bool Link() const
+    // The parent's children changed from that one on.
+    void Reshaped(const QTreeWidgetItem *parent, int from)
     {
-        m_firstTop = nullptr;
-        std::vector<const QTreeWidgetItem *> parents{m_tree.invisibleRootItem()};
+        const auto found = m_reshaped.find(parent);
+        if (found == m_reshaped.end())
+            m_reshaped.insert(parent, std::max(from, 0));
+        else
+            *found = std::min(*found, std::max(from, 0));
+    }
+    // Links the parent's children in a row from that one on (those before
+    // it stay as they were); those that have children of their own go on
+    // the stack, when there is one.
+    bool LinkChildren(const QTreeWidgetItem *parent, std::vector<const QTreeWidgetItem *> *below, int from = 0) const
+    {
+        const bool top = parent == m_tree.invisibleRootItem();
+        if (!top && parent->type() != CTreeListRow::kType)
+            return false;
+        CTreeListRow *previous = nullptr;
+        if (from > 0 && from <= parent->childCount()) {
+            QTreeWidgetItem *before = parent->child(from - 1);
+            if (before->type() != CTreeListRow::kType)
+                return false;
+            previous = static_cast<CTreeListRow *>(before);
+            previous->m_linkNextSibling = nullptr;
+        } else {
+            from = 0;
+            if (top)
+                m_firstTop = nullptr;
+            else
+                static_cast<const CTreeListRow *>(parent)->m_linkFirstChild = nullptr;
+        }
+        for (int i = from; i < parent->childCount(); ++i) {
+            QTreeWidgetItem *child = parent->child(i);
+            if (child->type() != CTreeListRow::kType)
+                return false;
+            auto *row = static_cast<CTreeListRow *>(child);
+            row->m_linkNextSibling = nullptr;
+            if (previous)
+                previous->m_linkNextSibling = row;
+            else if (top)
+                m_firstTop = row;
+            else
+                static_cast<const CTreeListRow *>(parent)->m_linkFirstChild = row;
+            previous = row;
+            if (below && row->childCount() > 0)
+                below->push_back(row);
+            else if (below)
+                row->m_linkFirstChild = nullptr;
+        }
+        return true;
+    }
+    // Links the children of the row and of every row below it.
+    bool LinkBelow(const QTreeWidgetItem *root) const
+    {
+        if (root != m_tree.invisibleRootItem() && root->type() == CTreeListRow::kType && root->childCount() == 0) {
+            static_cast<const CTreeListRow *>(root)->m_linkFirstChild = nullptr;
+            return true;
+        }
+        std::vector<const QTreeWidgetItem *> parents{root};
         while (!parents.empty()) {
             const QTreeWidgetItem *parent = parents.back();
             parents.pop_back();
-            CTreeListRow *previous = nullptr;
-            for (int i = 0; i < parent->childCount(); ++i) {
-                QTreeWidgetItem *child = parent->child(i);
-                if (child->type() != CTreeListRow::kType)
-                    return false;
-                auto *row = static_cast<CTreeListRow *>(child);
-                row->m_linkFirstChild = nullptr;
-                row->m_linkNextSibling = nullptr;
-                if (previous)
-                    previous->m_linkNextSibling = row;
-                else if (parent == m_tree.invisibleRootItem())
-                    m_firstTop = row;
-                else
-                    static_cast<const CTreeListRow *>(parent)->m_linkFirstChild = row;
-                previous = row;
-                if (row->childCount() > 0)
-                    parents.push_back(row);
-            }
+            if (!LinkChildren(parent, &parents))
+                return false;
         }
         return true;
     }
 
     const CTreeListItemsCtrl &m_tree;
-    mutable bool m_linked = false;
+    mutable bool m_whole = true;
     mutable bool m_rowsOnly = false;
     mutable CTreeListRow *m_firstTop = nullptr;
+    // Parents whose children changed, and rows that came with subtrees of
+    // their own, since the links were laid last.
+    mutable QHash<const QTreeWidgetItem *, int> m_reshaped;
+    mutable QSet<const QTreeWidgetItem *> m_arrived;
 };
 
 // Rows loaded outside the tree that are to be expanded once they are in it.
@@ -335,10 +434,33 @@ CTreeListItemsCtrl::CTreeListItemsCtrl(CTreeListCtrl *container)
         if (IsMultiSelect())
             OnContextMenu(m_lastRightRelease);
     });
-    // Any change of the tree's shape lays the estimate tree's links anew.
+    // The estimate tree's links follow every change of the tree's shape.
     const auto reshaped = [this] { m_estimateTree->Invalidate(); };
-    connect(model(), &QAbstractItemModel::rowsInserted, this, reshaped);
-    connect(model(), &QAbstractItemModel::rowsRemoved, this, reshaped);
+    const auto holder = [this](const QModelIndex &parent) -> const QTreeWidgetItem * {
+        const QTreeWidgetItem *item = parent.isValid() ? itemFromIndex(parent) : invisibleRootItem();
+        return item ? item : invisibleRootItem();
+    };
+    // In a batch, rows that come or go renumber their siblings after them.
+    const auto touched = [this, holder](const QModelIndex &parent, int first) {
+        if (m_nBatch == 0)
+            return;
+        const QTreeWidgetItem *item = holder(parent);
+        TouchParent(item == invisibleRootItem() ? nullptr : const_cast<QTreeWidgetItem *>(item), false, first);
+    };
+    connect(model(), &QAbstractItemModel::rowsInserted, this,
+            [this, holder, touched](const QModelIndex &parent, int first, int last) {
+                m_estimateTree->RowsInserted(holder(parent), first, last);
+                touched(parent, first);
+            });
+    connect(model(), &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this, holder](const QModelIndex &parent, int first, int last) {
+                m_estimateTree->RowsLeaving(holder(parent), first, last);
+            });
+    connect(model(), &QAbstractItemModel::rowsRemoved, this,
+            [this, holder, touched](const QModelIndex &parent, int first) {
+                m_estimateTree->RowsRemoved(holder(parent), first);
+                touched(parent, first);
+            });
     connect(model(), &QAbstractItemModel::rowsMoved, this, reshaped);
     connect(model(), &QAbstractItemModel::layoutChanged, this, reshaped);
     connect(model(), &QAbstractItemModel::modelReset, this, reshaped);
@@ -883,6 +1005,8 @@ void CTreeListItemsCtrl::FollowInsertedItem(pugi::xml_node element)
     } else if (!IsElement(parentNode, "data_file") || parentNode.parent() != parentNode.root()) {
         return;
     }
+    if (m_bHostPlaces && parent == m_hostPlacesUnder)
+        return;
     // Before the first sibling that comes later by its order; in a batch
     // last, put in order when it closes.
     const int order = IntAttribute(element, "order");
@@ -911,19 +1035,26 @@ void CTreeListItemsCtrl::FollowInsertedItem(pugi::xml_node element)
         const_cast<QTreeWidgetItem *>(holder)->insertChild(position, row);
         for (QTreeWidgetItem *expanded : loaded.expand)
             expanded->setExpanded(true);
-        TouchParent(parent, !inOrder);
+        TouchParent(parent, !inOrder, position);
         return;
     }
     Attach(parent, position == 0 ? TVI_FIRST : holder->child(position - 1), {row}, loaded);
 }
 
-void CTreeListItemsCtrl::TouchParent(QTreeWidgetItem *parent, bool reordered)
+void CTreeListItemsCtrl::TouchParent(QTreeWidgetItem *parent, bool reordered, int from)
 {
+    from = std::max(from, 0);
     if (parent) {
-        m_batchParents.insert(int(GetItemData(parent)));
+        const int id = int(GetItemData(parent));
+        const auto found = m_batchParents.find(id);
+        if (found == m_batchParents.end())
+            m_batchParents.insert(id, from);
+        else
+            *found = std::min(*found, from);
         if (reordered)
-            m_batchUnordered.insert(int(GetItemData(parent)));
+            m_batchUnordered.insert(id);
     } else {
+        m_nBatchTopLevelFrom = m_bBatchTopLevel ? std::min(m_nBatchTopLevelFrom, from) : from;
         m_bBatchTopLevel = true;
         m_bBatchTopLevelUnordered = m_bBatchTopLevelUnordered || reordered;
     }
@@ -971,26 +1102,81 @@ void CTreeListItemsCtrl::PutChildrenInOrder(QTreeWidgetItem *parent)
         row->setExpanded(true);
 }
 
+bool CTreeListItemsCtrl::InOrderFrom(QTreeWidgetItem *parent, int from) const
+{
+    const QTreeWidgetItem *holder = parent ? parent : invisibleRootItem();
+    bool first = true;
+    int last = 0;
+    for (int i = std::max(from - 1, 0); i < holder->childCount(); ++i) {
+        const CNodeInfo *info = GetNodeInfo(holder->child(i));
+        const pugi::xml_attribute order = info ? info->m_node.attribute("order") : pugi::xml_attribute();
+        if (!order)
+            return false;
+        const int value = LeadingInt(order.value());
+        if (!first && value <= last)
+            return false;
+        first = false;
+        last = value;
+    }
+    return true;
+}
+
+bool CTreeListItemsCtrl::NumberRowsFrom(QTreeWidgetItem *parent, int from)
+{
+    const QTreeWidgetItem *holder = parent ? parent : invisibleRootItem();
+    CItemNumbering numbering(parent ? GetItemCaption(parent, false) : QString());
+    const int count = holder->childCount();
+    // The rows before keep their numbers: the numbering goes on after the
+    // last of them, or from the first row where that number is not one it
+    // gives.
+    if (from > count || (from > 0 && !numbering.ContinueAfter(holder->child(from - 1)->text(0))))
+        from = 0;
+    bool changed = false;
+    for (int i = std::max(from, 0); i < count; ++i) {
+        QTreeWidgetItem *child = holder->child(i);
+        const QString text = numbering.Next(ItemFormat(child));
+        if (child->text(0) == text)
+            continue;
+        // A row whose number stays keeps those below it: a change among
+        // them touched their own parent.
+        child->setText(0, text);
+        changed = true;
+        if (child->childCount() > 0)
+            NumberRows(ChildrenOf(child), text, true);
+    }
+    return changed;
+}
+
 void CTreeListItemsCtrl::EndBatch()
 {
     if (m_nBatch <= 0 || --m_nBatch > 0)
         return;
-    const QSet<int> parents = std::exchange(m_batchParents, {});
+    const QHash<int, int> parents = std::exchange(m_batchParents, {});
     const QSet<int> unordered = std::exchange(m_batchUnordered, {});
     const bool topLevel = std::exchange(m_bBatchTopLevel, false);
     const bool topLevelUnordered = std::exchange(m_bBatchTopLevelUnordered, false);
-    if (topLevel) {
-        if (topLevelUnordered)
-            PutChildrenInOrder(nullptr);
-        RenumberChildren(nullptr, nullptr, true);
-    }
-    for (int id : parents) {
-        if (CTreeListRow *row = m_rowById.value(id)) {
-            if (unordered.contains(id))
-                PutChildrenInOrder(row);
-            RenumberChildren(row, nullptr, true);
+    // Only the rows from the first touched on change their numbers, and
+    // only those may have left their order.
+    bool changed = false;
+    const auto settle = [&](QTreeWidgetItem *parent, bool reordered, int from) {
+        if (reordered && !InOrderFrom(parent, from)) {
+            PutChildrenInOrder(parent);
+            from = 0;
         }
+        // Each number set on a row in the tree would have the model look
+        // for the row among all its siblings to tell the view: the view
+        // repaints once instead.
+        const QSignalBlocker quiet(model());
+        changed = NumberRowsFrom(parent, from) || changed;
+    };
+    if (topLevel)
+        settle(nullptr, topLevelUnordered, m_nBatchTopLevelFrom);
+    for (auto it = parents.cbegin(); it != parents.cend(); ++it) {
+        if (CTreeListRow *row = m_rowById.value(it.key()))
+            settle(row, unordered.contains(it.key()), it.value());
     }
+    if (changed)
+        viewport()->update();
 }
 
 void CTreeListItemsCtrl::OnElementInserted(pugi::xml_node element, int)
@@ -1011,9 +1197,10 @@ void CTreeListItemsCtrl::OnElementAboutToBeRemoved(pugi::xml_node element, int i
     if (info && info->m_node != element)
         return;
     QTreeWidgetItem *parent = row->parent();
+    const int index = GetItemIndex(row);
     delete row;
     if (m_nBatch > 0)
-        TouchParent(parent, false);
+        TouchParent(parent, false, index);
     else
         RenumberChildren(parent, nullptr, true);
 }
@@ -1031,7 +1218,7 @@ void CTreeListItemsCtrl::OnElementChanged(pugi::xml_node element, int id, const 
         return;
     }
     if (m_nBatch > 0 && placing)
-        TouchParent(row->parent(), true);
+        TouchParent(row->parent(), true, GetItemIndex(row));
     const bool format = attribute && std::strcmp(attribute, "item_fmt") == 0;
     if (format) {
         row->m_nFormat = IntAttribute(element, "item_fmt");
@@ -1040,7 +1227,7 @@ void CTreeListItemsCtrl::OnElementChanged(pugi::xml_node element, int id, const 
     if (format || (attribute && std::strcmp(attribute, "type") == 0))
         SetRowImage(row, ItemImageIndex(IntAttribute(element, "type"), IntAttribute(element, "item_fmt")));
     if (format && m_nBatch > 0)
-        TouchParent(row->parent(), false);
+        TouchParent(row->parent(), false, GetItemIndex(row));
     else if (format)
         RenumberChildren(row->parent(), nullptr, true);
     // The row's rectangle would lay out every row again after each change

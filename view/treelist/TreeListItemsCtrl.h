@@ -111,6 +111,14 @@ public:
     // the last batch closes, for each parent whose children they touched.
     void BeginBatch() { ++m_nBatch; }
     void EndBatch();
+    // While set, items inserted right under the parent's element (null: the
+    // top level) get no row from the notice: the host inserts each at its
+    // place itself (InsertItemNode), instead of moving it there after.
+    void SetHostPlacesRowsUnder(const QTreeWidgetItem *parent, bool on)
+    {
+        m_hostPlacesUnder = parent;
+        m_bHostPlaces = on;
+    }
 
     // The row of an element id (modes 0, 3 and 10); null when none has it.
     QTreeWidgetItem *FindItem(int id) const;
@@ -246,15 +254,25 @@ private:
 
     QHash<int, CTreeListRow *> m_rowById;
     int m_nBatch = 0;
-    // The parents whose children a batch touched, by their element id; the
-    // top level apart. Those whose rows may be out of their order too.
-    QSet<int> m_batchParents;
+    bool m_bHostPlaces = false;
+    const QTreeWidgetItem *m_hostPlacesUnder = nullptr;
+    // The parents whose children a batch touched, by their element id, each
+    // with the first of its rows touched; the top level apart. Those whose
+    // rows may be out of their order too.
+    QHash<int, int> m_batchParents;
     bool m_bBatchTopLevel = false;
+    int m_nBatchTopLevelFrom = 0;
     QSet<int> m_batchUnordered;
     bool m_bBatchTopLevelUnordered = false;
-    void TouchParent(QTreeWidgetItem *parent, bool reordered);
+    void TouchParent(QTreeWidgetItem *parent, bool reordered, int from);
     // The parent's rows in the order in which a load would give them.
     void PutChildrenInOrder(QTreeWidgetItem *parent);
+    // Whether the parent's rows from the one before that row on follow
+    // their elements' order, each after the one before.
+    bool InOrderFrom(QTreeWidgetItem *parent, int from) const;
+    // Numbers the parent's rows from that row on, and the rows below those
+    // whose number changed; true when some number changed.
+    bool NumberRowsFrom(QTreeWidgetItem *parent, int from);
     bool m_bClearing = false;
     std::unique_ptr<CEstimateRows> m_estimateTree;
     QPersistentModelIndex m_dropTarget;

@@ -49,6 +49,32 @@ QString CItemNumbering::Next(int itemFmt)
     return m_prefix + QString::number(m_n++) + QLatin1Char('.');
 }
 
+bool CItemNumbering::ContinueAfter(const QString &number)
+{
+    if (!number.startsWith(m_prefix) || !number.endsWith(QLatin1Char('.')))
+        return false;
+    const QStringView rest = QStringView(number).mid(m_prefix.size(), number.size() - m_prefix.size() - 1);
+    qsizetype digits = 0;
+    while (digits < rest.size() && rest[digits] >= u'0' && rest[digits] <= u'9')
+        ++digits;
+    if (digits == 0 || digits > 9 || rest.size() - digits > 1)
+        return false;
+    const int n = rest.left(digits).toInt();
+    int letter = 0;
+    if (rest.size() > digits) {
+        const char16_t c = rest[digits].unicode();
+        if (c < u'A' || c > u'Z')
+            return false;
+        letter = c - u'A' + 1;
+    }
+    // Only a lettered number may be 0 ("0A." before the first).
+    if (n == 0 && letter == 0)
+        return false;
+    m_n = n + 1;
+    m_letter = letter;
+    return true;
+}
+
 QString FitCellText(const QFontMetrics &metrics, const QString &text, int cellWidth)
 {
     const int room = cellWidth - 8;

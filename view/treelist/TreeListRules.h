@@ -52,6 +52,9 @@ public:
     explicit CItemNumbering(const QString &prefix) : m_prefix(prefix) {}
     // The number of the next child with these format bits.
     QString Next(int itemFmt);
+    // Goes on after the child that has this number; false when the number
+    // is not one this numbering gives.
+    bool ContinueAfter(const QString &number);
 
 private:
     QString m_prefix;
