@@ -76,8 +76,8 @@ bool InsertImportedItems(CVelmView &view, const CImportWizardResult &result)
     if (!parent || (result.targetId && !target))
         return false;
 
-    int inserted = 0;
     const QTreeWidgetItem *holder = target ? target : tree->invisibleRootItem();
+    std::vector<TreeItem> added;
     {
         // Each copy goes last with its order written before it is
         // announced: its row follows the notice to the end of its
@@ -87,14 +87,15 @@ bool InsertImportedItems(CVelmView &view, const CImportWizardResult &result)
         // Tens of thousands of cache records: from shared blocks.
         const CNodeArenaScope arena;
         for (pugi::xml_node item : data.children("item")) {
-            if (FaultAfter() >= 0 && inserted == FaultAfter())
+            if (FaultAfter() >= 0 && int(added.size()) == FaultAfter())
                 return false;
             const int order = holder->childCount();
             const pugi::xml_node node = doc->InsertNodeCopy(item, parent, true, order);
-            QTreeWidgetItem *row = node ? tree->FindItem(NoticeId(node)) : nullptr;
-            if (!row || row->parent() != target)
+            // Its row is the last of its siblings, not looked up by its id.
+            QTreeWidgetItem *row = node && holder->childCount() == order + 1 ? holder->child(order) : nullptr;
+            if (!row || row->parent() != target || tree->GetItemData(row) != NoticeId(node))
                 return false;
-            ++inserted;
+            added.push_back(CTreeListItemsCtrl::ToTreeItem(row));
         }
     }
     if (target) {
@@ -105,11 +106,16 @@ bool InsertImportedItems(CVelmView &view, const CImportWizardResult &result)
     }
     tree->setFocus();
     tree->viewport()->update();
+    // The totals go only where the new rows count, unless reloading the
+    // income block changed what every total was made with.
     CEstimateCalc &calc = view.GetCalc();
-    calc.InvalidateAll(CEstimateCalc::kPlainMode);
-    calc.InvalidateAll(CEstimateCalc::kBudgetMode);
-    calc.Reset(nullptr, static_cast<CalcMode>(view.GetProfitType()), view.GetNoAmount());
-    calc.UpdateAllSubcontractors();
+    if (calc.ReloadKeepsTotals(static_cast<CalcMode>(view.GetProfitType()), view.GetNoAmount())) {
+        calc.TakeAddedRows(target ? CTreeListItemsCtrl::ToTreeItem(target) : TVI_ROOT, added);
+    } else {
+        calc.InvalidateAll(CEstimateCalc::kPlainMode);
+        calc.InvalidateAll(CEstimateCalc::kBudgetMode);
+        calc.UpdateAllSubcontractors();
+    }
     // The totals line calculates.
     view.UpdateInfoList(4);
     view.UpdateCostSummary();
