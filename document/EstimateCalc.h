@@ -127,7 +127,8 @@ public:
     // totals of their own not made yet: the totals that hold theirs go
     // (the parent's and its ancestors'), budget-scaled ones wherever any
     // may be cached (the rows change their subcontractors' budget
-    // factors), and the rows take their subcontractor keys.
+    // factors), and the rows given, those whose subcontractor keys were
+    // not settled as they came (UpdateSubcontractors), take theirs.
     void TakeAddedRows(TreeItem parent, const std::vector<TreeItem> &rows);
     void FreeItemCache(CItemInfo *item, int mode);
     void FreeSubitemCache(CSubitemInfo *subitem, int mode);

@@ -77,7 +77,9 @@ bool InsertImportedItems(CVelmView &view, const CImportWizardResult &result)
         return false;
 
     const QTreeWidgetItem *holder = target ? target : tree->invisibleRootItem();
-    std::vector<TreeItem> added;
+    CEstimateCalc &calc = view.GetCalc();
+    int inserted = 0;
+    std::vector<TreeItem> unsettled;
     {
         // Each copy goes last with its order written before it is
         // announced: its row follows the notice to the end of its
@@ -87,7 +89,7 @@ bool InsertImportedItems(CVelmView &view, const CImportWizardResult &result)
         // Tens of thousands of cache records: from shared blocks.
         const CNodeArenaScope arena;
         for (pugi::xml_node item : data.children("item")) {
-            if (FaultAfter() >= 0 && int(added.size()) == FaultAfter())
+            if (FaultAfter() >= 0 && inserted == FaultAfter())
                 return false;
             const int order = holder->childCount();
             const pugi::xml_node node = doc->InsertNodeCopy(item, parent, true, order);
@@ -95,7 +97,14 @@ bool InsertImportedItems(CVelmView &view, const CImportWizardResult &result)
             QTreeWidgetItem *row = node && holder->childCount() == order + 1 ? holder->child(order) : nullptr;
             if (!row || row->parent() != target || tree->GetItemData(row) != NoticeId(node))
                 return false;
-            added.push_back(CTreeListItemsCtrl::ToTreeItem(row));
+            ++inserted;
+            // A row's subcontractor key is settled while its record is at
+            // hand; one with rows below waits for the tree's links, laid
+            // once after the batch.
+            if (row->childCount() == 0)
+                calc.UpdateSubcontractors(CTreeListItemsCtrl::ToTreeItem(row));
+            else
+                unsettled.push_back(CTreeListItemsCtrl::ToTreeItem(row));
         }
     }
     if (target) {
@@ -108,9 +117,8 @@ bool InsertImportedItems(CVelmView &view, const CImportWizardResult &result)
     tree->viewport()->update();
     // The totals go only where the new rows count, unless reloading the
     // income block changed what every total was made with.
-    CEstimateCalc &calc = view.GetCalc();
     if (calc.ReloadKeepsTotals(static_cast<CalcMode>(view.GetProfitType()), view.GetNoAmount())) {
-        calc.TakeAddedRows(target ? CTreeListItemsCtrl::ToTreeItem(target) : TVI_ROOT, added);
+        calc.TakeAddedRows(target ? CTreeListItemsCtrl::ToTreeItem(target) : TVI_ROOT, unsettled);
     } else {
         calc.InvalidateAll(CEstimateCalc::kPlainMode);
         calc.InvalidateAll(CEstimateCalc::kBudgetMode);
