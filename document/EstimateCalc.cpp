@@ -38,6 +38,10 @@ uint64_t NewCollectStamp()
     return ++g_collectStamps;
 }
 
+// Budget-scaled values made by any calculator: the records that keep them
+// are the document's, shared by all its calculators.
+std::atomic<uint64_t> g_budgetValuesMade{0};
+
 // Totals are whole cents: summed as such, any order of summing gives the
 // same figures.
 int64_t Cents(double amount)
@@ -119,6 +123,16 @@ bool CEstimateCalc::Attach(CVelmDoc *doc, IEstimateTree *tree)
     Reset(nullptr, CalcMode::Detailed, 1);
     m_bAttached = doc && tree;
     return m_bAttached;
+}
+
+bool CEstimateCalc::ReloadKeepsTotals(CalcMode calcMode, int fixedSumMode)
+{
+    const CIncomeLines before = m_income;
+    const int fixedSumsBefore = m_nFixedSumMode;
+    Reset(nullptr, calcMode, fixedSumMode);
+    return m_income.m_lines == before.m_lines && m_income.m_mapBudget == before.m_mapBudget &&
+           m_income.m_bIsOnDate == before.m_bIsOnDate && m_income.m_onDate == before.m_onDate &&
+           m_income.m_nCalcMode == before.m_nCalcMode && m_nFixedSumMode == fixedSumsBefore;
 }
 
 void CEstimateCalc::Reset(const CIncomeLines *source, CalcMode calcMode, int fixedSumMode)
@@ -219,6 +233,7 @@ void CEstimateCalc::CalcSubitem(CSubitemInfo *subitem, int mode, CSubitemAmounts
             }
         }
         subitem->SetCalcValue(CSubitemInfo::cvBudget, RoundMoney(unit * factor, decimals));
+        g_budgetValuesMade.fetch_add(1, std::memory_order_relaxed);
     }
 
     const int special = Special(subitem);
@@ -284,8 +299,10 @@ void MakeTotals(CItemInfo *record, int mode)
 {
     if (mode == CEstimateCalc::kPlainMode)
         record->m_pCalc = std::make_unique<CItemCalcBlocks>();
-    else
+    else {
         record->m_pBudget = std::make_unique<CItemBudgetBlocks>();
+        g_budgetValuesMade.fetch_add(1, std::memory_order_relaxed);
+    }
 }
 } // namespace
 
@@ -511,7 +528,26 @@ void CEstimateCalc::InvalidateAll(int mode)
     if (!m_bAttached)
         return;
     CWaitCursor wait(m_nBusy);
+    if (mode != kPlainMode)
+        m_nBudgetValuesSeen = g_budgetValuesMade.load(std::memory_order_relaxed);
     InvalidateDown(TVI_ROOT, mode);
+}
+
+void CEstimateCalc::TakeAddedRows(TreeItem parent, const std::vector<TreeItem> &rows)
+{
+    if (!m_bAttached)
+        return;
+    CWaitCursor wait(m_nBusy);
+    for (TreeItem t = parent; t != kNoTreeItem && t != TVI_ROOT; t = m_pTree->GetParentItem(t)) {
+        InvalidateOne(t, kPlainMode);
+        InvalidateOne(t, kBudgetMode);
+    }
+    DropCollectedUp(parent);
+    // A subcontractor's budget factor divides by all of its plain totals.
+    if (g_budgetValuesMade.load(std::memory_order_relaxed) != m_nBudgetValuesSeen)
+        InvalidateAll(kBudgetMode);
+    for (TreeItem row : rows)
+        UpdateSubcontractors(row);
 }
 
 CSubcontractorTotals *CEstimateCalc::FindSubcontractorTotals(const CSubcontractorTotalsArray &array,

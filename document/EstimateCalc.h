@@ -84,6 +84,10 @@ public:
     // Takes the income lines from the source, or loads them from the
     // document; cached totals stay.
     void Reset(const CIncomeLines *source, CalcMode calcMode, int fixedSumMode);
+    // Reset that loads the income block from the document; true when
+    // nothing the cached totals were made with changed (the lines, the
+    // budgets, the reference date, the modes).
+    bool ReloadKeepsTotals(CalcMode calcMode, int fixedSumMode);
 
     void SetCalcMode(CalcMode mode) { m_income.m_nCalcMode = mode; }
     CalcMode GetCalcMode() const { return m_income.m_nCalcMode; }
@@ -119,6 +123,13 @@ public:
     CItemInfo *GetItemTotals(TreeItem item, int mode, const CKindTotalsArray *entries = nullptr);
     void InvalidateItem(TreeItem item, bool ancestors, bool descendants, int mode);
     void InvalidateAll(int mode);
+    // Rows were added below the parent (TVI_ROOT: at the top level), with
+    // totals of their own not made yet: the totals that hold theirs go
+    // (the parent's and its ancestors'), budget-scaled ones wherever any
+    // may be cached (the rows change their subcontractors' budget
+    // factors), and the rows given, those whose subcontractor keys were
+    // not settled as they came (UpdateSubcontractors), take theirs.
+    void TakeAddedRows(TreeItem parent, const std::vector<TreeItem> &rows);
     void FreeItemCache(CItemInfo *item, int mode);
     void FreeSubitemCache(CSubitemInfo *subitem, int mode);
 
@@ -240,4 +251,7 @@ private:
     uint64_t m_nCollectStamp = 0;
     int m_nCollectDay = 0;
     bool m_bBudgetMade = false;
+    // The count of budget-scaled values made when this calculator last
+    // dropped them all; any made since may be cached in the records.
+    uint64_t m_nBudgetValuesSeen = 0;
 };

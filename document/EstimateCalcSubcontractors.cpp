@@ -12,6 +12,7 @@
 
 #include <QByteArray>
 #include <cstring>
+#include <optional>
 
 namespace {
 // The kind of work a category lists for the subcontractor: its first
@@ -107,7 +108,10 @@ void CEstimateCalc::UpdateSubcontractors(TreeItem item)
     const int kind = record ? m_pTree->GetItemKind(item) : tikNone;
     if (kind != tikWork && kind != tikCategory)
         return;
-    CWaitCursor wait(m_nBusy);
+    // Only a category's subtree may take long enough to show it.
+    std::optional<CWaitCursor> wait;
+    if (kind == tikCategory)
+        wait.emplace(m_nBusy);
     // The collections group by the keys.
     DropCollectedUp(item);
     // The item ends up as a full update would leave it: under the highest

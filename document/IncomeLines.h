@@ -43,6 +43,7 @@ class CIncomeLine
 {
 public:
     void CopyFrom(const CIncomeLine &other) { *this = other; }
+    bool operator==(const CIncomeLine &other) const = default;
     // The one percentage a caption can show: true when every covered,
     // non-zero component has the same one (0 and true when none has).
     // Lines other than percentages give 0 and false.

@@ -76,8 +76,10 @@ bool InsertImportedItems(CVelmView &view, const CImportWizardResult &result)
     if (!parent || (result.targetId && !target))
         return false;
 
-    int inserted = 0;
     const QTreeWidgetItem *holder = target ? target : tree->invisibleRootItem();
+    CEstimateCalc &calc = view.GetCalc();
+    int inserted = 0;
+    std::vector<TreeItem> unsettled;
     {
         // Each copy goes last with its order written before it is
         // announced: its row follows the notice to the end of its
@@ -91,10 +93,18 @@ bool InsertImportedItems(CVelmView &view, const CImportWizardResult &result)
                 return false;
             const int order = holder->childCount();
             const pugi::xml_node node = doc->InsertNodeCopy(item, parent, true, order);
-            QTreeWidgetItem *row = node ? tree->FindItem(NoticeId(node)) : nullptr;
-            if (!row || row->parent() != target)
+            // Its row is the last of its siblings, not looked up by its id.
+            QTreeWidgetItem *row = node && holder->childCount() == order + 1 ? holder->child(order) : nullptr;
+            if (!row || row->parent() != target || tree->GetItemData(row) != NoticeId(node))
                 return false;
             ++inserted;
+            // A row's subcontractor key is settled while its record is at
+            // hand; one with rows below waits for the tree's links, laid
+            // once after the batch.
+            if (row->childCount() == 0)
+                calc.UpdateSubcontractors(CTreeListItemsCtrl::ToTreeItem(row));
+            else
+                unsettled.push_back(CTreeListItemsCtrl::ToTreeItem(row));
         }
     }
     if (target) {
@@ -105,11 +115,15 @@ bool InsertImportedItems(CVelmView &view, const CImportWizardResult &result)
     }
     tree->setFocus();
     tree->viewport()->update();
-    CEstimateCalc &calc = view.GetCalc();
-    calc.InvalidateAll(CEstimateCalc::kPlainMode);
-    calc.InvalidateAll(CEstimateCalc::kBudgetMode);
-    calc.Reset(nullptr, static_cast<CalcMode>(view.GetProfitType()), view.GetNoAmount());
-    calc.UpdateAllSubcontractors();
+    // The totals go only where the new rows count, unless reloading the
+    // income block changed what every total was made with.
+    if (calc.ReloadKeepsTotals(static_cast<CalcMode>(view.GetProfitType()), view.GetNoAmount())) {
+        calc.TakeAddedRows(target ? CTreeListItemsCtrl::ToTreeItem(target) : TVI_ROOT, unsettled);
+    } else {
+        calc.InvalidateAll(CEstimateCalc::kPlainMode);
+        calc.InvalidateAll(CEstimateCalc::kBudgetMode);
+        calc.UpdateAllSubcontractors();
+    }
     // The totals line calculates.
     view.UpdateInfoList(4);
     view.UpdateCostSummary();
