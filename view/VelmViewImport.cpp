@@ -17,6 +17,7 @@
 #include "view/treelist/TreeListItemsCtrl.h"
 
 #include <QScopeGuard>
+#include <string_view>
 
 namespace {
 
@@ -75,6 +76,14 @@ bool InsertImportedItems(CVelmView &view, const CImportWizardResult &result)
     const pugi::xml_node parent = target ? doc->GetItemById(result.targetId) : doc->GetDom()->document_element();
     if (!parent || (result.targetId && !target))
         return false;
+
+    // The rows come without ids; the copy renews only ids there are, and
+    // a work or cost record without one is never cached, so never counted.
+    XmlForEachElement(data, false, [](pugi::xml_node element) {
+        const std::string_view name = element.name();
+        if ((name == "item" || name == "subitem") && !element.attribute("id"))
+            element.append_attribute("id").set_value(0);
+    });
 
     const QTreeWidgetItem *holder = target ? target : tree->invisibleRootItem();
     CEstimateCalc &calc = view.GetCalc();

@@ -1,6 +1,8 @@
 #include "ViewEditFixture.h"
 
+#include "document/NodeInfo.h"
 #include "view/VelmViewImport.h"
+#include "view/treelist/TreeListItemsCtrl.h"
 
 #include <QScopeGuard>
 
@@ -81,4 +83,41 @@ TEST(VelmViewImport, ThousandsOfRowsComeInOrderAndNumberedAsALoadShowsThem)
         ASSERT_TRUE(f.view->UndoRedo(false, 1));
         EXPECT_EQ(Listing(*f.Tree()), listingAfter);
     }
+}
+
+// Imported rows carry no ids: their works and cost records are still
+// cached and count in the view's totals, each work its amount times its
+// record's count and price.
+TEST(VelmViewImport, ImportedCostRecordsCountInTheTotals)
+{
+    constexpr int kRows = 30;
+    const XmlDocPtr data = ImportedWorks(kRows);
+    CViewEditFixture f(kEditItems);
+    SetImportWizardRunner([&](QWidget *, CVelmView &, CImportWizardResult &result) {
+        result.data = data;
+        result.targetId = 1;
+        return true;
+    });
+    const auto noRunner = qScopeGuard([] { SetImportWizardRunner(nullptr); });
+    const size_t before = f.ChildIds(1).size();
+    ASSERT_TRUE(RunViewImport(*f.view));
+    const std::vector<int> after = f.ChildIds(1);
+    ASSERT_EQ(after.size(), before + kRows);
+
+    CEstimateCalc &calc = f.view->GetCalc();
+    ASSERT_TRUE(calc.Calculate());
+    double imported = 0;
+    for (int i = 0; i < kRows; ++i) {
+        const pugi::xml_node work = f.doc->GetItemById(after[before + size_t(i)]);
+        ASSERT_TRUE(work) << i;
+        for (pugi::xml_node record : work.children("subitem"))
+            EXPECT_NE(record.attribute("id").as_llong(), 0) << i;
+        const CItemInfo *totals =
+            calc.GetItemTotals(CTreeListItemsCtrl::ToTreeItem(f.Row(after[before + size_t(i)])), CEstimateCalc::kPlainMode);
+        ASSERT_TRUE(totals && totals->m_pCalc) << i;
+        const double expected = i % 3 == 0 ? (1 + i % 5) * 2.5 : 0.0;
+        EXPECT_NEAR(totals->m_pCalc->plainTotal.Total(), expected, 0.005) << i;
+        imported += expected;
+    }
+    EXPECT_GT(imported, 0);
 }
