@@ -244,6 +244,10 @@ bool CVelmView::EndCostRecordEdit(const InPlaceEditNotify &notify)
 {
     if (!m_pCostRecords || !GetDocument() || notify.item < 0 || notify.item >= m_listCostRecords->GetItemCount())
         return false;
+    // With no current item the list is what an earlier item left: an edit
+    // there would change records whose owner nothing recalculates.
+    if (!m_hCurrentItem || !m_pCurrentNode)
+        return false;
     // A record that is no longer cached is left alone, with no step.
     if (!GetDocument()->FindCachedNode(int(m_listCostRecords->GetItemData(notify.item))))
         return false;

@@ -158,13 +158,15 @@ void ExpectAsFromScratch(CViewEditFixture &f, double &grandTotal)
 
 } // namespace
 
+namespace {
+
 // Every kind of edit the view makes, at random, each followed by the view's
 // own (incremental) calculation and one from scratch.
-TEST(ViewTotals, RandomEditsKeepTheTotalsOfAFullCalculation)
+void RandomEdits(unsigned seed)
 {
     CViewEditFixture f(DocFromXml(Estimate()));
     ASSERT_TRUE(f.doc);
-    std::mt19937 random(75);
+    std::mt19937 random(seed);
     const auto pick = [&](int n) { return n > 0 ? int(random() % unsigned(n)) : 0; };
     const auto rows = [&](const char *xpath) {
         std::vector<int> ids;
@@ -283,4 +285,16 @@ TEST(ViewTotals, RandomEditsKeepTheTotalsOfAFullCalculation)
     }
     // The edits did change the totals, many times over.
     EXPECT_GT(totalsSeen.size(), 60u);
+}
+
+} // namespace
+
+// The second run selects works under collapsed categories, where the view
+// has no current item and its record list still shows the last one's.
+TEST(ViewTotals, RandomEditsKeepTheTotalsOfAFullCalculation)
+{
+    for (const unsigned seed : {75u, 3u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        RandomEdits(seed);
+    }
 }
