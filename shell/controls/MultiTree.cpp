@@ -248,6 +248,11 @@ bool CMultiTree::FocusItem(QTreeWidgetItem *item)
 
 bool CMultiTree::SelectItem(QTreeWidgetItem *item)
 {
+    // A row under collapsed parents is shown first, as a tree's caret
+    // selection does: hidden rows do not count as selected.
+    for (QTreeWidgetItem *up = item ? item->parent() : nullptr; up; up = up->parent())
+        if (!up->isExpanded())
+            up->setExpanded(true);
     if (!m_multiSelect)
         return CTreeDragDropCtrl::SelectItem(item);
     if (!item)

@@ -278,6 +278,18 @@ TEST_F(MultiTreeTest, CollapseDeselectsHiddenItems)
     EXPECT_EQ(Selected(), "B C");
 }
 
+// A row chosen by the program (a find hit, the row after a deletion) under
+// collapsed parents is shown, and is then the one selected row.
+TEST_F(MultiTreeTest, SelectingAHiddenItemShowsIt)
+{
+    m_tree->collapseItem(Item("A"));
+    ASSERT_TRUE(m_tree->SelectItem(Item("A2")));
+    EXPECT_TRUE(Item("A")->isExpanded());
+    EXPECT_EQ(m_tree->GetSelectedCount(), 1);
+    EXPECT_EQ(Selected(), "A2");
+    EXPECT_EQ(Caret(), "A2");
+}
+
 TEST_F(MultiTreeTest, AVetoingHostKeepsItemsUnselected)
 {
     QObject::connect(m_tree, &CMultiTree::SelChanging, [](QTreeWidgetItem *itemNew, QTreeWidgetItem *, bool *cancel) {
