@@ -231,7 +231,11 @@ int CPagePrinter::Text(CPageRect box, int flags, int fontSize, const QString &te
                               (flags & tfExpandTabs ? Qt::TextExpandTabs : 0);
         // The lines are broken already: each is drawn at its baseline, where
         // a one-line layout from the top of its box would put it.
-        const qreal ascent = QFontMetricsF(m_painter->font(), m_painter->device()).ascent();
+        if (m_ascent < 0 || !(font == m_ascentFont)) {
+            m_ascentFont = font;
+            m_ascent = QFontMetricsF(m_painter->font(), m_painter->device()).ascent();
+        }
+        const qreal ascent = m_ascent;
         int lineTop = y;
         for (const CTextLine &line : lines) {
             int x = device.left();

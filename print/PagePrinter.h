@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -172,4 +173,8 @@ private:
     QSize m_measured;
     std::vector<CDrawState> m_saved;
     std::vector<std::unique_ptr<CTextRegion>> m_regions;
+    // The ascent of the font last drawn with: a page draws thousands of
+    // cells in a few fonts, and font metrics are costly to make.
+    QFont m_ascentFont;
+    qreal m_ascent = -1;
 };
