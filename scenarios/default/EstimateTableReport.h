@@ -261,19 +261,22 @@ private:
     int FindEntry(TreeItem item) const;
     // A record's name and unit as printed, read once per distinct text.
     const QString &PrintedText(const char *value, int lcid, int type);
-    const QString &UnitById(int unitId);
+    // The settings' unit of the id; null when the settings have none.
+    const QString *UnitById(int unitId);
     // What a name's attribute in the print language ends in.
     const char *PrintSuffix();
     // An item's unit in the print language, as XmlGetUnitName gives it,
     // from its attributes.
-    QString ItemUnit(const CElementAttributes &attributes, int lcid);
+    const QString &ItemUnit(const CElementAttributes &attributes, int lcid);
+    // A record's texts as printed: the name and the unit are the caches'
+    // texts, or the name is its own.
     struct CRecordTexts
     {
-        size_t index = 0;
         int order = 0;
         int lcid = -1;
-        QString name;
-        QString unit;
+        const QString *name = nullptr;
+        const QString *unit = nullptr;
+        QString ownName;
     };
     void RecordTexts(pugi::xml_node record, CRecordTexts &texts);
 
@@ -338,13 +341,20 @@ private:
         }
     };
     std::unordered_map<CTextKey, QString, CTextKeyHash> m_printedTexts;
-    std::unordered_map<int, std::pair<bool, QString>> m_unitsById;
+    std::unordered_map<int, std::optional<QString>> m_unitsById;
+    // A work's records' texts and their printed order, kept from work to
+    // work.
+    std::vector<CRecordTexts> m_recordTexts;
+    std::vector<size_t> m_recordOrder;
     // What a name's attribute in the print language ends in.
     std::optional<QByteArray> m_printSuffix;
     // The name layout of the body's items, read at the first of them.
     std::optional<CItemPrintName> m_itemNames;
-    // Character sets by language id.
+    // Character sets by language id, and the last one asked for.
     QHash<int, int> m_charsets;
+    int m_lastCharsetLcid = 0;
+    int m_lastCharset = 0;
+    bool m_lastCharsetKnown = false;
     // The document's custom text elements, in document order, and its type
     // for them: found once per report, read at every place.
     std::vector<pugi::xml_node> m_customTexts;
