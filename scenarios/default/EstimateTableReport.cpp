@@ -141,7 +141,8 @@ void CElementAttributes::Read(pugi::xml_node element, const char *printSuffix)
                 Keep(unitId, a);
             break;
         case 'i':
-            if (std::strncmp(n, "item_fmt", 8) == 0)
+            // Most names here are the ids'.
+            if (n[1] == 't' && std::strncmp(n, "item_fmt", 8) == 0)
                 for (size_t i = 0; i < std::size(kFormatSwitches); ++i)
                     if (std::strcmp(n + 8, kFormatSwitches[i]) == 0) {
                         Keep(format[i], a);

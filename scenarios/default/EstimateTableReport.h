@@ -3,9 +3,10 @@
 #include "core/NumberText.h"
 #include "document/CostAmounts.h"
 #include "document/EstimateTree.h"
-#include "scenarios/default/ItemPrintName.h"
-#include "scenarios/default/ReportItemData.h"
 #include "scenarios/common/TableReportBase.h"
+#include "scenarios/default/ItemPrintName.h"
+#include "scenarios/default/PrintedTextCache.h"
+#include "scenarios/default/ReportItemData.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -14,7 +15,6 @@
 #include <memory>
 #include <optional>
 #include <pugixml.hpp>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -76,8 +76,7 @@ public:
 
     // The body rows of the entries' children in [begin, end), theirs
     // included; returns the count written.
-    int AddBodyRows(const IEstimateTree &tree, int begin, int end, CPrintTable *table,
-                    const CItemFormat &parentFormat);
+    int AddBodyRows(const IEstimateTree &tree, int begin, int end, CPrintTable *table, const CItemFormat &parentFormat);
     void ComputeRecordValues(CRecordValues &values, const CSubitemInfo *record, const CItemInfo *work) const;
 
     // Set before the run: the body rows of the report table may wait. The
@@ -326,21 +325,7 @@ private:
     mutable std::unordered_map<int, int> m_entryById;
     // Printed names and units by their text in the document, the print
     // dictionary's translation made once; units of the settings by id.
-    struct CTextKey
-    {
-        std::string_view text;
-        int lcid;
-        int type;
-        bool operator==(const CTextKey &) const = default;
-    };
-    struct CTextKeyHash
-    {
-        size_t operator()(const CTextKey &k) const
-        {
-            return std::hash<std::string_view>()(k.text) ^ (size_t(k.lcid) * 31 + size_t(k.type));
-        }
-    };
-    std::unordered_map<CTextKey, QString, CTextKeyHash> m_printedTexts;
+    CPrintedTextCache m_printedTexts;
     std::unordered_map<int, std::optional<QString>> m_unitsById;
     // A work's records' texts and their printed order, kept from work to
     // work.

@@ -99,10 +99,11 @@ const QString &CEstimateTableReport::PrintedText(const char *value, int lcid, in
 {
     // The document stays as it is while the report is built: its texts
     // can be the keys.
-    const auto [found, made] = m_printedTexts.try_emplace(CTextKey{std::string_view(value), lcid, type});
+    bool made = false;
+    QString &text = m_printedTexts.Find(value, lcid, type, made);
     if (made)
-        found->second = thePrintDictionary.Translate(QString::fromUtf8(value), lcid, g_nPrintLcid, type);
-    return found->second;
+        text = thePrintDictionary.Translate(QString::fromUtf8(value), lcid, g_nPrintLcid, type);
+    return text;
 }
 
 const QString *CEstimateTableReport::UnitById(int unitId)
