@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 QString g_GroupSeparator;
@@ -79,30 +80,53 @@ double Pow10(int n)
     return n >= 0 && n < 16 ? kPow10[n] : std::pow(10.0, n);
 }
 
+// The digits of 00..99, two by two.
+constexpr char16_t kDigitPairs[] = u"00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                   u"40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                   u"8081828384858687888990919293949596979899";
+
 // A count of units of the last of `decimals` places as a fixed-point text,
 // straight into its place: the minus, the digits, the point given, and
 // grouped as Grouped groups.
 void WriteUnits(CNumberText &out, std::uint64_t count, int decimals, bool negative, char16_t point, bool grouping)
 {
+    // The digits from the last, two at a time, and zeros before them up
+    // to the one before the point.
     char16_t digits[24];
-    int n = 0;
-    do {
-        digits[n++] = char16_t(u'0' + count % 10);
-        count /= 10;
-    } while (count != 0 || n <= decimals);
-    const int whole = n - decimals;
+    char16_t *const end = digits + std::size(digits);
+    char16_t *d = end;
+    while (count >= 100) {
+        const auto pair = unsigned(count % 100) * 2;
+        count /= 100;
+        *--d = kDigitPairs[pair + 1];
+        *--d = kDigitPairs[pair];
+    }
+    if (count >= 10) {
+        *--d = kDigitPairs[count * 2 + 1];
+        *--d = kDigitPairs[count * 2];
+    } else {
+        *--d = char16_t(u'0' + count);
+    }
+    while (end - d <= decimals)
+        *--d = u'0';
+    const int whole = int(end - d) - decimals;
     const QStringView separator = grouping ? QStringView(g_GroupSeparator) : QStringView();
-    const qsizetype groups = separator.isEmpty() || whole <= 3 ? 0 : (whole - 1) / 3;
+    const int groups = separator.isEmpty() || whole <= 3 ? 0 : (whole - 1) / 3;
     char16_t *o =
         out.Reserve((negative ? 1 : 0) + whole + groups * separator.size() + (decimals > 0 ? decimals + 1 : 0));
     if (negative)
         *o++ = u'-';
-    for (int i = n - 1; i >= 0; --i) {
-        *o++ = digits[i];
-        if (i > decimals && groups && (i - decimals) % 3 == 0)
-            o = std::copy_n(separator.utf16(), separator.size(), o);
-        else if (i == decimals && decimals > 0)
-            *o++ = point;
+    // A separator before every third digit from the point leftwards.
+    const int first = whole - 3 * groups;
+    o = std::copy_n(d, first, o);
+    d += first;
+    for (int g = 0; g < groups; ++g, d += 3) {
+        o = std::copy_n(separator.utf16(), separator.size(), o);
+        o = std::copy_n(d, 3, o);
+    }
+    if (decimals > 0) {
+        *o++ = point;
+        std::copy_n(d, decimals, o);
     }
 }
 } // namespace
@@ -156,7 +180,8 @@ char16_t *CNumberText::Reserve(qsizetype size)
 {
     m_size = size;
     if (size <= kCapacity) {
-        m_long = QString();
+        if (!m_long.isNull())
+            m_long = QString();
         return m_chars;
     }
     m_long = QString(size, Qt::Uninitialized);

@@ -65,56 +65,89 @@ constexpr const char *kFormatSwitches[] = {"", "_prn_exp", "_prn_sal", "_prn_mat
 constexpr int CItemFormat::*kFormatMembers[] = {&CItemFormat::itemFmt, &CItemFormat::prnExp, &CItemFormat::prnSal,
                                                 &CItemFormat::prnMat,  &CItemFormat::prnAmo, &CItemFormat::prnOth};
 
-// Keeps the value when the name is the wanted one and none was kept yet.
-bool Take(const char *name, const char *wanted, const char *&kept, pugi::xml_attribute a)
+// Whether the text is the literal; reads no further than the text's end.
+template <size_t N> bool NameIs(const char *text, const char (&literal)[N])
 {
-    if (kept || std::strcmp(name, wanted) != 0)
-        return false;
-    kept = a.value();
+    for (size_t i = 0; i < N; ++i)
+        if (text[i] != literal[i])
+            return false;
     return true;
+}
+
+// Keeps the attribute's value when none was kept yet.
+void Keep(const char *&kept, pugi::xml_attribute a)
+{
+    if (!kept)
+        kept = a.value();
 }
 } // namespace
 
 void CElementAttributes::Read(pugi::xml_node element, const char *printSuffix)
 {
     *this = {};
-    for (const pugi::xml_attribute a : element.attributes()) {
+    // Past the last attribute the name is empty too; telling the two apart
+    // only then saves a call per attribute.
+    for (pugi::xml_attribute a = element.first_attribute();; a = a.next_attribute()) {
         const char *n = a.name();
         switch (*n) {
+        case 0:
+            if (!a)
+                return;
+            break;
         case 't':
-            Take(n, "type", type, a);
+            if (NameIs(n, "type"))
+                Keep(type, a);
             break;
         case 'o':
-            Take(n, "order", order, a);
+            if (NameIs(n, "order"))
+                Keep(order, a);
             break;
         case 'l':
-            Take(n, "lcid", lcid, a);
+            if (NameIs(n, "lcid"))
+                Keep(lcid, a);
             break;
         case 'n':
             // A name in the print language may be the plain name itself.
-            if (std::strncmp(n, "name", 4) == 0) {
-                Take(n + 4, "", name, a);
-                Take(n + 4, printSuffix, printName, a);
-                if (std::strncmp(n + 4, "_2", 2) == 0) {
-                    Take(n + 6, "", name2, a);
-                    Take(n + 6, printSuffix, printName2, a);
+            if (n[1] == 'a' && n[2] == 'm' && n[3] == 'e') {
+                const char *rest = n + 4;
+                if (!*rest)
+                    Keep(name, a);
+                if (std::strcmp(rest, printSuffix) == 0)
+                    Keep(printName, a);
+                if (rest[0] == '_' && rest[1] == '2') {
+                    if (!rest[2])
+                        Keep(name2, a);
+                    if (std::strcmp(rest + 2, printSuffix) == 0)
+                        Keep(printName2, a);
                 }
             }
             break;
         case 'c':
-            Take(n, "code", code, a) || Take(n, "code_norms", codeNorms, a) || Take(n, "comment", comment, a);
+            if (NameIs(n, "code"))
+                Keep(code, a);
+            else if (NameIs(n, "code_norms"))
+                Keep(codeNorms, a);
+            else if (NameIs(n, "comment"))
+                Keep(comment, a);
             break;
         case 'm':
-            Take(n, "motive", motive, a);
+            if (NameIs(n, "motive"))
+                Keep(motive, a);
             break;
         case 'u':
-            Take(n, "unit", unit, a) || Take(n, "unit_id", unitId, a);
+            if (NameIs(n, "unit"))
+                Keep(unit, a);
+            else if (NameIs(n, "unit_id"))
+                Keep(unitId, a);
             break;
         case 'i':
-            if (std::strncmp(n, "item_fmt", 8) == 0)
+            // Most names here are the ids'.
+            if (n[1] == 't' && std::strncmp(n, "item_fmt", 8) == 0)
                 for (size_t i = 0; i < std::size(kFormatSwitches); ++i)
-                    if (Take(n + 8, kFormatSwitches[i], format[i], a))
+                    if (std::strcmp(n + 8, kFormatSwitches[i]) == 0) {
+                        Keep(format[i], a);
                         break;
+                    }
             break;
         default:
             break;
@@ -328,11 +361,16 @@ int CEstimateTableReport::Charset(pugi::xml_node element)
 
 int CEstimateTableReport::CharsetOf(int lcid)
 {
+    // The rows mostly come in one language.
+    if (m_lastCharsetKnown && lcid == m_lastCharsetLcid)
+        return m_lastCharset;
     const auto found = m_charsets.constFind(lcid);
-    if (found != m_charsets.constEnd())
-        return *found;
-    const int charset = GetLanguageCharset(lcid);
-    m_charsets.insert(lcid, charset);
+    const int charset = found != m_charsets.constEnd() ? *found : GetLanguageCharset(lcid);
+    if (found == m_charsets.constEnd())
+        m_charsets.insert(lcid, charset);
+    m_lastCharsetKnown = true;
+    m_lastCharsetLcid = lcid;
+    m_lastCharset = charset;
     return charset;
 }
 

@@ -3,9 +3,10 @@
 #include "core/NumberText.h"
 #include "document/CostAmounts.h"
 #include "document/EstimateTree.h"
-#include "scenarios/default/ItemPrintName.h"
-#include "scenarios/default/ReportItemData.h"
 #include "scenarios/common/TableReportBase.h"
+#include "scenarios/default/ItemPrintName.h"
+#include "scenarios/default/PrintedTextCache.h"
+#include "scenarios/default/ReportItemData.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -14,7 +15,6 @@
 #include <memory>
 #include <optional>
 #include <pugixml.hpp>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -76,8 +76,7 @@ public:
 
     // The body rows of the entries' children in [begin, end), theirs
     // included; returns the count written.
-    int AddBodyRows(const IEstimateTree &tree, int begin, int end, CPrintTable *table,
-                    const CItemFormat &parentFormat);
+    int AddBodyRows(const IEstimateTree &tree, int begin, int end, CPrintTable *table, const CItemFormat &parentFormat);
     void ComputeRecordValues(CRecordValues &values, const CSubitemInfo *record, const CItemInfo *work) const;
 
     // Set before the run: the body rows of the report table may wait. The
@@ -261,19 +260,22 @@ private:
     int FindEntry(TreeItem item) const;
     // A record's name and unit as printed, read once per distinct text.
     const QString &PrintedText(const char *value, int lcid, int type);
-    const QString &UnitById(int unitId);
+    // The settings' unit of the id; null when the settings have none.
+    const QString *UnitById(int unitId);
     // What a name's attribute in the print language ends in.
     const char *PrintSuffix();
     // An item's unit in the print language, as XmlGetUnitName gives it,
     // from its attributes.
-    QString ItemUnit(const CElementAttributes &attributes, int lcid);
+    const QString &ItemUnit(const CElementAttributes &attributes, int lcid);
+    // A record's texts as printed: the name and the unit are the caches'
+    // texts, or the name is its own.
     struct CRecordTexts
     {
-        size_t index = 0;
         int order = 0;
         int lcid = -1;
-        QString name;
-        QString unit;
+        const QString *name = nullptr;
+        const QString *unit = nullptr;
+        QString ownName;
     };
     void RecordTexts(pugi::xml_node record, CRecordTexts &texts);
 
@@ -323,28 +325,21 @@ private:
     mutable std::unordered_map<int, int> m_entryById;
     // Printed names and units by their text in the document, the print
     // dictionary's translation made once; units of the settings by id.
-    struct CTextKey
-    {
-        std::string_view text;
-        int lcid;
-        int type;
-        bool operator==(const CTextKey &) const = default;
-    };
-    struct CTextKeyHash
-    {
-        size_t operator()(const CTextKey &k) const
-        {
-            return std::hash<std::string_view>()(k.text) ^ (size_t(k.lcid) * 31 + size_t(k.type));
-        }
-    };
-    std::unordered_map<CTextKey, QString, CTextKeyHash> m_printedTexts;
-    std::unordered_map<int, std::pair<bool, QString>> m_unitsById;
+    CPrintedTextCache m_printedTexts;
+    std::unordered_map<int, std::optional<QString>> m_unitsById;
+    // A work's records' texts and their printed order, kept from work to
+    // work.
+    std::vector<CRecordTexts> m_recordTexts;
+    std::vector<size_t> m_recordOrder;
     // What a name's attribute in the print language ends in.
     std::optional<QByteArray> m_printSuffix;
     // The name layout of the body's items, read at the first of them.
     std::optional<CItemPrintName> m_itemNames;
-    // Character sets by language id.
+    // Character sets by language id, and the last one asked for.
     QHash<int, int> m_charsets;
+    int m_lastCharsetLcid = 0;
+    int m_lastCharset = 0;
+    bool m_lastCharsetKnown = false;
     // The document's custom text elements, in document order, and its type
     // for them: found once per report, read at every place.
     std::vector<pugi::xml_node> m_customTexts;

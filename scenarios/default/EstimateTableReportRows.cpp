@@ -99,13 +99,14 @@ const QString &CEstimateTableReport::PrintedText(const char *value, int lcid, in
 {
     // The document stays as it is while the report is built: its texts
     // can be the keys.
-    const auto [found, made] = m_printedTexts.try_emplace(CTextKey{std::string_view(value), lcid, type});
+    bool made = false;
+    QString &text = m_printedTexts.Find(value, lcid, type, made);
     if (made)
-        found->second = thePrintDictionary.Translate(QString::fromUtf8(value), lcid, g_nPrintLcid, type);
-    return found->second;
+        text = thePrintDictionary.Translate(QString::fromUtf8(value), lcid, g_nPrintLcid, type);
+    return text;
 }
 
-const QString &CEstimateTableReport::UnitById(int unitId)
+const QString *CEstimateTableReport::UnitById(int unitId)
 {
     const auto [found, made] = m_unitsById.try_emplace(unitId);
     if (made) {
@@ -113,11 +114,10 @@ const QString &CEstimateTableReport::UnitById(int unitId)
         const pugi::xml_node unit =
             settings ? XmlSelectNode(*settings, "//units/unit[@id=$id]", {{"id", QString::number(unitId)}})
                      : pugi::xml_node();
-        found->second.first = bool(unit);
         if (unit)
-            XmlGetLocalizedName(unit, found->second.second, true, "name");
+            XmlGetLocalizedName(unit, found->second.emplace(), true, "name");
     }
-    return found->second.second;
+    return found->second ? &*found->second : nullptr;
 }
 
 const char *CEstimateTableReport::PrintSuffix()
@@ -127,28 +127,31 @@ const char *CEstimateTableReport::PrintSuffix()
     return m_printSuffix->constData();
 }
 
-QString CEstimateTableReport::ItemUnit(const CElementAttributes &attributes, int lcid)
+const QString &CEstimateTableReport::ItemUnit(const CElementAttributes &attributes, int lcid)
 {
-    if (attributes.unitId && LeadingInt(attributes.unitId) >= 0) {
-        const int id = LeadingInt(attributes.unitId);
-        UnitById(id);
-        if (const auto &known = m_unitsById[id]; known.first)
-            return known.second;
+    static const QString none;
+    if (attributes.unitId) {
+        if (const int id = LeadingInt(attributes.unitId); id >= 0)
+            if (const QString *known = UnitById(id))
+                return *known;
     }
-    return attributes.unit ? PrintedText(attributes.unit, lcid, 2) : QString();
+    return attributes.unit ? PrintedText(attributes.unit, lcid, 2) : none;
 }
 
 void CEstimateTableReport::RecordTexts(pugi::xml_node record, CRecordTexts &texts)
 {
+    static const QString none;
     CElementAttributes attributes;
     attributes.Read(record, PrintSuffix());
     texts.order = ParseIntUtf8(attributes.order ? attributes.order : "");
     const int lcid = texts.lcid = attributes.Lcid();
-    if (HasLanguageModules() && attributes.printName && *attributes.printName)
-        texts.name = QString::fromUtf8(attributes.printName);
-    else if (attributes.name)
-        texts.name = PrintedText(attributes.name, lcid, 1);
-    texts.unit = ItemUnit(attributes, lcid);
+    if (HasLanguageModules() && attributes.printName && *attributes.printName) {
+        texts.ownName = QString::fromUtf8(attributes.printName);
+        texts.name = &texts.ownName;
+    } else {
+        texts.name = attributes.name ? &PrintedText(attributes.name, lcid, 1) : &none;
+    }
+    texts.unit = &ItemUnit(attributes, lcid);
 }
 
 void CEstimateTableReport::AddResourceRows(const CItemInfo *work, const CRecordValues *recordValues,
@@ -168,14 +171,23 @@ void CEstimateTableReport::AddResourceRows(const CItemInfo *work, const CRecordV
     const quint16 notesStyle = alternative ? PrintStyle::SUBITEM_ALT_LEFT : PrintStyle::SUBITEM_LEFT;
     const double workQuantity = work->m_dQuantity;
 
-    // Each record's order read once, not at every comparison; its values
-    // are at its place among the work's records.
-    std::vector<CRecordTexts> ordered(work->m_linked.size());
-    for (size_t i = 0; i < work->m_linked.size(); ++i) {
-        ordered[i].index = i;
-        RecordTexts(work->m_linked[i]->m_node, ordered[i]);
+    // Each record's order read once, not at every comparison; its texts and
+    // values are at its place among the work's records.
+    const size_t count = work->m_linked.size();
+    std::vector<CRecordTexts> &texts = m_recordTexts;
+    if (texts.size() < count)
+        texts.resize(count);
+    std::vector<size_t> &ordered = m_recordOrder;
+    ordered.resize(count);
+    bool inOrder = true;
+    for (size_t i = 0; i < count; ++i) {
+        RecordTexts(work->m_linked[i]->m_node, texts[i]);
+        ordered[i] = i;
+        inOrder = inOrder && (i == 0 || texts[i - 1].order <= texts[i].order);
     }
-    std::stable_sort(ordered.begin(), ordered.end(), [](const auto &a, const auto &b) { return a.order < b.order; });
+    if (!inOrder)
+        std::stable_sort(ordered.begin(), ordered.end(),
+                         [&](size_t a, size_t b) { return texts[a].order < texts[b].order; });
     int perKind[4] = {};
     if (hideEmptyColumns)
         for (const CSubitemInfo *record : work->m_linked)
@@ -185,17 +197,16 @@ void CEstimateTableReport::AddResourceRows(const CItemInfo *work, const CRecordV
     bool kindShown[4] = {};
     // Each number's text, written in place for its cell.
     CNumberText number;
-    for (const CRecordTexts &texts : ordered) {
-        const size_t index = texts.index;
+    for (const size_t index : ordered) {
         const CSubitemInfo *record = work->m_linked[index];
         const pugi::xml_node element = record->m_node;
         const CRecordValues *values = recordValues ? &recordValues[index] : nullptr;
         const int k = KindIndex(record->m_nType);
         if (!element || !values || PrintSwitch(format, k) == kLeftOut)
             continue;
-        const QString &name = texts.name;
-        const QString &unit = texts.unit;
-        const int charset = CharsetOf(texts.lcid);
+        const QString &name = *texts[index].name;
+        const QString &unit = *texts[index].unit;
+        const int charset = CharsetOf(texts[index].lcid);
         // The only record of its kind under the generic name, one per unit,
         // only repeats the work's own line.
         if (hideEmptyColumns && perKind[k] == 1 && record->m_dQuantity == 1 &&
@@ -273,8 +284,10 @@ void CEstimateTableReport::AddResourceRows(const CItemInfo *work, const CRecordV
                           : QStringView());
         }
         const int position = detailColumnPos[k];
+        // The other kinds' cells stay empty; the record's own are written
+        // below.
         for (int kind = 0; kind < 4; ++kind) {
-            if (detailColumnPos[kind] < 0)
+            if (detailColumnPos[kind] < 0 || kind == k)
                 continue;
             SetCell(row, columns.unitKinds + detailColumnPos[kind], QStringView());
             SetCell(row, columns.totalKinds + detailColumnPos[kind], QStringView());
