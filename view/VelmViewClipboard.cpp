@@ -258,14 +258,17 @@ int CVelmView::PasteItemsBlock(const QByteArray &block)
         m_bKeepUndoItem = false;
         return 0;
     }
+    endBatch.dismiss();
+    tree->EndBatch();
+    // The rows after the pasted ones are in their places already: their
+    // orders follow outside the batch, which would check the order of
+    // every row from the first pasted on again.
     QTreeWidgetItem *siblings = treeParent ? treeParent : tree->invisibleRootItem();
     int order = tree->GetItemIndex(last);
     for (int i = order + 1; i < siblings->childCount(); ++i) {
         if (const pugi::xml_node element = doc->GetItemById(int(tree->GetItemData(siblings->child(i)))))
             XmlSetAttr(element, "order", QString::number(++order), true);
     }
-    endBatch.dismiss();
-    tree->EndBatch();
     m_calc.InvalidateItem(CTreeListItemsCtrl::ToTreeItem(last), true, false, CEstimateCalc::kPlainMode);
     m_calc.InvalidateItem(CTreeListItemsCtrl::ToTreeItem(last), true, false, CEstimateCalc::kBudgetMode);
     {
