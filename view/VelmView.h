@@ -10,6 +10,7 @@
 #include "view/QuantityFormulas.h"
 #include "view/ViewLayoutMap.h"
 
+#include <QByteArray>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -313,6 +314,10 @@ public:
     // Pastes the items of a copy-paste block after the grid's anchor; the
     // number of items pasted.
     int PasteItemsBlock(const QByteArray &block);
+    // The wrapper of a copy-paste block's items, null when the block holds
+    // none. The block read last is kept read: pasting the same clipboard
+    // again copies from it without reading the block a second time.
+    pugi::xml_node ReadPastedItems(const QByteArray &block);
     // Adds the cost records of the copied items, of the kinds chosen in the
     // paste special dialog, to the current work.
     void OnEditPasteSpecial();
@@ -467,6 +472,11 @@ private:
     CSplitterBar *m_splitHorz = nullptr;
     bool m_bLockSelection = false;
     bool m_bKeepUndoItem = false;
+    // Set while a command selects rows and loads the fields itself after.
+    bool m_bHoldSelectionNotices = false;
+    // The copy-paste block pasted last and its items as read.
+    QByteArray m_pastedBlock;
+    std::unique_ptr<pugi::xml_document> m_pastedItems;
     bool m_bFieldsDirty = false;
     // Set while the controls are loaded, so that their change signals do
     // not count as edits.

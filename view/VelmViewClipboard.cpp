@@ -25,6 +25,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QTextEdit>
 #include <QTreeWidgetItemIterator>
 
@@ -165,6 +166,26 @@ void CVelmView::OnEditPaste()
     UpdateInfoList(4);
 }
 
+pugi::xml_node CVelmView::ReadPastedItems(const QByteArray &block)
+{
+    // A block taken from the clipboard again shares its bytes with the
+    // one kept.
+    const bool same = m_pastedItems && block.size() == m_pastedBlock.size() &&
+                      (block.constData() == m_pastedBlock.constData() || block == m_pastedBlock);
+    if (!same) {
+        m_pastedItems.reset();
+        m_pastedBlock.clear();
+        QString text;
+        auto pasted = std::make_unique<pugi::xml_document>();
+        if (!ReadItemsCopyPasteBlock(block, &text) || !XmlLoadXml(pasted.get(), text.toUtf8()))
+            return {};
+        m_pastedItems = std::move(pasted);
+        m_pastedBlock = block;
+    }
+    const pugi::xml_node wrapper = m_pastedItems->child("copy_paste_data");
+    return wrapper.child("item") ? wrapper : pugi::xml_node();
+}
+
 int CVelmView::PasteItemsBlock(const QByteArray &block)
 {
     CTreeListItemsCtrl *tree = GetTree();
@@ -178,14 +199,8 @@ int CVelmView::PasteItemsBlock(const QByteArray &block)
         anchor = tree->GetFirstSelectedItem();
         tree->SelectItem(anchor);
     }
-    QString text;
-    if (!ReadItemsCopyPasteBlock(block, &text))
-        return 0;
-    pugi::xml_document pasted;
-    if (!XmlLoadXml(&pasted, text.toUtf8()))
-        return 0;
-    const pugi::xml_node wrapper = pasted.child("copy_paste_data");
-    if (!wrapper.child("item"))
+    const pugi::xml_node wrapper = ReadPastedItems(block);
+    if (!wrapper)
         return 0;
 
     CWaitCursor wait(m_nBusy);
@@ -211,8 +226,11 @@ int CVelmView::PasteItemsBlock(const QByteArray &block)
     tree->SetHostPlacesRowsUnder(treeParent, true);
     auto placed = qScopeGuard([tree] { tree->SetHostPlacesRowsUnder(nullptr, false); });
     for (pugi::xml_node item : wrapper.children("item")) {
-        // The copy goes last among the elements; its place is its order.
-        const pugi::xml_node node = doc->InsertNodeCopy(item, parent, true);
+        // Each row goes right after the one before: its place is known
+        // without a search. The copy goes last among the elements with that
+        // place as its order, written before the copy is announced.
+        const int place = anchor ? index + 1 : holder->childCount();
+        const pugi::xml_node node = doc->InsertNodeCopy(item, parent, true, place);
         if (!node)
             continue;
         QTreeWidgetItem *row = tree->InsertItemNode(node, treeParent, after);
@@ -222,11 +240,9 @@ int CVelmView::PasteItemsBlock(const QByteArray &block)
         last = row;
         ++count;
         pastedRows.push_back(row);
-        // Each row goes right after the one before: its place is known
-        // without a search.
-        const int guess = anchor ? index + 1 : holder->childCount() - 1;
-        index = holder->child(guess) == row ? guess : tree->GetItemIndex(row);
-        XmlSetAttr(node, "order", QString::number(index), false);
+        index = holder->child(place) == row ? place : tree->GetItemIndex(row);
+        if (index != place)
+            XmlSetAttr(node, "order", QString::number(index), false);
         UpdateScheduleLinksAfterMove(row, nullptr, 0);
     }
     placed.dismiss();
@@ -242,19 +258,26 @@ int CVelmView::PasteItemsBlock(const QByteArray &block)
         m_bKeepUndoItem = false;
         return 0;
     }
+    endBatch.dismiss();
+    tree->EndBatch();
+    // The rows after the pasted ones are in their places already: their
+    // orders follow outside the batch, which would check the order of
+    // every row from the first pasted on again.
     QTreeWidgetItem *siblings = treeParent ? treeParent : tree->invisibleRootItem();
     int order = tree->GetItemIndex(last);
     for (int i = order + 1; i < siblings->childCount(); ++i) {
         if (const pugi::xml_node element = doc->GetItemById(int(tree->GetItemData(siblings->child(i)))))
             XmlSetAttr(element, "order", QString::number(++order), true);
     }
-    endBatch.dismiss();
-    tree->EndBatch();
     m_calc.InvalidateItem(CTreeListItemsCtrl::ToTreeItem(last), true, false, CEstimateCalc::kPlainMode);
     m_calc.InvalidateItem(CTreeListItemsCtrl::ToTreeItem(last), true, false, CEstimateCalc::kBudgetMode);
-    tree->SelectItem(last);
-    if (m_hCurrentItem != last)
-        OnItemSelChanged(last, nullptr);
+    {
+        // The fields are loaded once, for the row selected, not emptied
+        // first for the rows the selection leaves.
+        const QScopedValueRollback hold(m_bHoldSelectionNotices, true);
+        tree->SelectItem(last);
+    }
+    OnItemSelChanged(last, nullptr);
     tree->viewport()->update();
     scope.SetData(m_hCurrentItem ? int(tree->GetItemData(m_hCurrentItem)) : 0, 0);
     const bool committed = scope.Commit();

@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolBar>
 
@@ -176,7 +177,7 @@ int CVelmView::CurrentId() const
 void CVelmView::OnItemSelChanged(QTreeWidgetItem *newItem, QTreeWidgetItem *)
 {
     CTreeListItemsCtrl *tree = GetTree();
-    if (!tree || !GetDocument())
+    if (!tree || !GetDocument() || m_bHoldSelectionNotices)
         return;
     if (tree->GetSelectedCount() == 1 && !m_bLockSelection) {
         QTreeWidgetItem *item = newItem && tree->IsItemSelected(newItem) ? newItem : nullptr;
@@ -449,11 +450,18 @@ int CVelmView::FillCostRecordList()
         return LeadingInt(a.attribute("order").value()) < LeadingInt(b.attribute("order").value());
     });
     bool all = true;
-    for (pugi::xml_node record : records)
-        all = InsertCostRecordRow(record, m_listCostRecords->GetItemCount()) >= 0 && all;
+    {
+        // The list is scrolled once, below, not laid out for every row.
+        m_pCostRecords->SetFollowRows(false);
+        const auto follow = qScopeGuard([this] { m_pCostRecords->SetFollowRows(true); });
+        for (pugi::xml_node record : records)
+            all = InsertCostRecordRow(record, m_listCostRecords->GetItemCount()) >= 0 && all;
+    }
     if (all) {
         ListCtrlSelectItem(m_listCostRecords, 0, false);
         m_listCostRecords->EnsureVisible(0, false);
+    } else if (m_listCostRecords->GetItemCount() > 0) {
+        m_listCostRecords->EnsureVisible(m_listCostRecords->GetItemCount() - 1, false);
     }
     return 0;
 }

@@ -159,6 +159,32 @@ TEST(VelmViewClipboard, TwoPastesGiveFreshIdsButKeepMilestones)
     EXPECT_EQ(distinct.size(), before.size() + 4);
 }
 
+TEST(VelmViewClipboard, EachPasteTakesTheBlockItIsGiven)
+{
+    // Blocks of one size that differ in a letter, pasted in turn: each
+    // paste copies its own block's item, read before or not, and the
+    // fields show that item.
+    const auto block = [](const char *name) {
+        return MakeItemsCopyPasteBlock(
+            1, QStringLiteral("<item id=\"9\" type=\"0\" name=\"%1\"/>").arg(QLatin1String(name)));
+    };
+    CViewEditFixture f(kEditItems);
+    f.Select({4});
+    f.FocusGrid();
+    auto *nameField = FindControl<QPlainTextEdit>(f.view, kIdcItemName);
+    ASSERT_TRUE(nameField);
+    for (const char *name : {"X", "X", "Y", "X", "Y"}) {
+        ASSERT_EQ(f.view->PasteItemsBlock(block(name)), 1) << name;
+        const int pasted = f.SelectedId();
+        EXPECT_EQ(XmlAttr(f.doc->GetItemById(pasted), "name"), QString::fromLatin1(name));
+        EXPECT_EQ(nameField->toPlainText(), QString::fromLatin1(name));
+    }
+    const std::vector<int> top = f.ChildIds(0);
+    ASSERT_EQ(top.size(), 11u);
+    for (size_t i = 0; i < top.size(); ++i)
+        EXPECT_EQ(f.Order(top[i]), QString::number(i)) << i;
+}
+
 TEST(VelmViewClipboard, RefusedBlocksPasteNothing)
 {
     const QString text = QStringLiteral("<copy_paste_data><item id=\"9\" type=\"0\" name=\"X\"/></copy_paste_data>");

@@ -30,7 +30,11 @@
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
+#if __has_include(<valgrind/valgrind.h>)
+#include <valgrind/valgrind.h>
+#endif
 
 // A row of the grid: item data and image kept as plain members, since the
 // calculators read them for every row of every calculation, and a guess of
@@ -42,6 +46,9 @@ public:
     static constexpr int kType = QTreeWidgetItem::UserType + 1426;
 
     explicit CTreeListRow(CTreeListItemsCtrl *owner) : QTreeWidgetItem(kType), m_owner(owner) {}
+    // From blocks of rows (CRowBlocks).
+    static void *operator new(std::size_t size);
+    static void operator delete(void *row, std::size_t size);
     ~CTreeListRow() override
     {
         if (m_owner)
@@ -92,6 +99,84 @@ public:
     int m_nFormat = 0;
     bool m_bFormatKnown = false;
 };
+
+namespace {
+
+// The view lays out every row that shows after each change of the tree's
+// shape, reading each row as it goes: rows kept side by side in blocks of
+// their own are read in a line, not from all over the heap, and a big
+// paste or import does not slow the layout of the rows after it. Rows are
+// made and deleted in the GUI thread only.
+class CRowBlocks
+{
+public:
+    static CRowBlocks &Instance()
+    {
+        // Never freed: a row may be deleted after the statics are gone.
+        static CRowBlocks *blocks = new CRowBlocks;
+        return *blocks;
+    }
+    void *Take()
+    {
+        if (!m_free)
+            Grow();
+        Slot *slot = m_free;
+        m_free = slot->next;
+        return slot;
+    }
+    void Give(void *row)
+    {
+        auto *slot = static_cast<Slot *>(row);
+        slot->next = m_free;
+        m_free = slot;
+    }
+
+private:
+    union Slot {
+        Slot *next;
+        alignas(CTreeListRow) unsigned char row[sizeof(CTreeListRow)];
+    };
+    void Grow()
+    {
+        constexpr std::size_t kSlots = 1024;
+        auto *block = static_cast<Slot *>(::operator new(kSlots * sizeof(Slot)));
+        // The block's first slot is taken first.
+        for (std::size_t i = kSlots; i-- > 0;) {
+            block[i].next = m_free;
+            m_free = &block[i];
+        }
+    }
+    Slot *m_free = nullptr;
+};
+
+} // namespace
+
+namespace {
+// Under the memory checker every row is a heap block of its own, so that
+// a row read after it was deleted is caught.
+bool UsesRowBlocks(std::size_t size)
+{
+#if __has_include(<valgrind/valgrind.h>)
+    static const bool checked = RUNNING_ON_VALGRIND;
+#else
+    constexpr bool checked = false;
+#endif
+    return size == sizeof(CTreeListRow) && !checked;
+}
+} // namespace
+
+void *CTreeListRow::operator new(std::size_t size)
+{
+    return UsesRowBlocks(size) ? CRowBlocks::Instance().Take() : ::operator new(size);
+}
+
+void CTreeListRow::operator delete(void *row, std::size_t size)
+{
+    if (UsesRowBlocks(size))
+        CRowBlocks::Instance().Give(row);
+    else
+        ::operator delete(row);
+}
 
 namespace {
 
