@@ -99,11 +99,43 @@ pugi::xml_node CVelmDoc::GetItemById(int id)
     return item;
 }
 
+CVelmDoc::CIdDrawAhead::CIdDrawAhead(CVelmDoc &doc, size_t expected) : m_doc(doc), m_bOuter(!doc.m_idsAhead)
+{
+    if (m_bOuter)
+        m_doc.m_idsAhead = std::make_unique<CIdsAhead>();
+    m_doc.m_mapNodeCache.Reserve(m_doc.m_mapNodeCache.size() + expected);
+}
+
+CVelmDoc::CIdDrawAhead::~CIdDrawAhead()
+{
+    // The draws not handed out are dropped, as if they had been taken.
+    if (m_bOuter)
+        m_doc.m_idsAhead.reset();
+}
+
+int CVelmDoc::DrawAhead() const
+{
+    CIdsAhead &ahead = *m_idsAhead;
+    if (ahead.count <= kIdsAhead) {
+        uint32_t drawn[kIdsAhead];
+        g_IdGenerator.Draw(drawn, kIdsAhead);
+        for (uint32_t value : drawn) {
+            ahead.ring[(ahead.head + ahead.count) % ahead.ring.size()] = value;
+            ++ahead.count;
+            m_mapNodeCache.Prefetch(static_cast<int>(value));
+        }
+    }
+    const uint32_t value = ahead.ring[ahead.head];
+    ahead.head = (ahead.head + 1) % ahead.ring.size();
+    --ahead.count;
+    return static_cast<int>(value);
+}
+
 int CVelmDoc::NewUniqueId() const
 {
     int v = 0;
     for (int draws = 1;; ++draws) {
-        v = static_cast<int>(g_IdGenerator.Draw());
+        v = m_idsAhead ? DrawAhead() : static_cast<int>(g_IdGenerator.Draw());
         if (draws >= kMaxDraws)
             break;
         if (v != 0 && v != -1 && !m_mapNodeCache.Contains(v))

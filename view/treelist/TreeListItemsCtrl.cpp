@@ -91,6 +91,8 @@ public:
     // notices; numbering reads it for every row.
     int m_nFormat = 0;
     bool m_bFormatKnown = false;
+    // Whether the index of rows by id was ever given this row.
+    bool m_bIndexed = false;
 };
 
 namespace {
@@ -197,8 +199,15 @@ public:
         if (m_whole)
             return;
         Reshaped(parent, first);
-        for (int i = first; i <= last && i < parent->childCount(); ++i)
-            m_arrived.insert(parent->child(i));
+        for (int i = first; i <= last && i < parent->childCount(); ++i) {
+            QTreeWidgetItem *row = parent->child(i);
+            // A row without children has nothing below it to link: its
+            // own link is laid here rather than noted for later.
+            if (row->type() == CTreeListRow::kType && row->childCount() == 0)
+                static_cast<CTreeListRow *>(row)->m_linkFirstChild = nullptr;
+            else
+                m_arrived.insert(row);
+        }
     }
     // Rows are about to go from under the parent, deleted or taken away:
     // nothing waiting for its links may point into them after.
@@ -980,12 +989,17 @@ void CTreeListItemsCtrl::IndexRow(CTreeListRow *row, qint64 oldData)
 {
     if (!IsDocumentMode(m_nMode))
         return;
-    const auto found = m_rowById.find(int(oldData));
-    if (found != m_rowById.end() && found.value() == row)
-        m_rowById.erase(found);
-    // With an id twice in a damaged document the first row keeps it.
-    if (!m_rowById.contains(int(row->m_data)))
-        m_rowById.insert(int(row->m_data), row);
+    if (row->m_bIndexed) {
+        const auto found = m_rowById.find(int(oldData));
+        if (found != m_rowById.end() && found.value() == row)
+            m_rowById.erase(found);
+    }
+    // With an id twice in a damaged document the first row keeps it. One
+    // lookup: a new key comes with no row.
+    CTreeListRow *&indexed = m_rowById[int(row->m_data)];
+    if (!indexed)
+        indexed = row;
+    row->m_bIndexed = true;
 }
 
 // --- the document's notices ---------------------------------------------
