@@ -55,8 +55,21 @@ public:
                 return m_data;
             if (role == kTreeImageRole || role == kTreeSelectedImageRole)
                 return m_image;
+            if (role == Qt::DecorationRole && m_icon >= 0 && m_owner)
+                return m_owner->m_icons[size_t(m_icon)];
         }
         return QTreeWidgetItem::data(column, role);
+    }
+    // The image of the owner's list the row shows, told to the view when
+    // the row is in it. Kept by its number: a row holds no icon of its own.
+    void SetImage(int image, int icon)
+    {
+        m_image = image;
+        if (icon < 0 || icon == m_icon)
+            return;
+        m_icon = icon;
+        if (treeWidget())
+            emitDataChanged();
     }
     void setData(int column, int role, const QVariant &value) override
     {
@@ -71,6 +84,9 @@ public:
         // The grid shows a row's own image when it is selected.
         if (column == 0 && role == kTreeSelectedImageRole)
             return;
+        // An icon set as such replaces the one of the owner's list.
+        if (column == 0 && role == Qt::DecorationRole)
+            m_icon = -1;
         QTreeWidgetItem::setData(column, role, value);
     }
     void SetItemData(qint64 data)
@@ -91,7 +107,10 @@ public:
     // notices; numbering reads it for every row.
     int m_nFormat = 0;
     bool m_bFormatKnown = false;
-    // Whether the index of rows by id was ever given this row.
+    // The icon shown, an index into the owner's icons; -1: none.
+    int m_icon = -1;
+    // Whether the index of rows by id may hold this row (it did when the
+    // row's id was last set).
     bool m_bIndexed = false;
 };
 
@@ -637,6 +656,11 @@ CTreeListRow *CTreeListItemsCtrl::NewRow()
 
 void CTreeListItemsCtrl::SetRowImage(QTreeWidgetItem *item, int image)
 {
+    if (item->type() == CTreeListRow::kType && static_cast<CTreeListRow *>(item)->m_owner == this) {
+        static_cast<CTreeListRow *>(item)->SetImage(image,
+                                                    image >= 0 && size_t(image) < m_icons.size() ? image : -1);
+        return;
+    }
     item->setData(0, kTreeImageRole, image);
     if (image >= 0 && size_t(image) < m_icons.size())
         item->setIcon(0, m_icons[size_t(image)]);
@@ -978,7 +1002,7 @@ void CTreeListItemsCtrl::DeleteAllRows()
 
 void CTreeListItemsCtrl::ForgetRow(CTreeListRow *row)
 {
-    if (m_bClearing)
+    if (m_bClearing || !row->m_bIndexed)
         return;
     const auto found = m_rowById.find(int(row->m_data));
     if (found != m_rowById.end() && found.value() == row)
@@ -999,7 +1023,7 @@ void CTreeListItemsCtrl::IndexRow(CTreeListRow *row, qint64 oldData)
     CTreeListRow *&indexed = m_rowById[int(row->m_data)];
     if (!indexed)
         indexed = row;
-    row->m_bIndexed = true;
+    row->m_bIndexed = indexed == row;
 }
 
 // --- the document's notices ---------------------------------------------
@@ -1008,7 +1032,10 @@ void CTreeListItemsCtrl::FollowInsertedItem(pugi::xml_node element)
 {
     if (!IsElement(element, "item") || !HasRowAttributes(element) || !element.attribute("order"))
         return;
-    if (m_rowById.contains(IntAttribute(element, "id")))
+    // An element whose id has a row keeps that one. Making the row looks
+    // that up as it indexes it, unless the id is 0, which is never indexed.
+    const int id = IntAttribute(element, "id");
+    if (id == 0 && m_rowById.contains(id))
         return;
     const pugi::xml_node parentNode = element.parent();
     QTreeWidgetItem *parent = nullptr;
@@ -1037,6 +1064,10 @@ void CTreeListItemsCtrl::FollowInsertedItem(pugi::xml_node element)
     QTreeWidgetItem *row = BuildSubtree(element, loaded);
     if (!row)
         return;
+    if (id != 0 && !static_cast<CTreeListRow *>(row)->m_bIndexed) {
+        delete row;
+        return;
+    }
     if (m_nBatch > 0) {
         // Put in order and numbered with its siblings when the batch
         // closes; a row that comes after the last by its order is in its
