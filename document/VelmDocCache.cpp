@@ -267,30 +267,27 @@ pugi::xml_node CVelmDoc::InsertNodeCopy(pugi::xml_node node, pugi::xml_node pare
     if (!appended || appended.type() != pugi::node_element)
         return appended;
 
-    const auto setId = [this](pugi::xml_node element) {
-        pugi::xml_attribute a = element.attribute("id");
-        if (!a)
-            a = element.append_attribute("id");
-        a.set_value(NewUniqueId());
-    };
-    setId(appended);
+    pugi::xml_attribute id = appended.attribute("id");
+    if (!id)
+        id = appended.append_attribute("id");
+    id.set_value(NewUniqueId());
     if (order >= 0) {
         pugi::xml_attribute a = appended.attribute("order");
         if (!a)
             a = appended.append_attribute("order");
         a.set_value(order);
     }
-    XmlForEachElement(appended, false, [&](pugi::xml_node element) {
-        if (element.attribute("id") && !NameIs(element, "performance_milestone"))
-            setId(element);
-    });
-    XmlNoteChange(appended);
-    CacheItemTree(appended);
+    // One walk renews the ids below and finds the items to cache.
     std::vector<pugi::xml_node> items;
     XmlForEachElement(appended, false, [&](pugi::xml_node element) {
+        pugi::xml_attribute a = element.attribute("id");
+        if (a && !NameIs(element, "performance_milestone"))
+            a.set_value(NewUniqueId());
         if (std::strcmp(element.name(), "item") == 0)
             items.push_back(element);
     });
+    XmlNoteChange(appended);
+    CacheItemTree(appended);
     CacheNodeList(items, nullptr);
     NotifyInserted(appended);
     MarkModified(1);
