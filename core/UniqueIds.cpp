@@ -45,6 +45,13 @@ uint32_t CIdGenerator::Draw()
     return static_cast<uint32_t>(m_engine());
 }
 
+void CIdGenerator::Draw(uint32_t *values, size_t count)
+{
+    std::lock_guard lock(m_mutex);
+    for (size_t i = 0; i < count; ++i)
+        values[i] = static_cast<uint32_t>(m_engine());
+}
+
 void CIdGenerator::SeedFromClock()
 {
     const auto clockValue = static_cast<uint32_t>(std::clock());

@@ -17,6 +17,8 @@ public:
     // Standard MT19937 seeding of the reference implementation.
     void Seed(uint32_t seed);
     uint32_t Draw();
+    // Draws count values in one go, as count single draws would.
+    void Draw(uint32_t *values, size_t count);
     // Seeds from the clock and the calendar time (once, at start-up).
     void SeedFromClock();
 

@@ -37,6 +37,13 @@ public:
         }
     }
     bool Contains(int id) const { return Find(id) != nullptr; }
+    // Starts fetching the slot where the id's lookup begins, for a lookup
+    // or a store some time later.
+    void Prefetch(int id) const
+    {
+        if (m_bits > 0)
+            __builtin_prefetch(&m_slots[Home(id)], 1);
+    }
 
     // A record on its way into the table, its id beside it: sorting and
     // storing tens of thousands of them then reads none of the records,

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <memory>
 #include <optional>
 #include <pugixml.hpp>
@@ -78,6 +79,22 @@ public:
     CNodeInfo *FindCachedNode(int id) const;
     pugi::xml_node GetItemById(int id);
     int NewUniqueId() const;
+    // While one is open, the document draws its fresh ids a run ahead and
+    // fetches the table slots they will take before they are needed: a
+    // bulk insert of tens of thousands of elements then does not wait on
+    // memory for each id. The expected number of ids reserves the table.
+    class CIdDrawAhead
+    {
+    public:
+        CIdDrawAhead(CVelmDoc &doc, size_t expected);
+        ~CIdDrawAhead();
+        CIdDrawAhead(const CIdDrawAhead &) = delete;
+        CIdDrawAhead &operator=(const CIdDrawAhead &) = delete;
+
+    private:
+        CVelmDoc &m_doc;
+        bool m_bOuter;
+    };
     pugi::xml_node CreateNode(pugi::xml_node parent, const char *tag, const QString &name = QString());
     bool DeleteNode(int id);
     // The node copied (or moved) last under the parent, with ids of its own.
@@ -170,7 +187,20 @@ private:
     QString AutosavePath(const QString &folder) const;
     void RemoveAutosaveCopies();
 
+    // The next draw of an open CIdDrawAhead.
+    int DrawAhead() const;
+
     CNodeCacheMap m_mapNodeCache;
+    // Draws of an open CIdDrawAhead waiting in the generator's order, each
+    // fetched at least kIdsAhead draws before it is handed out.
+    static constexpr size_t kIdsAhead = 32;
+    struct CIdsAhead
+    {
+        std::array<uint32_t, 2 * kIdsAhead> ring{};
+        size_t head = 0;
+        size_t count = 0;
+    };
+    std::unique_ptr<CIdsAhead> m_idsAhead;
     // While a rebuild runs, records wait here to be stored in table order.
     std::vector<CNodeCacheMap::Pending> *m_pendingRecords = nullptr;
 

@@ -99,11 +99,43 @@ pugi::xml_node CVelmDoc::GetItemById(int id)
     return item;
 }
 
+CVelmDoc::CIdDrawAhead::CIdDrawAhead(CVelmDoc &doc, size_t expected) : m_doc(doc), m_bOuter(!doc.m_idsAhead)
+{
+    if (m_bOuter)
+        m_doc.m_idsAhead = std::make_unique<CIdsAhead>();
+    m_doc.m_mapNodeCache.Reserve(m_doc.m_mapNodeCache.size() + expected);
+}
+
+CVelmDoc::CIdDrawAhead::~CIdDrawAhead()
+{
+    // The draws not handed out are dropped, as if they had been taken.
+    if (m_bOuter)
+        m_doc.m_idsAhead.reset();
+}
+
+int CVelmDoc::DrawAhead() const
+{
+    CIdsAhead &ahead = *m_idsAhead;
+    if (ahead.count <= kIdsAhead) {
+        uint32_t drawn[kIdsAhead];
+        g_IdGenerator.Draw(drawn, kIdsAhead);
+        for (uint32_t value : drawn) {
+            ahead.ring[(ahead.head + ahead.count) % ahead.ring.size()] = value;
+            ++ahead.count;
+            m_mapNodeCache.Prefetch(static_cast<int>(value));
+        }
+    }
+    const uint32_t value = ahead.ring[ahead.head];
+    ahead.head = (ahead.head + 1) % ahead.ring.size();
+    --ahead.count;
+    return static_cast<int>(value);
+}
+
 int CVelmDoc::NewUniqueId() const
 {
     int v = 0;
     for (int draws = 1;; ++draws) {
-        v = static_cast<int>(g_IdGenerator.Draw());
+        v = m_idsAhead ? DrawAhead() : static_cast<int>(g_IdGenerator.Draw());
         if (draws >= kMaxDraws)
             break;
         if (v != 0 && v != -1 && !m_mapNodeCache.Contains(v))
@@ -235,30 +267,27 @@ pugi::xml_node CVelmDoc::InsertNodeCopy(pugi::xml_node node, pugi::xml_node pare
     if (!appended || appended.type() != pugi::node_element)
         return appended;
 
-    const auto setId = [this](pugi::xml_node element) {
-        pugi::xml_attribute a = element.attribute("id");
-        if (!a)
-            a = element.append_attribute("id");
-        a.set_value(NewUniqueId());
-    };
-    setId(appended);
+    pugi::xml_attribute id = appended.attribute("id");
+    if (!id)
+        id = appended.append_attribute("id");
+    id.set_value(NewUniqueId());
     if (order >= 0) {
         pugi::xml_attribute a = appended.attribute("order");
         if (!a)
             a = appended.append_attribute("order");
         a.set_value(order);
     }
-    XmlForEachElement(appended, false, [&](pugi::xml_node element) {
-        if (element.attribute("id") && !NameIs(element, "performance_milestone"))
-            setId(element);
-    });
-    XmlNoteChange(appended);
-    CacheItemTree(appended);
+    // One walk renews the ids below and finds the items to cache.
     std::vector<pugi::xml_node> items;
     XmlForEachElement(appended, false, [&](pugi::xml_node element) {
+        pugi::xml_attribute a = element.attribute("id");
+        if (a && !NameIs(element, "performance_milestone"))
+            a.set_value(NewUniqueId());
         if (std::strcmp(element.name(), "item") == 0)
             items.push_back(element);
     });
+    XmlNoteChange(appended);
+    CacheItemTree(appended);
     CacheNodeList(items, nullptr);
     NotifyInserted(appended);
     MarkModified(1);

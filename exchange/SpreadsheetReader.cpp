@@ -41,6 +41,31 @@ QStringList CSheetCells::Row(int row) const
     return texts;
 }
 
+void CSheetCells::CRowCursor::SetRow(int row)
+{
+    const std::vector<Entry> &cells = m_cells.m_cells;
+    // Rows are mostly read in order: the next one starts where this ended.
+    size_t begin = std::min(m_end, cells.size());
+    const bool follows = (begin == 0 || cells[begin - 1].row < row) && (begin == cells.size() || cells[begin].row >= row);
+    if (!follows)
+        begin = size_t(std::lower_bound(cells.begin(), cells.end(), row, [](const Entry &e, int r) { return e.row < r; }) -
+                       cells.begin());
+    size_t end = begin;
+    while (end < cells.size() && cells[end].row == row)
+        ++end;
+    m_begin = begin;
+    m_end = end;
+}
+
+QStringView CSheetCells::CRowCursor::Cell(int column) const
+{
+    const std::vector<Entry> &cells = m_cells.m_cells;
+    const auto end = cells.begin() + qsizetype(m_end);
+    const auto it = std::lower_bound(cells.begin() + qsizetype(m_begin), end, column,
+                                     [](const Entry &e, int c) { return e.column < c; });
+    return it != end && it->column == column ? QStringView(it->text) : QStringView();
+}
+
 void CSheetCells::Add(int row, int column, const QString &text)
 {
     if (text.isEmpty())

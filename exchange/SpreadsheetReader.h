@@ -23,6 +23,21 @@ public:
     // The row's texts up to its last one.
     QStringList Row(int row) const;
 
+    // Reading row after row: the texts of one row, found once, then read
+    // by column without a search through the whole sheet per cell.
+    class CRowCursor
+    {
+    public:
+        explicit CRowCursor(const CSheetCells &cells) : m_cells(cells) {}
+        void SetRow(int row);
+        // Empty where the row holds nothing.
+        QStringView Cell(int column) const;
+
+    private:
+        const CSheetCells &m_cells;
+        size_t m_begin = 0, m_end = 0;
+    };
+
     // For the reader: cells in any order, an empty text is not kept, and a
     // later cell at the same place replaces the earlier. Finish before use.
     void Add(int row, int column, const QString &text);

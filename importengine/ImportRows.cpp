@@ -34,11 +34,12 @@ enum EstimateField {
 const int kCostKinds[4] = {32, 64, 128, 256};
 
 // A field's cell of one row, its default where the cell is empty. Field
-// ids are small: the mapping is an array by id.
+// ids are small: the mapping is an array by id. Texts are views of the
+// sheet's cells: reading a row copies no text.
 class CRowFields
 {
 public:
-    CRowFields(const CSheetCells &cells, const pugi::xml_node &params) : m_cells(cells)
+    CRowFields(const CSheetCells &cells, const pugi::xml_node &params) : m_row(cells)
     {
         for (pugi::xml_node field : params.children("field")) {
             const int id = field.attribute("id").as_int(-1);
@@ -48,19 +49,19 @@ public:
                                     QString::fromUtf8(field.attribute("default").value())};
         }
     }
-    void SetRow(int row) { m_row = row; }
+    void SetRow(int row) { m_row.SetRow(row); }
     bool Mapped(int id) const { return m_fields[size_t(id)].column > 0; }
-    QString Text(int id) const
+    QStringView Text(int id) const
     {
         const Field &field = m_fields[size_t(id)];
-        QString text = field.column > 0 ? m_cells.Cell(m_row, field.column - 1).trimmed() : QString();
-        return text.isEmpty() ? field.def : text;
+        const QStringView text = field.column > 0 ? m_row.Cell(field.column - 1).trimmed() : QStringView();
+        return text.isEmpty() ? QStringView(field.def) : text;
     }
     // A number written with a decimal comma or point, blanks as group
     // separators; none when the text is empty or no number.
     std::optional<double> Number(int id) const
     {
-        const QString text = Text(id);
+        const QStringView text = Text(id);
         if (text.isEmpty())
             return std::nullopt;
         // Numbers are plain ASCII: parsed in place, without the locale
@@ -93,14 +94,13 @@ private:
         int column = 0;
         QString def;
     };
-    const CSheetCells &m_cells;
+    CSheetCells::CRowCursor m_row;
     std::array<Field, kMaxFieldId> m_fields;
-    int m_row = 0;
 };
 
 
 // Encodes into one buffer reused for every cell rather than a new array each.
-void SetText(pugi::xml_node node, const char *name, const QString &text)
+void SetText(pugi::xml_node node, const char *name, QStringView text)
 {
     if (text.isEmpty())
         return;
@@ -112,11 +112,45 @@ void SetText(pugi::xml_node node, const char *name, const QString &text)
     node.append_attribute(name).set_value(buffer.data());
 }
 
+// A number with at most three decimals, as "%.15g" writes it: the double
+// nearest to a decimal of at most 15 digits prints as that decimal. False
+// for any other number (and for -0, which keeps its sign).
+bool WriteShortDecimal(double value, char *text)
+{
+    const double scaled = value * 1000;
+    if (!(std::fabs(scaled) < 1e15))
+        return false;
+    const auto thousandths = static_cast<long long>(scaled);
+    if (static_cast<double>(thousandths) != scaled || static_cast<double>(thousandths) / 1000 != value ||
+        (thousandths == 0 && std::signbit(value)))
+        return false;
+    char *p = text;
+    unsigned long long magnitude = static_cast<unsigned long long>(thousandths < 0 ? -thousandths : thousandths);
+    if (thousandths < 0)
+        *p++ = '-';
+    p = std::to_chars(p, p + 24, magnitude / 1000).ptr;
+    unsigned fraction = unsigned(magnitude % 1000);
+    if (fraction != 0) {
+        *p++ = '.';
+        for (unsigned unit = 100; fraction != 0; unit /= 10) {
+            *p++ = char('0' + fraction / unit);
+            fraction %= unit;
+        }
+    }
+    *p = '\0';
+    return true;
+}
+
 // As "%.15g" writes it. Numbers read from text mostly have few digits: the
-// shortest fixed form is then the same text and much quicker to make.
+// shortest fixed form is then the same text and much quicker to make, and
+// prices and quantities mostly have at most three decimals.
 void SetNumber(pugi::xml_node node, const char *name, double value)
 {
     char text[48];
+    if (WriteShortDecimal(value, text)) {
+        node.append_attribute(name).set_value(text);
+        return;
+    }
     const double magnitude = std::fabs(value);
     if (value == 0 || (magnitude >= 1e-4 && magnitude < 1e15)) {
         const std::to_chars_result end = std::to_chars(text, text + sizeof text - 1, value, std::chars_format::fixed);
@@ -153,16 +187,17 @@ void BuildEstimateItems(int first, int last, const pugi::xml_node &params, CRowF
     };
     for (int r = first; r <= last; ++r) {
         row.SetRow(r);
-        QString name = row.Text(kName);
+        const QStringView name = row.Text(kName);
         const std::optional<double> quantity = row.Number(kQuantity);
         if (!name.isEmpty() && quantity) {
-            const QString number = row.Text(kNumber);
-            if (mergeNumber && !number.isEmpty())
-                name = number + u' ' + name;
+            const QStringView number = row.Text(kNumber);
             work = parent.append_child("item");
             workQuantity = *quantity;
             SetNumber(work, "type", 0);
-            SetText(work, "name", name);
+            if (mergeNumber && !number.isEmpty())
+                SetText(work, "name", QString(number.toString() + u' ' + name));
+            else
+                SetText(work, "name", name);
             SetNumber(work, "amount", workQuantity);
             SetText(work, "unit", row.Text(kUnit));
             SetText(work, "code", row.Text(kCode));

@@ -79,11 +79,22 @@ bool InsertImportedItems(CVelmView &view, const CImportWizardResult &result)
 
     // The rows come without ids; the copy renews only ids there are, and
     // a work or cost record without one is never cached, so never counted.
-    XmlForEachElement(data, false, [](pugi::xml_node element) {
+    // Counted on the way, the ids and rows to come reserve their tables.
+    size_t ids = 0;
+    qsizetype rows = 0;
+    XmlForEachElement(data, false, [&](pugi::xml_node element) {
         const std::string_view name = element.name();
-        if ((name == "item" || name == "subitem") && !element.attribute("id"))
+        const bool item = name == "item";
+        rows += item;
+        if (!element.attribute("id")) {
+            if (!item && name != "subitem")
+                return;
             element.append_attribute("id").set_value(0);
+        }
+        ++ids;
     });
+    const CVelmDoc::CIdDrawAhead drawAhead(*doc, ids);
+    tree->ReserveRows(rows);
 
     const QTreeWidgetItem *holder = target ? target : tree->invisibleRootItem();
     CEstimateCalc &calc = view.GetCalc();

@@ -337,6 +337,44 @@ TEST(NodeCache, FreshIdsAvoidCachedIdsZeroAndMinusOne)
     EXPECT_EQ(doc->NewUniqueId(), third);
 }
 
+// Drawn a run ahead, ids come in the generator's order all the same: those
+// in the cache are passed over, and none is handed out twice, also across
+// more runs than one and after the scope closed.
+TEST(NodeCache, FreshIdsDrawnAheadKeepTheGeneratorsOrder)
+{
+    g_IdGenerator.Seed(77);
+    std::vector<int> drawn(200);
+    for (int &v : drawn)
+        v = int(g_IdGenerator.Draw());
+    auto doc = DocFromXml(QStringLiteral("<data_file><item id=\"%1\"/><item id=\"%2\"/></data_file>")
+                              .arg(drawn[1])
+                              .arg(drawn[70])
+                              .toUtf8());
+    ASSERT_TRUE(doc);
+    std::vector<int> expected;
+    for (size_t i = 0; i < drawn.size(); ++i)
+        if (i != 1 && i != 70)
+            expected.push_back(drawn[i]);
+    expected.resize(150);
+    g_IdGenerator.Seed(77);
+    std::vector<int> given;
+    {
+        const CVelmDoc::CIdDrawAhead ahead(*doc, 150);
+        const pugi::xml_node root = doc->GetDom()->document_element();
+        for (int i = 0; i < 150; ++i) {
+            const pugi::xml_node item = doc->CreateNode(root, "item");
+            ASSERT_TRUE(item);
+            given.push_back(item.attribute("id").as_int());
+        }
+    }
+    EXPECT_EQ(given, expected);
+    // The 150 ids took 152 draws; the next draw made ahead was not taken
+    // and is passed over.
+    const int after = doc->NewUniqueId();
+    EXPECT_GT(std::find(drawn.begin(), drawn.end(), after) - drawn.begin(), 152);
+    EXPECT_EQ(doc->GetNodeCacheCount(), 152);
+}
+
 TEST(NodeRecords, LoadReportsChangesButNotMilestones)
 {
     XmlDocPtr dom = MakeXmlDoc();

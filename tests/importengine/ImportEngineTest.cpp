@@ -154,6 +154,16 @@ TEST(ImportEngine, EstimateRowsRules)
                         "<subitem type=\"64\" count=\"1\" price=\"12.3456789012346\"/>"
                         "<subitem type=\"128\" count=\"1\" price=\"100\"/>"
                         "<subitem type=\"256\" count=\"1\" price=\"0.1\"/></item></import_data>")},
+        {"numbers_of_up_to_three_decimals_signs_and_negative_zero",
+         "1;;Krāsa;l;-0;2,125;-3,5;0,001;1234567,891\n;;Grunts;l;1e-5;1\xC2\xA0" "000\xC2\xA0" "000\xC2\xA0" "000\xC2\xA0" "000,25\n",
+         {},
+         QStringLiteral("<import_data><item type=\"0\" name=\"Krāsa\" amount=\"-0\" unit=\"l\">"
+                        "<subitem type=\"32\" count=\"1\" price=\"2.125\"/>"
+                        "<subitem type=\"64\" count=\"1\" price=\"-3.5\"/>"
+                        "<subitem type=\"128\" count=\"1\" price=\"0.001\"/>"
+                        "<subitem type=\"256\" count=\"1\" price=\"1234567.891\"/></item>"
+                        "<item type=\"0\" name=\"Grunts\" amount=\"1e-05\" unit=\"l\">"
+                        "<subitem type=\"32\" count=\"1\" price=\"1000000000000.25\"/></item></import_data>")},
         {"text_is_no_quantity", ";;Betons;m3;viens;1\n;;Mūris;m2;1,2.3;1\n", {}, QStringLiteral("<import_data/>")},
         {"rows_three_to_the_end",
          "1;;Pirmais;m;1;1\n2;;Otrais;m;2;1\n3;;Trešais;m;3;1\n",

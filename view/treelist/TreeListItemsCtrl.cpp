@@ -62,8 +62,21 @@ public:
                 return m_data;
             if (role == kTreeImageRole || role == kTreeSelectedImageRole)
                 return m_image;
+            if (role == Qt::DecorationRole && m_icon >= 0 && m_owner)
+                return m_owner->m_icons[size_t(m_icon)];
         }
         return QTreeWidgetItem::data(column, role);
+    }
+    // The image of the owner's list the row shows, told to the view when
+    // the row is in it. Kept by its number: a row holds no icon of its own.
+    void SetImage(int image, int icon)
+    {
+        m_image = image;
+        if (icon < 0 || icon == m_icon)
+            return;
+        m_icon = icon;
+        if (treeWidget())
+            emitDataChanged();
     }
     void setData(int column, int role, const QVariant &value) override
     {
@@ -78,6 +91,9 @@ public:
         // The grid shows a row's own image when it is selected.
         if (column == 0 && role == kTreeSelectedImageRole)
             return;
+        // An icon set as such replaces the one of the owner's list.
+        if (column == 0 && role == Qt::DecorationRole)
+            m_icon = -1;
         QTreeWidgetItem::setData(column, role, value);
     }
     void SetItemData(qint64 data)
@@ -98,6 +114,11 @@ public:
     // notices; numbering reads it for every row.
     int m_nFormat = 0;
     bool m_bFormatKnown = false;
+    // The icon shown, an index into the owner's icons; -1: none.
+    int m_icon = -1;
+    // Whether the index of rows by id may hold this row (it did when the
+    // row's id was last set).
+    bool m_bIndexed = false;
 };
 
 namespace {
@@ -282,8 +303,15 @@ public:
         if (m_whole)
             return;
         Reshaped(parent, first);
-        for (int i = first; i <= last && i < parent->childCount(); ++i)
-            m_arrived.insert(parent->child(i));
+        for (int i = first; i <= last && i < parent->childCount(); ++i) {
+            QTreeWidgetItem *row = parent->child(i);
+            // A row without children has nothing below it to link: its
+            // own link is laid here rather than noted for later.
+            if (row->type() == CTreeListRow::kType && row->childCount() == 0)
+                static_cast<CTreeListRow *>(row)->m_linkFirstChild = nullptr;
+            else
+                m_arrived.insert(row);
+        }
     }
     // Rows are about to go from under the parent, deleted or taken away:
     // nothing waiting for its links may point into them after.
@@ -713,6 +741,11 @@ CTreeListRow *CTreeListItemsCtrl::NewRow()
 
 void CTreeListItemsCtrl::SetRowImage(QTreeWidgetItem *item, int image)
 {
+    if (item->type() == CTreeListRow::kType && static_cast<CTreeListRow *>(item)->m_owner == this) {
+        static_cast<CTreeListRow *>(item)->SetImage(image,
+                                                    image >= 0 && size_t(image) < m_icons.size() ? image : -1);
+        return;
+    }
     item->setData(0, kTreeImageRole, image);
     if (image >= 0 && size_t(image) < m_icons.size())
         item->setIcon(0, m_icons[size_t(image)]);
@@ -1054,7 +1087,7 @@ void CTreeListItemsCtrl::DeleteAllRows()
 
 void CTreeListItemsCtrl::ForgetRow(CTreeListRow *row)
 {
-    if (m_bClearing)
+    if (m_bClearing || !row->m_bIndexed)
         return;
     const auto found = m_rowById.find(int(row->m_data));
     if (found != m_rowById.end() && found.value() == row)
@@ -1065,12 +1098,17 @@ void CTreeListItemsCtrl::IndexRow(CTreeListRow *row, qint64 oldData)
 {
     if (!IsDocumentMode(m_nMode))
         return;
-    const auto found = m_rowById.find(int(oldData));
-    if (found != m_rowById.end() && found.value() == row)
-        m_rowById.erase(found);
-    // With an id twice in a damaged document the first row keeps it.
-    if (!m_rowById.contains(int(row->m_data)))
-        m_rowById.insert(int(row->m_data), row);
+    if (row->m_bIndexed) {
+        const auto found = m_rowById.find(int(oldData));
+        if (found != m_rowById.end() && found.value() == row)
+            m_rowById.erase(found);
+    }
+    // With an id twice in a damaged document the first row keeps it. One
+    // lookup: a new key comes with no row.
+    CTreeListRow *&indexed = m_rowById[int(row->m_data)];
+    if (!indexed)
+        indexed = row;
+    row->m_bIndexed = indexed == row;
 }
 
 // --- the document's notices ---------------------------------------------
@@ -1079,7 +1117,10 @@ void CTreeListItemsCtrl::FollowInsertedItem(pugi::xml_node element)
 {
     if (!IsElement(element, "item") || !HasRowAttributes(element) || !element.attribute("order"))
         return;
-    if (m_rowById.contains(IntAttribute(element, "id")))
+    // An element whose id has a row keeps that one. Making the row looks
+    // that up as it indexes it, unless the id is 0, which is never indexed.
+    const int id = IntAttribute(element, "id");
+    if (id == 0 && m_rowById.contains(id))
         return;
     const pugi::xml_node parentNode = element.parent();
     QTreeWidgetItem *parent = nullptr;
@@ -1108,6 +1149,10 @@ void CTreeListItemsCtrl::FollowInsertedItem(pugi::xml_node element)
     QTreeWidgetItem *row = BuildSubtree(element, loaded);
     if (!row)
         return;
+    if (id != 0 && !static_cast<CTreeListRow *>(row)->m_bIndexed) {
+        delete row;
+        return;
+    }
     if (m_nBatch > 0) {
         // Put in order and numbered with its siblings when the batch
         // closes; a row that comes after the last by its order is in its

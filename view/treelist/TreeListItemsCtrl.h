@@ -110,6 +110,9 @@ public:
     // document's notices are put in their order and numbered once, when
     // the last batch closes, for each parent whose children they touched.
     void BeginBatch() { ++m_nBatch; }
+    // Room in the index of rows by id for that many more rows, which a
+    // bulk insert knows it brings.
+    void ReserveRows(qsizetype count) { m_rowById.reserve(m_rowById.size() + count); }
     void EndBatch();
     // While set, items inserted right under the parent's element (null: the
     // top level) get no row from the notice: the host inserts each at its
