@@ -10,6 +10,8 @@
 // A row's slots hold their cells: a large printout has millions.
 static_assert(sizeof(CPrintTableCell) <= 16);
 static_assert(alignof(CPrintCellRecord) >= 4 && alignof(quint32) >= 4);
+// One for every cell of a table laid out.
+static_assert(sizeof(CPrintCellRecord) <= 56);
 
 void PrintCellWord::AssignText(quintptr &word, QStringView text, CPrintTableArena *arena)
 {

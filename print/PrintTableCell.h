@@ -11,6 +11,30 @@ class CMeasureContext;
 class CPrintStyles;
 class CPrintTableArena;
 
+// A cell's margins, read and set as QMargins: a style's edges in 1/600
+// inch are far below the 54 inches 16 bits hold.
+struct CPrintCellEdges
+{
+    CPrintCellEdges() = default;
+    CPrintCellEdges(const QMargins &margins)
+        : m_left(Narrow(margins.left())), m_top(Narrow(margins.top())), m_right(Narrow(margins.right())),
+          m_bottom(Narrow(margins.bottom()))
+    {
+    }
+    operator QMargins() const { return QMargins(m_left, m_top, m_right, m_bottom); }
+    int left() const { return m_left; }
+    int top() const { return m_top; }
+    int right() const { return m_right; }
+    int bottom() const { return m_bottom; }
+
+private:
+    static qint16 Narrow(int value) { return qint16(qBound(-32768, value, 32767)); }
+    qint16 m_left = 0;
+    qint16 m_top = 0;
+    qint16 m_right = 0;
+    qint16 m_bottom = 0;
+};
+
 // The layout's results for one cell. Extents are in device units of the
 // layout device, each one larger than the text's size (a rectangle's
 // right - left + 1); margins, left, top, right, bottom from the effective
@@ -20,7 +44,7 @@ struct CPrintCellLayout
     QSize wrappedExtent{0, 0};
     QSize minimumExtent{0, 0};
     QSize naturalExtent{0, 0};
-    QMargins margins;
+    CPrintCellEdges margins;
 };
 
 // What a cell keeps apart from itself: the layout's results, and the
@@ -138,7 +162,7 @@ struct CPrintCellMargins
     QMargins Value() const
     {
         const CPrintCellRecord *record = PrintCellWord::Record(word);
-        return record ? record->layout.margins : QMargins();
+        return record ? QMargins(record->layout.margins) : QMargins();
     }
     operator QMargins() const { return Value(); }
     int left() const { return Value().left(); }
