@@ -5,27 +5,21 @@
 #include <cstring>
 #include <new>
 
-void CPrintCellText::Release()
+quint32 *PrintTextBlock::Make(QStringView text, CPrintTableArena *arena)
 {
-    if (m_block && (*m_block & kHeapBit))
-        ::operator delete(m_block);
-    m_block = nullptr;
+    if (text.isEmpty())
+        return nullptr;
+    if (quint64(text.size()) > kSizeMask)
+        throw std::bad_alloc();
+    const std::size_t bytes = sizeof(quint32) + std::size_t(text.size()) * sizeof(char16_t);
+    auto *block = static_cast<quint32 *>(arena ? arena->AllocateText(bytes) : ::operator new(bytes));
+    *block = quint32(text.size()) | (arena ? 0 : kHeapBit);
+    std::memcpy(block + 1, text.utf16(), std::size_t(text.size()) * sizeof(char16_t));
+    return block;
 }
 
-void CPrintCellText::AssignText(QStringView text, CPrintTableArena *arena)
+void PrintTextBlock::Free(quint32 *block)
 {
-    // The text may be a view of this one's own block.
-    quint32 *old = m_block;
-    quint32 *block = nullptr;
-    if (!text.isEmpty()) {
-        if (quint64(text.size()) > kSizeMask)
-            throw std::bad_alloc();
-        const std::size_t bytes = sizeof(quint32) + std::size_t(text.size()) * sizeof(char16_t);
-        block = static_cast<quint32 *>(arena ? arena->AllocateText(bytes) : ::operator new(bytes));
-        *block = quint32(text.size()) | (arena ? 0 : kHeapBit);
-        std::memcpy(block + 1, text.utf16(), std::size_t(text.size()) * sizeof(char16_t));
-    }
-    m_block = block;
-    if (old && (*old & kHeapBit))
-        ::operator delete(old);
+    if (InHeap(block))
+        ::operator delete(block);
 }

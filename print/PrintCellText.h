@@ -6,26 +6,85 @@
 
 class CPrintTableArena;
 
-// The text of a printable cell. A large printout has millions of texts: a
-// cell made in its table's arena keeps its text in the same arena, any
-// other text is a heap block of the cell's own. Either is freed with the
-// cell (or its table); what reads the text gets a view valid while the
-// cell lives, or a string of its own (a copy) that outlives the table.
-class CPrintCellText
+// A text block of a printable cell: its 32-bit size, the top bit set for a
+// block of the heap, then the UTF-16 characters. A large printout has
+// millions of texts: a cell of a row made in its table's arena keeps its
+// text in the same arena, any other text is a heap block of the cell's own.
+// Either is freed with the cell (or its table); what reads the text gets a
+// view valid while the cell lives, or a string of its own (a copy) that
+// outlives the table.
+namespace PrintTextBlock {
+inline constexpr quint32 kHeapBit = 0x80000000u;
+inline constexpr quint32 kSizeMask = ~kHeapBit;
+
+inline qsizetype Size(const quint32 *block)
+{
+    return block ? qsizetype(*block & kSizeMask) : 0;
+}
+inline QStringView View(const quint32 *block)
+{
+    return block ? QStringView(reinterpret_cast<const char16_t *>(block + 1), Size(block)) : QStringView();
+}
+inline bool InHeap(const quint32 *block)
+{
+    return block && (*block & kHeapBit);
+}
+// A copy of the text in the arena (null: in the heap); null for an empty text.
+quint32 *Make(QStringView text, CPrintTableArena *arena);
+void Free(quint32 *block);
+} // namespace PrintTextBlock
+
+// What reads a text: everything through the derived class's Block().
+template <class Text>
+class CPrintTextReading
+{
+public:
+    bool isEmpty() const { return Block() == nullptr; }
+    qsizetype size() const { return PrintTextBlock::Size(Block()); }
+    QStringView View() const { return PrintTextBlock::View(Block()); }
+    // A string of its own, whatever becomes of the cell.
+    QString ToString() const { return View().toString(); }
+    operator QString() const { return ToString(); }
+    // A string over the cell's own characters, not a copy: only for a
+    // reader that keeps nothing of it after the call (measuring).
+    QString Unowned() const
+    {
+        const QStringView view = View();
+        return view.isEmpty() ? QString() : QString::fromRawData(reinterpret_cast<const QChar *>(view.data()), view.size());
+    }
+    QString trimmed() const { return View().trimmed().toString(); }
+    bool startsWith(QStringView prefix) const { return View().startsWith(prefix); }
+    std::string toStdString() const { return ToString().toStdString(); }
+
+    friend bool operator==(const Text &a, const Text &b) { return a.View() == b.View(); }
+    friend bool operator==(const Text &a, const QString &b) { return a.View() == QStringView(b); }
+    friend bool operator==(const QString &a, const Text &b) { return b == a; }
+    friend bool operator!=(const Text &a, const Text &b) { return !(a == b); }
+    friend bool operator!=(const Text &a, const QString &b) { return !(a == b); }
+    friend bool operator!=(const QString &a, const Text &b) { return !(b == a); }
+
+private:
+    const quint32 *Block() const { return static_cast<const Text *>(this)->Block(); }
+};
+
+// A text that owns its block.
+class CPrintCellText : public CPrintTextReading<CPrintCellText>
 {
 public:
     CPrintCellText() = default;
-    ~CPrintCellText() { Release(); }
+    ~CPrintCellText() { PrintTextBlock::Free(m_block); }
     CPrintCellText(const CPrintCellText &) = delete;
     CPrintCellText &operator=(const CPrintCellText &) = delete;
 
     // A copy of the text in the arena; null: in the heap.
     void Assign(QStringView text, CPrintTableArena *arena)
     {
-        // Most cells of a large printout are empty.
         if (text.isEmpty() && !m_block)
             return;
-        AssignText(text, arena);
+        // The text may be a view of this one's own block.
+        quint32 *old = m_block;
+        m_block = PrintTextBlock::Make(text, arena);
+        PrintTextBlock::Free(old);
     }
     CPrintCellText &operator=(QStringView text)
     {
@@ -35,39 +94,9 @@ public:
     CPrintCellText &operator=(const QString &text) { return *this = QStringView(text); }
     void clear() { Assign(QStringView(), nullptr); }
 
-    bool isEmpty() const { return m_block == nullptr; }
-    qsizetype size() const { return m_block ? qsizetype(*m_block & kSizeMask) : 0; }
-    QStringView View() const
-    {
-        return m_block ? QStringView(reinterpret_cast<const char16_t *>(m_block + 1), size()) : QStringView();
-    }
-    // A string of its own, whatever becomes of the cell.
-    QString ToString() const { return View().toString(); }
-    operator QString() const { return ToString(); }
-    // A string over the cell's own characters, not a copy: only for a
-    // reader that keeps nothing of it after the call (measuring).
-    QString Unowned() const
-    {
-        return m_block ? QString::fromRawData(reinterpret_cast<const QChar *>(m_block + 1), size()) : QString();
-    }
-    QString trimmed() const { return View().trimmed().toString(); }
-    bool startsWith(QStringView prefix) const { return View().startsWith(prefix); }
-    std::string toStdString() const { return ToString().toStdString(); }
-
-    friend bool operator==(const CPrintCellText &a, const CPrintCellText &b) { return a.View() == b.View(); }
-    friend bool operator==(const CPrintCellText &a, const QString &b) { return a.View() == QStringView(b); }
-    friend bool operator==(const QString &a, const CPrintCellText &b) { return b == a; }
-    friend bool operator!=(const CPrintCellText &a, const CPrintCellText &b) { return !(a == b); }
-    friend bool operator!=(const CPrintCellText &a, const QString &b) { return !(a == b); }
-    friend bool operator!=(const QString &a, const CPrintCellText &b) { return !(b == a); }
+    const quint32 *Block() const { return m_block; }
 
 private:
-    static constexpr quint32 kHeapBit = 0x80000000u;
-    static constexpr quint32 kSizeMask = ~kHeapBit;
-    void Release();
-    void AssignText(QStringView text, CPrintTableArena *arena);
-
-    // The size, its top bit set for a heap block, then the characters;
-    // null for an empty text.
+    // Null for an empty text.
     quint32 *m_block = nullptr;
 };

@@ -90,6 +90,7 @@ void CPrintTable::ComputeSpans(int first, int end)
         const int slotCount = std::min(row->GetCellCount(), GetColumnCount());
         for (int j = 0; j < slotCount; ++j) {
             if (CPrintTableCell *cell = row->GetCell(j)) {
+                // Most cells span nothing and keep no record for it.
                 cell->m_span = 1;
                 last = cell;
                 lastIndex = j;
@@ -98,7 +99,7 @@ void CPrintTable::ComputeSpans(int first, int end)
             // A page break inside a span would cut the spanning cell.
             m_columns[size_t(j)]->m_breakable = 0;
             if (last)
-                last->m_span = j - lastIndex + 1;
+                last->RecordIn(m_arena).span = quint16(j - lastIndex + 1);
         }
     }
 }
@@ -250,7 +251,8 @@ void CPrintTable::AddColumnExtents(int dpiX, int first, int end)
             if (!cell || cell->m_span != 1 || cell->m_text.isEmpty())
                 continue;
             static const CPrintCellLayout notLaidOut;
-            const CPrintCellLayout &layout = cell->m_layout.record ? *cell->m_layout.record : notLaidOut;
+            const CPrintCellLayout *laidOut = cell->GetLayout();
+            const CPrintCellLayout &layout = laidOut ? *laidOut : notLaidOut;
             const int pad = CellPadding(*cell, layout, dpiX);
             CPrintTableColumn &column = *m_columns[size_t(j)];
             column.m_minWidth = std::max(column.m_minWidth, layout.minimumExtent.width() + pad);

@@ -15,8 +15,8 @@ class IProgress;
 // of every printout. Report builders fill it, in the program or in a
 // report plug-in (each carries its own compiled copy of these classes);
 // the print job lays it out on its measuring context, paginates, draws and
-// finally deletes it. Objects end only through their virtual destructors,
-// so each is freed by the code that made it.
+// finally deletes it. A table ends only through its virtual destructor, so
+// it is freed by the code that made it, and its rows and cells with it.
 class CPrintTable
 {
 public:
@@ -76,12 +76,7 @@ public:
 
     // The layout's results of a cell of this table, made in the table's
     // memory when first asked for.
-    CPrintCellLayout &LayoutOf(CPrintTableCell &cell)
-    {
-        if (!cell.m_layout.record)
-            cell.m_layout.record = new (m_arena.Allocate(sizeof(CPrintCellLayout))) CPrintCellLayout;
-        return *cell.m_layout.record;
-    }
+    CPrintCellLayout &LayoutOf(CPrintTableCell &cell) { return cell.RecordIn(m_arena).layout; }
 
     // A new page before the table when the whole table does not fit.
     int m_keepTogether = 0;

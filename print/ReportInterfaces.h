@@ -129,8 +129,8 @@ public:
 class IReportContract : public IUnknown
 {
 public:
-    // {C5DAE50B-363B-4490-B6E6-EE88DD3C57AC}: version 2, cells with their layout results apart.
-    static constexpr QUuid kIid{0xC5DAE50B, 0x363B, 0x4490, 0xB6, 0xE6, 0xEE, 0x88, 0xDD, 0x3C, 0x57, 0xAC};
+    // {5158790E-8EDF-4D93-A716-E664B600EB94}: version 3, cells in their rows' arrays.
+    static constexpr QUuid kIid{0x5158790E, 0x8EDF, 0x4D93, 0xA7, 0x16, 0xE6, 0x64, 0xB6, 0x00, 0xEB, 0x94};
 };
 
 // The engine's error texts.

@@ -522,21 +522,23 @@ TEST(PrintTable, LayoutResultsAreMadeByTheLayoutAndFollowTheirCell)
     layOut();
     // One record a cell, after the alignment of the texts before it.
     const std::size_t laidOut = table.m_arena.GetBytesUsed();
-    EXPECT_GE(laidOut - built, 9 * sizeof(CPrintCellLayout));
-    EXPECT_LT(laidOut - built, 9 * sizeof(CPrintCellLayout) + CPrintTableArena::kObjectAlignment);
+    EXPECT_GE(laidOut - built, 9 * sizeof(CPrintCellRecord));
+    EXPECT_LT(laidOut - built, 9 * sizeof(CPrintCellRecord) + CPrintTableArena::kObjectAlignment);
     struct CResult
     {
         QSize wrapped, minimum, natural;
         QMargins margins;
     };
-    std::vector<std::pair<const CPrintTableCell *, CResult>> results;
+    // By the row and the text: a cell moved into another slot is another
+    // object there.
+    std::vector<std::pair<std::pair<const CPrintTableRow *, QString>, CResult>> results;
     std::vector<int> heights;
     for (int i = 0; i < 3; ++i) {
         heights.push_back(table.GetRow(i)->GetHeight(600));
         for (int j = 0; j < 3; ++j) {
             const CPrintTableCell *cell = table.GetRow(i)->GetCell(j);
-            results.push_back({cell, {cell->m_wrappedExtent, cell->m_minimumExtent, cell->m_naturalExtent,
-                                      cell->m_margins}});
+            results.push_back({{table.GetRow(i), cell->m_text}, {cell->m_wrappedExtent, cell->m_minimumExtent,
+                                                                  cell->m_naturalExtent, cell->m_margins}});
         }
     }
     EXPECT_GT(table.GetRow(1)->GetCell(0)->m_wrappedExtent.height(), 21);
@@ -552,8 +554,14 @@ TEST(PrintTable, LayoutResultsAreMadeByTheLayoutAndFollowTheirCell)
     // "two words" ends here.
     table.GetRow(0)->m_cells[1] = std::move(table.GetRow(0)->m_cells[2]);
     results.erase(results.begin() + 7);
-    for (const auto &[cell, result] : results) {
-        SCOPED_TRACE(cell->m_text.toStdString());
+    for (const auto &[where, result] : results) {
+        SCOPED_TRACE(where.second.toStdString());
+        const auto &[row, text] = where;
+        const CPrintTableCell *cell = nullptr;
+        for (int j = 0; j < row->GetCellCount() && !cell; ++j)
+            if (row->GetCell(j) && row->GetCell(j)->m_text == text)
+                cell = row->GetCell(j);
+        ASSERT_NE(cell, nullptr);
         EXPECT_EQ(cell->m_wrappedExtent, result.wrapped);
         EXPECT_EQ(cell->m_minimumExtent, result.minimum);
         EXPECT_EQ(cell->m_naturalExtent, result.natural);
@@ -654,5 +662,93 @@ TEST(PrintTable, CellTextsSetAgainAndCopiedOutliveTheirTable)
         EXPECT_EQ(copies[i], QStringLiteral("īss"));
         EXPECT_EQ(copies[i + 1], longText);
         EXPECT_EQ(copies[i + 2], longText);
+    }
+}
+
+// A row's cells lie in its own array: members few cells set (colours,
+// marks, spans) may be set before the layout and are kept apart; they,
+// the text and the layout's results move with the cell into another slot,
+// an emptied or dropped slot frees them, and a slot filled again holds a
+// cell as new. Alike in a table's row and in a row made on its own.
+TEST(PrintTable, CellsKeptInTheirRowsMoveAndEndWithTheirSlots)
+{
+    CTestStyles styles;
+    CFixedAdvanceContext dc(600);
+    dc.SetStyles(&styles);
+    CPrintTable table(5, 3000);
+    CPrintTableRow own(5);
+    for (CPrintTableRow *row : {table.AddRow(), &own}) {
+        SCOPED_TRACE(row == &own ? "own row" : "table row");
+        CPrintTableCell *marked = row->SetCellText(0, QStringLiteral("Apmetums"), 186);
+        marked->m_textColor = 0x0000FF;
+        marked->m_marks = 0x1000;
+        marked->m_style = PrintStyle::ITEM;
+        marked->m_indentX = 30;
+        // Set again after the members: the text goes with them.
+        row->SetCellText(0, QStringLiteral("Apmetums ar kaļķi"));
+        CPrintTableCell *plain = row->SetCellText(1, QStringLiteral("m2"));
+        plain->m_span = 1;
+        plain->m_backColor = kPrintColorNotSet;
+        EXPECT_EQ(plain->GetLayout(), nullptr);
+        row->SetCellText(2, QString());
+        row->SetCellText(3, QStringLiteral("12,50"));
+        row->SetCellText(4, QStringLiteral("dropped"))->m_backColor = 0x00FF00;
+
+        if (row != &own) {
+            table.ComputeSpans();
+            table.ApplyStyleMargins(styles);
+            table.DistributeWidth(0, -1);
+            table.MeasureNaturalAndWrapped(dc);
+            EXPECT_EQ(marked->m_margins, QMargins(12, 8, 12, 8));
+        }
+        const QSize natural = marked->m_naturalExtent;
+        EXPECT_EQ(natural.isEmpty(), row == &own);
+
+        // Column 0's cell moves over column 2's, column 3's onto itself.
+        row->m_cells[2] = std::move(row->m_cells[0]);
+        row->m_cells[3] = std::move(row->m_cells[3]);
+        EXPECT_EQ(row->GetCell(0), nullptr);
+        const CPrintTableCell *moved = row->GetCell(2);
+        ASSERT_NE(moved, nullptr);
+        EXPECT_EQ(moved->m_text, QStringLiteral("Apmetums ar kaļķi"));
+        EXPECT_EQ(moved->m_textColor, 0x0000FFu);
+        EXPECT_EQ(moved->m_backColor, kPrintColorNotSet);
+        EXPECT_EQ(moved->m_marks, 0x1000);
+        EXPECT_EQ(moved->m_style, PrintStyle::ITEM);
+        EXPECT_EQ(moved->m_indentX, 30);
+        EXPECT_EQ(moved->m_charset, 186);
+        EXPECT_EQ(moved->m_naturalExtent, natural);
+        ASSERT_NE(row->GetCell(3), nullptr);
+        EXPECT_EQ(row->GetCell(3)->m_text, QStringLiteral("12,50"));
+
+        // The emptied slot filled again, a kept cell emptied and filled.
+        for (const int index : {0, 1}) {
+            row->DeleteCell(index);
+            EXPECT_EQ(row->GetCell(index), nullptr);
+            const CPrintTableCell *fresh = row->SetCellText(index, QStringLiteral("jauns"), 204);
+            ASSERT_NE(fresh, nullptr);
+            EXPECT_EQ(fresh->m_text, QStringLiteral("jauns"));
+            EXPECT_EQ(fresh->m_charset, 204);
+            EXPECT_EQ(fresh->m_style, 0);
+            EXPECT_EQ(fresh->m_indentX, 0);
+            EXPECT_EQ(fresh->m_span, 1);
+            EXPECT_EQ(fresh->m_marks, 0);
+            EXPECT_EQ(fresh->m_textColor, kPrintColorNotSet);
+            EXPECT_EQ(fresh->m_naturalExtent, QSize(0, 0));
+            EXPECT_EQ(fresh->GetLayout(), nullptr);
+        }
+
+        // Slots dropped from the end: the rest stay as they were.
+        row->m_cells.Truncate(6);
+        EXPECT_EQ(row->GetCellCount(), 5);
+        row->m_cells.Truncate(3);
+        EXPECT_EQ(row->GetCellCount(), 3);
+        EXPECT_EQ(row->GetCell(3), nullptr);
+        EXPECT_EQ(row->SetCellText(4, QStringLiteral("x")), nullptr);
+        EXPECT_EQ(row->GetCell(2)->m_textColor, 0x0000FFu);
+        int occupied = 0;
+        for (const auto &slot : row->m_cells)
+            occupied += slot ? 1 : 0;
+        EXPECT_EQ(occupied, 3);
     }
 }
