@@ -27,6 +27,21 @@ CPrintTableRow *CPrintTable::AddRow()
     return row;
 }
 
+void CPrintTable::AppendRowsOf(CPrintTable &other)
+{
+    if (&other == this)
+        return;
+    m_arena.Adopt(other.m_arena);
+    m_rows.reserve(m_rows.size() + other.m_rows.size());
+    for (std::unique_ptr<CPrintTableRow> &row : other.m_rows) {
+        // A row of the other's memory makes its later texts in this one's.
+        if (row->m_arena == &other.m_arena)
+            row->m_arena = &m_arena;
+        m_rows.push_back(std::move(row));
+    }
+    other.m_rows.clear();
+}
+
 void CPrintTable::SetColumnWidth(int index, int width)
 {
     if (CPrintTableColumn *column = GetColumn(index))

@@ -27,6 +27,9 @@ public:
 
     // A new row with one empty slot per column, appended.
     CPrintTableRow *AddRow();
+    // The other table's rows, appended in their order, with the memory
+    // they were made in; the other is left without rows.
+    void AppendRowsOf(CPrintTable &other);
     // Sets the requested width; an index out of range is ignored.
     void SetColumnWidth(int index, int width);
 

@@ -69,8 +69,22 @@ std::size_t CPrintTableArena::GetBytesUsed() const
 {
     std::size_t bytes = 0;
     for (const CBlock &block : m_blocks)
-        bytes += block.size;
+        bytes += block.size - block.unused;
     return bytes - std::size_t(m_end - m_next);
+}
+
+void CPrintTableArena::Adopt(CPrintTableArena &other)
+{
+    if (&other == this || other.m_blocks.empty())
+        return;
+    // The other's current block is used no further: its end is not handed
+    // out.
+    other.m_blocks.back().unused = std::size_t(other.m_end - other.m_next);
+    // This one's current block stays last, to be filled on.
+    const auto at = m_blocks.empty() ? m_blocks.end() : m_blocks.end() - 1;
+    m_blocks.insert(at, other.m_blocks.begin(), other.m_blocks.end());
+    other.m_blocks.clear();
+    other.m_next = other.m_end = nullptr;
 }
 
 void *CPrintTableArena::AllocateInNewBlock(std::size_t size)

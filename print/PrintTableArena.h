@@ -31,6 +31,10 @@ public:
     // full blocks took.
     std::size_t GetBytesUsed() const;
 
+    // Takes the other arena's blocks, which then end with this one; the
+    // other is left empty. What was made there stays where it is.
+    void Adopt(CPrintTableArena &other);
+
     // Large blocks kept for later tables at most.
     static constexpr std::size_t kKeptBlocks = 32;
 
@@ -52,6 +56,8 @@ private:
     {
         char *data;
         std::size_t size;
+        // The end of an adopted block that was never handed out.
+        std::size_t unused = 0;
     };
     std::vector<CBlock> m_blocks;
     char *m_next = nullptr;

@@ -752,3 +752,46 @@ TEST(PrintTable, CellsKeptInTheirRowsMoveAndEndWithTheirSlots)
         EXPECT_EQ(occupied, 3);
     }
 }
+
+TEST(PrintTable, RowsAppendedFromAnotherTableKeepTheirCellsAndItsMemory)
+{
+    CPrintTable table(3, 3000);
+    table.AddRow()->SetCellText(0, QStringLiteral("pirmā"));
+    const std::size_t ownBytes = table.m_arena.GetBytesUsed();
+    std::vector<const CPrintTableRow *> moved;
+    {
+        CPrintTable part(3, 3000);
+        // Enough rows for the part to fill blocks of its own.
+        for (int i = 0; i < 5000; ++i) {
+            CPrintTableRow *row = part.AddRow();
+            row->m_kind = 3;
+            row->SetCellText(0, QStringLiteral("rinda %1").arg(i));
+            row->SetCellText(2, QString());
+            moved.push_back(row);
+        }
+        const std::size_t partBytes = part.m_arena.GetBytesUsed();
+        table.AppendRowsOf(part);
+        EXPECT_EQ(part.GetRowCount(), 0);
+        EXPECT_EQ(part.m_arena.GetBytesUsed(), 0u);
+        EXPECT_EQ(table.m_arena.GetBytesUsed(), ownBytes + partBytes);
+    }
+    // The part is gone; its rows and texts live on in the table, in order.
+    ASSERT_EQ(table.GetRowCount(), 5001);
+    EXPECT_EQ(table.GetRow(0)->GetCell(0)->m_text, QStringLiteral("pirmā"));
+    for (int i : {0, 1, 2500, 4999}) {
+        const CPrintTableRow *row = table.GetRow(i + 1);
+        EXPECT_EQ(row, moved[size_t(i)]);
+        EXPECT_EQ(row->m_kind, 3);
+        EXPECT_EQ(row->GetCell(0)->m_text, QStringLiteral("rinda %1").arg(i));
+        EXPECT_NE(row->GetCell(2), nullptr);
+        EXPECT_EQ(row->GetCell(1), nullptr);
+    }
+    // A text set later on a moved row is made in the table's memory.
+    const std::size_t before = table.m_arena.GetBytesUsed();
+    table.GetRow(3000)->SetCellText(1, QStringLiteral("vēlāk"));
+    EXPECT_GT(table.m_arena.GetBytesUsed(), before);
+    EXPECT_EQ(table.GetRow(3000)->m_arena, &table.m_arena);
+    // New rows go on after the moved ones.
+    table.AddRow()->SetCellText(0, QStringLiteral("pēdējā"));
+    EXPECT_EQ(table.GetRow(5001)->GetCell(0)->m_text, QStringLiteral("pēdējā"));
+}
