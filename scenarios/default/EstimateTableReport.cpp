@@ -361,16 +361,17 @@ int CEstimateTableReport::Charset(pugi::xml_node element)
 
 int CEstimateTableReport::CharsetOf(int lcid)
 {
+    CBodyScratch &scratch = Scratch();
     // The rows mostly come in one language.
-    if (m_lastCharsetKnown && lcid == m_lastCharsetLcid)
-        return m_lastCharset;
-    const auto found = m_charsets.constFind(lcid);
-    const int charset = found != m_charsets.constEnd() ? *found : GetLanguageCharset(lcid);
-    if (found == m_charsets.constEnd())
-        m_charsets.insert(lcid, charset);
-    m_lastCharsetKnown = true;
-    m_lastCharsetLcid = lcid;
-    m_lastCharset = charset;
+    if (scratch.lastCharsetKnown && lcid == scratch.lastCharsetLcid)
+        return scratch.lastCharset;
+    const auto found = scratch.charsets.constFind(lcid);
+    const int charset = found != scratch.charsets.constEnd() ? *found : GetLanguageCharset(lcid);
+    if (found == scratch.charsets.constEnd())
+        scratch.charsets.insert(lcid, charset);
+    scratch.lastCharsetKnown = true;
+    scratch.lastCharsetLcid = lcid;
+    scratch.lastCharset = charset;
     return charset;
 }
 

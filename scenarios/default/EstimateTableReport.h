@@ -77,6 +77,19 @@ public:
     // The body rows of the entries' children in [begin, end), theirs
     // included; returns the count written.
     int AddBodyRows(const IEstimateTree &tree, int begin, int end, CPrintTable *table, const CItemFormat &parentFormat);
+    // The body rows of every entry, as AddBodyRows makes them. A large
+    // body is made in parts at once, each part on a thread and in a table
+    // of its own, and the parts' rows then join the table in order. Only
+    // for a body that adds nothing up (no consumption, price profiles,
+    // change act, acts or subcontractor filter) and that does not wait.
+    void AddBodyRowsInParts(const IEstimateTree &tree, CPrintTable *table, const CItemFormat &format);
+    // Entries from which a body is made in parts, entries a part takes at
+    // least, and the threads (0: the machine's, 8 at most).
+    static int s_bodyPartsFrom;
+    static int s_bodyPartEntries;
+    static int s_bodyThreads;
+    // The parts the last body was made in; 0 when it was made at once.
+    int bodyParts = 0;
     void ComputeRecordValues(CRecordValues &values, const CSubitemInfo *record, const CItemInfo *work) const;
 
     // Set before the run: the body rows of the report table may wait. The
@@ -323,23 +336,31 @@ private:
     mutable std::unordered_map<const CSubitemInfo *, CRecordValues> m_askedValues;
     // Element ids to entries, made when first asked.
     mutable std::unordered_map<int, int> m_entryById;
-    // Printed names and units by their text in the document, the print
-    // dictionary's translation made once; units of the settings by id.
-    CPrintedTextCache m_printedTexts;
-    std::unordered_map<int, std::optional<QString>> m_unitsById;
-    // A work's records' texts and their printed order, kept from work to
-    // work.
-    std::vector<CRecordTexts> m_recordTexts;
-    std::vector<size_t> m_recordOrder;
+    // What the body's rows are made with, the calling thread's (see
+    // AddBodyRowsInParts): printed names and units by their text in the
+    // document, the print dictionary's translation made once; units of the
+    // settings by id; a work's records' texts and their printed order, kept
+    // from work to work; character sets by language id, and the last one
+    // asked for.
+    struct CBodyScratch
+    {
+        CPrintedTextCache printedTexts;
+        std::unordered_map<int, std::optional<QString>> unitsById;
+        std::vector<CRecordTexts> recordTexts;
+        std::vector<size_t> recordOrder;
+        QHash<int, int> charsets;
+        int lastCharsetLcid = 0;
+        int lastCharset = 0;
+        bool lastCharsetKnown = false;
+    };
+    CBodyScratch m_scratch;
+    // A thread making a part of the body has its own.
+    static thread_local CBodyScratch *s_threadScratch;
+    CBodyScratch &Scratch() { return s_threadScratch ? *s_threadScratch : m_scratch; }
     // What a name's attribute in the print language ends in.
     std::optional<QByteArray> m_printSuffix;
     // The name layout of the body's items, read at the first of them.
     std::optional<CItemPrintName> m_itemNames;
-    // Character sets by language id, and the last one asked for.
-    QHash<int, int> m_charsets;
-    int m_lastCharsetLcid = 0;
-    int m_lastCharset = 0;
-    bool m_lastCharsetKnown = false;
     // The document's custom text elements, in document order, and its type
     // for them: found once per report, read at every place.
     std::vector<pugi::xml_node> m_customTexts;

@@ -16,6 +16,12 @@
 #include "scenarios/default/ItemPrintName.h"
 #include "scenarios/default/ReportDefaultStrings.h"
 
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
 namespace {
 constexpr int kIndentPerLevel = 50;
 constexpr int kBodyRowKind = 2;
@@ -262,6 +268,122 @@ int CEstimateTableReport::AddBodyRows(const IEstimateTree &tree, int begin, int 
         }
     }
     return rows;
+}
+
+int CEstimateTableReport::s_bodyPartsFrom = 2048;
+int CEstimateTableReport::s_bodyPartEntries = 256;
+int CEstimateTableReport::s_bodyThreads = 0;
+thread_local CEstimateTableReport::CBodyScratch *CEstimateTableReport::s_threadScratch = nullptr;
+
+void CEstimateTableReport::AddBodyRowsInParts(const IEstimateTree &tree, CPrintTable *table,
+                                              const CItemFormat &format)
+{
+    bodyParts = 0;
+    const int count = int(m_entries.size());
+    const int threads =
+        s_bodyThreads > 0 ? s_bodyThreads : std::min(8, int(std::max(1u, std::thread::hardware_concurrency())));
+    const bool addsUp = consumption || price_profiles || doc_changes || pInParam->bActs ||
+                        pInParam->pSubcontractorFilter != nullptr;
+    if (!table || addsUp || count < s_bodyPartsFrom || threads < 2 || m_descendEntry >= 0) {
+        AddBodyRows(tree, 0, count, table, format);
+        return;
+    }
+    // What the rows read but make on first use is made before the threads.
+    if (!m_itemNames)
+        m_itemNames.emplace(printSettings);
+    PrintSuffix();
+
+    // The parts in the body's order: runs of sibling entries, made by the
+    // threads, and the own rows and total row of an entry too large for a
+    // part, made here while the parts are found.
+    struct CPart
+    {
+        int begin = 0;
+        int end = 0;
+        CItemFormat format;
+        // The sibling run a part of entries belongs to.
+        int run = 0;
+        bool made = false;
+        std::unique_ptr<CPrintTable> rows;
+    };
+    std::vector<CPart> parts;
+    const int partSize = std::max(std::max(1, s_bodyPartEntries), count / (threads * 4));
+    const auto newTable = [&] {
+        return std::make_unique<CPrintTable>(table->GetColumnCount(), table->m_width, table->m_kind);
+    };
+    int runs = 0;
+    const auto plan = [&](const auto &self, int begin, int end, const CItemFormat &siblingFormat) -> void {
+        const int run = runs++;
+        for (int i = begin; i < end; i = m_entries[size_t(i)].end) {
+            const int next = m_entries[size_t(i)].end;
+            if (next - i <= partSize) {
+                CPart *last = parts.empty() ? nullptr : &parts.back();
+                if (last && !last->made && last->run == run && last->end == i && next - last->begin <= partSize)
+                    last->end = next;
+                else
+                    parts.push_back({i, next, siblingFormat, run, false, nullptr});
+                continue;
+            }
+            CPrintTable *own = parts.emplace_back(CPart{i, next, siblingFormat, run, true, newTable()}).rows.get();
+            m_descendEntry = i;
+            m_descended = {};
+            AddBodyRows(tree, i, next, own, siblingFormat);
+            m_descendEntry = -1;
+            const CDescended descended = m_descended;
+            if (!descended.reached)
+                continue;
+            if (descended.childrenShown)
+                self(self, i + 1, next, descended.format);
+            if (descended.totalRow) {
+                CPrintTable *total = parts.emplace_back(CPart{i, next, siblingFormat, run, true, newTable()}).rows.get();
+                const CEntry &entry = m_entries[size_t(i)];
+                AddCategoryTotalRow(total, static_cast<const CItemInfo *>(entry.node), entry.data,
+                                    descended.alternative);
+            }
+        }
+    };
+    plan(plan, 0, count, format);
+
+    std::atomic<size_t> nextPart{0};
+    std::mutex failureMutex;
+    std::exception_ptr failure;
+    const auto work = [&] {
+        CBodyScratch scratch;
+        s_threadScratch = &scratch;
+        try {
+            for (size_t p; (p = nextPart.fetch_add(1)) < parts.size();) {
+                CPart &part = parts[p];
+                if (part.made)
+                    continue;
+                part.rows = newTable();
+                AddBodyRows(tree, part.begin, part.end, part.rows.get(), part.format);
+            }
+        } catch (...) {
+            const std::lock_guard<std::mutex> lock(failureMutex);
+            if (!failure)
+                failure = std::current_exception();
+            // The others stop at their next part.
+            nextPart = parts.size();
+        }
+        s_threadScratch = nullptr;
+    };
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < threads; ++t) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error &) {
+            // Fewer threads do the same work.
+            break;
+        }
+    }
+    work();
+    for (std::thread &helper : helpers)
+        helper.join();
+    if (failure)
+        std::rethrow_exception(failure);
+    for (CPart &part : parts)
+        table->AppendRowsOf(*part.rows);
+    bodyParts = int(parts.size());
 }
 
 bool CEstimateTableReport::RecordRowsShown() const

@@ -100,7 +100,7 @@ const QString &CEstimateTableReport::PrintedText(const char *value, int lcid, in
     // The document stays as it is while the report is built: its texts
     // can be the keys.
     bool made = false;
-    QString &text = m_printedTexts.Find(value, lcid, type, made);
+    QString &text = Scratch().printedTexts.Find(value, lcid, type, made);
     if (made)
         text = thePrintDictionary.Translate(QString::fromUtf8(value), lcid, g_nPrintLcid, type);
     return text;
@@ -108,7 +108,7 @@ const QString &CEstimateTableReport::PrintedText(const char *value, int lcid, in
 
 const QString *CEstimateTableReport::UnitById(int unitId)
 {
-    const auto [found, made] = m_unitsById.try_emplace(unitId);
+    const auto [found, made] = Scratch().unitsById.try_emplace(unitId);
     if (made) {
         const XmlDocPtr settings = AppServices().GetSettingsXml();
         const pugi::xml_node unit =
@@ -174,10 +174,11 @@ void CEstimateTableReport::AddResourceRows(const CItemInfo *work, const CRecordV
     // Each record's order read once, not at every comparison; its texts and
     // values are at its place among the work's records.
     const size_t count = work->m_linked.size();
-    std::vector<CRecordTexts> &texts = m_recordTexts;
+    CBodyScratch &scratch = Scratch();
+    std::vector<CRecordTexts> &texts = scratch.recordTexts;
     if (texts.size() < count)
         texts.resize(count);
-    std::vector<size_t> &ordered = m_recordOrder;
+    std::vector<size_t> &ordered = scratch.recordOrder;
     ordered.resize(count);
     bool inOrder = true;
     for (size_t i = 0; i < count; ++i) {

@@ -262,7 +262,7 @@ int CEstimateTableReport::BuildTable()
             if (wait)
                 m_pendingBody = {table, tree, table->GetRowCount(), {{0, int(m_entries.size()), first}}};
             else
-                AddBodyRows(*tree, 0, int(m_entries.size()), table, first);
+                AddBodyRowsInParts(*tree, table, first);
         }
         m_endFootnote = int(footnotes.size());
 
@@ -334,8 +334,8 @@ void CEstimateTableReport::CleanUpTable()
     m_recordValues.clear();
     m_askedValues.clear();
     m_entryById.clear();
-    m_printedTexts.clear();
-    m_unitsById.clear();
+    m_scratch.printedTexts.clear();
+    m_scratch.unitsById.clear();
 }
 
 void CEstimateTableReport::AddPendingBody(int rows)
@@ -380,8 +380,8 @@ void CEstimateTableReport::AddPendingBody(int rows)
     m_recordValues.clear();
     m_askedValues.clear();
     m_entryById.clear();
-    m_printedTexts.clear();
-    m_unitsById.clear();
+    m_scratch.printedTexts.clear();
+    m_scratch.unitsById.clear();
 }
 
 void CEstimateTableReport::AddColumnHeaderRows(unsigned layoutId, int columns, int headerRows, int costColumnsRemoved,
