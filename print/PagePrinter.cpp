@@ -331,7 +331,7 @@ void CPagePrinter::FillRect(int top, int left, int bottom, int right, int fillFl
 
 CTextRegion *CPagePrinter::CreateRegion(int top, int left, int bottom, int right, int fillFlags)
 {
-    if (top < 0 || left < 0 || right > m_extentX || bottom > m_extentY)
+    if (!FitsPage(top, left, bottom, right))
         return nullptr;
     auto region = std::make_unique<CTextRegion>();
     region->top = top;

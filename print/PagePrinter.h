@@ -116,6 +116,11 @@ public:
     // Null (and nothing kept) for a box that starts left of or above the
     // page or ends beyond its extents; the region is filled by its flags.
     CTextRegion *CreateRegion(int top, int left, int bottom, int right, int fillFlags);
+    // Whether CreateRegion would take the box.
+    bool FitsPage(int top, int left, int bottom, int right) const
+    {
+        return top >= 0 && left >= 0 && right <= m_extentX && bottom <= m_extentY;
+    }
     // A BMP file stretched into the box; false, drawing nothing, when it
     // cannot be read.
     bool DrawImage(int top, int left, int bottom, int right, const QString &file);

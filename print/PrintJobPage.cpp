@@ -256,8 +256,11 @@ void CPrintJob::DrawCell(CPagePrinter &printer, CPrintTable &table, int r, int j
         top = y + extra / 2 + ScaleFrom600(margins.top(), dpiY) + ScaleFrom600(cell.m_indentY, dpiY);
         bottom = y + rowHeight + extra / 2 - ScaleFrom600(margins.bottom(), dpiY);
     }
-    CTextRegion *region = printer.CreateRegion(top, left, bottom, right, 0);
-    if (!region) {
+    // Most cells of a large printout are empty: their text draws nothing
+    // and needs no region.
+    const bool text = !cell.m_text.isEmpty();
+    CTextRegion *region = text ? printer.CreateRegion(top, left, bottom, right, 0) : nullptr;
+    if (text ? !region : !printer.FitsPage(top, left, bottom, right)) {
         m_bPageTooNarrow = true;
         return;
     }
@@ -297,8 +300,10 @@ void CPrintJob::DrawCell(CPagePrinter &printer, CPrintTable &table, int r, int j
         textColour = kPrintColorNotSet;
     printer.SetTextColor(textColour != kPrintColorNotSet && !m_bEconomical ? textColour : 0);
 
-    printer.SetStyleFont(style, cell.m_charset);
-    printer.PrintInRegion(region, 0, 0, TextFlags(styles, style), styles.GetFontSize(style), cell.m_text);
+    if (text) {
+        printer.SetStyleFont(style, cell.m_charset);
+        printer.PrintInRegion(region, 0, 0, TextFlags(styles, style), styles.GetFontSize(style), cell.m_text);
+    }
 
     const auto has = [&](quint16 attr) { return styles.GetValue(style, attr) != 0; };
     const int spanRight = x + spanWidth;
