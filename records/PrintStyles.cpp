@@ -364,39 +364,9 @@ pugi::xml_node CPrintStyles::FindStyleElement(const QString &styleName) const
 
 bool CPrintStyles::FindCacheEntry(quint32 key, int &position) const
 {
-    const int count = static_cast<int>(m_cache.size());
-    if (count == 0) {
-        position = 0;
-        return false;
-    }
-    const quint32 first = m_cache.front()->key;
-    if (key <= first) {
-        position = 0;
-        return key == first;
-    }
-    const quint32 last = m_cache.back()->key;
-    if (key >= last) {
-        position = key == last ? count - 1 : count;
-        return key == last;
-    }
-    int lo = 0;
-    int hi = count - 1;
-    for (;;) {
-        if (hi == lo + 1) {
-            position = hi;
-            return false;
-        }
-        const int mid = (lo + hi) / 2;
-        const quint32 midKey = m_cache[mid]->key;
-        if (midKey == key) {
-            position = mid;
-            return true;
-        }
-        if (midKey < key)
-            lo = mid;
-        else
-            hi = mid;
-    }
+    const auto found = std::lower_bound(m_cacheKeys.begin(), m_cacheKeys.end(), key);
+    position = int(found - m_cacheKeys.begin());
+    return found != m_cacheKeys.end() && *found == key;
 }
 
 bool CPrintStyles::Lookup(quint16 styleId, quint16 attr, const CacheEntry *&entry) const
@@ -440,6 +410,7 @@ bool CPrintStyles::Lookup(quint16 styleId, quint16 attr, const CacheEntry *&entr
     }
     entry = created.get();
     m_cache.insert(m_cache.begin() + position, std::move(created));
+    m_cacheKeys.insert(m_cacheKeys.begin() + position, key);
     return true;
 }
 

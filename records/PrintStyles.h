@@ -309,6 +309,9 @@ private:
     XmlDocPtr m_settings;
     // Sorted by key; entries never move, so handed-out pointers stay valid.
     mutable std::vector<std::unique_ptr<CacheEntry>> m_cache;
+    // The entries' keys in the same order: a look-up searches them without
+    // reading an entry.
+    mutable std::vector<quint32> m_cacheKeys;
     // Keys found in neither document, sorted; dropped whenever the settings
     // document or the built-in values change.
     mutable std::vector<quint32> m_misses;
