@@ -5,7 +5,8 @@
 //   laid out) until page 1 is on the screen; goal under 0.5 s at any size;
 // - the LBN report build (items and detailed), from nothing cached as
 //   after an edit, against a full calculation; goal at most 3 x; with the
-//   bytes a table row takes (its cells and texts included);
+//   bytes a table row takes (its cells and texts included) and the time of
+//   the process's first build, which first touches the tables' memory;
 // - the detailed PDF, whole process (build, layout, every page written
 //   through the PDF printer) against Qt writing the same pages: the same
 //   text runs, lines and fills recorded from our drawing beforehand and

@@ -1,5 +1,7 @@
 #include "bench/ReportSetup.h"
 
+#include <QElapsedTimer>
+
 #include "core/DocumentKind.h"
 #include "core/Numbers.h"
 #include "document/VelmDoc.h"
@@ -59,6 +61,17 @@ CReportRun::CReportRun(CVelmDoc *doc, CEstimateCalc *calc, const QRect &page) : 
 
 bool CReportRun::Measure(benchmark::State &state, IReportInterface &scenario, CEstimateCalc &calc)
 {
+    // The first build of a process first touches its tables' memory; the
+    // calculation it is set against is timed after its own first run too.
+    // That build's time is the counter "first ms".
+    QElapsedTimer first;
+    first.start();
+    calc.InvalidateAll(CEstimateCalc::kPlainMode);
+    if (scenario.DoReport(&param) != S_OK) {
+        state.SkipWithError("DoReport failed");
+        return false;
+    }
+    state.counters["first ms"] = double(first.nsecsElapsed()) / 1e6;
     size_t rows = 0;
     for (auto _ : state) {
         state.PauseTiming();

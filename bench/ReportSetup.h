@@ -63,7 +63,8 @@ struct CReportRun
     CReportRun &operator=(const CReportRun &) = delete;
 
     // The report as a print job after an edit asks for it, every iteration
-    // from nothing cached; the tables the job frees are cleared untimed.
+    // from nothing cached, after one untimed build (its time the counter
+    // "first ms"); the tables the job frees are cleared untimed.
     // The last run's rows go into the counter "rows"; false (the state
     // skipped) when the report fails.
     bool Measure(benchmark::State &state, IReportInterface &scenario, CEstimateCalc &calc);
