@@ -91,6 +91,9 @@ public:
     // The parts the last body was made in; 0 when it was made at once.
     int bodyParts = 0;
     void ComputeRecordValues(CRecordValues &values, const CSubitemInfo *record, const CItemInfo *work) const;
+    // The values of each of the work's records, in their order, in the
+    // calling thread's scratch: valid until it asks again.
+    const CRecordValues *RecordValues(const CItemInfo *work);
 
     // Set before the run: the body rows of the report table may wait. The
     // run then leaves them out and goes on after them (the totals, the
@@ -250,7 +253,10 @@ private:
     void AddCategoryTotalRow(CPrintTable *table, const CItemInfo *item, const CReportItemData &data, bool alternative);
 
     // One printed item of the walk, in tree order: its subtree ends before
-    // `end`; its records' values start at `firstRecord` (-1: not valued).
+    // `end`; a work whose records' rows show their values is `valued`,
+    // and when the body may wait, the values are kept from `firstRecord` on
+    // (-1: not kept): the calculator's settings for the table are gone by
+    // the time the waiting rows are made.
     struct CEntry
     {
         TreeItem item = kNoTreeItem;
@@ -258,6 +264,7 @@ private:
         int kind = 0;
         int end = 0;
         int formatFlags = 0;
+        bool valued = false;
         int firstRecord = -1;
         CReportItemData data;
         // The element's attributes the body reads, and its type among them.
@@ -348,6 +355,7 @@ private:
         std::unordered_map<int, std::optional<QString>> unitsById;
         std::vector<CRecordTexts> recordTexts;
         std::vector<size_t> recordOrder;
+        std::vector<CRecordValues> recordValues;
         QHash<int, int> charsets;
         int lastCharsetLcid = 0;
         int lastCharset = 0;

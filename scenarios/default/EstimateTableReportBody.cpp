@@ -246,8 +246,10 @@ int CEstimateTableReport::AddBodyRows(const IEstimateTree &tree, int begin, int 
             }
             if (type == kWork && RecordRowsShown()) {
                 const int before = table->GetRowCount();
-                AddResourceRows(item, entry.firstRecord >= 0 ? &m_recordValues[size_t(entry.firstRecord)] : nullptr,
-                                table, row, format);
+                const CRecordValues *values = entry.firstRecord >= 0 ? &m_recordValues[size_t(entry.firstRecord)]
+                                              : entry.valued         ? RecordValues(item)
+                                                                     : nullptr;
+                AddResourceRows(item, values, table, row, format);
                 rows += table->GetRowCount() - before;
             }
         }
@@ -275,15 +277,14 @@ int CEstimateTableReport::s_bodyPartEntries = 256;
 int CEstimateTableReport::s_bodyThreads = 0;
 thread_local CEstimateTableReport::CBodyScratch *CEstimateTableReport::s_threadScratch = nullptr;
 
-void CEstimateTableReport::AddBodyRowsInParts(const IEstimateTree &tree, CPrintTable *table,
-                                              const CItemFormat &format)
+void CEstimateTableReport::AddBodyRowsInParts(const IEstimateTree &tree, CPrintTable *table, const CItemFormat &format)
 {
     bodyParts = 0;
     const int count = int(m_entries.size());
     const int threads =
         s_bodyThreads > 0 ? s_bodyThreads : std::min(8, int(std::max(1u, std::thread::hardware_concurrency())));
-    const bool addsUp = consumption || price_profiles || doc_changes || pInParam->bActs ||
-                        pInParam->pSubcontractorFilter != nullptr;
+    const bool addsUp =
+        consumption || price_profiles || doc_changes || pInParam->bActs || pInParam->pSubcontractorFilter != nullptr;
     if (!table || addsUp || count < s_bodyPartsFrom || threads < 2 || m_descendEntry >= 0) {
         AddBodyRows(tree, 0, count, table, format);
         return;
@@ -335,7 +336,8 @@ void CEstimateTableReport::AddBodyRowsInParts(const IEstimateTree &tree, CPrintT
             if (descended.childrenShown)
                 self(self, i + 1, next, descended.format);
             if (descended.totalRow) {
-                CPrintTable *total = parts.emplace_back(CPart{i, next, siblingFormat, run, true, newTable()}).rows.get();
+                CPrintTable *total =
+                    parts.emplace_back(CPart{i, next, siblingFormat, run, true, newTable()}).rows.get();
                 const CEntry &entry = m_entries[size_t(i)];
                 AddCategoryTotalRow(total, static_cast<const CItemInfo *>(entry.node), entry.data,
                                     descended.alternative);

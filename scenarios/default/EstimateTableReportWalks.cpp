@@ -126,6 +126,15 @@ void CEstimateTableReport::ComputeRecordValues(CRecordValues &values, const CSub
         values.unitValue = quantity != 0 ? RoundTo(values.unitValue / quantity, decimals) : 0.0;
 }
 
+const CRecordValues *CEstimateTableReport::RecordValues(const CItemInfo *work)
+{
+    std::vector<CRecordValues> &values = Scratch().recordValues;
+    values.resize(work->m_linked.size());
+    for (size_t k = 0; k < values.size(); ++k)
+        ComputeRecordValues(values[k], work->m_linked[k], work);
+    return values.data();
+}
+
 int CEstimateTableReport::NumberItems(const IEstimateTree &tree, TreeItem parent, int level, const QString &prefix)
 {
     m_entryById.clear();
@@ -213,16 +222,19 @@ int CEstimateTableReport::WalkItems(const IEstimateTree &tree, TreeItem parent, 
             if (kind == tikWork && !node->m_bSubitem) {
                 auto *work = static_cast<CItemInfo *>(node);
                 const bool printedWork = FilterAccepts(work);
-                // The values of the records are kept where their rows show
-                // them; otherwise only whether each cost kind has a total
-                // matters, and that is soon known.
-                if (keepValues) {
+                // The records' values are made with their rows, which may
+                // be made on several threads, unless the rows may wait;
+                // here only whether each cost kind has a total matters, and
+                // that is soon known.
+                entry.valued = keepValues;
+                if (keepValues && bodyMayWait) {
                     entry.firstRecord = int(m_recordValues.size());
                     for (const CSubitemInfo *record : work->m_linked)
                         ComputeRecordValues(m_recordValues.emplace_back(), record, work);
                 }
                 if (printedWork)
-                    NoteKindsWithTotals(work, keepValues ? &m_recordValues[size_t(entry.firstRecord)] : nullptr);
+                    NoteKindsWithTotals(work, entry.firstRecord >= 0 ? &m_recordValues[size_t(entry.firstRecord)]
+                                                                     : nullptr);
                 if (printedWork) {
                     ++printed;
                     CopyAmounts(work, data);
