@@ -9,11 +9,14 @@
 namespace {
 constexpr int kLabourKind = 32;
 
+CSubitemInfo::CalcValue SetValue(int priceSet)
+{
+    return priceSet == 3 ? CSubitemInfo::cvBudget : priceSet == 2 ? CSubitemInfo::cvRaised : CSubitemInfo::cvUnit;
+}
+
 double SetPrice(const CSubitemInfo *subitem, int priceSet)
 {
-    const CSubitemInfo::CalcValue value = priceSet == 3   ? CSubitemInfo::cvBudget
-                                          : priceSet == 2 ? CSubitemInfo::cvRaised
-                                                          : CSubitemInfo::cvUnit;
+    const CSubitemInfo::CalcValue value = SetValue(priceSet);
     return subitem->HasCalcValue(value) ? subitem->m_calcValue[value] : 0.0;
 }
 } // namespace
@@ -28,9 +31,12 @@ void CEstimateCalc::OwnLabourHours(CItemInfo *record, int priceSet, CLabourHours
         const int special = Special(subitem);
         if (special == 1)
             continue;
-        // Fills the cached unit prices of the set.
-        CSubitemAmounts amounts;
-        CalcSubitem(subitem, mode, amounts);
+        // Fills the cached unit prices of the set, unless a calculation
+        // already did.
+        if (!subitem->HasCalcValue(SetValue(priceSet))) {
+            CSubitemAmounts amounts;
+            CalcSubitem(subitem, mode, amounts);
+        }
         const double count = subitem->m_dQuantity;
         const double perUnit = special == 2 ? (quantity != 0 ? count / quantity : 0.0) : count;
         out.unitHours += perUnit;
