@@ -116,6 +116,9 @@ void BM_ReportBuild(benchmark::State &state, int profile)
     CReportRun run(e.doc.get(), &e.calc, QRect(0, 0, 13000, 9000));
     if (!run.Measure(state, *scenario.Get(), e.calc))
         return;
+    // The benchmark runs more than once: its first build is the process's.
+    static std::map<std::pair<int, int>, double> firstBuild;
+    state.counters["first ms"] = firstBuild.try_emplace({int(state.range(0)), profile}, run.untimedMs).first->second;
     // The memory the tables' rows, cells and texts take.
     std::size_t bytes = 0;
     for (const auto &table : run.tables)

@@ -63,7 +63,6 @@ bool CReportRun::Measure(benchmark::State &state, IReportInterface &scenario, CE
 {
     // The first build of a process first touches its tables' memory; the
     // calculation it is set against is timed after its own first run too.
-    // That build's time is the counter "first ms".
     QElapsedTimer first;
     first.start();
     calc.InvalidateAll(CEstimateCalc::kPlainMode);
@@ -71,7 +70,7 @@ bool CReportRun::Measure(benchmark::State &state, IReportInterface &scenario, CE
         state.SkipWithError("DoReport failed");
         return false;
     }
-    state.counters["first ms"] = double(first.nsecsElapsed()) / 1e6;
+    untimedMs = double(first.nsecsElapsed()) / 1e6;
     size_t rows = 0;
     for (auto _ : state) {
         state.PauseTiming();

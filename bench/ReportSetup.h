@@ -57,14 +57,15 @@ struct CReportRun
     CPrintTableArray tables;
     double totals[5] = {};
     ReportInParam param;
+    double untimedMs = 0;
 
     CReportRun(CVelmDoc *doc, CEstimateCalc *calc, const QRect &page);
     CReportRun(const CReportRun &) = delete;
     CReportRun &operator=(const CReportRun &) = delete;
 
     // The report as a print job after an edit asks for it, every iteration
-    // from nothing cached, after one untimed build (its time the counter
-    // "first ms"); the tables the job frees are cleared untimed.
+    // from nothing cached, after one untimed build (its time `untimedMs`);
+    // the tables the job frees are cleared untimed.
     // The last run's rows go into the counter "rows"; false (the state
     // skipped) when the report fails.
     bool Measure(benchmark::State &state, IReportInterface &scenario, CEstimateCalc &calc);
