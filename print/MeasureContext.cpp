@@ -100,21 +100,69 @@ int CMeasureContext::GetTextFlags(quint16 style, int charSet)
 }
 
 namespace {
-// A key of the texts kept: its own characters, whatever the measured
-// string's (a cell's text may be a view of its table's memory).
-QString OwnKey(const QString &text)
+// A text's hash in the shaped texts' table: never 0, which marks an empty
+// slot.
+size_t TextHash(QStringView text)
 {
-    QString key = text;
-    if (!key.data_ptr().isMutable())
-        key = QString(text.constData(), text.size());
-    return key;
+    const size_t hash = qHash(text);
+    return hash ? hash : 1;
 }
 } // namespace
 
+const CMeasureContext::CShapedText *CMeasureContext::CShapedTexts::Find(QStringView text, size_t hash) const
+{
+    if (m_slots.empty())
+        return nullptr;
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const CSlot &slot = m_slots[i];
+        if (slot.hash == 0)
+            return nullptr;
+        if (slot.hash == hash && slot.size == text.size() &&
+            std::equal(text.utf16(), text.utf16() + text.size(), m_characters.data() + slot.offset))
+            return &slot.shaped;
+    }
+}
+
+const CMeasureContext::CShapedText &CMeasureContext::CShapedTexts::Insert(QStringView text, size_t hash,
+                                                                           const CShapedText &shaped)
+{
+    // At most half full.
+    if (2 * (m_count + 1) > m_slots.size())
+        Grow();
+    const size_t mask = m_slots.size() - 1;
+    size_t i = hash & mask;
+    while (m_slots[i].hash != 0)
+        i = (i + 1) & mask;
+    CSlot &slot = m_slots[i];
+    slot.hash = hash;
+    slot.offset = qsizetype(m_characters.size());
+    slot.size = text.size();
+    slot.shaped = shaped;
+    m_characters.insert(m_characters.end(), text.utf16(), text.utf16() + text.size());
+    ++m_count;
+    return slot.shaped;
+}
+
+void CMeasureContext::CShapedTexts::Grow()
+{
+    std::vector<CSlot> old(std::max<size_t>(64, 2 * m_slots.size()));
+    old.swap(m_slots);
+    const size_t mask = m_slots.size() - 1;
+    for (const CSlot &slot : old) {
+        if (slot.hash == 0)
+            continue;
+        size_t i = slot.hash & mask;
+        while (m_slots[i].hash != 0)
+            i = (i + 1) & mask;
+        m_slots[i] = slot;
+    }
+}
+
 const CMeasureContext::CShapedText &CMeasureContext::Shape(CFontEntry &entry, const QString &text)
 {
-    auto found = entry.texts.constFind(text);
-    if (found != entry.texts.cend())
+    const size_t hash = TextHash(text);
+    if (const CShapedText *found = entry.texts.Find(text, hash))
         return *found;
     ++m_textsShaped;
     const int n = int(text.size());
@@ -129,7 +177,7 @@ const CMeasureContext::CShapedText &CMeasureContext::Shape(CFontEntry &entry, co
             shaped.width = x[1];
             shaped.words = 1;
         }
-        return *entry.texts.insert(OwnKey(text), shaped);
+        return entry.texts.Insert(text, hash, shaped);
     }
 
     // Paragraph starts and words of the text, in order; line breaks are
@@ -181,7 +229,7 @@ const CMeasureContext::CShapedText &CMeasureContext::Shape(CFontEntry &entry, co
         }
     }
     shaped.width = shaped.words ? entry.wordEnd.back() : 0;
-    return *entry.texts.insert(OwnKey(text), shaped);
+    return entry.texts.Insert(text, hash, shaped);
 }
 
 QSize CMeasureContext::Rect(const CFontEntry &entry, const CShapedText &shaped, int boxWidth, bool singleLine)

@@ -121,13 +121,38 @@ private:
         int firstWord = -1;
         int firstParagraph = -1;
     };
+    // The shaped texts of a font by their characters. A printout asks for
+    // hundreds of thousands of texts, each again when it is drawn: an open
+    // table of the texts' hashes, whose characters lie in one pool, reads a
+    // key's characters only when its hash matches.
+    class CShapedTexts
+    {
+    public:
+        // Null when the text is not kept; valid until the next Insert.
+        const CShapedText *Find(QStringView text, size_t hash) const;
+        const CShapedText &Insert(QStringView text, size_t hash, const CShapedText &shaped);
+
+    private:
+        struct CSlot
+        {
+            // 0 for an empty slot.
+            size_t hash = 0;
+            qsizetype offset = 0;
+            qsizetype size = 0;
+            CShapedText shaped;
+        };
+        void Grow();
+        std::vector<CSlot> m_slots;
+        std::vector<char16_t> m_characters;
+        size_t m_count = 0;
+    };
     struct CFontEntry
     {
         QFont font;
         std::unique_ptr<QFontMetricsF> metrics;
         int lineHeight = 0;
         int flags = 0;
-        QHash<QString, CShapedText> texts;
+        CShapedTexts texts;
         std::vector<float> wordStart;
         std::vector<float> wordEnd;
         std::vector<float> paragraphStart;
