@@ -3,7 +3,7 @@
 // file into a view. Each row is printed with its ratio to its goal (a ratio
 // at most 1 meets it):
 // - an amount edit committed, the first after opening and in steady state,
-//   against the same edit with the undo history off;
+//   and against the same edit with the undo history off;
 // - one undo step;
 // - pasting 500 items, against inserting the same items alone;
 // - a cost record's count edit committed.
@@ -17,8 +17,10 @@
 #include "view/ViewResourceIds.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
@@ -121,20 +123,58 @@ void BM_EditSteady(benchmark::State &state)
             state.SkipWithError("the edit was not stored");
 }
 
-void BM_EditNoUndo(benchmark::State &state)
+// The ratio of an edit with undo to one without: blocks of edits taken in
+// turn, so that both see the machine alike; a machine whose speed drifts
+// between two separate runs would skew the ratio of their times.
+std::map<int, double> g_undoRatio;
+
+double TimeEdits(CSetup &s, int &i, int edits)
 {
-    CSetup &s = Shared(int(state.range(0)));
+    QElapsedTimer timer;
+    timer.start();
+    for (int n = 0; n < edits; ++n)
+        if (!s.CommitAmount(i++))
+            return -1;
+    return double(timer.nsecsElapsed());
+}
+
+void SetUndoCount(bool off)
+{
+    if (off)
+        WriteProfileInt(QString::fromLatin1(kLocalSettings), QStringLiteral("undo_count"), 0);
+    else
+        ProfileRemoveValue(QString::fromLatin1(kLocalSettings), QStringLiteral("undo_count"));
+}
+
+void BM_EditAgainstNoUndo(benchmark::State &state)
+{
+    const int works = int(state.range(0));
+    CSetup &s = Shared(works);
     if (!s.Ok())
         return state.SkipWithError("no work selected");
-    WriteProfileInt(QString::fromLatin1(kLocalSettings), QStringLiteral("undo_count"), 0);
+    constexpr int kEdits = 16;
     int i = 0;
-    s.CommitAmount(i++);
-    for (auto _ : state)
-        if (!s.CommitAmount(i++))
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        // Each side's first edit goes untimed: the history starts over
+        // when undo comes back on.
+        s.CommitAmount(i++);
+        const double with = TimeEdits(s, i, kEdits);
+        SetUndoCount(true);
+        s.CommitAmount(i++);
+        const double without = TimeEdits(s, i, kEdits);
+        SetUndoCount(false);
+        if (with <= 0 || without <= 0) {
             state.SkipWithError("the edit was not stored");
-    ProfileRemoveValue(QString::fromLatin1(kLocalSettings), QStringLiteral("undo_count"));
-    // The history starts over with the next recording.
-    s.CommitAmount(i++);
+            break;
+        }
+        ratios.push_back(with / without);
+    }
+    if (ratios.empty())
+        return;
+    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+    g_undoRatio[works] = ratios[ratios.size() / 2];
+    state.counters["ratio"] = g_undoRatio[works];
 }
 
 void BM_UndoStep(benchmark::State &state)
@@ -260,7 +300,7 @@ int main(int argc, char **argv)
     };
     add("EditFirst", BM_EditFirst, 3);
     add("EditSteady", BM_EditSteady, 0);
-    add("EditNoUndo", BM_EditNoUndo, 0);
+    add("EditAgainstNoUndo", BM_EditAgainstNoUndo, 0);
     add("UndoStep", BM_UndoStep, 0);
     add("CostRecordEdit", BM_CostRecordEdit, 0);
     add("Paste500", BM_Paste500, 3);
@@ -273,9 +313,8 @@ int main(int argc, char **argv)
         std::printf("%d works:\n", works);
         Row("  edit committed, first after opening", TimeOf("EditFirst", works), 20, "ms");
         Row("  edit committed, steady state", TimeOf("EditSteady", works), 20, "ms");
-        if (TimeOf("EditSteady", works) > 0 && TimeOf("EditNoUndo", works) > 0)
-            Row("  steady edit against the edit without undo",
-                TimeOf("EditSteady", works) / TimeOf("EditNoUndo", works), 1.5, "x ");
+        if (g_undoRatio.count(works))
+            Row("  steady edit against the edit without undo", g_undoRatio[works], 1.5, "x ");
         Row("  one undo step", TimeOf("UndoStep", works), 50, "ms");
         if (TimeOf("Paste500", works) > 0 && TimeOf("InsertCopiesAlone", works) > 0)
             Row("  paste 500 items against the bare inserts",

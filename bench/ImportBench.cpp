@@ -15,12 +15,16 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <map>
 #include <sstream>
+#include <string>
+#include <vector>
 #include <xlsxwriter.h>
 
 namespace {
@@ -128,35 +132,91 @@ void ImportData(benchmark::State &state, const QString &path)
     }
 }
 
-// Each run imports into a fresh copy of the sample estimate.
-void EstimateImport(benchmark::State &state)
+// A fresh copy of the sample estimate in its view.
+struct CFreshView
 {
-    XmlDocPtr data = XmlNewDocument();
-    ComPtr<IImportEngine> engine = Engine(g_importXlsx[int(state.range(0))]);
-    if (!engine || engine->ImportData(data.get()) != S_OK) {
-        state.SkipWithError("no import component");
-        return;
-    }
-    SetImportWizardRunner([&](QWidget *, CVelmView &, CImportWizardResult &result) {
-        result.data = data;
-        return true;
-    });
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto doc = std::make_unique<CVelmDoc>();
+    CFreshView() : doc(std::make_unique<CVelmDoc>())
+    {
         doc->OpenDocumentFile(QCoreApplication::applicationDirPath() + QStringLiteral("/samples/sample_estimate.vrv"));
         doc->RecordUndo(uaOpenDocument);
-        auto view = std::make_unique<CVelmView>();
+        view = std::make_unique<CVelmView>();
         ShowInView(*view, doc.get());
-        state.ResumeTiming();
-        if (!RunViewImport(*view))
-            state.SkipWithError("the import failed");
-        state.PauseTiming();
-        view.reset();
-        doc.reset();
-        state.ResumeTiming();
+    }
+    // The view goes before its document.
+    std::unique_ptr<CVelmDoc> doc;
+    std::unique_ptr<CVelmView> view;
+};
+
+// What the estimate import took, by its number of rows: the first in the
+// process, and the median of the runs.
+struct CImportTimes
+{
+    double first = -1;
+    double median = -1;
+};
+std::map<int, CImportTimes> g_importTimes;
+double g_growth = -1;
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return -1;
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+// Each run imports 10,000 rows and then 50,000, each into a fresh copy of
+// the sample estimate; the growth exponent is the median of the runs'. The
+// sizes take turns so that a machine whose speed drifts skews neither.
+// One import of each size goes first and is timed apart: the first of a
+// size grows the process's heap into fresh pages, which the kernel clears,
+// while a smaller import lives in memory the setup freed.
+void EstimateImport(benchmark::State &state)
+{
+    constexpr int kSizes[] = {10000, 50000};
+    std::map<int, XmlDocPtr> data;
+    for (int rows : kSizes) {
+        data[rows] = XmlNewDocument();
+        ComPtr<IImportEngine> engine = Engine(g_importXlsx[rows]);
+        if (!engine || engine->ImportData(data[rows].get()) != S_OK)
+            return state.SkipWithError("no import component");
+    }
+    int rows = 0;
+    SetImportWizardRunner([&](QWidget *, CVelmView &, CImportWizardResult &result) {
+        result.data = data[rows];
+        return true;
+    });
+    const auto importRows = [&](int count) {
+        rows = count;
+        CFreshView fresh;
+        QElapsedTimer timer;
+        timer.start();
+        return RunViewImport(*fresh.view) ? double(timer.nsecsElapsed()) / 1e6 : -1.0;
+    };
+    for (int count : kSizes)
+        g_importTimes[count].first = importRows(count);
+    std::map<int, std::vector<double>> times;
+    std::vector<double> growth;
+    // The run's own time holds the fresh copies made; the counters do not.
+    for (auto _ : state) {
+        for (int count : kSizes) {
+            const double ms = importRows(count);
+            if (ms < 0) {
+                state.SkipWithError("the import failed");
+                break;
+            }
+            times[count].push_back(ms);
+        }
+        if (times[kSizes[0]].size() == times[kSizes[1]].size())
+            growth.push_back(std::log(times[kSizes[1]].back() / times[kSizes[0]].back()) / std::log(5.0));
     }
     SetImportWizardRunner(nullptr);
+    for (int count : kSizes) {
+        g_importTimes[count].median = Median(times[count]);
+        state.counters[std::to_string(count) + " ms"] = g_importTimes[count].median;
+    }
+    g_growth = Median(growth);
+    state.counters["exponent"] = g_growth;
 }
 
 std::map<std::string, double> g_timeOf;
@@ -188,11 +248,9 @@ int main(int argc, char **argv)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
     benchmark::RegisterBenchmark("EstimateImport", EstimateImport)
-        ->Arg(10000)
-        ->Arg(50000)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
-        ->Iterations(3);
+        ->Iterations(9);
     RunCollecting(argc, argv, g_timeOf);
 
     std::printf("\n");
@@ -204,18 +262,19 @@ int main(int argc, char **argv)
                         (std::string("Importing the ") + kind + " rows, against reading the cells:").c_str(),
                         import->second / bare->second);
     }
-    // Their runs are named with the fixed number of iterations.
-    const auto small = g_timeOf.find("EstimateImport/10000/iterations:3"),
-               large = g_timeOf.find("EstimateImport/50000/iterations:3");
-    if (small != g_timeOf.end())
-        std::printf("%-58s %.0f ms\n", "Importing 10,000 rows into an estimate:", small->second);
-    if (large != g_timeOf.end())
-        std::printf("%-58s %.0f ms (goal: under 500 ms, ratio to goal %.2f)\n",
-                    "Importing 50,000 rows into an estimate:", large->second, large->second / 500);
-    if (small != g_timeOf.end() && large != g_timeOf.end()) {
-        const double exponent = std::log(large->second / small->second) / std::log(5.0);
+    const auto times = [](int rows) {
+        const auto found = g_importTimes.find(rows);
+        return found != g_importTimes.end() && found->second.median > 0 ? found->second : CImportTimes();
+    };
+    const CImportTimes small = times(10000), large = times(50000);
+    if (small.median > 0)
+        std::printf("%-58s %.0f ms (the first in the process: %.0f ms)\n",
+                    "Importing 10,000 rows into an estimate:", small.median, small.first);
+    if (large.median > 0)
+        std::printf("%-58s %.0f ms (goal: under 500 ms, ratio to goal %.2f; the first in the process: %.0f ms)\n",
+                    "Importing 50,000 rows into an estimate:", large.median, large.median / 500, large.first);
+    if (g_growth > 0)
         std::printf("%-58s %.2f (goal: at most 1.1, ratio to goal %.2f)\n",
-                    "Growth exponent from 10,000 to 50,000 rows:", exponent, exponent / 1.1);
-    }
+                    "Growth exponent from 10,000 to 50,000 rows:", g_growth, g_growth / 1.1);
     return 0;
 }
