@@ -99,8 +99,11 @@ public:
     bool DeleteNode(int id);
     // The node copied (or moved) last under the parent, with ids of its own.
     // An order of 0 or more is written on it before it is announced: one
-    // change, and its row goes to its place from the notice.
-    pugi::xml_node InsertNodeCopy(pugi::xml_node node, pugi::xml_node parent, bool clone, int order = -1);
+    // change, and its row goes to its place from the notice. With giveIds
+    // the items and cost records below that came without an id get one:
+    // without it they are never cached, so never counted.
+    pugi::xml_node InsertNodeCopy(pugi::xml_node node, pugi::xml_node parent, bool clone, int order = -1,
+                                  bool giveIds = false);
     void CacheItemTree(pugi::xml_node node);
     void CacheSubitems(const std::vector<pugi::xml_node> &subitems, CItemInfo *item);
     void CacheNodeList(const std::vector<pugi::xml_node> &nodes, IProgress *progress);

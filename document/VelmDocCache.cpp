@@ -246,7 +246,7 @@ bool CVelmDoc::DeleteNode(int id)
     return true;
 }
 
-pugi::xml_node CVelmDoc::InsertNodeCopy(pugi::xml_node node, pugi::xml_node parent, bool clone, int order)
+pugi::xml_node CVelmDoc::InsertNodeCopy(pugi::xml_node node, pugi::xml_node parent, bool clone, int order, bool giveIds)
 {
     if (!node || !parent)
         return {};
@@ -254,7 +254,7 @@ pugi::xml_node CVelmDoc::InsertNodeCopy(pugi::xml_node node, pugi::xml_node pare
     // the node is copied and its document keeps it.
     const bool move = !clone && node.root() == parent.root();
     const pugi::xml_node from = move ? node.parent() : pugi::xml_node();
-    const int oldId = NoticeId(node);
+    const int oldId = from ? NoticeId(node) : 0;
     if (from)
         NotifyAboutToBeRemoved(node);
     pugi::xml_node appended = move ? parent.append_move(node) : parent.append_copy(node);
@@ -270,7 +270,8 @@ pugi::xml_node CVelmDoc::InsertNodeCopy(pugi::xml_node node, pugi::xml_node pare
     pugi::xml_attribute id = appended.attribute("id");
     if (!id)
         id = appended.append_attribute("id");
-    id.set_value(NewUniqueId());
+    const int newId = NewUniqueId();
+    id.set_value(newId);
     if (order >= 0) {
         pugi::xml_attribute a = appended.attribute("order");
         if (!a)
@@ -280,16 +281,20 @@ pugi::xml_node CVelmDoc::InsertNodeCopy(pugi::xml_node node, pugi::xml_node pare
     // One walk renews the ids below and finds the items to cache.
     std::vector<pugi::xml_node> items;
     XmlForEachElement(appended, false, [&](pugi::xml_node element) {
+        const char *name = element.name();
+        const bool item = std::strcmp(name, "item") == 0;
         pugi::xml_attribute a = element.attribute("id");
+        if (!a && giveIds && (item || std::strcmp(name, "subitem") == 0))
+            a = element.append_attribute("id");
         if (a && !NameIs(element, "performance_milestone"))
             a.set_value(NewUniqueId());
-        if (std::strcmp(element.name(), "item") == 0)
+        if (item)
             items.push_back(element);
     });
     XmlNoteChange(appended);
     CacheItemTree(appended);
     CacheNodeList(items, nullptr);
-    NotifyInserted(appended);
+    NotifyInserted(appended, newId);
     MarkModified(1);
     return appended;
 }

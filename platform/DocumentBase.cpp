@@ -126,10 +126,15 @@ bool CDocumentBase::DoSave(const QString &path, bool replace)
 
 void CDocumentBase::NotifyInserted(pugi::xml_node element)
 {
+    NotifyInserted(element, NoticeId(element));
+}
+
+void CDocumentBase::NotifyInserted(pugi::xml_node element, int id)
+{
     ++m_nChanges;
     JournalInserted(element);
     if (!IsQuiet())
-        emit m_notifier.elementInserted(element, NoticeId(element));
+        emit m_notifier.elementInserted(element, id);
 }
 
 void CDocumentBase::NotifyAboutToBeRemoved(pugi::xml_node element)

@@ -78,6 +78,8 @@ public:
     // How many changes of the DOM were noted, quiet or not.
     quint64 GetChangeCount() const { return m_nChanges; }
     void NotifyInserted(pugi::xml_node element);
+    // With the element's id already at hand.
+    void NotifyInserted(pugi::xml_node element, int id);
     void NotifyAboutToBeRemoved(pugi::xml_node element);
     void NotifyRemoved(pugi::xml_node parent, int id);
     void NotifyChanged(pugi::xml_node element, const char *attribute);

@@ -77,21 +77,15 @@ bool InsertImportedItems(CVelmView &view, const CImportWizardResult &result)
     if (!parent || (result.targetId && !target))
         return false;
 
-    // The rows come without ids; the copy renews only ids there are, and
-    // a work or cost record without one is never cached, so never counted.
-    // Counted on the way, the ids and rows to come reserve their tables.
+    // The rows come without ids: the copy gives their works and cost
+    // records ids. The ids and rows to come reserve their tables.
     size_t ids = 0;
     qsizetype rows = 0;
     XmlForEachElement(data, false, [&](pugi::xml_node element) {
         const std::string_view name = element.name();
         const bool item = name == "item";
         rows += item;
-        if (!element.attribute("id")) {
-            if (!item && name != "subitem")
-                return;
-            element.append_attribute("id").set_value(0);
-        }
-        ++ids;
+        ids += item || name == "subitem" || element.attribute("id");
     });
     const CVelmDoc::CIdDrawAhead drawAhead(*doc, ids);
     tree->ReserveRows(rows);
@@ -112,7 +106,7 @@ bool InsertImportedItems(CVelmView &view, const CImportWizardResult &result)
             if (FaultAfter() >= 0 && inserted == FaultAfter())
                 return false;
             const int order = holder->childCount();
-            const pugi::xml_node node = doc->InsertNodeCopy(item, parent, true, order);
+            const pugi::xml_node node = doc->InsertNodeCopy(item, parent, true, order, true);
             // Its row is the last of its siblings, not looked up by its id.
             QTreeWidgetItem *row = node && holder->childCount() == order + 1 ? holder->child(order) : nullptr;
             if (!row || row->parent() != target || tree->GetItemData(row) != NoticeId(node))

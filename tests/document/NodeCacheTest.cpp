@@ -205,6 +205,41 @@ TEST(NodeCache, InsertedCopyIsRenumberedAndMovedSubtreeIsCachedOnce)
     ExpectCacheMatchesDom(*other);
 }
 
+TEST(NodeCache, ACopyGivesIdsToWorksAndCostRecordsThatCameWithoutWhenAsked)
+{
+    auto doc = DocFromXml("<data_file/>");
+    ASSERT_TRUE(doc);
+    const pugi::xml_node root = doc->GetDom()->child("data_file");
+    pugi::xml_document rows;
+    ASSERT_TRUE(rows.load_string("<item type=\"1\" name=\"K\"><item type=\"0\" amount=\"2\">"
+                                 "<subitem type=\"32\" count=\"1\" price=\"2.5\"/><note/>"
+                                 "<subitem type=\"64\" count=\"1\" price=\"3\"/></item></item>"));
+    const pugi::xml_node source = rows.first_child();
+
+    for (const bool give : {false, true}) {
+        SCOPED_TRACE(give);
+        const int before = doc->GetNodeCacheCount();
+        const pugi::xml_node copy = doc->InsertNodeCopy(source, root, true, -1, give);
+        ASSERT_TRUE(copy);
+        const pugi::xml_node work = copy.child("item");
+        // The copied element itself gets an id either way.
+        EXPECT_NE(IdOf(copy), 0);
+        EXPECT_EQ(bool(work.attribute("id")), give);
+        EXPECT_FALSE(work.child("note").attribute("id"));
+        EXPECT_EQ(doc->GetNodeCacheCount(), before + (give ? 4 : 1));
+        if (give) {
+            ASSERT_TRUE(Item(*doc, IdOf(work)));
+            EXPECT_EQ(Item(*doc, IdOf(work))->m_linked.size(), 2u);
+            for (pugi::xml_node s = work.child("subitem"); s; s = s.next_sibling("subitem"))
+                EXPECT_EQ(Subitem(*doc, IdOf(s))->m_pOwner, Item(*doc, IdOf(work)));
+        }
+        ExpectCacheMatchesDom(*doc);
+    }
+    // The rows copied from stay as they were.
+    EXPECT_FALSE(source.attribute("id"));
+    EXPECT_FALSE(source.child("item").attribute("id"));
+}
+
 TEST(NodeCache, DuplicateIdsCacheTheLaterElementAndLeaveNoDanglingRecord)
 {
     auto doc = DocFromXml("<data_file>"

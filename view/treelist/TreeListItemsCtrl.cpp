@@ -240,13 +240,15 @@ struct CRowAttributes
                     take(seenExpanded, expanded, a);
             } else if (name[0] == 't' && std::strcmp(name, "type") == 0) {
                 take(hasType, type, a);
+            } else if (name[0] == 'o' && std::strcmp(name, "order") == 0) {
+                take(hasOrder, order, a);
             }
         }
     }
     // A row needs an id and a type.
     bool Complete() const { return hasId && hasType; }
-    int id = 0, type = 0, format = 0, expanded = 0;
-    bool hasId = false, hasType = false;
+    int id = 0, type = 0, format = 0, expanded = 0, order = 0;
+    bool hasId = false, hasType = false, hasOrder = false;
 };
 
 std::vector<QTreeWidgetItem *> ChildrenOf(const QTreeWidgetItem *parent)
@@ -742,8 +744,7 @@ CTreeListRow *CTreeListItemsCtrl::NewRow()
 void CTreeListItemsCtrl::SetRowImage(QTreeWidgetItem *item, int image)
 {
     if (item->type() == CTreeListRow::kType && static_cast<CTreeListRow *>(item)->m_owner == this) {
-        static_cast<CTreeListRow *>(item)->SetImage(image,
-                                                    image >= 0 && size_t(image) < m_icons.size() ? image : -1);
+        static_cast<CTreeListRow *>(item)->SetImage(image, image >= 0 && size_t(image) < m_icons.size() ? image : -1);
         return;
     }
     item->setData(0, kTreeImageRole, image);
@@ -1115,11 +1116,14 @@ void CTreeListItemsCtrl::IndexRow(CTreeListRow *row, qint64 oldData)
 
 void CTreeListItemsCtrl::FollowInsertedItem(pugi::xml_node element)
 {
-    if (!IsElement(element, "item") || !HasRowAttributes(element) || !element.attribute("order"))
+    if (!IsElement(element, "item"))
+        return;
+    const CRowAttributes attributes(element);
+    if (!attributes.Complete() || !attributes.hasOrder)
         return;
     // An element whose id has a row keeps that one. Making the row looks
     // that up as it indexes it, unless the id is 0, which is never indexed.
-    const int id = IntAttribute(element, "id");
+    const int id = attributes.id;
     if (id == 0 && m_rowById.contains(id))
         return;
     const pugi::xml_node parentNode = element.parent();
@@ -1135,7 +1139,7 @@ void CTreeListItemsCtrl::FollowInsertedItem(pugi::xml_node element)
         return;
     // Before the first sibling that comes later by its order; in a batch
     // last, put in order when it closes.
-    const int order = IntAttribute(element, "order");
+    const int order = attributes.order;
     const QTreeWidgetItem *holder = parent ? parent : invisibleRootItem();
     int position = holder->childCount();
     for (int i = 0; m_nBatch == 0 && i < holder->childCount(); ++i) {
