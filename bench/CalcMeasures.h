@@ -19,11 +19,15 @@ inline void MeasureItemCalculation(benchmark::State &state, const IEstimateTree 
 
 // The same with the collection by subcontractor and the total lines, as a
 // refresh or a printout calculates; the grand total read.
+inline void FullCalculation(CEstimateCalc &calc)
+{
+    calc.InvalidateAll(CEstimateCalc::kPlainMode);
+    calc.Calculate();
+    benchmark::DoNotOptimize(calc.FindTotalLine(tlkGrandTotal));
+}
+
 inline void MeasureFullCalculation(benchmark::State &state, CEstimateCalc &calc)
 {
-    for (auto _ : state) {
-        calc.InvalidateAll(CEstimateCalc::kPlainMode);
-        calc.Calculate();
-        benchmark::DoNotOptimize(calc.FindTotalLine(tlkGrandTotal));
-    }
+    for (auto _ : state)
+        FullCalculation(calc);
 }

@@ -1,8 +1,10 @@
 // A cost record's count edited in the estimate view on the generated
 // estimate of 5,000 works: committing the edit (the write, the item's
 // recalculation, the row and summary refresh, the information list, the
-// undo step) against recording the same edit in the undo history alone,
-// and the commit against the 50 ms of an interactive step.
+// undo step) against its goal of 20 ms, and beside it the same edit
+// recorded in the undo history alone. The undo step holds only what the
+// edit changed, so recording it is a small part of the commit; their ratio
+// is shown for scale, with no goal of its own.
 #include "bench/EstimateViewSetup.h"
 #include "bench/TimeCollector.h"
 #include "core/XmlHelpers.h"
@@ -73,9 +75,11 @@ int main(int argc, char **argv)
     std::printf("\n");
     const auto commit = g_timeOf.find("CommitCountEdit"), record = g_timeOf.find("RecordCountEditAlone");
     if (commit != g_timeOf.end() && record != g_timeOf.end()) {
-        std::printf("%-58s %.2f (goal: at most 2.0)\n",
-                    "Committing a count edit, against recording it alone:", commit->second / record->second);
-        std::printf("%-58s %.1f ms (goal: under 50 ms)\n", "Committing a count edit:", commit->second);
+        std::printf("%-58s %.2f ms (goal: under 20 ms, ratio to goal %.2f)\n",
+                    "Committing a count edit:", commit->second, commit->second / 20);
+        std::printf("%-58s %.3f ms (the commit is %.1f times that)\n",
+                    "Recording the same edit in the undo history alone:", record->second,
+                    commit->second / record->second);
     }
     return 0;
 }

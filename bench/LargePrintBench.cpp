@@ -38,6 +38,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <tuple>
 #include <variant>
 
 namespace {
@@ -102,6 +103,10 @@ void BM_FullCalculation(benchmark::State &state)
     MeasureFullCalculation(state, e.calc);
 }
 
+// A report build's time against a full calculation beside it, by size and
+// profile.
+std::map<std::pair<int, int>, double> g_againstCalculation;
+
 // The LBN local estimate's tables through the default scenarios plug-in,
 // as a print job after an edit asks for them: nothing cached.
 void BM_ReportBuild(benchmark::State &state, int profile)
@@ -117,6 +122,8 @@ void BM_ReportBuild(benchmark::State &state, int profile)
     if (!run.Measure(state, *scenario.Get(), e.calc))
         return;
     // The benchmark runs more than once: its first build is the process's.
+    g_againstCalculation[{int(state.range(0)), profile}] = run.againstCalculation;
+    state.counters["x calculation"] = run.againstCalculation;
     static std::map<std::pair<int, int>, double> firstBuild;
     state.counters["first ms"] = firstBuild.try_emplace({int(state.range(0)), profile}, run.untimedMs).first->second;
     // The memory the tables' rows, cells and texts take.
@@ -569,13 +576,16 @@ int main(int argc, char **argv)
     std::printf("\n");
     for (int works : {5000, 50000}) {
         const std::string n = std::to_string(works);
-        const double calculation = TimeOf("FullCalculation/" + n);
         std::printf("%d works\n", works);
         Ratio("  first preview page, detailed LBN", TimeOf("FirstPreviewPage/" + n), 500, "< 500 ms");
-        Ratio("  LBN report build, items", TimeOf("ReportBuild/items/" + n), 3 * calculation,
-              "<= 3 x full calculation");
-        Ratio("  LBN report build, detailed", TimeOf("ReportBuild/detailed/" + n), 3 * calculation,
-              "<= 3 x full calculation");
+        // Against the calculation made beside each build.
+        for (const auto &[label, name, profile] :
+             {std::tuple("  LBN report build, items", "ReportBuild/items/", 0),
+              std::tuple("  LBN report build, detailed", "ReportBuild/detailed/", kDetailedProfile)}) {
+            const double build = TimeOf(name + n), ratio = g_againstCalculation[{works, profile}];
+            if (build > 0 && ratio > 0)
+                Ratio(label, build, 3 * build / ratio, "<= 3 x full calculation beside it");
+        }
         const double qt = TimeOf("QtSamePages/" + n);
         Ratio("  detailed LBN PDF, whole process", TimeOf("WholePdf/" + n), 1.5 * qt, "<= 1.5 x Qt, same pages");
         if (qt > 0) {

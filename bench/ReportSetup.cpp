@@ -1,4 +1,5 @@
 #include "bench/ReportSetup.h"
+#include "bench/CalcMeasures.h"
 
 #include <QElapsedTimer>
 
@@ -12,8 +13,10 @@
 
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <random>
+#include <vector>
 
 bool RegisterReportPlugins(const QTemporaryDir &folder, const QStringList &servers)
 {
@@ -72,20 +75,32 @@ bool CReportRun::Measure(benchmark::State &state, IReportInterface &scenario, CE
     }
     untimedMs = double(first.nsecsElapsed()) / 1e6;
     size_t rows = 0;
+    std::vector<double> ratios;
     for (auto _ : state) {
         state.PauseTiming();
         tables.clear();
         state.ResumeTiming();
+        QElapsedTimer build;
+        build.start();
         calc.InvalidateAll(CEstimateCalc::kPlainMode);
         if (scenario.DoReport(&param) != S_OK) {
             state.SkipWithError("DoReport failed");
             return false;
         }
+        const double buildNs = double(build.nsecsElapsed());
+        state.PauseTiming();
+        QElapsedTimer calculation;
+        calculation.start();
+        FullCalculation(calc);
+        ratios.push_back(buildNs / std::max(1.0, double(calculation.nsecsElapsed())));
         rows = 0;
         for (const auto &table : tables)
             rows += size_t(table->GetRowCount());
+        state.ResumeTiming();
     }
     state.counters["rows"] = double(rows);
+    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+    againstCalculation = ratios.empty() ? 0 : ratios[ratios.size() / 2];
     return true;
 }
 

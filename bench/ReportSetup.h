@@ -58,6 +58,10 @@ struct CReportRun
     double totals[5] = {};
     ReportInParam param;
     double untimedMs = 0;
+    // The median over the runs of a build's time against a full
+    // calculation timed just after it: a ratio of two times taken apart
+    // drifts with the machine's speed.
+    double againstCalculation = 0;
 
     CReportRun(CVelmDoc *doc, CEstimateCalc *calc, const QRect &page);
     CReportRun(const CReportRun &) = delete;
@@ -65,7 +69,8 @@ struct CReportRun
 
     // The report as a print job after an edit asks for it, every iteration
     // from nothing cached, after one untimed build (its time `untimedMs`);
-    // the tables the job frees are cleared untimed.
+    // the tables the job frees are cleared, and the calculation beside it
+    // made, untimed.
     // The last run's rows go into the counter "rows"; false (the state
     // skipped) when the report fails.
     bool Measure(benchmark::State &state, IReportInterface &scenario, CEstimateCalc &calc);
