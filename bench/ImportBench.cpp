@@ -89,15 +89,21 @@ void WriteFiles(const QString &xlsx, const QString &csvPath, int rows)
         file.write(csv);
 }
 
+bool ReadCells(const QString &path)
+{
+    CSpreadsheetReader reader;
+    CSheetCells cells;
+    if (!reader.Open(path) || !reader.ReadSheet(0, cells) || cells.RowCount() != kRows + 1)
+        return false;
+    benchmark::DoNotOptimize(cells.CellCount());
+    return true;
+}
+
 void BareRead(benchmark::State &state, const QString &path)
 {
-    for (auto _ : state) {
-        CSpreadsheetReader reader;
-        CSheetCells cells;
-        if (!reader.Open(path) || !reader.ReadSheet(0, cells) || cells.RowCount() != kRows + 1)
+    for (auto _ : state)
+        if (!ReadCells(path))
             state.SkipWithError("the file was not read");
-        benchmark::DoNotOptimize(cells.CellCount());
-    }
 }
 
 ComPtr<IImportEngine> Engine(const QString &path)
@@ -117,6 +123,18 @@ ComPtr<IImportEngine> Engine(const QString &path)
     return engine;
 }
 
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return -1;
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+// Each import's time against a bare read of the same file made just after
+// it, by the file's path: two times taken apart drift with the machine.
+std::map<QString, double> g_againstRead;
+
 void ImportData(benchmark::State &state, const QString &path)
 {
     ComPtr<IImportEngine> engine = Engine(path);
@@ -124,12 +142,23 @@ void ImportData(benchmark::State &state, const QString &path)
         state.SkipWithError("no import component");
         return;
     }
+    std::vector<double> ratios;
     for (auto _ : state) {
+        QElapsedTimer import;
+        import.start();
         pugi::xml_document result;
         if (engine->ImportData(&result) != S_OK ||
             std::distance(result.child("import_data").begin(), result.child("import_data").end()) != kRows)
             state.SkipWithError("the rows were not imported");
+        const double importNs = double(import.nsecsElapsed());
+        state.PauseTiming();
+        QElapsedTimer read;
+        read.start();
+        if (ReadCells(path))
+            ratios.push_back(importNs / std::max(1.0, double(read.nsecsElapsed())));
+        state.ResumeTiming();
     }
+    g_againstRead[path] = Median(ratios);
 }
 
 // A fresh copy of the sample estimate in its view.
@@ -156,14 +185,6 @@ struct CImportTimes
 };
 std::map<int, CImportTimes> g_importTimes;
 double g_growth = -1;
-
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return -1;
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
-}
 
 // Each run imports 10,000 rows and then 50,000, each into a fresh copy of
 // the sample estimate; the growth exponent is the median of the runs'. The
@@ -254,13 +275,12 @@ int main(int argc, char **argv)
     RunCollecting(argc, argv, g_timeOf);
 
     std::printf("\n");
-    for (const char *kind : {"Xlsx", "Csv"}) {
-        const auto bare = g_timeOf.find(std::string("BareRead") + kind);
-        const auto import = g_timeOf.find(std::string("ImportData") + kind);
-        if (bare != g_timeOf.end() && import != g_timeOf.end())
+    for (const auto &[kind, path] : {std::pair("Xlsx", g_xlsx), std::pair("Csv", g_csv)}) {
+        const auto ratio = g_againstRead.find(path);
+        if (ratio != g_againstRead.end() && ratio->second > 0)
             std::printf("%-58s %.2f (goal: at most 2.0)\n",
                         (std::string("Importing the ") + kind + " rows, against reading the cells:").c_str(),
-                        import->second / bare->second);
+                        ratio->second);
     }
     const auto times = [](int rows) {
         const auto found = g_importTimes.find(rows);
