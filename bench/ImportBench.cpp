@@ -22,6 +22,7 @@
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -186,6 +187,22 @@ struct CImportTimes
 std::map<int, CImportTimes> g_importTimes;
 double g_growth = -1;
 
+// What first touching memory the process has not used before costs on this
+// machine, in ms a MB: the first import of a size pays it for the memory by
+// which it grows the heap. A virtual machine may pay many times what the
+// same memory costs once touched.
+double FreshMemoryMsPerMb()
+{
+    constexpr size_t kMegabytes = 64;
+    std::unique_ptr<char[]> block(new char[kMegabytes << 20]);
+    QElapsedTimer timer;
+    timer.start();
+    for (size_t at = 0; at < kMegabytes << 20; at += 4096)
+        block[at] = 1;
+    benchmark::DoNotOptimize(block.get());
+    return double(timer.nsecsElapsed()) / 1e6 / double(kMegabytes);
+}
+
 // Each run imports 10,000 rows and then 50,000, each into a fresh copy of
 // the sample estimate; the growth exponent is the median of the runs'. The
 // sizes take turns so that a machine whose speed drifts skews neither.
@@ -293,6 +310,8 @@ int main(int argc, char **argv)
     if (large.median > 0)
         std::printf("%-58s %.0f ms (goal: under 500 ms, ratio to goal %.2f; the first in the process: %.0f ms)\n",
                     "Importing 50,000 rows into an estimate:", large.median, large.median / 500, large.first);
+    if (small.first > 0 || large.first > 0)
+        std::printf("%-58s %.2f ms a MB\n", "Memory first touched, on this machine:", FreshMemoryMsPerMb());
     if (g_growth > 0)
         std::printf("%-58s %.2f (goal: at most 1.1, ratio to goal %.2f)\n",
                     "Growth exponent from 10,000 to 50,000 rows:", g_growth, g_growth / 1.1);

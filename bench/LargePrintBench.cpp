@@ -370,14 +370,68 @@ QString PdfPath()
     return g_machine->filePath(QStringLiteral("printout.pdf"));
 }
 
-// The report built, laid out and every page written to a PDF file.
+std::vector<CPageOps> &RecordedPages()
+{
+    static std::vector<CPageOps> pages;
+    return pages;
+}
+
+// The pages of the estimate's printout as Qt's paint engine receives them,
+// recorded once; false when the job built nothing.
+bool RecordPages(Estimate &e)
+{
+    std::vector<CPageOps> &recorded = RecordedPages();
+    if (!recorded.empty())
+        return true;
+    QPrinter printer(QPrinter::HighResolution);
+    PreparePdf(printer, PdfPath());
+    std::unique_ptr<CPrintJob> job = BuildDocumentJob(*e.doc, printer);
+    if (!job)
+        return false;
+    CRecordDevice device(printer);
+    recorded.assign(size_t(job->GetPageCount()), {});
+    for (int page = 1; page <= job->GetPageCount(); ++page) {
+        device.Engine().StartPage(&recorded[size_t(page - 1)]);
+        QPainter painter(&device);
+        job->PrintPage(painter, page);
+    }
+    return true;
+}
+
+// The recorded pages played into the same kind of printer: what Qt's
+// writer takes without our layout.
+void WriteRecordedPages()
+{
+    const std::vector<CPageOps> &recorded = RecordedPages();
+    QPrinter printer(QPrinter::HighResolution);
+    PreparePdf(printer, PdfPath());
+    QPainter painter(&printer);
+    for (size_t page = 0; page < recorded.size(); ++page) {
+        if (page > 0)
+            printer.newPage();
+        Play(painter, recorded[page]);
+    }
+    painter.end();
+}
+
+// The whole PDF's time against Qt writing the same pages just after it, the
+// median over the runs, by size: two times taken apart drift with the
+// machine's speed, by a third between runs on a shared one.
+std::map<int, double> g_pdfAgainstQt;
+
+// The report built, laid out and every page written to a PDF file; each
+// run followed, untimed, by Qt writing the same pages.
 void BM_WholePdf(benchmark::State &state)
 {
     Estimate &e = EstimateOf(int(state.range(0)));
-    if (!e.Use())
+    if (!e.Use() || !RecordPages(e))
         return state.SkipWithError("no estimate");
     int pages = 0;
+    double megabytes = 0;
+    std::vector<double> ratios;
     for (auto _ : state) {
+        QElapsedTimer ours;
+        ours.start();
         QPrinter printer(QPrinter::HighResolution);
         PreparePdf(printer, PdfPath());
         std::unique_ptr<CPrintJob> job = BuildDocumentJob(*e.doc, printer);
@@ -391,54 +445,32 @@ void BM_WholePdf(benchmark::State &state)
             job->PrintPage(painter, page);
         }
         painter.end();
+        const double oursNs = double(ours.nsecsElapsed());
         state.PauseTiming();
         job.reset();
+        megabytes = double(QFile(PdfPath()).size()) / 1e6;
+        QElapsedTimer qt;
+        qt.start();
+        WriteRecordedPages();
+        ratios.push_back(oursNs / std::max(1.0, double(qt.nsecsElapsed())));
         state.ResumeTiming();
     }
     state.counters["pages"] = pages;
-    state.counters["MB"] = double(QFile(PdfPath()).size()) / 1e6;
+    state.counters["MB"] = megabytes;
+    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+    g_pdfAgainstQt[int(state.range(0))] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
+    state.counters["x Qt"] = g_pdfAgainstQt[int(state.range(0))];
 }
 
-std::vector<CPageOps> &RecordedPages()
-{
-    static std::vector<CPageOps> pages;
-    return pages;
-}
-
-// The same pages as Qt's paint engine received them, played into the
-// same kind of printer: what Qt's writer takes without our layout.
+// Qt writing the recorded pages alone.
 void BM_QtSamePages(benchmark::State &state)
 {
     Estimate &e = EstimateOf(int(state.range(0)));
-    if (!e.Use())
-        return state.SkipWithError("no estimate");
-    std::vector<CPageOps> &recorded = RecordedPages();
-    {
-        QPrinter printer(QPrinter::HighResolution);
-        PreparePdf(printer, PdfPath());
-        std::unique_ptr<CPrintJob> job = BuildDocumentJob(*e.doc, printer);
-        if (!job)
-            return state.SkipWithError("the print job built nothing");
-        CRecordDevice device(printer);
-        recorded.assign(size_t(job->GetPageCount()), {});
-        for (int page = 1; page <= job->GetPageCount(); ++page) {
-            device.Engine().StartPage(&recorded[size_t(page - 1)]);
-            QPainter painter(&device);
-            job->PrintPage(painter, page);
-        }
-    }
-    for (auto _ : state) {
-        QPrinter printer(QPrinter::HighResolution);
-        PreparePdf(printer, PdfPath());
-        QPainter painter(&printer);
-        for (size_t page = 0; page < recorded.size(); ++page) {
-            if (page > 0)
-                printer.newPage();
-            Play(painter, recorded[page]);
-        }
-        painter.end();
-    }
-    state.counters["pages"] = double(recorded.size());
+    if (!e.Use() || !RecordPages(e))
+        return state.SkipWithError("the print job built nothing");
+    for (auto _ : state)
+        WriteRecordedPages();
+    state.counters["pages"] = double(RecordedPages().size());
     state.counters["MB"] = double(QFile(PdfPath()).size()) / 1e6;
 }
 
@@ -553,7 +585,7 @@ int main(int argc, char **argv)
             ->Iterations(works > 5000 ? 1 : 3);
         if (works > 5000)
             continue;
-        benchmark::RegisterBenchmark("WholePdf", BM_WholePdf)->Arg(works)->Unit(ms)->UseRealTime()->Iterations(1);
+        benchmark::RegisterBenchmark("WholePdf", BM_WholePdf)->Arg(works)->Unit(ms)->UseRealTime()->Iterations(3);
         benchmark::RegisterBenchmark("QtSamePages", BM_QtSamePages)->Arg(works)->Unit(ms)->UseRealTime()->Iterations(1);
         benchmark::RegisterBenchmark("QtDeflate/level6", BM_QtDeflate, -1)
             ->Arg(works)
@@ -586,8 +618,10 @@ int main(int argc, char **argv)
             if (build > 0 && ratio > 0)
                 Ratio(label, build, 3 * build / ratio, "<= 3 x full calculation beside it");
         }
-        const double qt = TimeOf("QtSamePages/" + n);
-        Ratio("  detailed LBN PDF, whole process", TimeOf("WholePdf/" + n), 1.5 * qt, "<= 1.5 x Qt, same pages");
+        const double qt = TimeOf("QtSamePages/" + n), pdf = TimeOf("WholePdf/" + n);
+        if (pdf > 0 && g_pdfAgainstQt[works] > 0)
+            Ratio("  detailed LBN PDF, whole process", pdf, 1.5 * pdf / g_pdfAgainstQt[works],
+                  "<= 1.5 x Qt, same pages, beside it");
         if (qt > 0) {
             const double deflate = TimeOf("QtDeflate/level6/" + n);
             std::printf("  Qt's writer, same pages %.0f ms: deflate at its level %.0f ms (level 1: %.0f ms), "
