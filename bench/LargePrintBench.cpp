@@ -370,17 +370,18 @@ QString PdfPath()
     return g_machine->filePath(QStringLiteral("printout.pdf"));
 }
 
-std::vector<CPageOps> &RecordedPages()
+// By the estimate's number of works.
+std::vector<CPageOps> &RecordedPages(int works)
 {
-    static std::vector<CPageOps> pages;
-    return pages;
+    static std::map<int, std::vector<CPageOps>> pages;
+    return pages[works];
 }
 
 // The pages of the estimate's printout as Qt's paint engine receives them,
 // recorded once; false when the job built nothing.
-bool RecordPages(Estimate &e)
+bool RecordPages(Estimate &e, int works)
 {
-    std::vector<CPageOps> &recorded = RecordedPages();
+    std::vector<CPageOps> &recorded = RecordedPages(works);
     if (!recorded.empty())
         return true;
     QPrinter printer(QPrinter::HighResolution);
@@ -400,9 +401,9 @@ bool RecordPages(Estimate &e)
 
 // The recorded pages played into the same kind of printer: what Qt's
 // writer takes without our layout.
-void WriteRecordedPages()
+void WriteRecordedPages(int works)
 {
-    const std::vector<CPageOps> &recorded = RecordedPages();
+    const std::vector<CPageOps> &recorded = RecordedPages(works);
     QPrinter printer(QPrinter::HighResolution);
     PreparePdf(printer, PdfPath());
     QPainter painter(&printer);
@@ -424,7 +425,7 @@ std::map<int, double> g_pdfAgainstQt;
 void BM_WholePdf(benchmark::State &state)
 {
     Estimate &e = EstimateOf(int(state.range(0)));
-    if (!e.Use() || !RecordPages(e))
+    if (!e.Use() || !RecordPages(e, int(state.range(0))))
         return state.SkipWithError("no estimate");
     int pages = 0;
     double megabytes = 0;
@@ -451,7 +452,7 @@ void BM_WholePdf(benchmark::State &state)
         megabytes = double(QFile(PdfPath()).size()) / 1e6;
         QElapsedTimer qt;
         qt.start();
-        WriteRecordedPages();
+        WriteRecordedPages(int(state.range(0)));
         ratios.push_back(oursNs / std::max(1.0, double(qt.nsecsElapsed())));
         state.ResumeTiming();
     }
@@ -466,11 +467,11 @@ void BM_WholePdf(benchmark::State &state)
 void BM_QtSamePages(benchmark::State &state)
 {
     Estimate &e = EstimateOf(int(state.range(0)));
-    if (!e.Use() || !RecordPages(e))
+    if (!e.Use() || !RecordPages(e, int(state.range(0))))
         return state.SkipWithError("the print job built nothing");
     for (auto _ : state)
-        WriteRecordedPages();
-    state.counters["pages"] = double(RecordedPages().size());
+        WriteRecordedPages(int(state.range(0)));
+    state.counters["pages"] = double(RecordedPages(int(state.range(0))).size());
     state.counters["MB"] = double(QFile(PdfPath()).size()) / 1e6;
 }
 
