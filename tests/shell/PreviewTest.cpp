@@ -84,9 +84,14 @@ protected:
         m_engine->report = [rows](ReportInParam &in) { AppendRows(in, rows); };
         m_frame.show();
         m_view.Preview(&m_owner, 1);
-        // The preview takes the document area's place once laid out.
+        // The preview takes the document area's place once laid out, and
+        // lays out the pages after the first between events: a busy
+        // machine may need many turns of the loop for the rest.
         QCoreApplication::processEvents();
-        return m_view.GetPreviewView();
+        CMultiPagePreviewView *preview = m_view.GetPreviewView();
+        for (int i = 0; i < 10000 && preview && preview->IsPaginating(); ++i)
+            QCoreApplication::processEvents();
+        return preview;
     }
 
     CViewPRN m_view{&m_frame};
