@@ -8,6 +8,7 @@
 // - pasting 500 items, against inserting the same items alone;
 // - a cost record's count edit committed.
 #include "bench/EstimateViewSetup.h"
+#include "bench/MedianTime.h"
 #include "bench/TimeCollector.h"
 #include "core/gui/XmlWidgets.h"
 #include "document/UndoHistory.h"
@@ -172,8 +173,7 @@ void BM_EditAgainstNoUndo(benchmark::State &state)
     }
     if (ratios.empty())
         return;
-    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
-    g_undoRatio[works] = ratios[ratios.size() / 2];
+    g_undoRatio[works] = MedianOf(ratios);
     state.counters["ratio"] = g_undoRatio[works];
 }
 

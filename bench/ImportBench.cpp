@@ -3,6 +3,7 @@
 // the estimate import of 10,000 and 50,000 rows (insertion, renumbering,
 // recalculation), which must grow linearly.
 #include "bench/EstimateViewSetup.h"
+#include "bench/MedianTime.h"
 #include "bench/TimeCollector.h"
 #include "core/XmlHelpers.h"
 #include "document/UndoHistory.h"
@@ -124,14 +125,6 @@ ComPtr<IImportEngine> Engine(const QString &path)
     return engine;
 }
 
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return -1;
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
-}
-
 // Each import's time against a bare read of the same file made just after
 // it, by the file's path: two times taken apart drift with the machine.
 std::map<QString, double> g_againstRead;
@@ -159,7 +152,7 @@ void ImportData(benchmark::State &state, const QString &path)
             ratios.push_back(importNs / std::max(1.0, double(read.nsecsElapsed())));
         state.ResumeTiming();
     }
-    g_againstRead[path] = Median(ratios);
+    g_againstRead[path] = MedianOf(ratios);
 }
 
 // A fresh copy of the sample estimate in its view.
@@ -250,10 +243,10 @@ void EstimateImport(benchmark::State &state)
     }
     SetImportWizardRunner(nullptr);
     for (int count : kSizes) {
-        g_importTimes[count].median = Median(times[count]);
+        g_importTimes[count].median = MedianOf(times[count]);
         state.counters[std::to_string(count) + " ms"] = g_importTimes[count].median;
     }
-    g_growth = Median(growth);
+    g_growth = MedianOf(growth);
     state.counters["exponent"] = g_growth;
 }
 

@@ -16,6 +16,7 @@
 // The PDF runs at 5,000 works only (at 50,000 it would be 20,000 pages).
 #include "bench/CalcMeasures.h"
 #include "bench/GeneratedEstimate.h"
+#include "bench/MedianTime.h"
 #include "bench/ReportSetup.h"
 #include "bench/TimeCollector.h"
 #include "platform/PluginLoader.h"
@@ -458,8 +459,7 @@ void BM_WholePdf(benchmark::State &state)
     }
     state.counters["pages"] = pages;
     state.counters["MB"] = megabytes;
-    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
-    g_pdfAgainstQt[int(state.range(0))] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
+    g_pdfAgainstQt[int(state.range(0))] = MedianOf(ratios);
     state.counters["x Qt"] = g_pdfAgainstQt[int(state.range(0))];
 }
 

@@ -8,6 +8,15 @@
 #include <functional>
 #include <vector>
 
+// The median of values gathered otherwise; 0 when there are none.
+inline double MedianOf(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
 inline double Median(int runs, const std::function<void()> &prepare, const std::function<void()> &measured)
 {
     std::vector<double> times;

@@ -1,5 +1,6 @@
 #include "bench/ReportSetup.h"
 #include "bench/CalcMeasures.h"
+#include "bench/MedianTime.h"
 
 #include <QElapsedTimer>
 
@@ -64,30 +65,33 @@ CReportRun::CReportRun(CVelmDoc *doc, CEstimateCalc *calc, const QRect &page) : 
 
 bool CReportRun::Measure(benchmark::State &state, IReportInterface &scenario, CEstimateCalc &calc)
 {
+    // A build from nothing cached, its time in ns; a negative time when
+    // the report failed.
+    const auto build = [&] {
+        QElapsedTimer timer;
+        timer.start();
+        calc.InvalidateAll(CEstimateCalc::kPlainMode);
+        if (scenario.DoReport(&param) != S_OK) {
+            state.SkipWithError("DoReport failed");
+            return -1.0;
+        }
+        return double(timer.nsecsElapsed());
+    };
     // The first build of a process first touches its tables' memory; the
     // calculation it is set against is timed after its own first run too.
-    QElapsedTimer first;
-    first.start();
-    calc.InvalidateAll(CEstimateCalc::kPlainMode);
-    if (scenario.DoReport(&param) != S_OK) {
-        state.SkipWithError("DoReport failed");
+    const double first = build();
+    if (first < 0)
         return false;
-    }
-    untimedMs = double(first.nsecsElapsed()) / 1e6;
+    untimedMs = first / 1e6;
     size_t rows = 0;
     std::vector<double> ratios;
     for (auto _ : state) {
         state.PauseTiming();
         tables.clear();
         state.ResumeTiming();
-        QElapsedTimer build;
-        build.start();
-        calc.InvalidateAll(CEstimateCalc::kPlainMode);
-        if (scenario.DoReport(&param) != S_OK) {
-            state.SkipWithError("DoReport failed");
+        const double buildNs = build();
+        if (buildNs < 0)
             return false;
-        }
-        const double buildNs = double(build.nsecsElapsed());
         state.PauseTiming();
         QElapsedTimer calculation;
         calculation.start();
@@ -99,8 +103,7 @@ bool CReportRun::Measure(benchmark::State &state, IReportInterface &scenario, CE
         state.ResumeTiming();
     }
     state.counters["rows"] = double(rows);
-    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
-    againstCalculation = ratios.empty() ? 0 : ratios[ratios.size() / 2];
+    againstCalculation = MedianOf(ratios);
     return true;
 }
 
