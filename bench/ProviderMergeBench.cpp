@@ -44,8 +44,9 @@ QByteArray Catalogue()
         xml += "<item id=\"" + QByteArray::number(++id) + "\" order=\"" + QByteArray::number(c) +
                "\" type=\"64\" name=\"K " + QByteArray::number(c) + "\">";
         for (int r = 0; r < 33; ++r) {
-            xml += "<subitem id=\"" + QByteArray::number(++id) + "\" order=\"" + QByteArray::number(r) +
-                   "\" type=\"64\" name=\"R\" code=\"C-" + QByteArray::number(id) + "\">";
+            const QByteArray subitem = QByteArray::number(++id);
+            xml += "<subitem id=\"" + subitem + "\" order=\"" + QByteArray::number(r) +
+                   "\" type=\"64\" name=\"R\" code=\"C-" + subitem + "\">";
             xml += "<price id=\"" + QByteArray::number(++id) + "\" order=\"0\" amount=\"1\"/>";
             xml += "<price id=\"" + QByteArray::number(++id) + "\" order=\"1\" amount=\"2\"/></subitem>";
         }
@@ -98,7 +99,10 @@ bool Xml(const XmlDocPtr &data)
     pugi::xml_document prices;
     const double bare = Median(
         3, [&] { XmlLoadXml(&prices, catalogue); },
-        [&] { BareXml(XmlSelectNode(*data, "item_root/item"), XmlSelectNode(prices, "settings/defaults").append_child("item")); });
+        [&] {
+            BareXml(XmlSelectNode(*data, "item_root/item"),
+                    XmlSelectNode(prices, "settings/defaults").append_child("item"));
+        });
     bool ok = true;
     const double merge = Median(
         3, [&] { XmlLoadXml(&prices, catalogue); },
@@ -130,11 +134,11 @@ bool BareSql(CADODatabase &db, pugi::xml_node top)
                                   QStringLiteral("type"), QStringLiteral("subitem_aux"), QStringLiteral("provider_id"),
                                   QStringLiteral("unit"), QStringLiteral("code"), QStringLiteral("name"),
                                   QStringLiteral("comment"), QStringLiteral("comment_html")}));
-    CADOCommand prices(&db, db.Dialect().InsertReturningId(
-                                QStringLiteral("tblExpensesPrices"),
-                                {QStringLiteral("parent_id"), QStringLiteral("order"), QStringLiteral("amount"),
-                                 QStringLiteral("date_modified"), QStringLiteral("source"),
-                                 QStringLiteral("provider_id"), QStringLiteral("price_group")}));
+    CADOCommand prices(&db, db.Dialect().InsertReturningId(QStringLiteral("tblExpensesPrices"),
+                                                           {QStringLiteral("parent_id"), QStringLiteral("order"),
+                                                            QStringLiteral("amount"), QStringLiteral("date_modified"),
+                                                            QStringLiteral("source"), QStringLiteral("provider_id"),
+                                                            QStringLiteral("price_group")}));
     bool ok = true;
     const auto insert = [&](CADOCommand &command, const QVariantList &values) {
         command.ClearParameters();
@@ -168,7 +172,8 @@ bool Sql(SqlEngine engine, const XmlDocPtr &data)
     const auto fresh = [&]() -> QString {
         QString connection;
         if (engine == SqlEngine::SQLite) {
-            connection = QStringLiteral("driver=sqlite;database=") + dir.path() + QStringLiteral("/b%1.sqlite").arg(++runs);
+            connection =
+                QStringLiteral("driver=sqlite;database=") + dir.path() + QStringLiteral("/b%1.sqlite").arg(++runs);
         } else {
             if (pgName.isEmpty()) {
                 pgName = QStringLiteral("velm_bench_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
