@@ -707,7 +707,8 @@ std::vector<ClassifierTypeRow> ReadClassifierTypes(CDataSource *source, int kind
         row.id = LeadingInt(id);
         row.norm = ParseNumberBstr(Text(cursor, "norm"));
         row.normCalc = ParseNumberBstr(Text(cursor, "norm_calc"));
-        row.dateModified = LeadingInt(Text(cursor, "date_modified"));
+        if (!cursor.GetFieldDays("date_modified", row.dateModified))
+            row.dateModified = 0;
         ordered.emplace_back(LeadingInt(Text(cursor, "order")), row);
     }
     std::stable_sort(ordered.begin(), ordered.end(), [](const auto &a, const auto &b) { return a.first < b.first; });

@@ -529,7 +529,7 @@ PriceRecordDetails ReadPriceRecordDetails(CDataSource *source, int page, int kin
                         cell = LoadString(kIdsPricesLastSelected);
                     break;
                 case PriceColumnDate:
-                    if (const int days = IntField(prices, "date_modified"))
+                    if (int days = 0; prices.GetFieldDays("date_modified", days) && days)
                         cell = FormatDateFromDays(days, dsDayMonthYear0);
                     break;
                 case PriceColumnGroup: {

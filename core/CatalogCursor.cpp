@@ -3,6 +3,7 @@
 #include "core/CatalogIndex.h"
 #include "core/DataSource.h"
 #include "core/DatabaseSchema.h"
+#include "core/Dates.h"
 #include "core/GlobalSettings.h"
 #include "core/LangModules.h"
 #include "core/Language.h"
@@ -672,6 +673,27 @@ bool CCatalogCursor::GetField(const char *name, QString &value)
         return true;
     }
     return XmlGetAttr(m_node, name, value);
+}
+
+bool CCatalogCursor::GetFieldDays(const char *name, int &days)
+{
+    if (!m_bOpen || !name)
+        return false;
+    QVariant v;
+    if (IsSql()) {
+        if (m_rs.IsEOF() || !m_rs.GetFieldValue(QLatin1String(name), v))
+            return false;
+    } else {
+        QString text;
+        if (!XmlGetAttr(m_node, name, text))
+            return false;
+        v = text;
+    }
+    const int value = DayNumberOfValue(v);
+    if (value < 0)
+        return false;
+    days = value;
+    return true;
 }
 
 bool CCatalogCursor::GetName(QString &value, const char *field)

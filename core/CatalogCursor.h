@@ -93,6 +93,9 @@ public:
     bool MoveNext();
     bool IsEof() const;
     bool GetField(const char *name, QString &value);
+    // A date field (date_modified) as a day number on every kind of source;
+    // false when it is absent or unreadable.
+    bool GetFieldDays(const char *name, int &days);
     bool GetName(QString &value, const char *field = "name");
     bool GetParentId(QString &value);
 

@@ -5,6 +5,7 @@
 #include "core/ResourceStrings.h"
 #include "core/XmlHelpers.h"
 #include "platform/Profile.h"
+#include "platform/SqlDialect.h"
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
 #include "platform/Text.h"
@@ -120,6 +121,29 @@ int DayNumber(const QDate &date)
 QDate DateFromDayNumber(int days)
 {
     return kDayZero.addDays(days);
+}
+
+int DayNumberOfValue(const QVariant &value)
+{
+    if (value.isNull())
+        return -1;
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        break;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+        return int(value.toDouble());
+    default: {
+        bool ok = false;
+        const double days = value.toString().replace(QLatin1Char(','), QLatin1Char('.')).trimmed().toDouble(&ok);
+        if (ok)
+            return int(days);
+    }
+    }
+    const QDateTime date = CSqlDialect::ToDateTime(value);
+    return date.isValid() ? DayNumber(date.date()) : -1;
 }
 
 QString FormatDate(const QDateTime &date, int mode, int monthForm, int lcid)

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QVariant>
 #include <pugixml.hpp>
 
 // Dates as the documents and printouts show them. Day numbers count days
@@ -20,6 +21,10 @@ enum DateStyle : int {
 
 int DayNumber(const QDate &date);
 QDate DateFromDayNumber(int days);
+// A stored date as a day number: the XML catalogue keeps a number of days
+// (comma or point decimals, the time of day dropped), a database a date or a
+// timestamp. -1 when the value is empty or neither.
+int DayNumberOfValue(const QVariant &value);
 
 // The month form index picks one of the month's "/"-separated forms:
 // 0 nominative, 1 genitive, 2 dative, 3 locative. A negative language is

@@ -597,7 +597,7 @@ bool CProviderMerge::CollectUserPricesXml(pugi::xml_node prices)
         const pugi::xml_node price = x.node();
         const pugi::xml_node resource = price.parent();
         CUserPrice kept;
-        kept.date_modified = LeadingInt(price.attribute("date_modified").value());
+        kept.date_modified = std::max(0, DayNumberOfValue(Attr(price, "date_modified")));
         kept.price_group = LeadingInt(price.attribute("price_group").value());
         kept.source = Attr(price, "source");
         kept.code = Attr(resource, "code");
@@ -622,10 +622,9 @@ bool CProviderMerge::CollectUserPricesSql(CADODatabase &db)
         return false;
     for (; !rs.IsEOF() && !Stopped(); rs.MoveNext()) {
         CUserPrice kept;
-        QDateTime modified;
-        if (!rs.IsFieldNull(QStringLiteral("date_modified")) &&
-            rs.GetFieldValue(QStringLiteral("date_modified"), modified) && modified.isValid())
-            kept.date_modified = DayNumber(modified.date());
+        QVariant modified;
+        if (rs.GetFieldValue(QStringLiteral("date_modified"), modified))
+            kept.date_modified = std::max(0, DayNumberOfValue(modified));
         rs.GetFieldValue(QStringLiteral("price_group"), kept.price_group);
         rs.GetFieldValue(QStringLiteral("source"), kept.source);
         rs.GetFieldValue(QStringLiteral("code"), kept.code);

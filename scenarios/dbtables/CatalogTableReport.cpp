@@ -8,14 +8,12 @@
 #include "core/Numbers.h"
 #include "core/ResourceStrings.h"
 #include "platform/Profile.h"
-#include "platform/SqlDialect.h"
 #include "platform/StringIds.h"
 #include "print/PrintTable.h"
 #include "records/PrintStyles.h"
 #include "scenarios/dbtables/DbTablesStrings.h"
 #include "scenarios/dbtables/LayoutTables.h"
 
-#include <QDateTime>
 #include <algorithm>
 
 namespace {
@@ -75,18 +73,6 @@ bool OfKind(const CCatalogRecord &record, int kind, int auxiliary)
 {
     return record.Field("type").trimmed().toInt() == kind &&
            (record.Field("subitem_aux").trimmed().toInt() == 1) == (auxiliary != 0);
-}
-
-// A day number in the XML catalogue, a timestamp in the SQL tables; -1
-// when it is neither.
-int DayNumberOf(const QString &text)
-{
-    bool ok = false;
-    const double days = QString(text).replace(QLatin1Char(','), QLatin1Char('.')).trimmed().toDouble(&ok);
-    if (ok)
-        return int(days);
-    const QDateTime date = CSqlDialect::ToDateTime(text);
-    return date.isValid() ? DayNumber(date.date()) : -1;
 }
 
 QString Amount(const QString &text)
@@ -292,7 +278,7 @@ void CCatalogTableReport::WritePriceCells(CPrintTableRow &row, const CCatalogRec
             PrintStyle::ITEM_CENTER);
     SetCell(row, colSource, price.Field("source"));
     const QString date = price.Field("date_modified");
-    const int days = date.isEmpty() ? -1 : DayNumberOf(date);
+    const int days = DayNumberOfValue(date);
     SetCell(row, colDate, days < 0 ? QString() : FormatDateFromDays(days, m_dateFormat));
     SetCell(row, colNotes, QString());
 }

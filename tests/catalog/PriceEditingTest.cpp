@@ -3,12 +3,15 @@
 #include "catalog/DropRules.h"
 #include "catalog/PricesDialogRules.h"
 #include "core/ClassifierCache.h"
+#include "core/Dates.h"
 #include "core/Numbers.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -532,6 +535,57 @@ TEST(PriceEditing, PastedResources)
     EXPECT_EQ(other[0].fields.name, QStringLiteral("Bez veida")) << "a subitem without type is of kind 256";
     ASSERT_EQ(PastedPriceResources(block, 64, 1, false).size(), 1u);
     EXPECT_TRUE(PastedPriceResources(QStringLiteral("<copy_paste_data><item"), 64, 0, false).empty());
+}
+
+// A date stamped today and one stored earlier read as those dates on every
+// kind of source: the XML catalogue keeps a day number, a database a timestamp.
+TEST_P(PriceEditingTest, StampedAndStoredDatesReadAsThoseDates)
+{
+    Load(-1, kTypesXml);
+    if (IsSkipped())
+        return;
+    const QDate older(2020, 3, 5);
+    const auto storeOlder = [&](int kind, int id) {
+        CCatalogCursor cursor(Main());
+        if (!cursor.Query(kind, QueryById, id) || cursor.IsEof())
+            return false;
+        cursor.Edit();
+        return cursor.SetField("date_modified",
+                               IsSql() ? QStringLiteral("2020-03-05 17:45:00") : QString::number(DayNumber(older))) &&
+               cursor.Update();
+    };
+    const int today = DayNumber(QDate::currentDate());
+
+    // Professions: a new one is stamped, an old one keeps its date.
+    const int added = AddClassifierType(Main(), 32, false, 5);
+    ASSERT_NE(added, 0);
+    ASSERT_TRUE(storeOlder(CatalogClxTypes, 902));
+    std::map<int, int> days;
+    for (const ClassifierTypeRow &row : ReadClassifierTypes(Main(), 32, false))
+        days[row.id] = row.dateModified;
+    EXPECT_EQ(days[added], today);
+    EXPECT_EQ(days[902], DayNumber(older));
+    EXPECT_EQ(days[901], 0) << "never stamped";
+    EXPECT_GT(days[added], days[902]);
+
+    // Prices: the "Piev. datums" column.
+    m_env.reset();
+    Load();
+    ASSERT_TRUE(StorePriceGroup(Main(), 211, 2113, 4));
+    ASSERT_TRUE(storeOlder(CatalogPrices, 2111));
+    const PriceRecordDetails details = ReadPriceRecordDetails(Main(), PricePageResource, 64, false, 211);
+    ASSERT_TRUE(details.found);
+    const std::vector<int> columns = PriceColumnRows(PricePageResource, 64, 0);
+    const auto dateColumn = std::find_if(columns.begin(), columns.end(), [](int row) {
+        return PriceColumnTable()[size_t(row)].columnId == PriceColumnDate;
+    });
+    ASSERT_NE(dateColumn, columns.end());
+    std::map<int, QString> shown;
+    for (const PriceRecordDetails::Row &row : details.rows)
+        shown[row.id] = row.cells.value(int(dateColumn - columns.begin()));
+    EXPECT_EQ(shown[2113], QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+    EXPECT_EQ(shown[2111], QStringLiteral("05.03.2020"));
+    EXPECT_EQ(shown[2114], QString()) << "never stamped";
 }
 
 INSTANTIATE_TEST_SUITE_P(Backend, PriceEditingTest, VELM_CATALOG_BACKENDS, BackendParamName);
