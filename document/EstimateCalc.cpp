@@ -224,6 +224,7 @@ void CEstimateCalc::CalcSubitem(CSubitemInfo *subitem, int mode, CSubitemAmounts
         double factor = 1.0;
         double budget = 0;
         if (entries && m_income.GetSubcontractorBudget(parent->m_subcontractorKey.GetKey(), budget)) {
+            budget = InTotalsCurrency(budget);
             for (const auto &entry : *entries) {
                 if (entry && entry->m_key.SameAs(parent->m_subcontractorKey)) {
                     const double sum = entry->Block(akPlain).Total();

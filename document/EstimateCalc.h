@@ -110,6 +110,15 @@ public:
     void SetCurrencyRate(bool on, std::optional<double> rate = std::nullopt);
     bool IsCurrencyRateOn() const { return m_nCurrencyRateOn != 0; }
     double GetCurrencyRate() const { return m_dCurrencyRate; }
+    // What a money amount of the document is multiplied by in the totals:
+    // the rate while the switch is on, else 1.
+    double MoneyScale() const { return m_nCurrencyRateOn ? m_dCurrencyRate : 1.0; }
+    // A money amount of the document (a fixed sum, a correction, a budget)
+    // in the currency of the totals, to the cent when converted.
+    double InTotalsCurrency(double amount) const
+    {
+        return m_nCurrencyRateOn ? RoundMoney(amount * m_dCurrencyRate, 2) : amount;
+    }
     bool IgnoresFixedSums() const { return m_bIgnoreFixedSums; }
 
     // The values of one cost record in the mode; left as they are for a

@@ -136,6 +136,9 @@ bool IsFixedType(int type)
 struct Run
 {
     CPrintSettings print;
+    // A printout converted by the currency rate shows every money amount
+    // converted: the fixed sums and corrections as well as the prices.
+    double moneyScale = 1.0;
     bool useAlt = false;
     const std::vector<CIncomeLine> *lines = nullptr;
     CCalcResult result;
@@ -146,6 +149,7 @@ void Prepare(CEstimateCalc &calc, int lineSet, bool budgetMode, Run &run)
     const CIncomeLines &income = calc.GetIncomeLines();
     const XmlDocPtr dom = calc.GetDocument() ? calc.GetDocument()->GetDom() : nullptr;
     run.print.Load(dom ? pugi::xml_node(*dom) : pugi::xml_node());
+    run.moneyScale = calc.MoneyScale();
     if (budgetMode || lineSet == 0)
         run.useAlt = false;
     else if (lineSet == 1)
@@ -177,21 +181,23 @@ void StartEntries(CCalcResult &result, int mainKind)
     }
 }
 
-// The fixed amounts of a fixed-sum or discount line, by component.
-CCostAmounts FixedAmounts(const CIncomeLine &line)
+// The fixed amounts of a fixed-sum or discount line, by component, in the
+// currency of the calculation.
+CCostAmounts FixedAmounts(const CIncomeLine &line, double moneyScale)
 {
     CCostAmounts f;
     for (int c = 0; c < 4; ++c)
         if (line.m_bComponent[c])
-            f[kAmountOf[c]] = RoundMoney(line.m_dValue[c], 2);
+            f[kAmountOf[c]] = RoundMoney(line.m_dValue[c] * moneyScale, 2);
     return f;
 }
 
 // Shares a fixed sum out over the selected entries, so that each kind of
 // share adds up to the cent: the last entry takes what the others left.
-void ShareOut(const CIncomeLine &line, const std::vector<CKindTotals *> &entries, bool addCurrentToDone, Sets &amounts)
+void ShareOut(const CIncomeLine &line, double moneyScale, const std::vector<CKindTotals *> &entries,
+              bool addCurrentToDone, Sets &amounts)
 {
-    const CCostAmounts f = FixedAmounts(line);
+    const CCostAmounts f = FixedAmounts(line, moneyScale);
     amounts.v[0] = f;
     const auto k = double(entries.size());
     if (entries.empty())
@@ -420,10 +426,10 @@ public:
                 Totals(m_run.result, kBase, line.m_nSubcontractorType, static_cast<uint32_t>(line.m_nSubcontractorId));
         } else if (IsFixedType(type)) {
             if (m_rules.shareFixedSums) {
-                ShareOut(line, selected, m_run.print.f2_add_current_to_done == 1, amounts);
+                ShareOut(line, m_run.moneyScale, selected, m_run.print.f2_add_current_to_done == 1, amounts);
                 overheads.Add(amounts);
             } else {
-                const CCostAmounts f = FixedAmounts(line);
+                const CCostAmounts f = FixedAmounts(line, m_run.moneyScale);
                 amounts.v[0] = f;
                 amounts.v[3] = f;
                 Sets &sum = type == iltFixedSum ? fixedTotal : discountTotal;
@@ -528,7 +534,7 @@ bool CEstimateCalc::AddVatLine(CCostAmounts &a, CCostAmounts &b, CCostAmounts &c
     }
     const double vat = m_income.m_dVat;
     const double loaded = m_income.m_dLoadedVat;
-    a[ccFifth] = RoundMoney((VatBase(a, vatOn) + m_income.m_dDeltaBeforeVat) * vat * 0.01, 2);
+    a[ccFifth] = RoundMoney((VatBase(a, vatOn) + InTotalsCurrency(m_income.m_dDeltaBeforeVat)) * vat * 0.01, 2);
     b[ccFifth] = RoundMoney(VatBase(b, vatOn) * vat * 0.01, 2);
     c[ccFifth] = RoundMoney(VatBase(c, vatOn) * loaded * 0.01, 2);
     d[ccFifth] = RoundMoney(VatBase(d, vatOn) * loaded * 0.01, 2);
@@ -581,17 +587,18 @@ bool CEstimateCalc::Calculate(int lineSet, bool budgetMode)
             last && (last->m_nSubcontractorType == ilsNone || last->m_nSubcontractorType == ilsAll);
         if (everyone && (last->m_nKind == iltSubtotal || last->m_nKind == iltTotal || last->m_nKind == tlkBeforeVat)) {
             last->m_nKind = tlkBeforeVat;
-            last->m_a[ccFifth] += m_income.m_dDeltaBeforeVat;
+            last->m_a[ccFifth] += InTotalsCurrency(m_income.m_dDeltaBeforeVat);
         } else {
             Sets beforeVat = total;
-            beforeVat.v[0][ccFifth] += m_income.m_dDeltaBeforeVat;
+            beforeVat.v[0][ccFifth] += InTotalsCurrency(m_income.m_dDeltaBeforeVat);
             m_totalLines.push_back(MakeLine(kBeforeVatCaption, beforeVat, tlkBeforeVat));
         }
     }
     if (AddVatLine(total.v[0], total.v[1], total.v[2], total.v[3], tlkVat))
         ++counted;
     if (counted > 0) {
-        total.v[0][ccFifth] += m_income.m_dDeltaBeforeVat + m_income.m_dDeltaGrandTotal;
+        total.v[0][ccFifth] +=
+            InTotalsCurrency(m_income.m_dDeltaBeforeVat) + InTotalsCurrency(m_income.m_dDeltaGrandTotal);
         m_totalLines.push_back(MakeLine(kGrandTotalCaption, total, tlkGrandTotal));
     }
     return true;
@@ -643,7 +650,7 @@ bool CEstimateCalc::CalculateIgnoringFixedSums(int lineSet, bool budgetMode)
             m_totalLines.push_back(MakeLine(kWorksCaption, CollectedTotals(result, akPlain), tlkWorks));
             m_totalLines.push_back(MakeLine(kOverheadsCaption, step.overheads, tlkOverheads));
             Sets beforeVat = total;
-            beforeVat.v[0][ccFifth] += m_income.m_dDeltaBeforeVat;
+            beforeVat.v[0][ccFifth] += InTotalsCurrency(m_income.m_dDeltaBeforeVat);
             m_totalLines.push_back(MakeLine(kBeforeVatCaption, beforeVat, tlkBeforeVat));
         } else if ((run.useAlt || calcMode == CalcMode::Detailed) && !lines.empty() && vatOn != vatNone) {
             const int lastType = lines.back().m_nType;

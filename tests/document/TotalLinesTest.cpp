@@ -483,3 +483,58 @@ TEST(TotalLines, LineSetsAndBudgetMode)
         EXPECT_TRUE(HasLines(f.calc, c.lines));
     }
 }
+
+// Converted by a rate, every money amount of the totals is the rate times the
+// unconverted one, to the cent rounding of each line: fixed sums, discounts,
+// corrections and budgets as well as the prices and what follows from them.
+TEST(TotalLines, ARateConvertsEveryAmountOfTheTotals)
+{
+    const QByteArray own =
+        "<subcontractors><subcontractor id=\"" + KeyText("S") + "\" budget=\"1200\"/></subcontractors>";
+    const QByteArray lines = Line(1, "Virsizdevumi", R"(type="0" sal="10" mat="5")") +
+                             Line(2, "Fiks", R"(type="2" oth="100" subcontractor_type="-2")") +
+                             Line(3, "Atlaide", R"(type="4" mat="-30.5" subcontractor_type="-2")") +
+                             Line(4, "Starpsumma", R"(type="1" subcontractor_type="-2")") +
+                             Line(5, "Peļņa", R"(type="0" sal="7" mat="7" oth="7")");
+    const QByteArray items = Work(1, 0, Record(11, 64, "1000.35") + Record(12, 32, "499.99"), R"(subcontractor="S")") +
+                             Work(2, 1, Record(21, 128, "73.21", "3"));
+    struct Case
+    {
+        const char *what;
+        bool ignoringFixedSums;
+        bool budget;
+    } cases[] = {{"the present calculation", false, false},
+                 {"the older calculation", true, false},
+                 {"budget prices", false, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedProfileValue ignoring("comp_ignore_fixed_sum", c.ignoringFixedSums ? 1 : 0);
+        CalcFixture f(EstimateXml(
+            Income(R"(vat="21" vat_on="0" delta_before_vat="0.37" delta_grand_total="-1.25")", lines) + own, items));
+        ASSERT_TRUE(f.calc.UpdateAllSubcontractors());
+        const QByteArray before = XmlToUtf8(*f.doc->GetDom());
+        std::vector<std::vector<CCostAmounts>> runs;
+        for (const bool converted : {false, true}) {
+            f.calc.SetCurrencyRate(converted, 2.0);
+            f.calc.InvalidateAll(CEstimateCalc::kPlainMode);
+            f.calc.InvalidateAll(CEstimateCalc::kBudgetMode);
+            f.calc.Calculate(-1, c.budget);
+            std::vector<CCostAmounts> amounts;
+            for (const auto &line : f.calc.GetTotalLines())
+                for (const CCostAmounts *a : {&line->m_a, &line->m_b, &line->m_c, &line->m_d})
+                    amounts.push_back(*a);
+            runs.push_back(amounts);
+        }
+        ASSERT_EQ(runs[1].size(), runs[0].size());
+        ASSERT_GT(runs[0].size(), 16u);
+        double grand = 0;
+        for (size_t i = 0; i < runs[0].size(); ++i)
+            for (int k = 0; k < kCostComponents; ++k) {
+                EXPECT_NEAR(runs[1][i][k], 2 * runs[0][i][k], 0.015)
+                    << "line " << i / 4 << " set " << i % 4 << " " << k;
+                grand = std::max(grand, std::abs(runs[0][i][k]));
+            }
+        EXPECT_GT(grand, 500.0);
+        EXPECT_EQ(XmlToUtf8(*f.doc->GetDom()), before);
+    }
+}
