@@ -251,7 +251,8 @@ void CScheduleModel::GenerateItem(CScheduleItem *item)
         n = std::max(n, 1);
         total = std::max(total, 1.0);
         const double whole = std::min(std::trunc(total), 1e9);
-        int duration = int(whole) / n;
+        // Labour shared by several lines still takes a day: a work never ends up without a bar.
+        int duration = std::max(int(whole) / n, 1);
         int workers = n;
         const int cap = 3 * std::max(m_settings.work_days, 1);
         if (duration > cap) {

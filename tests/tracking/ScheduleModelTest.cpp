@@ -91,7 +91,10 @@ TEST(ScheduleModel, GeneratesDaysAndWorkersFromTheLabourLines)
         {"no labour", {}, 1, 1},
         {"days given in days", Labour(11, "diena", "4"), 1, 4},
         {"by cost: 40 at 20 a day", Labour(11, "m3", "1", "40"), 1, 2},
-        {"1.5 person-days in two lines: no days", Labour(11, "h", "6") + Labour(12, "h", "6"), 2, 0},
+        {"1.5 person-days in two lines: still a day", Labour(11, "h", "6") + Labour(12, "h", "6"), 2, 1},
+        {"0.5 person-days in one line", Labour(11, "h", "4"), 1, 1},
+        {"3 person-days in one line", Labour(11, "h", "24"), 1, 3},
+        {"3 person-days in two lines", Labour(11, "h", "12") + Labour(12, "h", "12"), 2, 1},
         {"150 days capped at 3 x 22", Labour(11, "diena", "150"), 2, 66},
     };
     for (const auto &c : cases) {
@@ -110,6 +113,12 @@ TEST(ScheduleModel, GeneratesDaysAndWorkersFromTheLabourLines)
         EXPECT_EQ(f.Sch(1).attribute("wkrs").as_int(), c.workers);
         EXPECT_EQ(f.Sch(1).attribute("dur").as_int(), item->m_nDur);
     }
+    // A stored schedule without days is read as it is, not generated again.
+    CScheduleFixture stored(Work(1, 0, Labour(11, "h", "6") + Labour(12, "h", "6") + Sch(0, {})));
+    CScheduleItem *kept = stored.Item(1);
+    ASSERT_TRUE(kept);
+    EXPECT_FALSE(kept->HasDays());
+    EXPECT_EQ(stored.Sch(1).attribute("dur").as_int(), 0);
     // Generation off: the element is made, nothing more.
     CScheduleFixture off(Work(1, 0, Labour(11, "h", "30")), Settings("0111110", 0));
     CScheduleItem *item = off.Item(1);
