@@ -82,7 +82,9 @@ QByteArray Items()
     items += Category(30, 3, large, R"(item_fmt_prn_amo="2")");
     items += Work(++id, 4);
     items += "<item id=\"40\" order=\"4\" type=\"2\" name=\"Starpsumma\"/>";
-    items += Category(50, 5, Work(++id, 0) + Work(++id, 1), R"(item_fmt_prn_exp="1")");
+    QByteArray pair = Work(++id, 0);
+    pair += Work(++id, 1);
+    items += Category(50, 5, pair, R"(item_fmt_prn_exp="1")");
     items += Work(++id, 6);
     return items;
 }
