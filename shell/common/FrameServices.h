@@ -27,6 +27,13 @@ public:
     // The price database browser of a resource kind (32, 64, 128, 256).
     virtual Requests RunPrices(int kind, bool aux) { return {}; }
     virtual void RunSettingsSheet(unsigned captionId, CVelmDoc *document, int flags) {}
+    // The settings sheet opened from the print dialog of a print kind: the
+    // print pages it shows are that printout's. By default the sheet with
+    // the print flag.
+    virtual void RunPrintSettingsSheet(unsigned captionId, CVelmDoc *document, int printKind)
+    {
+        RunSettingsSheet(captionId, document, 1);
+    }
     virtual void RunAdminSettings() {}
 
     // The actual-cost sheet's pages by their place, given the frame's
@@ -55,6 +62,10 @@ public:
     void RunSettingsSheet(unsigned captionId, CVelmDoc *document, int flags) override
     {
         m_next->RunSettingsSheet(captionId, document, flags);
+    }
+    void RunPrintSettingsSheet(unsigned captionId, CVelmDoc *document, int printKind) override
+    {
+        m_next->RunPrintSettingsSheet(captionId, document, printKind);
     }
     void RunAdminSettings() override { m_next->RunAdminSettings(); }
     CPropertyPageVelm *CreateDeFactoPage(DeFactoPage page, CDocPropertiesCache *cache) override

@@ -398,7 +398,7 @@ void CCustomizedPrintDialog::OnSettings()
     if (const SettingsRunner &runner = InstalledSettingsRunner())
         runner(this, document, 1);
     else
-        FrameServices().RunSettingsSheet(kIdsDocumentSettingsCaption, document, 1);
+        FrameServices().RunPrintSettingsSheet(kIdsDocumentSettingsCaption, document, m_nPrintKind);
     UpdateNotice();
     CPrintSettings settings;
     settings.Load(ActiveDom());
