@@ -4,6 +4,7 @@ class CDocPropertiesCache;
 class CPropertyPageVelm;
 class CVelmDoc;
 class QWidget;
+struct CPrintRequest;
 
 // The dialogs of later subsystems that the main frame's commands open, and
 // the report output services, behind one interface those subsystems
@@ -41,12 +42,16 @@ public:
     enum DeFactoPage { Procurement, Accounting, Accounts, TimeSheet, Reports, Objects };
     virtual CPropertyPageVelm *CreateDeFactoPage(DeFactoPage page, CDocPropertiesCache *cache) { return nullptr; }
 
-    // Report output with the print kind the caller chose; the owner (may
-    // be null) gets its command back where the output says so.
+    // Report output of the request the caller built; the owner (may be
+    // null) gets its command back where the output says so.
     // Print and preview go to the main frame's print view.
-    virtual void PrintReportView(int printKind, QWidget *owner, int command);
-    virtual void PreviewReportView(int printKind, QWidget *owner, int command);
-    virtual void ExportReportHtml(int printKind, QWidget *owner, int command) {}
+    virtual void PrintReportView(const CPrintRequest &request, QWidget *owner, int command);
+    virtual void PreviewReportView(const CPrintRequest &request, QWidget *owner, int command);
+    virtual void ExportReportHtml(const CPrintRequest &request, QWidget *owner, int command) {}
+    // The same for the report of a print kind over the active document.
+    void PrintReportView(int printKind, QWidget *owner, int command);
+    void PreviewReportView(int printKind, QWidget *owner, int command);
+    void ExportReportHtml(int printKind, QWidget *owner, int command);
 };
 
 // Services installed ahead of others: each request a subsystem does not
@@ -72,17 +77,20 @@ public:
     {
         return m_next->CreateDeFactoPage(page, cache);
     }
-    void PrintReportView(int printKind, QWidget *owner, int command) override
+    using CFrameServices::ExportReportHtml;
+    using CFrameServices::PreviewReportView;
+    using CFrameServices::PrintReportView;
+    void PrintReportView(const CPrintRequest &request, QWidget *owner, int command) override
     {
-        m_next->PrintReportView(printKind, owner, command);
+        m_next->PrintReportView(request, owner, command);
     }
-    void PreviewReportView(int printKind, QWidget *owner, int command) override
+    void PreviewReportView(const CPrintRequest &request, QWidget *owner, int command) override
     {
-        m_next->PreviewReportView(printKind, owner, command);
+        m_next->PreviewReportView(request, owner, command);
     }
-    void ExportReportHtml(int printKind, QWidget *owner, int command) override
+    void ExportReportHtml(const CPrintRequest &request, QWidget *owner, int command) override
     {
-        m_next->ExportReportHtml(printKind, owner, command);
+        m_next->ExportReportHtml(request, owner, command);
     }
 
 protected:
