@@ -1,9 +1,10 @@
 #pragma once
 
 // The result of one actual-cost report run: its columns and its tree of
-// rows. The reports page shows it, the printout and the HTML export read
-// it. Header only, so that the print job reads it without linking the
-// actual-cost module.
+// rows. The reports page shows it; the printout and the HTML export read it
+// as a tree report.
+#include "print/TreeReport.h"
+
 #include <QString>
 #include <map>
 #include <memory>
@@ -26,14 +27,14 @@ public:
     int width = 65;
 };
 
-class CDeFactoReportRow
+class CDeFactoReportRow : public ITreeReportRow
 {
 public:
     CDeFactoReportRow() = default;
-    virtual ~CDeFactoReportRow() = default;
+    ~CDeFactoReportRow() override = default;
     // Copies children, texts and styles deeply; the copy's children point
     // at the copy, its own parent is left unset.
-    CDeFactoReportRow(const CDeFactoReportRow &other) { CopyFrom(other); }
+    CDeFactoReportRow(const CDeFactoReportRow &other) : ITreeReportRow() { CopyFrom(other); }
     CDeFactoReportRow &operator=(const CDeFactoReportRow &other)
     {
         if (this != &other) {
@@ -51,6 +52,19 @@ public:
         return it == texts.end() ? QString() : it->second;
     }
     bool HasText(int column) const { return texts.count(column) != 0; }
+
+    quint16 GetRowStyle() const override { return style; }
+    QString GetCellText(int column) const override { return Text(column); }
+    bool GetCellStyle(int column, quint16 &cellStyle) const override
+    {
+        const auto it = styles.find(column);
+        if (it == styles.end())
+            return false;
+        cellStyle = it->second;
+        return true;
+    }
+    int GetChildRowCount() const override { return int(children.size()); }
+    const ITreeReportRow &GetChildRow(int index) const override { return *children[size_t(index)]; }
 
     int id = 0;
     int kind = 0;
@@ -86,11 +100,11 @@ private:
     }
 };
 
-class CDeFactoReportData
+class CDeFactoReportData : public ITreeReport
 {
 public:
     CDeFactoReportData() { root.colour = kDeFactoDefaultColour; }
-    virtual ~CDeFactoReportData() = default;
+    ~CDeFactoReportData() override = default;
     CDeFactoReportData(const CDeFactoReportData &) = delete;
     CDeFactoReportData &operator=(const CDeFactoReportData &) = delete;
 
@@ -110,6 +124,14 @@ public:
     {
         return index >= 0 && index < GetColumnCount() ? columns[size_t(index)] : CDeFactoReportColumn();
     }
+
+    QString GetReportTitle() const override { return title; }
+    int GetHeaderRowCount() const override { return headerRows; }
+    int GetReportColumnCount() const override { return GetColumnCount(); }
+    // The printout's captions: without the month, which the group row shows.
+    QString GetColumnCaption(int column) const override { return GetColumn(column).plainCaption; }
+    QString GetColumnGroupCaption(int column) const override { return GetColumn(column).groupCaption; }
+    const ITreeReportRow &GetRootRow() const override { return root; }
 
     std::vector<CDeFactoReportColumn> columns;
     CDeFactoReportRow root;

@@ -13,7 +13,6 @@
 #include "platform/PluginLoader.h"
 #include "print/PrintJob.h"
 #include "print/ProgramReportEngine.h"
-#include "print/ReportInParam.h"
 #include "printer/AppPrinter.h"
 #include "records/PageSetup.h"
 
@@ -165,16 +164,16 @@ const ListedScenario *FindScenario(const std::vector<ListedScenario> &listed, co
     return nullptr;
 }
 
-bool WritePdf(CPrintJob &job, QPrinter &printer, pugi::xml_node dom, int kind, QString &error)
+bool WritePdf(CPrintJob &job, QPrinter &printer, CPrintRequest &request, QString &error)
 {
     job.Setup(printer);
-    if (!job.Build(dom)) {
+    if (!job.Build(request)) {
         error = job.GetLastError();
         return false;
     }
     job.Paginate();
-    if (kind == pkDocument)
-        job.ReplacePlaceholders(dom);
+    if (request.kind == pkDocument)
+        job.ReplacePlaceholders(request.Dom());
     QPainter painter;
     if (!painter.begin(&printer)) {
         error = QStringLiteral("cannot write ") + printer.outputFileName();
@@ -250,10 +249,13 @@ int RunPrintCommand(const QStringList &arguments, QTextStream &out, QTextStream 
             return 2;
         }
     }
-    // As the print dialog leaves it: the layout of the print kind in the
-    // document (not saved).
-    SetPrintLayout(dom, options.kind, int(scenario->id), int(profile), false);
-    g_nPrintKind = options.kind;
+    // The open document, whatever the kind, as the active one prints.
+    CPrintRequest request;
+    request.kind = options.kind;
+    request.scenario = int(scenario->id);
+    request.profile = int(profile);
+    request.dom = doc.GetDom();
+    request.doc = &doc;
 
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -268,9 +270,7 @@ int RunPrintCommand(const QStringList &arguments, QTextStream &out, QTextStream 
     printer.setPageMargins(QMarginsF(0, 0, 0, 0));
 
     CPrintJob job;
-    const bool written = WritePdf(job, printer, dom, options.kind, error);
-    g_nPrintKind = pkDocument;
-    if (!written) {
+    if (!WritePdf(job, printer, request, error)) {
         err << "Velm: " << error << '\n';
         return 1;
     }

@@ -77,7 +77,6 @@ struct Estimate : CCalculatedEstimate
     bool Use()
     {
         g_services->SetDocument(doc.get());
-        g_nPrintKind = pkDocument;
         return doc != nullptr;
     }
 };
@@ -144,8 +143,9 @@ void BM_FirstPreviewPage(benchmark::State &state)
     QMainWindow frame;
     frame.resize(1200, 900);
     CViewPRN view(&frame);
+    const CPrintRequest request = ActivePrintRequest(pkDocument);
     for (auto _ : state) {
-        view.Preview(nullptr, 0);
+        view.Preview(request, nullptr, 0);
         CMultiPagePreviewView *preview = view.GetPreviewView();
         if (!preview || !preview->GetJob())
             return state.SkipWithError("the preview did not start");

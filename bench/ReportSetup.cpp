@@ -40,7 +40,6 @@ bool RegisterDefaultReports(const QTemporaryDir &folder)
 void PrintDetailedLbn(CVelmDoc &doc)
 {
     SetPrintLayout(*doc.GetDom(), pkDocument, kLbnReport, kDetailedProfile, false);
-    g_nPrintKind = pkDocument;
 }
 
 CPrintedEstimate::CPrintedEstimate(const EstimateShape &shape)
@@ -111,7 +110,9 @@ namespace {
 
 std::unique_ptr<CPrintJob> Finish(std::unique_ptr<CPrintJob> job, CVelmDoc &doc)
 {
-    if (!job->Build(*doc.GetDom()))
+    CPrintRequest request{.kind = pkDocument, .dom = doc.GetDom(), .doc = &doc};
+    request.LoadLayout();
+    if (!job->Build(request))
         return nullptr;
     job->Paginate();
     job->ReplacePlaceholders(*doc.GetDom());

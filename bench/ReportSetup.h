@@ -33,8 +33,7 @@ bool RegisterDefaultReports(const QTemporaryDir &folder);
 // The LBN local estimate's report and its detailed profile.
 inline constexpr int kLbnReport = 10;
 inline constexpr int kDetailedProfile = 1;
-// The detailed LBN local estimate as the document's printout, and the
-// document as what printing prints.
+// The detailed LBN local estimate as the document's printout.
 void PrintDetailedLbn(CVelmDoc &doc);
 
 // A generated estimate as the program prints it: calculated, the active

@@ -6,7 +6,6 @@
 #include "docdialogs/RecordsBrowserDlg.h"
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
-#include "print/ReportInParam.h"
 #include "shell/controls/PropertySheetBase.h"
 
 #include <QCheckBox>
@@ -308,7 +307,7 @@ void CDocPropertiesPage::RunEditor(int kind, int printKind)
         return;
     }
     TakeData();
-    g_nPrintKind = printKind;
+    m_requestedPrintKind = printKind;
     m_printRequested = editor.IsPrintRequested();
     m_exportRequested = editor.IsExportRequested();
     // The sheet's builder prints or exports once the sheet is gone.

@@ -27,6 +27,8 @@ public:
     // The editor's requests, read by the sheet's builder after the run.
     bool IsPrintRequested() const { return m_printRequested; }
     bool IsExportRequested() const { return m_exportRequested; }
+    // The print kind of the editor's list that was asked for.
+    int GetRequestedPrintKind() const { return m_requestedPrintKind; }
     const CDocumentHeader &GetHeader() const { return m_header; }
 
     bool OnKillActive() override;
@@ -55,6 +57,7 @@ private:
     bool m_filling = false;
     bool m_printRequested = false;
     bool m_exportRequested = false;
+    int m_requestedPrintKind = 0;
 
     QLineEdit *m_pNumber, *m_pBuilding, *m_pObject, *m_pAddress, *m_pOrder, *m_pDrawingPart, *m_pPriceYear;
     QPlainTextEdit *m_pTitle, *m_pComment;

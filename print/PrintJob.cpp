@@ -8,18 +8,14 @@
 #include "platform/AppServices.h"
 #include "platform/ErrorInfo.h"
 #include "platform/MemoryPolicy.h"
-#include "print/DeFactoReport.h"
 #include "print/MeasureContext.h"
 #include "print/PrintStrings.h"
 #include "print/ProgramReportEngine.h"
-#include "print/ReportInParam.h"
 #include "records/DocumentHeader.h"
 #include "records/PageSetup.h"
 #include "records/PrintSettings.h"
 
 #include <algorithm>
-
-int g_nPrintFilterRequest = 0;
 
 namespace {
 
@@ -138,23 +134,25 @@ CPrintTable *CPrintJob::AddTable(int columnCount, int width, int kind)
     return m_tables.back().get();
 }
 
-bool CPrintJob::Build(pugi::xml_node document)
+bool CPrintJob::Build(CPrintRequest &request)
 {
     m_strError.clear();
-    const int kind = g_nPrintKind;
+    const int kind = request.kind;
     if (kind == pkActualCostReport) {
-        BuildDeFactoReportList();
+        if (request.treeReport)
+            BuildTreeReport(*request.treeReport, request.filterText);
         return true;
     }
     if (kind == pkProcurementOrder) {
-        BuildProcurementOrder();
+        BuildProcurementOrder(request);
         return true;
     }
 
+    const pugi::xml_node document = request.Dom();
     CPrintSettings settings;
     settings.Load(document);
-    AddCustomTextBlocks(document, kCustomTextFooter, m_footerLines);
-    AddCustomTextBlocks(document, kCustomTextHeader, m_headerLines);
+    AddCustomTextBlocks(document, kCustomTextFooter, m_footerLines, kind);
+    AddCustomTextBlocks(document, kCustomTextHeader, m_headerLines, kind);
     const DocumentKind documentKind = GetDocumentKind(document);
 
     if (kind == pkDocument) {
@@ -172,13 +170,13 @@ bool CPrintJob::Build(pugi::xml_node document)
     QRect pageRect = m_rcPage.ToQRect();
     ReportInParam param;
     param.pPageRect = &pageRect;
-    auto *doc = dynamic_cast<CVelmDoc *>(GetActiveDocument());
+    CVelmDoc *doc = request.doc;
     param.pDoc = doc;
     param.pCalc = documentKind == dkEstimate && doc ? doc->GetCalculator() : nullptr;
     param.bActs = kind == pkAcceptanceAct || kind == pkAcceptanceActLt ? 1 : 0;
     param.pTables = &m_tables;
     param.pTotals = m_dTotals;
-    param.pTimeTable = kind == pkTimeTable ? g_pDeFactoTimeTable : nullptr;
+    param.pTimeTable = kind == pkTimeTable ? request.timeTable.get() : nullptr;
 
     CEstimateCalc *calc = param.pCalc;
     const bool convert = calc && settings.currency_use_rate && kind != pkReportDocument && kind != 900;
@@ -188,12 +186,12 @@ bool CPrintJob::Build(pugi::xml_node document)
     }
 
     SubcontractorSelection filter;
-    if (g_nPrintFilterRequest && documentKind == dkEstimate && doc && FilterPrompt() && FilterPrompt()(*doc, filter)) {
+    if (request.askFilter && documentKind == dkEstimate && doc && FilterPrompt() && FilterPrompt()(*doc, filter)) {
         param.pSubcontractorFilter = &filter;
-        g_nPrintFilterRequest = 0;
+        request.askFilter = false;
     }
 
-    const bool built = RunEngine(document, kind, documentKind, param);
+    const bool built = RunEngine(request, documentKind, param);
 
     if (calc) {
         if (convert) {
@@ -208,8 +206,9 @@ bool CPrintJob::Build(pugi::xml_node document)
     return built;
 }
 
-bool CPrintJob::RunEngine(pugi::xml_node document, int kind, int documentKind, ReportInParam &param)
+bool CPrintJob::RunEngine(const CPrintRequest &request, int documentKind, ReportInParam &param)
 {
+    const int kind = request.kind;
     ComPtr<IReportEngine> engine;
     QString loaderError;
     HRESULT hr = GetProgramReportEngine(engine, &loaderError);
@@ -221,15 +220,12 @@ bool CPrintJob::RunEngine(pugi::xml_node document, int kind, int documentKind, R
     // A stale record would pass for this call's reason.
     GetErrorInfo(nullptr, nullptr);
     try {
-        int scenario = 0;
-        int profile = 0;
-        GetPrintLayout(document, kind, scenario, profile);
         hr = engine->Initialize(kind == pkDocument || kind == pkAcceptanceActLt ? documentKind : kind);
         QString list;
         if (SUCCEEDED(hr))
             hr = engine->GetScenarios(g_nUiLcid, &list);
         if (SUCCEEDED(hr))
-            hr = engine->SetActiveScenario(scenario, profile);
+            hr = engine->SetActiveScenario(request.scenario, request.profile);
         if (SUCCEEDED(hr))
             hr = engine->InitializeScenario(kind == pkAcceptanceActLt ? QStringLiteral("<param akts_lt='1'/>")
                                                                       : QString());

@@ -4,6 +4,7 @@
 #include "platform/Progress.h"
 #include "print/PagePrinter.h"
 #include "print/PrintDevice.h"
+#include "print/PrintRequest.h"
 #include "print/PrintTable.h"
 #include "print/ReportInterfaces.h"
 
@@ -13,10 +14,10 @@
 #include <pugixml.hpp>
 #include <vector>
 
-class CADODatabase;
-class CDeFactoReportRow;
 class CMeasureContext;
 class CVelmDoc;
+class ITreeReport;
+class ITreeReportRow;
 class QPaintDevice;
 class QPainter;
 struct ReportInParam;
@@ -32,11 +33,9 @@ struct CCustomText
 };
 using CCustomTextList = std::vector<std::unique_ptr<CCustomText>>;
 
-// Set when the next report build of an estimate should ask for the print
-// filter; the build clears it once the filter was accepted.
-extern int g_nPrintFilterRequest;
-// Asks for the print filter of an estimate: true when accepted, with the
-// chosen subcontractors. Without one the filter is never asked.
+// Asks for the print filter of an estimate, when its request says so: true
+// when accepted, with the chosen subcontractors. Without one the filter is
+// never asked.
 using PrintFilterPrompt = std::function<bool(CVelmDoc &document, SubcontractorSelection &selection)>;
 void SetPrintFilterPrompt(PrintFilterPrompt prompt);
 
@@ -62,10 +61,11 @@ public:
     void Setup(const CPrintDeviceInfo &device, QPaintDevice *metrics = nullptr);
     void Setup(QPaintDevice &device);
 
-    // Fills the table list for the print kind g_nPrintKind. False when a
-    // report call failed, with its error text (the scenario's, else the
-    // engine's); the tables built so far stay.
-    bool Build(pugi::xml_node document);
+    // Fills the table list for the request: its print kind, layout and
+    // document. False when a report call failed, with its error text (the
+    // scenario's, else the engine's); the tables built so far stay. Once
+    // the print filter it asked for was chosen, the request asks no more.
+    bool Build(CPrintRequest &request);
     const QString &GetLastError() const { return m_strError; }
     // Set before Build, for a preview: a scenario that can may hand over
     // the rows of its long table later. Pagination then asks for them as
@@ -112,17 +112,17 @@ public:
     int DrawPageHeader(CPagePrinter &printer, bool measureOnly);
     int DrawPageFooter(CPagePrinter &printer, int page, bool draw);
 
-    // The job's own builders.
-    void AddCustomTextBlocks(pugi::xml_node document, int position, CCustomTextList &target);
-    void BuildDeFactoReportList();
-    void AddDeFactoReportRows(const std::vector<std::unique_ptr<CDeFactoReportRow>> &rows, CPrintTable &table);
-    void BuildProcurementOrder();
+    // The job's own builders. The custom texts are those of the print
+    // kind's documents.
+    void AddCustomTextBlocks(pugi::xml_node document, int position, CCustomTextList &target,
+                             int printKind = pkDocument);
+    void BuildTreeReport(const ITreeReport &report, const QString &filterText);
+    void AddTreeReportRows(const ITreeReportRow &parent, CPrintTable &table);
+    void BuildProcurementOrder(const CPrintRequest &request);
 
     // Where pagination measures; the one Setup makes unless set.
     void SetMeasureContext(std::unique_ptr<CMeasureContext> context);
     CMeasureContext *GetMeasureContext() const { return m_pMeasure.get(); }
-    // The database of the procurement order; the main connection unless set.
-    void SetDatabase(CADODatabase *database) { m_pDatabase = database; }
 
     const CPageRect &GetPageRect() const { return m_rcPage; }
     // A page rectangle of the caller's (a preview of its own, a test).
@@ -202,7 +202,7 @@ private:
     // first.
     bool PullRows(size_t t, int rows, const std::function<bool()> &reached);
     void ReadPrintSettings();
-    bool RunEngine(pugi::xml_node document, int kind, int documentKind, ReportInParam &param);
+    bool RunEngine(const CPrintRequest &request, int documentKind, ReportInParam &param);
     CMeasureContext &Measure();
     void LayOutTable(CPrintTable &table, IProgress *progress);
     // The strips and the current table's columns as they were before its
@@ -259,7 +259,6 @@ private:
     int m_nLogoPlacement = 1;
 
     std::unique_ptr<CMeasureContext> m_pMeasure;
-    CADODatabase *m_pDatabase = nullptr;
     std::unique_ptr<CPagination> m_pPagination;
     // The placeholder cell's text as the scenario wrote it.
     QString m_strPlaceholderText;

@@ -4,9 +4,8 @@
 #include "core/DocumentKind.h"
 #include "core/GlobalSettings.h"
 #include "platform/AdoDatabase.h"
-#include "print/DeFactoReport.h"
 #include "print/PrintJob.h"
-#include "print/ReportInParam.h"
+#include "print/TreeReport.h"
 #include "records/CompanyInfo.h"
 #include "records/PrintStyles.h"
 
@@ -63,10 +62,10 @@ void AddLabelRow(CPrintTable &table, const char *label, const QString &value)
 
 } // namespace
 
-void CPrintJob::AddCustomTextBlocks(pugi::xml_node document, int position, CCustomTextList &target)
+void CPrintJob::AddCustomTextBlocks(pugi::xml_node document, int position, CCustomTextList &target, int printKind)
 {
     int textType = kTextTypeEstimate;
-    if (g_nPrintKind == pkAcceptanceAct)
+    if (printKind == pkAcceptanceAct)
         textType = kTextTypeActs;
     else if (const DocumentKind kind = GetDocumentKind(document); kind == dkMulti)
         textType = kTextTypeSummary;
@@ -90,73 +89,65 @@ void CPrintJob::AddCustomTextBlocks(pugi::xml_node document, int position, CCust
     }
 }
 
-void CPrintJob::BuildDeFactoReportList()
+void CPrintJob::BuildTreeReport(const ITreeReport &report, const QString &filterText)
 {
-    if (!g_pDeFactoReportData)
-        return;
-    const CDeFactoReportData &report = *g_pDeFactoReportData;
     const int width = m_rcPage.Width();
 
     CPrintTableRow *title = AddTable(1, width, 0)->AddRow();
     title->m_style = PrintStyle::TITLE;
-    title->SetCellText(0, report.title);
+    title->SetCellText(0, report.GetReportTitle());
 
-    if (!g_strDeFactoFilterText.isEmpty()) {
+    if (!filterText.isEmpty()) {
         CPrintTable *filter = AddTable(1, width, 0);
         CPrintTableRow *caption = filter->AddRow();
         caption->m_style = PrintStyle::CATEGORY;
         caption->SetCellText(0, QStringLiteral("Lietots datu filtrs:"));
         CPrintTableRow *text = filter->AddRow();
         text->m_style = PrintStyle::ITEM;
-        text->SetCellText(0, g_strDeFactoFilterText);
+        text->SetCellText(0, filterText);
     }
 
-    const int columns = report.GetColumnCount();
+    const int columns = report.GetReportColumnCount();
     CPrintTable *table = AddTable(columns, width, 9);
     table->m_defaultStyle = PrintStyle::ITEM_RIGHT;
     table->m_noGrid = 0;
     table->SetColumnWidth(0, 2000);
-    if (report.headerRows > 1) {
+    if (report.GetHeaderRowCount() > 1) {
         CPrintTableRow *groups = table->AddRow();
         groups->m_kind = 1;
         groups->m_style = PrintStyle::ITEM_TITLE_LN_B;
-        for (int j = 0; j < columns; ++j) {
-            const CDeFactoReportColumn column = report.GetColumn(j);
-            if (!column.groupCaption.isEmpty())
-                groups->SetCellText(j, column.groupCaption);
-        }
+        for (int j = 0; j < columns; ++j)
+            if (const QString group = report.GetColumnGroupCaption(j); !group.isEmpty())
+                groups->SetCellText(j, group);
     }
     CPrintTableRow *captions = table->AddRow();
     captions->m_kind = 1;
     captions->m_style = PrintStyle::ITEM_TITLE_LN_B;
     for (int j = 0; j < columns; ++j)
-        captions->SetCellText(j, report.GetColumn(j).plainCaption);
-    AddDeFactoReportRows(report.root.children, *table);
+        captions->SetCellText(j, report.GetColumnCaption(j));
+    AddTreeReportRows(report.GetRootRow(), *table);
 }
 
-void CPrintJob::AddDeFactoReportRows(const std::vector<std::unique_ptr<CDeFactoReportRow>> &rows, CPrintTable &table)
+void CPrintJob::AddTreeReportRows(const ITreeReportRow &parent, CPrintTable &table)
 {
-    for (const auto &record : rows) {
+    for (int i = 0; i < parent.GetChildRowCount(); ++i) {
+        const ITreeReportRow &record = parent.GetChildRow(i);
         CPrintTableRow *row = table.AddRow();
-        row->m_style = record->style;
+        row->m_style = record.GetRowStyle();
         for (int j = 0; j < table.GetColumnCount(); ++j) {
-            CPrintTableCell *cell = row->SetCellText(j, record->Text(j));
-            const auto style = record->styles.find(j);
-            if (style != record->styles.end())
-                cell->m_style = style->second;
+            CPrintTableCell *cell = row->SetCellText(j, record.GetCellText(j));
+            if (quint16 style = 0; record.GetCellStyle(j, style))
+                cell->m_style = style;
         }
-        AddDeFactoReportRows(record->children, table);
+        AddTreeReportRows(record, table);
     }
 }
 
-void CPrintJob::BuildProcurementOrder()
+void CPrintJob::BuildProcurementOrder(const CPrintRequest &request)
 {
-    const int object = g_nOrderObject;
-    const int order = g_nOrderPeriod;
-    int scenario = 0;
-    int profile = 0;
-    GetPrintLayout(pugi::xml_node(), pkProcurementOrder, scenario, profile);
-    const bool full = profile == 1;
+    const int object = request.orderObject;
+    const int order = request.orderPeriod;
+    const bool full = request.profile == 1;
     const int width = m_rcPage.Width();
 
     CPrintTable *title = AddTable(1, width, 0);
@@ -164,7 +155,7 @@ void CPrintJob::BuildProcurementOrder()
     title->AddRow()->SetCellText(0, full ? QStringLiteral("Pasūtījums (pilns)")
                                          : QStringLiteral("Pasūtījums (saīsināts)"));
 
-    CADODatabase *db = m_pDatabase ? m_pDatabase : g_Settings.GetMainConnection();
+    CADODatabase *db = request.database ? request.database : g_Settings.GetMainConnection();
     CPrintTable *head = AddTable(2, width / 2, 0);
     head->m_defaultStyle = PrintStyle::ITEM_RIGHT;
     if (db) {

@@ -10,9 +10,7 @@ class CDeFactoTimeTable;
 class IReportEngine;
 
 // What the print command asked for; the print job turns it into an engine
-// type or one of its own builders. Each print command sets g_nPrintKind
-// just before it starts the print view, and the value governs later
-// reprints from that view too.
+// type or one of its own builders. It travels in the print request.
 enum PrintKind : int {
     // The open document as such: the engine type is the document kind.
     pkDocument = 0,
@@ -38,8 +36,6 @@ enum PrintKind : int {
     pkProcurementOrder = 1001,
     pkTimeTable = 1002,
 };
-
-extern int g_nPrintKind;
 
 // The report input record: what the print job gives a report scenario,
 // through the engine, for one report call. It lives on the job's stack and
@@ -71,5 +67,5 @@ struct ReportInParam
     // placeholders; it lies in one of the appended tables.
     CPrintTableRow *pPlaceholderRow = nullptr;
     // The time-sheet data, for the time table only.
-    CDeFactoTimeTable *pTimeTable = nullptr;
+    const CDeFactoTimeTable *pTimeTable = nullptr;
 };

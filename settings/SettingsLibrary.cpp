@@ -82,6 +82,10 @@ public:
     {
         ::RunSettingsSheet(captionId, document, flags != 0);
     }
+    void RunPrintSettingsSheet(unsigned captionId, CVelmDoc *document, int printKind) override
+    {
+        ::RunSettingsSheet(captionId, document, true, printKind);
+    }
     void RunAdminSettings() override
     {
         COptionsAdminDlg dialog;

@@ -67,7 +67,7 @@ void SetScheduleDefaultsPageMaker(SchedulePageMaker maker)
     ScheduleDefaultsPageMaker() = std::move(maker);
 }
 
-int RunSettingsSheet(unsigned captionId, CVelmDoc *document, bool fromPrint)
+int RunSettingsSheet(unsigned captionId, CVelmDoc *document, bool fromPrint, int printKind)
 {
     const XmlDocPtr dom = document ? document->GetDom() : nullptr;
     const bool defaults = !dom;
@@ -78,12 +78,12 @@ int RunSettingsSheet(unsigned captionId, CVelmDoc *document, bool fromPrint)
     CSettingsTreeSheet sheet(captionId);
     CPrintSettings print;
     print.Load(defaults ? pugi::xml_node() : pugi::xml_node(*dom));
-    CPrintOptionSheetPages printPages(&print, defaults);
+    CPrintOptionSheetPages printPages(&print, defaults, printKind);
 
     CDocPropertiesPage *properties = nullptr;
     COptionsVariablesDlg *variables = nullptr;
     COptionsPercentageDlg *overheads = nullptr;
-    const std::vector<SettingsPage> pages = SettingsSheetPages(defaults, kind, fromPrint, g_nPrintKind);
+    const std::vector<SettingsPage> pages = SettingsSheetPages(defaults, kind, fromPrint, printKind);
     const bool estimateReports = std::find(pages.begin(), pages.end(), SettingsPage::PrintExStandard) != pages.end();
     bool printAdded = false;
     CImageList icons(16, 16);
@@ -154,9 +154,9 @@ int RunSettingsSheet(unsigned captionId, CVelmDoc *document, bool fromPrint)
     // variables written when the page was left.
     if (!defaults) {
         if (properties && properties->IsPrintRequested())
-            FrameServices().PrintReportView(g_nPrintKind, nullptr, 0);
+            FrameServices().PrintReportView(properties->GetRequestedPrintKind(), nullptr, 0);
         if (properties && properties->IsExportRequested())
-            FrameServices().ExportReportHtml(g_nPrintKind, nullptr, 0);
+            FrameServices().ExportReportHtml(properties->GetRequestedPrintKind(), nullptr, 0);
         if (view && standard && variables && variables->IsFormulasStale())
             view->RecalcVariableFormulas();
     }

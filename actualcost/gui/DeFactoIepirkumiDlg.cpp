@@ -18,8 +18,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
-#include "print/DeFactoReport.h"
-#include "print/ReportInParam.h"
+#include "print/PrintRequest.h"
 #include "shell/common/FrameServices.h"
 #include "shell/controls/AutoCompleteCombo.h"
 #include "shell/controls/InPlaceEdit.h"
@@ -92,6 +91,17 @@ std::unique_ptr<CProgressPopup> LoadProgress(size_t rows, const QString &caption
     popup->SetText(LoadString(kIdsReadingData).replace(QStringLiteral("%s"), caption));
     popup->SetRange(0, int(rows), 1);
     return popup;
+}
+
+// The order to print. It lives in the actual-cost module's database, which
+// need not be the main source's.
+CPrintRequest OrderPrintRequest(int object, int order)
+{
+    CPrintRequest request = ActivePrintRequest(pkProcurementOrder);
+    request.orderObject = object;
+    request.orderPeriod = order;
+    request.database = DeFactoConnection();
+    return request;
 }
 
 } // namespace
@@ -894,10 +904,7 @@ void CDeFactoIepirkumiDlg::OnPrintOrder()
     const int column = GetCurrentColumn();
     if (!object || !m_closedOrders.count(column - 1))
         return;
-    g_nPrintKind = pkProcurementOrder;
-    g_nOrderPeriod = column - 1;
-    g_nOrderObject = object;
-    FrameServices().PrintReportView(pkProcurementOrder, nullptr, 0);
+    FrameServices().PrintReportView(OrderPrintRequest(object, column - 1), nullptr, 0);
 }
 
 void CDeFactoIepirkumiDlg::ExportProcurementOrder()
@@ -907,8 +914,5 @@ void CDeFactoIepirkumiDlg::ExportProcurementOrder()
     const int column = GetCurrentColumn();
     if (!object || !m_closedOrders.count(column - 1))
         return;
-    g_nPrintKind = pkProcurementOrder;
-    g_nOrderPeriod = column - 1;
-    g_nOrderObject = object;
-    FrameServices().ExportReportHtml(pkProcurementOrder, nullptr, 0);
+    FrameServices().ExportReportHtml(OrderPrintRequest(object, column - 1), nullptr, 0);
 }

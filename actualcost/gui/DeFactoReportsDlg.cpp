@@ -10,8 +10,7 @@
 #include "core/Dates.h"
 #include "platform/AppServices.h"
 #include "platform/StringTable.h"
-#include "print/DeFactoReport.h"
-#include "print/ReportInParam.h"
+#include "print/PrintRequest.h"
 #include "records/PrintSettings.h"
 #include "shell/common/FrameServices.h"
 #include "shell/controls/AutoCompleteCombo.h"
@@ -199,8 +198,6 @@ CDeFactoReportsDlg::CDeFactoReportsDlg(QWidget *parent)
 CDeFactoReportsDlg::~CDeFactoReportsDlg()
 {
     ClearRecords();
-    if (g_pDeFactoReportData == m_data.get())
-        g_pDeFactoReportData = nullptr;
 }
 
 void CDeFactoReportsDlg::SetCurrencyGroupingFromSettings()
@@ -393,20 +390,22 @@ void CDeFactoReportsDlg::UpdateToolbar()
     GetAction(kCmdColour)->setEnabled(m_report && row && m_report->CanChangeColor(row));
 }
 
+CPrintRequest CDeFactoReportsDlg::PrintRequest() const
+{
+    CPrintRequest request = ActivePrintRequest(pkActualCostReport);
+    request.treeReport = m_data;
+    request.filterText = GetFilterText();
+    return request;
+}
+
 void CDeFactoReportsDlg::OnPrint()
 {
-    g_nPrintKind = pkActualCostReport;
-    g_strDeFactoFilterText = GetFilterText();
-    g_pDeFactoReportData = m_data.get();
-    FrameServices().PrintReportView(pkActualCostReport, nullptr, 0);
+    FrameServices().PrintReportView(PrintRequest(), nullptr, 0);
 }
 
 void CDeFactoReportsDlg::OnExport()
 {
-    g_nPrintKind = pkActualCostReport;
-    g_strDeFactoFilterText = GetFilterText();
-    g_pDeFactoReportData = m_data.get();
-    FrameServices().ExportReportHtml(pkActualCostReport, nullptr, 0);
+    FrameServices().ExportReportHtml(PrintRequest(), nullptr, 0);
 }
 
 void CDeFactoReportsDlg::OnDetails()

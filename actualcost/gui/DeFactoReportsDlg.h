@@ -20,6 +20,7 @@ class QMenu;
 class QPushButton;
 class QToolBar;
 class QTreeWidgetItem;
+struct CPrintRequest;
 
 // What a tree item of the result carries: whether it has a colour of its
 // own, its background and text colours, and the row it shows. Placeholder
@@ -94,6 +95,8 @@ public:
 
 private:
     std::unique_ptr<CDeFactoReport> CreateReport() const;
+    // The shown report with its filter text, to print or export.
+    CPrintRequest PrintRequest() const;
     void FillTree(QTreeWidgetItem *parentItem, CDeFactoReportRow *parentRow);
     void ApplyColour(QTreeWidgetItem *item, const CDeFactoReportItemRecord &record);
     void ClearRecords();
@@ -115,7 +118,8 @@ private:
     QPointer<QMenu> m_popup;
     std::vector<QIcon> m_images;
     std::unique_ptr<CDeFactoReport> m_report;
-    std::unique_ptr<CDeFactoReportData> m_data;
+    // Shared with the print requests, which print it as it stands.
+    std::shared_ptr<CDeFactoReportData> m_data;
     std::unordered_map<QTreeWidgetItem *, std::unique_ptr<CDeFactoReportItemRecord>> m_records;
     int m_currencyGrouping = 0;
 };

@@ -14,9 +14,8 @@
 #include "core/gui/ComboHelpers.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
-#include "print/DeFactoReport.h"
 #include "print/DeFactoTimeTable.h"
-#include "print/ReportInParam.h"
+#include "print/PrintRequest.h"
 #include "shell/common/FrameServices.h"
 #include "shell/controls/AutoCompleteCombo.h"
 #include "shell/controls/InPlaceEdit.h"
@@ -75,13 +74,6 @@ bool IsKind(const CDeFactoTreeItem *record, int kind)
 QString Text(unsigned offset)
 {
     return LoadString(kIdsTimeSheetPage + offset);
-}
-
-// The print data the print job reads; replaced by every print.
-std::unique_ptr<CDeFactoTimeTable> &PrintData()
-{
-    static std::unique_ptr<CDeFactoTimeTable> data;
-    return data;
 }
 
 } // namespace
@@ -794,13 +786,12 @@ void CDeFactoTimeTableDlg::StartPrint(bool exportHtml)
     EndEdits();
     if (!GetChosenObject())
         return;
-    PrintData() = BuildPrintData();
-    g_pDeFactoTimeTable = PrintData().get();
-    g_nPrintKind = pkTimeTable;
+    CPrintRequest request = ActivePrintRequest(pkTimeTable);
+    request.timeTable = BuildPrintData();
     if (exportHtml)
-        FrameServices().ExportReportHtml(pkTimeTable, nullptr, 0);
+        FrameServices().ExportReportHtml(request, nullptr, 0);
     else
-        FrameServices().PrintReportView(pkTimeTable, nullptr, 0);
+        FrameServices().PrintReportView(request, nullptr, 0);
 }
 
 void CDeFactoTimeTableDlg::OnPrint()

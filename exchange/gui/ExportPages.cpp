@@ -262,8 +262,8 @@ bool CExportPage2Dlg::OnWizardFinish()
 
 void CExportPage2Dlg::OnSettings()
 {
-    FrameServices().RunSettingsSheet(kIdsDocumentSettings, dynamic_cast<CVelmDoc *>(AppServices().GetActiveDocument()),
-                                     1);
+    FrameServices().RunPrintSettingsSheet(kIdsDocumentSettings,
+                                          dynamic_cast<CVelmDoc *>(AppServices().GetActiveDocument()), m_nPrintKind);
 }
 
 // Page 3.

@@ -2,6 +2,7 @@
 
 #include "exchange/ExchangeStringIds.h"
 #include "exchange/gui/ExportPages.h"
+#include "print/PrintRequest.h"
 #include "shell/common/FrameServices.h"
 #include "shell/controls/PropertySheetVelm.h"
 #include "shell/controls/ResourceIds.h"
@@ -13,11 +14,12 @@ class CExportFrameServices : public CChainedFrameServices
 public:
     using CChainedFrameServices::CChainedFrameServices;
 
-    void ExportReportHtml(int printKind, QWidget *owner, int command) override
+    using CChainedFrameServices::ExportReportHtml;
+    void ExportReportHtml(const CPrintRequest &request, QWidget *owner, int command) override
     {
         CExportChoices choices;
-        if (RunExportWizard(printKind, owner, choices))
-            ::ExportReportHtml(printKind, owner, command, choices);
+        if (RunExportWizard(request.kind, owner, choices))
+            ::ExportReportHtml(request, owner, command, choices);
     }
 };
 

@@ -4,6 +4,7 @@ class CDocPropertiesCache;
 class CPropertyPageVelm;
 class CVelmDoc;
 class QWidget;
+struct CPrintRequest;
 
 // The dialogs of later subsystems that the main frame's commands open, and
 // the report output services, behind one interface those subsystems
@@ -27,6 +28,13 @@ public:
     // The price database browser of a resource kind (32, 64, 128, 256).
     virtual Requests RunPrices(int kind, bool aux) { return {}; }
     virtual void RunSettingsSheet(unsigned captionId, CVelmDoc *document, int flags) {}
+    // The settings sheet opened from the print dialog of a print kind: the
+    // print pages it shows are that printout's. By default the sheet with
+    // the print flag.
+    virtual void RunPrintSettingsSheet(unsigned captionId, CVelmDoc *document, int printKind)
+    {
+        RunSettingsSheet(captionId, document, 1);
+    }
     virtual void RunAdminSettings() {}
 
     // The actual-cost sheet's pages by their place, given the frame's
@@ -34,12 +42,16 @@ public:
     enum DeFactoPage { Procurement, Accounting, Accounts, TimeSheet, Reports, Objects };
     virtual CPropertyPageVelm *CreateDeFactoPage(DeFactoPage page, CDocPropertiesCache *cache) { return nullptr; }
 
-    // Report output with the print kind the caller chose; the owner (may
-    // be null) gets its command back where the output says so.
+    // Report output of the request the caller built; the owner (may be
+    // null) gets its command back where the output says so.
     // Print and preview go to the main frame's print view.
-    virtual void PrintReportView(int printKind, QWidget *owner, int command);
-    virtual void PreviewReportView(int printKind, QWidget *owner, int command);
-    virtual void ExportReportHtml(int printKind, QWidget *owner, int command) {}
+    virtual void PrintReportView(const CPrintRequest &request, QWidget *owner, int command);
+    virtual void PreviewReportView(const CPrintRequest &request, QWidget *owner, int command);
+    virtual void ExportReportHtml(const CPrintRequest &request, QWidget *owner, int command) {}
+    // The same for the report of a print kind over the active document.
+    void PrintReportView(int printKind, QWidget *owner, int command);
+    void PreviewReportView(int printKind, QWidget *owner, int command);
+    void ExportReportHtml(int printKind, QWidget *owner, int command);
 };
 
 // Services installed ahead of others: each request a subsystem does not
@@ -56,22 +68,29 @@ public:
     {
         m_next->RunSettingsSheet(captionId, document, flags);
     }
+    void RunPrintSettingsSheet(unsigned captionId, CVelmDoc *document, int printKind) override
+    {
+        m_next->RunPrintSettingsSheet(captionId, document, printKind);
+    }
     void RunAdminSettings() override { m_next->RunAdminSettings(); }
     CPropertyPageVelm *CreateDeFactoPage(DeFactoPage page, CDocPropertiesCache *cache) override
     {
         return m_next->CreateDeFactoPage(page, cache);
     }
-    void PrintReportView(int printKind, QWidget *owner, int command) override
+    using CFrameServices::ExportReportHtml;
+    using CFrameServices::PreviewReportView;
+    using CFrameServices::PrintReportView;
+    void PrintReportView(const CPrintRequest &request, QWidget *owner, int command) override
     {
-        m_next->PrintReportView(printKind, owner, command);
+        m_next->PrintReportView(request, owner, command);
     }
-    void PreviewReportView(int printKind, QWidget *owner, int command) override
+    void PreviewReportView(const CPrintRequest &request, QWidget *owner, int command) override
     {
-        m_next->PreviewReportView(printKind, owner, command);
+        m_next->PreviewReportView(request, owner, command);
     }
-    void ExportReportHtml(int printKind, QWidget *owner, int command) override
+    void ExportReportHtml(const CPrintRequest &request, QWidget *owner, int command) override
     {
-        m_next->ExportReportHtml(printKind, owner, command);
+        m_next->ExportReportHtml(request, owner, command);
     }
 
 protected:

@@ -13,6 +13,7 @@ class QObject;
 class QString;
 class QToolButton;
 class QWidget;
+struct CPrintRequest;
 
 // The classes of the catalogue panes and of the find bar's form; the
 // catalogue subsystem sets its own, until then empty panes stand in. Each
@@ -73,10 +74,10 @@ public:
     // none without the template or when it could not be opened.
     virtual CVelmDoc *OpenTemplateDocument(int resourceId, const QString &path) = 0;
 
-    // Print and preview of the report of the print kind g_nPrintKind in the
-    // frame's print view; the owner gets its command back.
-    virtual void PrintReportView(QWidget *owner, int command) = 0;
-    virtual void PreviewReportView(QWidget *owner, int command) = 0;
+    // Print and preview of the request's report in the frame's print view;
+    // the owner gets its command back.
+    virtual void PrintReportView(const CPrintRequest &request, QWidget *owner, int command) = 0;
+    virtual void PreviewReportView(const CPrintRequest &request, QWidget *owner, int command) = 0;
 };
 
 // The main window of the running program; null when there is none. A main

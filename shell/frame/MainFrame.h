@@ -154,11 +154,11 @@ public:
     static void SetCatalogPaneClasses(const CCatalogPaneClasses &classes);
     static CCatalogPaneClasses GetCatalogPaneClasses();
 
-    // Print and preview of the report of the print kind g_nPrintKind, with
-    // the page setup of the active document (or the user's defaults) on the
-    // application's printer; the owner gets its command back.
-    void PrintReportView(QWidget *owner, int command) override;
-    void PreviewReportView(QWidget *owner, int command) override;
+    // Print and preview of the request's report, with the page setup of the
+    // active document (or the user's defaults) on the application's
+    // printer; the owner gets its command back.
+    void PrintReportView(const CPrintRequest &request, QWidget *owner, int command) override;
+    void PreviewReportView(const CPrintRequest &request, QWidget *owner, int command) override;
     // The hidden print view, made on first use.
     CViewPRN *GetPrintView();
 

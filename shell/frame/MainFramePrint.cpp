@@ -26,16 +26,16 @@ CViewPRN *CMainFrame::GetPrintView()
     return m_pPrintView;
 }
 
-void CMainFrame::PrintReportView(QWidget *owner, int command)
+void CMainFrame::PrintReportView(const CPrintRequest &request, QWidget *owner, int command)
 {
     CViewPRN *view = GetPrintView();
     ApplyPageSetup();
-    view->Print(owner, command);
+    view->Print(request, owner, command);
 }
 
-void CMainFrame::PreviewReportView(QWidget *owner, int command)
+void CMainFrame::PreviewReportView(const CPrintRequest &request, QWidget *owner, int command)
 {
     CViewPRN *view = GetPrintView();
     ApplyPageSetup();
-    view->Preview(owner, command);
+    view->Preview(request, owner, command);
 }

@@ -12,8 +12,8 @@
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
 #include "print/PrintJob.h"
+#include "print/PrintRequest.h"
 #include "print/ProgramReportEngine.h"
-#include "print/ReportInParam.h"
 #include "records/PrintSettings.h"
 #include "shell/common/FrameServices.h"
 #include "shell/printoptions/PrintUiIds.h"
@@ -70,13 +70,6 @@ CCustomizedPrintDialog::SettingsRunner &InstalledSettingsRunner()
 QString Id(int id)
 {
     return QString::number(id);
-}
-
-// The kinds whose layout and notice come from the active document.
-bool PrintsDocument(int printKind)
-{
-    return printKind == pkDocument || printKind == pkAcceptanceAct || printKind == pkAcceptanceActLt ||
-           printKind == pkChangeActs || printKind == pkReportDocument;
 }
 
 pugi::xml_node ActiveDom()
@@ -398,7 +391,7 @@ void CCustomizedPrintDialog::OnSettings()
     if (const SettingsRunner &runner = InstalledSettingsRunner())
         runner(this, document, 1);
     else
-        FrameServices().RunSettingsSheet(kIdsDocumentSettingsCaption, document, 1);
+        FrameServices().RunPrintSettingsSheet(kIdsDocumentSettingsCaption, document, m_nPrintKind);
     UpdateNotice();
     CPrintSettings settings;
     settings.Load(ActiveDom());
@@ -411,8 +404,6 @@ void CCustomizedPrintDialog::accept()
     int scenario = 0, profile = 0;
     GetSelectedLayout(scenario, profile);
     CountFeatureUse(kFeatureScenarioUse, scenario);
-    if (m_bFilter)
-        g_nPrintFilterRequest = 1;
     QDialog::accept();
 }
 

@@ -181,7 +181,8 @@ void CPreviewDialogBar::OnPrint()
     CViewPRN *printView = m_pPrintView;
     m_pPrintView->ClosePreview();
     QMetaObject::invokeMethod(
-        printView, [printView, owner, command] { printView->Print(owner.data(), command); }, Qt::QueuedConnection);
+        printView, [printView, owner, command] { printView->Print(printView->GetRequest(), owner.data(), command); },
+        Qt::QueuedConnection);
 }
 
 void CPreviewDialogBar::OnLandscape(bool landscape)

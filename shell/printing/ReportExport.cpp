@@ -11,7 +11,6 @@
 #include "print/HtmlExport.h"
 #include "print/PrintJob.h"
 #include "print/PrintStrings.h"
-#include "print/ReportInParam.h"
 #include "records/DocumentHeader.h"
 #include "records/PrintStyles.h"
 #include "shell/printing/ReportOutput.h"
@@ -70,20 +69,22 @@ void SetExportOpener(ExportOpener opener)
     InstalledOpener() = std::move(opener);
 }
 
-void ExportReportHtml(int printKind, QWidget *owner, int command, const CExportChoices &choices)
+void ExportReportHtml(const CPrintRequest &request, QWidget *owner, int command, const CExportChoices &choices)
 {
     if (choices.formatId == 0)
         return;
-    g_nPrintKind = printKind;
 
     std::unique_ptr<IProgress> progress = AppServices().CreateProgress(LoadString(kIdsProgramTitle));
     progress->SetText(LoadString(kIdsExportingData));
 
     const XmlDocPtr active = GetActiveXml();
     const pugi::xml_node activeDom = active ? pugi::xml_node(*active) : pugi::xml_node();
-    // The slot the print job reads for this kind (the settings document's
-    // for kinds without a document), so the chosen report is the one built.
-    SetPrintLayout(ReportDocument(printKind), printKind, choices.scenarioId, choices.profileId, true);
+    CPrintRequest chosen = request;
+    chosen.scenario = choices.scenarioId;
+    chosen.profile = choices.profileId;
+    // Kept as the kind's layout (the settings document's for kinds without
+    // a document), as the print dialog keeps its choice.
+    SetPrintLayout(chosen.Dom(), chosen.kind, chosen.scenario, chosen.profile, true);
 
     auto job = std::make_unique<CPrintJob>();
     {
@@ -91,7 +92,7 @@ void ExportReportHtml(int printKind, QWidget *owner, int command, const CExportC
         printer.setOutputFormat(QPrinter::PdfFormat);
         job->Setup(printer);
     }
-    if (!BuildReport(*job)) {
+    if (!BuildReport(*job, chosen)) {
         PostOwnerCommand(owner, command);
         return;
     }

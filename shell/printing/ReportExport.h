@@ -4,6 +4,7 @@
 #include <functional>
 
 class QWidget;
+struct CPrintRequest;
 
 // What the export wizard's pages choose: the format (0 = none), the report
 // scenario and profile, the output file and whether to open it afterwards.
@@ -20,10 +21,11 @@ struct CExportChoices
 // and file-dialog filter, separated by "/".
 QStringList ExportFormats();
 
-// Writes the report of the print kind as an HTML file from the template
+// Writes the request's report, in the scenario and profile chosen (which the
+// print kind keeps from then on), as an HTML file from the template
 // templates/export.<extension> of the program folder. The owner gets its
 // command afterwards, except when no format was chosen.
-void ExportReportHtml(int printKind, QWidget *owner, int command, const CExportChoices &choices);
+void ExportReportHtml(const CPrintRequest &request, QWidget *owner, int command, const CExportChoices &choices);
 
 // Where the templates lie; the program folder's "templates" when empty.
 void SetExportTemplateFolder(const QString &folder);

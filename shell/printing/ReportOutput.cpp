@@ -1,13 +1,10 @@
 #include "shell/printing/ReportOutput.h"
 
-#include "actualcost/DeFactoConnection.h"
-#include "platform/AppServices.h"
 #include "platform/MessageBox.h"
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
 #include "print/PrintJob.h"
 #include "print/PrintStrings.h"
-#include "print/ReportInParam.h"
 #include "shell/common/DocView.h"
 #include "shell/controls/FrameInterface.h"
 
@@ -34,31 +31,9 @@ void PostOwnerCommand(QWidget *owner, int command)
         Qt::QueuedConnection);
 }
 
-pugi::xml_node ReportDocument(int printKind)
+bool BuildReport(CPrintJob &job, CPrintRequest &request)
 {
-    switch (printKind) {
-    case pkDocument:
-    case pkAcceptanceAct:
-    case pkAcceptanceActLt:
-    case pkChangeActs:
-    case pkReportDocument:
-    case 900:
-        if (const XmlDocPtr dom = GetActiveXml())
-            return *dom;
-        break;
-    default:
-        break;
-    }
-    return {};
-}
-
-bool BuildReport(CPrintJob &job)
-{
-    // The order lives in the actual-cost module's database, which need not
-    // be the main source's.
-    if (g_nPrintKind == pkProcurementOrder)
-        job.SetDatabase(DeFactoConnection());
-    if (job.Build(ReportDocument(g_nPrintKind)))
+    if (job.Build(request))
         return true;
     const QString error = job.GetLastError();
     if (job.GetTables().empty()) {

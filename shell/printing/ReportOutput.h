@@ -1,9 +1,8 @@
 #pragma once
 
-#include <pugixml.hpp>
-
 class CPrintJob;
 class QWidget;
+struct CPrintRequest;
 
 // What the print, preview and export runs share.
 
@@ -12,10 +11,7 @@ class QWidget;
 // owner's OnCommand(int) slot). Nothing without an owner or a command.
 void PostOwnerCommand(QWidget *owner, int command);
 
-// Builds the job's report for the print kind g_nPrintKind: the active
-// document's DOM for the kinds that print a document, else none. On a
-// report error the user sees its text and chooses whether to go on with
-// what was built; false when the run should end.
-bool BuildReport(CPrintJob &job);
-// The DOM the kinds that print a document build from; null for others.
-pugi::xml_node ReportDocument(int printKind);
+// Builds the job's report of the request. On a report error the user sees
+// its text and chooses whether to go on with what was built; false when the
+// run should end.
+bool BuildReport(CPrintJob &job, CPrintRequest &request);

@@ -1,11 +1,10 @@
 #include "shell/printing/ViewPRN.h"
 
+#include "document/VelmDoc.h"
 #include "platform/AppServices.h"
-#include "platform/DocumentBase.h"
 #include "platform/MessageBox.h"
 #include "platform/StringIds.h"
 #include "print/PrintJob.h"
-#include "print/ReportInParam.h"
 #include "printer/AppPrinter.h"
 #include "records/PageSetup.h"
 #include "shell/printing/CustomizedPrintDialog.h"
@@ -52,8 +51,13 @@ void CViewPRN::SetDialogRunner(DialogRunner runner)
     InstalledRunner() = std::move(runner);
 }
 
-void CViewPRN::Start(QWidget *owner, int command)
+void CViewPRN::Start(const CPrintRequest &request, QWidget *owner, int command)
 {
+    m_request = request;
+    disconnect(m_documentGone);
+    if (m_request.doc)
+        m_documentGone =
+            connect(&m_request.doc->Notifier(), &QObject::destroyed, this, [this] { m_request.doc = nullptr; });
     m_pOwner = owner;
     m_nCommand = command;
     m_bPosted = false;
@@ -87,7 +91,7 @@ std::unique_ptr<CPrintJob> CViewPRN::BeginPrinting(QPrinter &printer, int firstP
     job->Setup(printer);
     // The preview's pages come first: the bulk of a long report may follow.
     job->SetBuildInPieces(firstPages > 0);
-    if (!BuildReport(*job))
+    if (!BuildReport(*job, m_request))
         return nullptr;
     m_bNarrowShown = false;
     if (firstPages > 0) {
@@ -99,8 +103,8 @@ std::unique_ptr<CPrintJob> CViewPRN::BeginPrinting(QPrinter &printer, int firstP
     }
     if (!job->IsPaginating())
         FinishPrinting(*job);
-    else if (g_nPrintKind == pkDocument)
-        job->ReplacePlaceholders(ActiveDom());
+    else if (m_request.kind == pkDocument)
+        job->ReplacePlaceholders(m_request.Dom());
     // Before the first page is shown, as far as the layout has come.
     if (job->IsPageTooNarrow() && !m_bNarrowShown) {
         m_bNarrowShown = true;
@@ -111,28 +115,33 @@ std::unique_ptr<CPrintJob> CViewPRN::BeginPrinting(QPrinter &printer, int firstP
 
 void CViewPRN::FinishPrinting(CPrintJob &job)
 {
-    if (g_nPrintKind == pkDocument)
-        job.ReplacePlaceholders(ActiveDom());
+    if (m_request.kind == pkDocument)
+        job.ReplacePlaceholders(m_request.Dom());
     if (job.IsPageTooNarrow() && !m_bNarrowShown) {
         m_bNarrowShown = true;
         VelmMessageBox(kIdsPageTooNarrow, MB_OK | MB_ICONWARNING);
     }
 }
 
-void CViewPRN::Print(QWidget *owner, int command)
+void CViewPRN::Print(const CPrintRequest &request, QWidget *owner, int command)
 {
-    Start(owner, command);
-    CCustomizedPrintDialog dialog(g_nPrintKind, m_pFrame);
+    Start(request, owner, command);
+    CCustomizedPrintDialog dialog(m_request.kind, m_pFrame);
     const DialogRunner &runner = InstalledRunner();
     const int result = runner ? runner(dialog) : dialog.exec();
+    // The dialog keeps the layout it chose for the kind.
+    m_request.LoadLayout();
     if (dialog.m_bPreviewRequested) {
-        Preview(owner, command);
+        Preview(m_request, owner, command);
         return;
     }
     if (result != QDialog::Accepted || (dialog.m_printerName.isEmpty() && dialog.m_pdfPath.isEmpty())) {
         EndPrinting();
         return;
     }
+    // The filter is asked for when the dialog was accepted with it.
+    if (dialog.result() == QDialog::Accepted && dialog.m_bFilter)
+        m_request.askFilter = true;
 
     QPrinter printer(QPrinter::HighResolution);
     if (dialog.m_printerName.isEmpty()) {
@@ -166,11 +175,11 @@ void CViewPRN::Print(QWidget *owner, int command)
     EndPrinting();
 }
 
-void CViewPRN::Preview(QWidget *owner, int command)
+void CViewPRN::Preview(const CPrintRequest &request, QWidget *owner, int command)
 {
     if (m_pPreviewHost)
         ClosePreview();
-    Start(owner, command);
+    Start(request, owner, command);
     if (!m_pFrame) {
         VelmMessageBox(kIdsPreviewCannotStart);
         EndPrinting();
@@ -210,7 +219,7 @@ void CViewPRN::RestartPreview()
     m_pPreviewView->SetPaginatedHandler([this](CPrintJob &paginated) { FinishPrinting(paginated); });
     // Rows still to come are made from the document: they end with it.
     if (job->HasPendingRows())
-        if (CDocumentBase *document = AppServices().GetActiveDocument())
+        if (CVelmDoc *document = m_request.doc)
             m_documentClosing =
                 connect(&document->Notifier(), &QObject::destroyed, m_pPreviewView, [view = m_pPreviewView] {
                     if (CPrintJob *previewed = view->GetJob())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "print/PrintRequest.h"
+
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -13,10 +15,11 @@ class QMainWindow;
 class QPrinter;
 
 // The hidden view through which every printout and print preview runs: the
-// print dialog, the report built, paginated and drawn by a print job, and
-// the owner's command posted exactly once per call when all is over. The
-// preview takes the place of the main window's document area until it
-// closes.
+// print dialog, the report of the caller's request built, paginated and
+// drawn by a print job, and the owner's command posted exactly once per call
+// when all is over. The preview takes the place of the main window's
+// document area until it closes; the view keeps the request for the
+// preview's rebuilds and its print button.
 class CViewPRN : public QWidget
 {
     Q_OBJECT
@@ -24,15 +27,17 @@ public:
     explicit CViewPRN(QMainWindow *frame);
     ~CViewPRN() override;
 
-    void Print(QWidget *owner, int command);
-    void Preview(QWidget *owner, int command);
+    // The print prints the layout and filter its dialog chose.
+    void Print(const CPrintRequest &request, QWidget *owner, int command);
+    void Preview(const CPrintRequest &request, QWidget *owner, int command);
+    const CPrintRequest &GetRequest() const { return m_request; }
 
     // Runs the print dialog: QDialog::Accepted or Rejected. The dialog's
     // exec unless set; tests script it.
     using DialogRunner = std::function<int(CCustomizedPrintDialog &dialog)>;
     static void SetDialogRunner(DialogRunner runner);
 
-    // A new job for the device: set up, built for g_nPrintKind, paginated,
+    // A new job for the device: set up, built for the request, paginated,
     // placeholders filled; message 4218 when the page was too narrow. Null
     // when a report error ended the run. With firstPages, pagination stops
     // once that many pages are laid out; FinishPrinting completes the job
@@ -59,9 +64,12 @@ public:
     void RestartPreview();
 
 private:
-    void Start(QWidget *owner, int command);
+    void Start(const CPrintRequest &request, QWidget *owner, int command);
 
     QMainWindow *m_pFrame;
+    CPrintRequest m_request;
+    // The request's document going away, which the request then loses.
+    QMetaObject::Connection m_documentGone;
     QPointer<QWidget> m_pOwner;
     int m_nCommand = 0;
     bool m_bPosted = false;

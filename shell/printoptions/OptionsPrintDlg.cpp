@@ -171,7 +171,7 @@ void COptionsPrintDlg::ApplyEnablingRules()
     if (IsDefaultsMode())
         return;
     const int kind = GetDocumentKind();
-    if (g_nPrintKind != pkDocument || kind != dkEstimate)
+    if (m_nPrintKind != pkDocument || kind != dkEstimate)
         m_pTitlePage->setEnabled(false);
     if (kind == dkMulti || kind == dkObject) {
         m_pNoNumbersOnFirstLevel->setEnabled(false);
@@ -184,7 +184,7 @@ void COptionsPrintDlg::ApplyEnablingRules()
         m_pAutoPercentageValue->setEnabled(false);
     }
     // After the document kinds, so that acceptance acts never get a title page.
-    if (g_nPrintKind == pkAcceptanceAct) {
+    if (m_nPrintKind == pkAcceptanceAct) {
         m_pApprovedBottom->setEnabled(false);
         m_pApprovedTop->setEnabled(false);
         m_pTitlePage->setChecked(false);

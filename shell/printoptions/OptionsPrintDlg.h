@@ -1,5 +1,6 @@
 #pragma once
 
+#include "print/ReportInParam.h"
 #include "shell/printoptions/OptionsPrintPage.h"
 
 #include <functional>
@@ -21,6 +22,11 @@ public:
     // program defaults). Absent, the button does nothing.
     using RecordsBrowser = std::function<void(QWidget *page, bool defaultsMode)>;
     static void SetRecordsBrowser(RecordsBrowser browser);
+
+    // The printout whose settings these are: the title page is an estimate
+    // document's, the acceptance acts have no approval lines. The document
+    // itself until set.
+    void SetPrintKind(int printKind) { m_nPrintKind = printKind; }
 
 protected:
     void CopyFromRecords() override;
@@ -48,4 +54,5 @@ private:
     QCheckBox *m_pNoNulls;
     QCheckBox *m_pRepeatTableHeader;
     QCheckBox *m_pEmptyLines;
+    int m_nPrintKind = pkDocument;
 };

@@ -34,7 +34,8 @@ bool ShowsEstimateReportPages(SettingsSheetOrigin origin, int documentKind, int 
     return false;
 }
 
-CPrintOptionSheetPages::CPrintOptionSheetPages(CPrintSettings *settings, bool defaultsMode) : m_pSettings(settings)
+CPrintOptionSheetPages::CPrintOptionSheetPages(CPrintSettings *settings, bool defaultsMode, int printKind)
+    : m_pSettings(settings)
 {
     const auto own = [this, settings, defaultsMode](auto *page) {
         page->SetPrintSettings(settings);
@@ -43,6 +44,7 @@ CPrintOptionSheetPages::CPrintOptionSheetPages(CPrintSettings *settings, bool de
         return page;
     };
     m_pGeneral = own(new COptionsPrintDlg);
+    m_pGeneral->SetPrintKind(printKind);
     m_pRequisites = own(new COptionsPrintCustomerCompanyDlg);
     if (settings)
         m_pRequisites->SetSignatureBlock(&settings->signatures);

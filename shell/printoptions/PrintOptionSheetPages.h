@@ -1,5 +1,6 @@
 #pragma once
 
+#include "print/ReportInParam.h"
 #include "shell/controls/PropertyPageVelm.h"
 
 #include <QPointer>
@@ -36,7 +37,9 @@ bool ShowsEstimateReportPages(SettingsSheetOrigin origin, int documentKind, int 
 class CPrintOptionSheetPages
 {
 public:
-    CPrintOptionSheetPages(CPrintSettings *settings, bool defaultsMode);
+    // The print kind is the printout whose settings the pages show: the
+    // document itself unless the sheet was opened from another's print.
+    CPrintOptionSheetPages(CPrintSettings *settings, bool defaultsMode, int printKind = pkDocument);
     ~CPrintOptionSheetPages();
     CPrintOptionSheetPages(const CPrintOptionSheetPages &) = delete;
     CPrintOptionSheetPages &operator=(const CPrintOptionSheetPages &) = delete;

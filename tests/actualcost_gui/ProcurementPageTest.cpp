@@ -18,8 +18,7 @@
 #include "core/gui/ComboHelpers.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
-#include "print/DeFactoReport.h"
-#include "print/ReportInParam.h"
+#include "print/PrintRequest.h"
 #include "records/CompanyInfo.h"
 #include "shell/ShellTestSupport.h"
 #include "shell/common/FrameServices.h"
@@ -68,19 +67,19 @@ class CRecordingServices : public CChainedFrameServices
 {
 public:
     using CChainedFrameServices::CChainedFrameServices;
-    void PrintReportView(int printKind, QWidget *, int) override { Record(printKind, "print"); }
-    void ExportReportHtml(int printKind, QWidget *, int) override { Record(printKind, "export"); }
+    void PrintReportView(const CPrintRequest &request, QWidget *, int) override { Record(request, "print"); }
+    void ExportReportHtml(const CPrintRequest &request, QWidget *, int) override { Record(request, "export"); }
     QStringList calls;
 
 private:
-    void Record(int kind, const char *what)
+    void Record(const CPrintRequest &request, const char *what)
     {
         calls << QStringLiteral("%1 %2 %3 %4 %5")
                      .arg(QLatin1String(what))
-                     .arg(kind)
-                     .arg(g_nPrintKind)
-                     .arg(g_nOrderObject)
-                     .arg(g_nOrderPeriod);
+                     .arg(request.kind)
+                     .arg(request.kind)
+                     .arg(request.orderObject)
+                     .arg(request.orderPeriod);
     }
 };
 
@@ -336,7 +335,6 @@ TEST_P(ProcurementPageTest, ClosingByUserModeSurvivesReloadAndGatesPrinting)
         page->SetCurrentColumn(5);
         EXPECT_EQ(page->GetClosedOrders().count(4), 1u);
         EXPECT_TRUE(enabled(kCmdPrintOrder));
-        g_nPrintKind = 0;
         page->OnPrintOrder();
         page->ExportProcurementOrder();
         EXPECT_EQ(services.calls, (QStringList{QStringLiteral("print 1001 1001 %1 4").arg(f.doc),

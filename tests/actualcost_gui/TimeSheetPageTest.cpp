@@ -18,9 +18,8 @@
 #include "core/gui/ComboHelpers.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
-#include "print/DeFactoReport.h"
 #include "print/DeFactoTimeTable.h"
-#include "print/ReportInParam.h"
+#include "print/PrintRequest.h"
 #include "shell/ShellTestSupport.h"
 #include "shell/common/FrameServices.h"
 #include "shell/controls/InPlaceEdit.h"
@@ -67,17 +66,17 @@ class CRecordingServices : public CChainedFrameServices
 {
 public:
     using CChainedFrameServices::CChainedFrameServices;
-    void PrintReportView(int printKind, QWidget *, int) override { Record(printKind, "print"); }
-    void ExportReportHtml(int printKind, QWidget *, int) override { Record(printKind, "export"); }
+    void PrintReportView(const CPrintRequest &request, QWidget *, int) override { Record(request, "print"); }
+    void ExportReportHtml(const CPrintRequest &request, QWidget *, int) override { Record(request, "export"); }
     QStringList calls;
     std::vector<CDeFactoTimeTable> sheets;
 
 private:
-    void Record(int kind, const char *what)
+    void Record(const CPrintRequest &request, const char *what)
     {
-        calls << QStringLiteral("%1 %2 %3").arg(QLatin1String(what)).arg(kind).arg(g_nPrintKind);
-        if (g_pDeFactoTimeTable)
-            sheets.push_back(*g_pDeFactoTimeTable);
+        calls << QStringLiteral("%1 %2 %3").arg(QLatin1String(what)).arg(request.kind).arg(request.kind);
+        if (request.timeTable)
+            sheets.push_back(*request.timeTable);
     }
 };
 
@@ -423,7 +422,6 @@ TEST_P(TimeSheetPageTest, EmployeesAreAddedChangedAndRemovedWithTheirRates)
 
     // Printing and exporting hand over the sheet as the grid shows it.
     page->SetCurrentColumn(2);
-    g_nPrintKind = 0;
     page->OnPrint();
     page->OnExport();
     EXPECT_EQ(recording->calls, (QStringList{"print 1002 1002", "export 1002 1002"}));

@@ -2,7 +2,7 @@
 #include "core/XmlHelpers.h"
 #include "docdialogs/ChangeActsIds.h"
 #include "docdialogs/DocChangesReportsDlg.h"
-#include "print/ReportInParam.h"
+#include "print/PrintRequest.h"
 #include "shell/common/FrameServices.h"
 #include "shell/controls/ResourceIds.h"
 #include "view/ViewResourceIds.h"
@@ -22,12 +22,13 @@ struct CChangeActsPrintLog : CFrameServices
 {
     CChangeActsPrintLog() { InstallFrameServices(this); }
     ~CChangeActsPrintLog() override { InstallFrameServices(nullptr); }
-    void PrintReportView(int kind, QWidget *, int command) override
+    void PrintReportView(const CPrintRequest &request, QWidget *, int command) override
     {
-        g_nPrintKind = kind;
+        printKind = request.kind;
         printed << command;
     }
     QList<int> printed;
+    int printKind = 0;
 };
 
 } // namespace
@@ -62,13 +63,12 @@ TEST(ChangeActsFromTheView, ANewActWithACompanySignatureIsPrinted)
     ASSERT_TRUE(f.view->RunCommand(kCmdChangeActs));
     EXPECT_TRUE(ran);
     EXPECT_EQ(frame.printed, (QList<int>{kCmdChangeActs}));
-    EXPECT_EQ(g_nPrintKind, 302);
+    EXPECT_EQ(frame.printKind, 302);
     EXPECT_EQ(f.doc->GetUndoHistory().GetCurrent(), steps);
     const pugi::xml_node reports = XmlSelectNode(*f.doc->GetDom(), "data_file/doc_changes_reports");
     const pugi::xml_node act = XmlSelectNode(reports, "doc_changes_report[@number='BI-7']");
     ASSERT_TRUE(act);
     EXPECT_EQ(XmlAttr(reports, "last_selected"), XmlAttr(act, "id"));
-    g_nPrintKind = 0;
     SetChangeActsDialogRunner({});
 
     const QString out = QStringLiteral(VELM_CHANGE_ACTS_OUT);

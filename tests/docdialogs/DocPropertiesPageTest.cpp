@@ -8,7 +8,6 @@
 #include "docdialogs/RecordsBrowserDlg.h"
 #include "platform/Profile.h"
 #include "platform/StringIds.h"
-#include "print/ReportInParam.h"
 #include "records/RecordsTestSupport.h"
 #include "shell/ShellTestSupport.h"
 #include "shell/controls/InPlaceSupport.h"
@@ -205,7 +204,6 @@ TEST_F(DocPropertiesPageTest, APrintRequestFromAnEditorClosesTheSheet)
             auto &editor = static_cast<CRecordsBrowserDlg &>(dialog);
             c.print ? editor.Print() : editor.Export();
         });
-        g_nPrintKind = 0;
         XmlDocPtr doc = Estimate("");
         CPropertySheetVelm sheet(kIdsProgramTitle);
         CDocPropertiesPage page(doc);
@@ -215,7 +213,7 @@ TEST_F(DocPropertiesPageTest, APrintRequestFromAnEditorClosesTheSheet)
         c.customers ? page.EditCustomers() : page.EditEstimators();
         EXPECT_EQ(page.IsPrintRequested(), c.print);
         EXPECT_EQ(page.IsExportRequested(), !c.print);
-        EXPECT_EQ(g_nPrintKind, c.printKind);
+        EXPECT_EQ(page.GetRequestedPrintKind(), c.printKind);
         EXPECT_FALSE(sheet.isVisible());
     }
 }

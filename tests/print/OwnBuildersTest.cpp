@@ -1,11 +1,11 @@
 // The print job's own printouts: the custom page texts, the actual-cost
 // report list and the procurement order from the database.
 #include "PrintTestSupport.h"
+#include "actualcost/DeFactoReportData.h"
 #include "common/TestDatabase.h"
 #include "core/Dates.h"
 #include "core/DocumentKind.h"
 #include "core/Startup.h"
-#include "print/DeFactoReport.h"
 #include "records/CompanyInfo.h"
 #include "records/PrintStyles.h"
 
@@ -60,10 +60,8 @@ TEST(OwnBuilders, CustomTextsOfOnePositionForTheDocument)
     job.AddCustomTextBlocks(*summary, 60, summaryHeader);
     EXPECT_EQ(Texts(summaryHeader), (QStringList{"3 Visiem 20000 0", "4 Koptāmei 20000 0"}));
 
-    g_nPrintKind = pkAcceptanceAct;
     CCustomTextList acts;
-    job.AddCustomTextBlocks(*estimate, 60, acts);
-    g_nPrintKind = pkDocument;
+    job.AddCustomTextBlocks(*estimate, 60, acts, pkAcceptanceAct);
     EXPECT_EQ(Texts(acts), (QStringList{"3 Visiem 20000 0", "6 Aktiem 20000 0"}));
 }
 
@@ -85,14 +83,8 @@ protected:
         parent.children.push_back(std::make_unique<CDeFactoReportRow>(roof));
         m_report.AddRow(&m_report.root, parent);
         m_report.AddRow(&m_report.root, Row(1040, {"Ēka B", "5", "7"}));
-        g_pDeFactoReportData = &m_report;
-        g_nPrintKind = pkActualCostReport;
-    }
-    void TearDown() override
-    {
-        g_pDeFactoReportData = nullptr;
-        g_strDeFactoFilterText.clear();
-        g_nPrintKind = pkDocument;
+        m_request.kind = pkActualCostReport;
+        m_request.treeReport = std::shared_ptr<const ITreeReport>(std::shared_ptr<void>(), &m_report);
     }
     static CDeFactoReportColumn Column(const char *caption, const char *plain, const char *group)
     {
@@ -113,6 +105,7 @@ protected:
     }
 
     CDeFactoReportData m_report;
+    CPrintRequest m_request;
 };
 
 } // namespace
@@ -121,7 +114,7 @@ TEST_F(ActualCostListTest, OneHeaderLevelAndNestedRows)
 {
     CPrintJob job;
     job.SetPageRect({0, 0, 5000, 7000});
-    ASSERT_TRUE(job.Build(pugi::xml_node()));
+    ASSERT_TRUE(job.Build(m_request));
     ASSERT_EQ(job.GetTables().size(), 2u);
     const CPrintTable &title = *job.GetTables()[0];
     EXPECT_EQ(title.GetRow(0)->m_style, PrintStyle::TITLE);
@@ -152,10 +145,10 @@ TEST_F(ActualCostListTest, OneHeaderLevelAndNestedRows)
 TEST_F(ActualCostListTest, GroupCaptionsAndTheFilterText)
 {
     m_report.headerRows = 2;
-    g_strDeFactoFilterText = QStringLiteral("Tikai 2024. gads");
+    m_request.filterText = QStringLiteral("Tikai 2024. gads");
     CPrintJob job;
     job.SetPageRect({0, 0, 5000, 7000});
-    ASSERT_TRUE(job.Build(pugi::xml_node()));
+    ASSERT_TRUE(job.Build(m_request));
     ASSERT_EQ(job.GetTables().size(), 3u);
     const CPrintTable &filter = *job.GetTables()[1];
     EXPECT_EQ(RowTexts(*filter.GetRow(0)), QStringList{"Lietots datu filtrs:"});
@@ -168,9 +161,9 @@ TEST_F(ActualCostListTest, GroupCaptionsAndTheFilterText)
     EXPECT_EQ(table.GetRowCount(), 6);
 
     // Without a report nothing is printed.
-    g_pDeFactoReportData = nullptr;
+    m_request.treeReport = nullptr;
     CPrintJob none;
-    EXPECT_TRUE(none.Build(pugi::xml_node()));
+    EXPECT_TRUE(none.Build(m_request));
     EXPECT_TRUE(none.GetTables().empty());
 }
 
@@ -233,15 +226,13 @@ protected:
         };
         for (const auto &row : rows)
             ASSERT_TRUE(m_db.Execute(QString::fromUtf8(row.sql), row.values)) << qPrintable(m_db.GetLastError());
-        g_nOrderObject = 7;
-        g_nOrderPeriod = 5;
-        g_nPrintKind = pkProcurementOrder;
+        m_request.kind = pkProcurementOrder;
+        m_request.orderObject = 7;
+        m_request.orderPeriod = 5;
+        m_request.database = &m_db;
     }
     void TearDown() override
     {
-        g_nPrintKind = pkDocument;
-        g_nOrderObject = 0;
-        g_nOrderPeriod = 0;
         // The settings documents the start-up registered.
         RegisterSettingsDocuments();
     }
@@ -249,11 +240,13 @@ protected:
     const CPrintTable &Build(CPrintJob &job)
     {
         job.SetPageRect({0, 0, 4000, 6000});
-        job.SetDatabase(&m_db);
-        EXPECT_TRUE(job.Build(pugi::xml_node()));
+        m_request.LoadLayout();
+        EXPECT_TRUE(job.Build(m_request));
         EXPECT_EQ(job.GetTables().size(), 3u);
         return *job.GetTables().back();
     }
+
+    CPrintRequest m_request;
 };
 
 } // namespace
@@ -304,7 +297,7 @@ TEST_P(ProcurementOrderTest, TheOwnCompanyAndAMissingPeriod)
               company.name + "\r\n" + company.number + "\r\n" + company.address);
 
     // Another period: titles and header rows only.
-    g_nOrderPeriod = 9;
+    m_request.orderPeriod = 9;
     CPrintJob empty;
     const CPrintTable &items = Build(empty);
     EXPECT_EQ(empty.GetTables()[1]->GetRowCount(), 0);

@@ -15,13 +15,7 @@ namespace {
 class PrintJobBuildTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { g_nPrintKind = pkDocument; }
-    void TearDown() override
-    {
-        g_nPrintKind = pkDocument;
-        g_nPrintFilterRequest = 0;
-        SetPrintFilterPrompt(nullptr);
-    }
+    void TearDown() override { SetPrintFilterPrompt(nullptr); }
 
     // The active document: a CVelmDoc over the DOM, with a calculator.
     void Activate(XmlDocPtr dom)
@@ -34,6 +28,8 @@ protected:
         m_state.SetActiveDocument(m_doc.get());
     }
     pugi::xml_node Dom() const { return *m_doc->GetDom(); }
+    // The active document's report of the kind.
+    static CPrintRequest Request(int kind = pkDocument) { return ActivePrintRequest(kind); }
 
     ScopedAppState m_state;
     CEngineScope m_engine;
@@ -49,10 +45,10 @@ TEST_F(PrintJobBuildTest, TheSecondActVariantAsksForTheDocumentKindWithItsParame
     Activate(MakePrintDom("standart"));
     int acts = -1;
     m_engine->report = [&](ReportInParam &in) { acts = in.bActs; };
-    g_nPrintKind = pkAcceptanceActLt;
+    CPrintRequest request = Request(pkAcceptanceActLt);
     CPrintJob job;
     job.Setup(TestPrinter());
-    ASSERT_TRUE(job.Build(Dom())) << qPrintable(job.GetLastError());
+    ASSERT_TRUE(job.Build(request)) << qPrintable(job.GetLastError());
     EXPECT_EQ(m_engine->calls, (QStringList{"Initialize 1", "GetScenarios 1062", "SetActiveScenario 0 0",
                                             "InitializeScenario <param akts_lt='1'/>", "DoScenarioReport"}));
     EXPECT_EQ(acts, 1);
@@ -61,9 +57,10 @@ TEST_F(PrintJobBuildTest, TheSecondActVariantAsksForTheDocumentKindWithItsParame
 TEST_F(PrintJobBuildTest, ASummaryEstimateAsksForItsKindWithTheLayoutOfTheDocumentSlot)
 {
     Activate(MakePrintDom("multi"));
+    CPrintRequest request = Request();
     CPrintJob job;
     job.Setup(TestPrinter());
-    ASSERT_TRUE(job.Build(Dom()));
+    ASSERT_TRUE(job.Build(request));
     EXPECT_EQ(m_engine->calls.value(0), QStringLiteral("Initialize 3"));
     // The summary's default scenario, then the one the slot remembers.
     EXPECT_EQ(m_engine->calls.value(2), QStringLiteral("SetActiveScenario 50 0"));
@@ -75,17 +72,20 @@ TEST_F(PrintJobBuildTest, ASummaryEstimateAsksForItsKindWithTheLayoutOfTheDocume
     Dom().child("data_file").child("general").child("print").append_attribute("layout_0_scenario") = 8;
     Dom().child("data_file").child("general").child("print").append_attribute("layout_0_profile") = 2;
     m_engine->calls.clear();
+    CPrintRequest layout = Request();
     CPrintJob second;
-    ASSERT_TRUE(second.Build(Dom()));
+    ASSERT_TRUE(second.Build(layout));
     EXPECT_EQ(m_engine->calls.value(2), QStringLiteral("SetActiveScenario 8 2"));
 
     Activate(MakePrintDom("object", QString(), QStringLiteral("nr=\"3\"")));
+    CPrintRequest ofObject = Request();
     CPrintJob object;
-    ASSERT_TRUE(object.Build(Dom()));
+    ASSERT_TRUE(object.Build(ofObject));
     EXPECT_EQ(object.GetTitle(), QStringLiteral("Objekta tāme Nr. 3"));
     Activate(MakePrintDom("standart", QString(), QStringLiteral("nr=\"4\"")));
+    CPrintRequest ofEstimate = Request();
     CPrintJob estimate;
-    ASSERT_TRUE(estimate.Build(Dom()));
+    ASSERT_TRUE(estimate.Build(ofEstimate));
     EXPECT_EQ(estimate.GetTitle(), QStringLiteral("Tāme Nr. 4"));
 }
 
@@ -104,9 +104,10 @@ TEST_F(PrintJobBuildTest, OnlyAnEstimateHandsOverItsCalculator)
             given = in.pCalc;
             doc = in.pDoc;
         };
+        CPrintRequest request = Request();
         CPrintJob job;
         job.Setup(TestPrinter());
-        ASSERT_TRUE(job.Build(Dom()));
+        ASSERT_TRUE(job.Build(request));
         EXPECT_EQ(given, c.calc ? &m_calc : nullptr) << c.type;
         EXPECT_EQ(doc, m_doc.get()) << c.type;
     }
@@ -127,8 +128,9 @@ TEST_F(PrintJobBuildTest, CurrencyConversionIsOnDuringTheReportOnly)
     SubcontractorSelection selection;
     m_calc.SetPrintSelection(&selection);
     m_calc.SetPrintItem(TreeItem(5));
+    CPrintRequest request = Request();
     CPrintJob job;
-    ASSERT_TRUE(job.Build(Dom()));
+    ASSERT_TRUE(job.Build(request));
     EXPECT_TRUE(onDuring);
     EXPECT_DOUBLE_EQ(rate, 0.7);
     EXPECT_FALSE(m_calc.IsCurrencyRateOn());
@@ -136,9 +138,9 @@ TEST_F(PrintJobBuildTest, CurrencyConversionIsOnDuringTheReportOnly)
     EXPECT_EQ(m_calc.GetPrintItem(), kNoTreeItem);
 
     // A report document keeps its prices.
-    g_nPrintKind = pkReportDocument;
+    CPrintRequest reportDocument = Request(pkReportDocument);
     CPrintJob report;
-    ASSERT_TRUE(report.Build(Dom()));
+    ASSERT_TRUE(report.Build(reportDocument));
     EXPECT_FALSE(onDuring);
 }
 
@@ -157,27 +159,28 @@ TEST_F(PrintJobBuildTest, ThePrintFilterIsAskedOnlyWhenRequested)
         filter = in.pSubcontractorFilter;
         chosen = filter ? int(filter->size()) : 0;
     };
+    CPrintRequest request = Request();
     CPrintJob plain;
-    ASSERT_TRUE(plain.Build(Dom()));
+    ASSERT_TRUE(plain.Build(request));
     EXPECT_EQ(asked, 0);
     EXPECT_EQ(filter, nullptr);
 
-    g_nPrintFilterRequest = 1;
+    request.askFilter = true;
     CPrintJob filtered;
-    ASSERT_TRUE(filtered.Build(Dom()));
+    ASSERT_TRUE(filtered.Build(request));
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(chosen, 1);
-    EXPECT_EQ(g_nPrintFilterRequest, 0);
+    EXPECT_FALSE(request.askFilter);
 }
 
 TEST_F(PrintJobBuildTest, OwnBuildersNeverCallTheEngine)
 {
     Activate(MakePrintDom("standart"));
     for (int kind : {int(pkActualCostReport), int(pkProcurementOrder)}) {
-        g_nPrintKind = kind;
+        CPrintRequest request = Request(kind);
         CPrintJob job;
         job.Setup(TestPrinter());
-        EXPECT_TRUE(job.Build(Dom()));
+        EXPECT_TRUE(job.Build(request));
     }
     EXPECT_TRUE(m_engine->calls.isEmpty()) << qPrintable(m_engine->calls.join('\n'));
 }
@@ -186,8 +189,9 @@ TEST_F(PrintJobBuildTest, AFailingCallEndsTheSequenceWithItsTextAndKeepsTheTable
 {
     Activate(MakePrintDom("standart"));
     m_engine->failAt = QStringLiteral("SetActiveScenario");
+    CPrintRequest request = Request();
     CPrintJob early;
-    EXPECT_FALSE(early.Build(Dom()));
+    EXPECT_FALSE(early.Build(request));
     EXPECT_EQ(early.GetLastError(), QStringLiteral("Kļūda scenārijā."));
     EXPECT_EQ(m_engine->calls.size(), 3);
 
@@ -195,7 +199,7 @@ TEST_F(PrintJobBuildTest, AFailingCallEndsTheSequenceWithItsTextAndKeepsTheTable
     m_engine->failText = QStringLiteral("100 % 5%s");
     m_engine->report = [](ReportInParam &in) { in.pTables->push_back(std::make_unique<CPrintTable>(1, 100)); };
     CPrintJob late;
-    EXPECT_FALSE(late.Build(Dom()));
+    EXPECT_FALSE(late.Build(request));
     EXPECT_EQ(late.GetLastError(), QStringLiteral("100 % 5%s"));
     EXPECT_EQ(late.GetTables().size(), 1u);
 }
@@ -203,9 +207,10 @@ TEST_F(PrintJobBuildTest, AFailingCallEndsTheSequenceWithItsTextAndKeepsTheTable
 TEST_F(PrintJobBuildTest, AReportWithoutTablesIsOnePage)
 {
     Activate(MakePrintDom("standart"));
+    CPrintRequest request = Request();
     CPrintJob job;
     job.Setup(TestPrinter());
-    ASSERT_TRUE(job.Build(Dom()));
+    ASSERT_TRUE(job.Build(request));
     job.Paginate();
     EXPECT_TRUE(job.GetTables().empty());
     EXPECT_EQ(job.GetPageCount(), 1);
@@ -225,17 +230,17 @@ TEST_F(PrintJobBuildTest, TheEnginesScenarioErrorReachesTheCaller)
 
     Activate(MakePrintDom("standart"));
     SetPrintLayout(Dom(), pkChangeActs, 12, 0, false);
-    g_nPrintKind = pkChangeActs;
+    CPrintRequest request = Request(pkChangeActs);
     CPrintJob job;
     job.Setup(TestPrinter());
-    EXPECT_FALSE(job.Build(Dom()));
+    EXPECT_FALSE(job.Build(request));
     EXPECT_EQ(job.GetLastError(), QString::fromLatin1(TestScenarios::kFailureText));
 
     // No engine at all: the loader's reason.
     loader.SetRegistryFile(MakeTestDir(QStringLiteral("empty")) + QStringLiteral("/velm_machine.ini"));
     SetProgramReportEngine(nullptr);
     CPrintJob none;
-    EXPECT_FALSE(none.Build(Dom()));
+    EXPECT_FALSE(none.Build(request));
     EXPECT_FALSE(none.GetLastError().isEmpty());
     SetProgramReportEngine(nullptr);
     loader.SetRegistryFile(QString());
@@ -253,6 +258,7 @@ TEST_F(PrintJobBuildTest, PlaceholdersOfAnEstimateFromItsCalculator)
     calc.Calculate();
     doc->SetCalculator(&calc);
     m_state.SetActiveDocument(doc.get());
+    CPrintRequest request = Request();
     m_engine->report = [](ReportInParam &in) {
         auto table = std::make_unique<CPrintTable>(1, 100);
         in.pPlaceholderRow = table->AddRow();
@@ -261,7 +267,7 @@ TEST_F(PrintJobBuildTest, PlaceholdersOfAnEstimateFromItsCalculator)
     };
     CPrintJob job;
     job.Setup(TestPrinter());
-    ASSERT_TRUE(job.Build(*doc->GetDom()));
+    ASSERT_TRUE(job.Build(request));
     job.Paginate();
     job.ReplacePlaceholders(*doc->GetDom());
     const CTotalLine *grand = calc.FindTotalLine(tlkGrandTotal);
@@ -323,9 +329,10 @@ TEST_F(PrintJobBuildTest, PaginationInStepsEndsAsTheWholeOne)
         return all;
     };
 
+    CPrintRequest request = Request();
     CPrintJob whole;
     whole.Setup(TestPrinter());
-    ASSERT_TRUE(whole.Build(Dom()));
+    ASSERT_TRUE(whole.Build(request));
     whole.Paginate();
     whole.ReplacePlaceholders(Dom());
     const int count = whole.GetPageCount();
@@ -335,7 +342,7 @@ TEST_F(PrintJobBuildTest, PaginationInStepsEndsAsTheWholeOne)
 
     CPrintJob steps;
     steps.Setup(TestPrinter());
-    ASSERT_TRUE(steps.Build(Dom()));
+    ASSERT_TRUE(steps.Build(request));
     steps.BeginPaginate();
     EXPECT_FALSE(steps.ContinuePaginate(1, -1));
     EXPECT_TRUE(steps.IsPaginating());

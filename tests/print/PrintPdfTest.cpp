@@ -69,9 +69,10 @@ TEST_F(PrintPdfTest, PagesFootersHeadersAndPlaceholdersInThePdf)
     printer.setFullPage(true);
     printer.setPageMargins(QMarginsF(0, 0, 0, 0));
 
+    CPrintRequest request = ActivePrintRequest(pkDocument);
     CPrintJob job;
     job.Setup(printer);
-    ASSERT_TRUE(job.Build(*m_doc.GetDom()));
+    ASSERT_TRUE(job.Build(request));
     job.Paginate();
     job.ReplacePlaceholders(*m_doc.GetDom());
     ASSERT_EQ(job.GetPageCount(), 3);

@@ -39,12 +39,11 @@ TEST(DbTablesPdf, MaterialsOfTheSampleCatalogueInAPdf)
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
     printer.setResolution(300);
-    const int kind = g_nPrintKind;
-    g_nPrintKind = pkCatalogMaterials;
+    CPrintRequest request{.kind = pkCatalogMaterials, .dom = doc.GetDom(), .doc = &doc};
+    request.LoadLayout();
     CPrintJob job;
     job.Setup(printer);
-    const bool built = job.Build(*doc.GetDom());
-    g_nPrintKind = kind;
+    const bool built = job.Build(request);
     ASSERT_TRUE(built) << qPrintable(job.GetLastError());
     job.Paginate();
     QPainter painter(&printer);

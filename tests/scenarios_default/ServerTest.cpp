@@ -442,20 +442,20 @@ TEST_F(ServerTest, APreviewsJobShowsPageOneBeforeTheBodyIsWholeAndEndsAsTheWhole
     SetPrintLayout(fixture.Dom(), pkDocument, 10, 1, false);
     ScopedAppState state;
     state.SetActiveDocument(fixture.doc.get());
-    g_nPrintKind = pkDocument;
+    CPrintRequest request = ActivePrintRequest(pkDocument);
     SetProgramReportEngine(nullptr);
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
 
     CPrintJob whole;
     whole.Setup(printer);
-    ASSERT_TRUE(whole.Build(fixture.Dom())) << qPrintable(whole.GetLastError());
+    ASSERT_TRUE(whole.Build(request)) << qPrintable(whole.GetLastError());
     whole.Paginate();
 
     CPrintJob steps;
     steps.Setup(printer);
     steps.SetBuildInPieces(true);
-    ASSERT_TRUE(steps.Build(fixture.Dom())) << qPrintable(steps.GetLastError());
+    ASSERT_TRUE(steps.Build(request)) << qPrintable(steps.GetLastError());
     ASSERT_TRUE(steps.HasPendingRows());
     steps.BeginPaginate();
     EXPECT_FALSE(steps.ContinuePaginate(1, -1));

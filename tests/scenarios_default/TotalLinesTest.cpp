@@ -4,6 +4,7 @@
 #include "ReportTestSupport.h"
 #include "core/DocumentKind.h"
 #include "print/PrintJob.h"
+#include "print/PrintRequest.h"
 #include "print/ProgramReportEngine.h"
 #include "records/PrintStyles.h"
 
@@ -217,11 +218,11 @@ TEST_F(ConvertedPrintoutTest, EveryAmountIsTheRateTimesTheUnconvertedOne)
             ASSERT_TRUE(fixture.loaded);
             SetPrintLayout(fixture.Dom(), pkDocument, layout.scenario, layout.profile, false);
             state.SetActiveDocument(fixture.doc.get());
-            g_nPrintKind = pkDocument;
+            CPrintRequest request = ActivePrintRequest(pkDocument);
             const QByteArray before = XmlToUtf8(fixture.Dom());
             CPrintJob job;
             job.Setup(printer);
-            ASSERT_TRUE(job.Build(fixture.Dom())) << qPrintable(job.GetLastError());
+            ASSERT_TRUE(job.Build(request)) << qPrintable(job.GetLastError());
             printouts.push_back(Printed(job));
             EXPECT_EQ(XmlToUtf8(fixture.Dom()), before);
             EXPECT_FALSE(fixture.calc.IsCurrencyRateOn());
@@ -259,6 +260,5 @@ TEST_F(ConvertedPrintoutTest, EveryAmountIsTheRateTimesTheUnconvertedOne)
         EXPECT_GE(fixedLines, 2);
         EXPECT_GT(changed, 10);
     }
-    g_nPrintKind = pkDocument;
     SetProgramReportEngine(nullptr);
 }

@@ -16,6 +16,7 @@
 #include "document/UndoHistory.h"
 #include "platform/MessageBox.h"
 #include "platform/StringIds.h"
+#include "print/PrintRequest.h"
 #include "settings/OptionsPercentageDlg.h"
 #include "settings/OptionsVariablesDlg.h"
 #include "settings/SettingsIds.h"
@@ -161,7 +162,7 @@ public:
         InstallFrameServices(this);
     }
     ~CPrintRecorder() override { InstallFrameServices(m_previous); }
-    void PrintReportView(int printKind, QWidget *, int) override { kinds.push_back(printKind); }
+    void PrintReportView(const CPrintRequest &request, QWidget *, int) override { kinds.push_back(request.kind); }
 
     std::vector<int> kinds;
 

@@ -7,6 +7,7 @@
 #include "core/XmlHelpers.h"
 #include "document/VelmDoc.h"
 #include "platform/MessageBox.h"
+#include "print/PrintRequest.h"
 #include "records/PrintSettings.h"
 #include "shell/app/VelmApp.h"
 #include "shell/common/CmdUI.h"
@@ -67,9 +68,18 @@ public:
     {
         log << QStringLiteral("settings %1 %2 %3").arg(captionId).arg(doc ? "doc" : "none").arg(flags);
     }
-    void PrintReportView(int kind, QWidget *owner, int command) override { Record("print", kind, owner, command); }
-    void PreviewReportView(int kind, QWidget *owner, int command) override { Record("preview", kind, owner, command); }
-    void ExportReportHtml(int kind, QWidget *owner, int command) override { Record("export", kind, owner, command); }
+    void PrintReportView(const CPrintRequest &request, QWidget *owner, int command) override
+    {
+        Record("print", request.kind, owner, command);
+    }
+    void PreviewReportView(const CPrintRequest &request, QWidget *owner, int command) override
+    {
+        Record("preview", request.kind, owner, command);
+    }
+    void ExportReportHtml(const CPrintRequest &request, QWidget *owner, int command) override
+    {
+        Record("export", request.kind, owner, command);
+    }
 
 private:
     void Record(const char *what, int kind, QWidget *owner, int command)

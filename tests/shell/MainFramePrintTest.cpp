@@ -43,7 +43,6 @@ TEST(MainFramePrint, TheSampleEstimatePreviewsPrintsAndExports)
     CMainFrame *frame = app.GetMainFrame();
     frame->resize(1000, 700);
     ASSERT_TRUE(app.OpenDocumentFile(path));
-    g_nPrintKind = pkDocument;
     // The estimate's calculator, as its grid view will attach it.
     CVelmDoc *doc = frame->GetActiveVelmDoc();
     ASSERT_NE(doc, nullptr);
@@ -75,10 +74,10 @@ TEST(MainFramePrint, TheSampleEstimatePreviewsPrintsAndExports)
     }
 
     // Through the frame's services, as its commands reach the output.
-    g_nPrintKind = -1;
     FrameServices().PreviewReportView(pkDocument, nullptr, 0);
-    EXPECT_EQ(g_nPrintKind, pkDocument);
     CViewPRN *view = frame->GetPrintView();
+    EXPECT_EQ(view->GetRequest().kind, pkDocument);
+    EXPECT_EQ(view->GetRequest().doc, doc);
     ASSERT_TRUE(view->IsPreviewOpen());
     ASSERT_NE(view->GetPreviewView()->GetJob(), nullptr);
     EXPECT_GE(view->GetPreviewView()->GetLastPage(), 1);
@@ -108,7 +107,7 @@ TEST(MainFramePrint, TheSampleEstimatePreviewsPrintsAndExports)
     choices.scenarioId = scenario;
     choices.profileId = profile;
     choices.path = folder + QStringLiteral("/sample.xls");
-    ExportReportHtml(pkDocument, nullptr, 0, choices);
+    ExportReportHtml(ActivePrintRequest(pkDocument), nullptr, 0, choices);
     QFile html(choices.path);
     ASSERT_TRUE(html.open(QIODevice::ReadOnly));
     QStringDecoder decoder("windows-1257");

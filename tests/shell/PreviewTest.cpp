@@ -83,7 +83,7 @@ protected:
     {
         m_engine->report = [rows](ReportInParam &in) { AppendRows(in, rows); };
         m_frame.show();
-        m_view.Preview(&m_owner, 1);
+        m_view.Preview(Request(), &m_owner, 1);
         // The preview takes the document area's place once laid out, and
         // lays out the pages after the first between events: a busy
         // machine may need many turns of the loop for the rest.
@@ -238,7 +238,7 @@ TEST_F(PreviewTest, TheFirstPageShowsWhileTheRestIsLaidOut)
                 body.SetColumnWidth(0, 600);
         };
         m_frame.show();
-        m_view.Preview(&m_owner, 1);
+        m_view.Preview(Request(), &m_owner, 1);
         CMultiPagePreviewView *preview = m_view.GetPreviewView();
         ASSERT_NE(preview, nullptr);
         ASSERT_TRUE(preview->IsPaginating());
@@ -279,9 +279,10 @@ TEST_F(PreviewTest, TheFirstPageShowsWhileTheRestIsLaidOut)
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         CViewPRN::PreparePrinter(printer);
+        CPrintRequest request = Request();
         CPrintJob whole;
         whole.Setup(printer);
-        ASSERT_TRUE(whole.Build(*m_doc.GetDom()));
+        ASSERT_TRUE(whole.Build(request));
         whole.Paginate();
         ASSERT_EQ(whole.GetTables().size(), job->GetTables().size());
         EXPECT_EQ(whole.GetPageCount(), job->GetPageCount());
@@ -375,7 +376,7 @@ TEST_F(PreviewTest, TheFirstPageShowsBeforeTheScenarioHandsOverItsRows)
         return new CLaterRows(AppendReport(in));
     };
     m_frame.show();
-    m_view.Preview(&m_owner, 1);
+    m_view.Preview(Request(), &m_owner, 1);
     CMultiPagePreviewView *preview = m_view.GetPreviewView();
     ASSERT_NE(preview, nullptr);
     ASSERT_TRUE(preview->IsPaginating());
@@ -396,9 +397,10 @@ TEST_F(PreviewTest, TheFirstPageShowsBeforeTheScenarioHandsOverItsRows)
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     CViewPRN::PreparePrinter(printer);
+    CPrintRequest request = Request();
     CPrintJob whole;
     whole.Setup(printer);
-    ASSERT_TRUE(whole.Build(*m_doc.GetDom()));
+    ASSERT_TRUE(whole.Build(request));
     whole.Paginate();
     whole.ReplacePlaceholders(*m_doc.GetDom());
     ASSERT_EQ(whole.GetTables().size(), job->GetTables().size());
@@ -431,7 +433,7 @@ TEST_F(PreviewTest, ClosingThePreviewOrItsDocumentMidBuildLetsGoOfTheRowsToCome)
         auto document = std::make_unique<CVelmDoc>();
         ASSERT_TRUE(document->SetDom(MakePrintDom("standart")));
         m_state.SetActiveDocument(document.get());
-        m_view.Preview(&m_owner, 1);
+        m_view.Preview(Request(), &m_owner, 1);
         CMultiPagePreviewView *preview = m_view.GetPreviewView();
         ASSERT_TRUE(preview && preview->IsPaginating());
         ASSERT_EQ(CLaterRows::s_live, 1);

@@ -39,16 +39,6 @@
 
 namespace {
 
-class ScopedPrintKind
-{
-public:
-    explicit ScopedPrintKind(int kind) : m_before(g_nPrintKind) { g_nPrintKind = kind; }
-    ~ScopedPrintKind() { g_nPrintKind = m_before; }
-
-private:
-    int m_before;
-};
-
 XmlDocPtr ParseXml(const QByteArray &xml)
 {
     XmlDocPtr doc = MakeXmlDoc();
@@ -61,15 +51,18 @@ XmlDocPtr DocumentOfKind(const char *type, const char *print = "")
     return ParseXml(QByteArray("<data_file type='") + type + "'><general><print " + print + "/></general></data_file>");
 }
 
-// A settings sheet of one run: the print pages bound to one record, which
-// OK saves to the document, or to the profile in defaults mode.
+// A settings sheet of one run for a print kind: the print pages bound to
+// one record, which OK saves to the document, or to the profile in defaults
+// mode.
 struct PrintSheet
 {
-    explicit PrintSheet(bool defaultsMode, XmlDocPtr document = nullptr) : dom(std::move(document))
+    explicit PrintSheet(bool defaultsMode, XmlDocPtr document = nullptr, int printKind = pkDocument)
+        : dom(std::move(document))
     {
         settings.Load(dom ? dom->document_element() : pugi::xml_node());
         sheet.AddPage(new COptionsPrintSummaryDlg);
         general = new COptionsPrintDlg;
+        general->SetPrintKind(printKind);
         requisites = new COptionsPrintCustomerCompanyDlg;
         requisites->SetSignatureBlock(&settings.signatures);
         logo = new COptionsPrintLayoutLogoDlg;
@@ -126,8 +119,7 @@ TEST(PrintOptionPages, DefaultsModeShowsTheNoteAndDisablesNothing)
 {
     ScopedAppState state;
     state.SetActive(DocumentOfKind("multi"));
-    ScopedPrintKind printKind(pkAcceptanceAct);
-    PrintSheet run(true);
+    PrintSheet run(true, nullptr, pkAcceptanceAct);
     run.Show(run.general);
     SaveScreenshot(&run.sheet, QStringLiteral("OptionsPrintDlg"));
 
@@ -172,8 +164,7 @@ TEST(PrintOptionPages, GeneralPageEnablesByDocumentAndPrintKind)
         ScopedAppState state;
         XmlDocPtr dom = DocumentOfKind(c.type, c.print);
         state.SetActive(dom);
-        ScopedPrintKind printKind(c.printKind);
-        PrintSheet run(false, dom);
+        PrintSheet run(false, dom, c.printKind);
         run.Show(run.general);
 
         EXPECT_FALSE(Control(run.general, kIdcPrintDefaultsNote)->isVisible());

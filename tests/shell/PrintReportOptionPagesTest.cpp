@@ -45,16 +45,6 @@
 
 namespace {
 
-class ScopedPrintKind
-{
-public:
-    explicit ScopedPrintKind(int kind) : m_before(g_nPrintKind) { g_nPrintKind = kind; }
-    ~ScopedPrintKind() { g_nPrintKind = m_before; }
-
-private:
-    int m_before;
-};
-
 XmlDocPtr DocumentOfKind(const char *type, const char *print = "")
 {
     XmlDocPtr doc = MakeXmlDoc();

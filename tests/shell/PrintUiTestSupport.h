@@ -65,7 +65,7 @@ inline void AppendRows(ReportInParam &in, int rows, const QString &prefix = QStr
 }
 
 // An estimate as the active document, a main window with a document area,
-// the scripted messages and the engine; print kind 0.
+// the scripted messages and the engine; the document's printout.
 class PrintUiFixture
 {
 public:
@@ -75,13 +75,13 @@ public:
         m_state.SetActiveDocument(&m_doc);
         m_frame.setCentralWidget(m_area = new QLabel(QStringLiteral("documents")));
         m_frame.resize(900, 700);
-        g_nPrintKind = pkDocument;
         m_engine->scenarios = QStringLiteral(
             "<scenarios><scenario id='7' name='Tāme' order='2'><profile id='1' name='Pilna'/>"
             "<profile id='2' name='Īsa'/></scenario>"
             "<scenario id='3' name='Akts' order='1'><profile id='5' name='Standarta'/></scenario></scenarios>");
     }
-    ~PrintUiFixture() { g_nPrintKind = pkDocument; }
+    // The active document's printout.
+    static CPrintRequest Request() { return ActivePrintRequest(pkDocument); }
 
     // What the owner got once the posted commands ran.
     const std::vector<int> &Posted()

@@ -41,7 +41,7 @@ protected:
             dialog.accept();
             return int(QDialog::Accepted);
         });
-        m_view.Print(&m_owner, kOwnerCommand);
+        m_view.Print(Request(), &m_owner, kOwnerCommand);
     }
 
     CViewPRN m_view{&m_frame};
@@ -55,7 +55,7 @@ TEST_F(PrintViewTest, CancellingTheDialogPostsTheOwnersCommandOnce)
         dialog.reject();
         return int(QDialog::Rejected);
     });
-    m_view.Print(&m_owner, kOwnerCommand);
+    m_view.Print(Request(), &m_owner, kOwnerCommand);
     EXPECT_EQ(Posted(), std::vector<int>{kOwnerCommand});
     EXPECT_EQ(m_engine->Reports(), 0);
     EXPECT_EQ(m_view.objectName(), QStringLiteral("1234"));
@@ -70,7 +70,7 @@ TEST_F(PrintViewTest, PreviewFromTheDialogPrintsNothingAndPostsWhenItCloses)
         dialog.OnPreview();
         return dialog.result();
     });
-    m_view.Print(&m_owner, kOwnerCommand);
+    m_view.Print(Request(), &m_owner, kOwnerCommand);
     ASSERT_TRUE(m_view.IsPreviewOpen());
     EXPECT_NE(m_frame.centralWidget(), m_area);
     EXPECT_EQ(m_engine->Reports(), 1);

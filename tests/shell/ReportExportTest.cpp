@@ -64,7 +64,7 @@ protected:
 TEST_F(ReportExportTest, WritesTheReportIntoTheTemplateAndTellsWhere)
 {
     const CExportChoices choices = Choices(QStringLiteral("report.xls"));
-    ExportReportHtml(pkDocument, &m_owner, kOwnerCommand, choices);
+    ExportReportHtml(Request(), &m_owner, kOwnerCommand, choices);
     const QString html = Read(choices.path);
     ASSERT_FALSE(html.isEmpty());
     EXPECT_TRUE(html.contains(QStringLiteral("charset=windows-1257")));
@@ -97,7 +97,7 @@ TEST_F(ReportExportTest, OpensTheFileInsteadOfTellingWhenAsked)
     SetExportOpener([&](const QString &path) { opened << path; });
     CExportChoices choices = Choices(QStringLiteral("open.xls"));
     choices.openAfterExport = true;
-    ExportReportHtml(pkDocument, nullptr, 0, choices);
+    ExportReportHtml(Request(), nullptr, 0, choices);
     SetExportOpener(nullptr);
     EXPECT_EQ(opened, QStringList{choices.path});
     EXPECT_EQ(m_messages.Count(), 0);
@@ -107,7 +107,7 @@ TEST_F(ReportExportTest, FormatNoneWritesAndPostsNothing)
 {
     CExportChoices choices = Choices(QStringLiteral("none.xls"));
     choices.formatId = 0;
-    ExportReportHtml(pkDocument, &m_owner, kOwnerCommand, choices);
+    ExportReportHtml(Request(), &m_owner, kOwnerCommand, choices);
     EXPECT_FALSE(QFile::exists(choices.path));
     EXPECT_TRUE(Posted().empty());
     EXPECT_EQ(m_engine->Reports(), 0);
@@ -118,7 +118,7 @@ TEST_F(ReportExportTest, AMissingTemplateOrAnUnwritableFileIsReportedWithItsPath
 {
     SetExportTemplateFolder(m_folder + QStringLiteral("/nowhere"));
     const CExportChoices missing = Choices(QStringLiteral("missing.xls"));
-    ExportReportHtml(pkDocument, &m_owner, kOwnerCommand, missing);
+    ExportReportHtml(Request(), &m_owner, kOwnerCommand, missing);
     ASSERT_EQ(m_messages.Count(), 1);
     EXPECT_TRUE(m_messages.LastText().contains(m_folder + QStringLiteral("/nowhere/export.xls")));
     EXPECT_FALSE(QFile::exists(missing.path));
@@ -130,7 +130,7 @@ TEST_F(ReportExportTest, AMissingTemplateOrAnUnwritableFileIsReportedWithItsPath
     blocker.close();
     m_messages.Clear();
     const CExportChoices unwritable = Choices(QStringLiteral("blocker/out.xls"));
-    ExportReportHtml(pkDocument, &m_owner, kOwnerCommand, unwritable);
+    ExportReportHtml(Request(), &m_owner, kOwnerCommand, unwritable);
     ASSERT_EQ(m_messages.Count(), 1);
     EXPECT_EQ(m_messages.LastText(), FillTextArguments(LoadString(kIdsFileNotWritten), {unwritable.path}));
     EXPECT_EQ(Posted(), (std::vector<int>{kOwnerCommand, kOwnerCommand}));
@@ -141,7 +141,7 @@ TEST_F(ReportExportTest, AFailingScenarioAsksAndNoWritesNothing)
     m_engine->failAt = QStringLiteral("DoScenarioReport");
     m_messages.Answer(IDNO);
     const CExportChoices choices = Choices(QStringLiteral("failed.xls"));
-    ExportReportHtml(pkDocument, &m_owner, kOwnerCommand, choices);
+    ExportReportHtml(Request(), &m_owner, kOwnerCommand, choices);
     ASSERT_EQ(m_messages.Count(), 1);
     EXPECT_TRUE(m_messages.LastText().startsWith(m_engine->failText));
     EXPECT_FALSE(QFile::exists(choices.path));
@@ -152,7 +152,7 @@ TEST_F(ReportExportTest, TheFixtureReportMatchesItsGoldenFile)
 {
     SetExportTemplateFolder(QStringLiteral(VELM_TEST_DATA_DIR));
     const CExportChoices choices = Choices(QStringLiteral("golden.xls"));
-    ExportReportHtml(pkDocument, nullptr, 0, choices);
+    ExportReportHtml(Request(), nullptr, 0, choices);
     QFile written(choices.path);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     const QByteArray bytes = written.readAll();

@@ -1,6 +1,6 @@
 #include "TrackingTestSupport.h"
 #include "ViewEditFixture.h"
-#include "print/ReportInParam.h"
+#include "print/PrintRequest.h"
 #include "shell/common/FrameServices.h"
 #include "shell/controls/ListCtrlEx.h"
 #include "tracking/gui/ActsDlg.h"
@@ -18,12 +18,13 @@ struct CPrintLog : CFrameServices
 {
     CPrintLog() { InstallFrameServices(this); }
     ~CPrintLog() override { InstallFrameServices(nullptr); }
-    void PrintReportView(int kind, QWidget *, int command) override
+    void PrintReportView(const CPrintRequest &request, QWidget *, int command) override
     {
-        g_nPrintKind = kind;
+        printKind = request.kind;
         printed << command;
     }
     QList<int> printed;
+    int printKind = 0;
 };
 
 } // namespace
@@ -55,11 +56,10 @@ TEST(ActsFromTheView, AnActAddedInSumModeIsPrintedAndRecorded)
     f.doc->RecordUndo(uaItemEdit, 0, 0);
     ASSERT_TRUE(f.view->RunCommand(kCmdAcceptanceActs));
     EXPECT_EQ(frame.printed, (QList<int>{kCmdAcceptanceActs}));
-    EXPECT_EQ(g_nPrintKind, 301);
+    EXPECT_EQ(frame.printKind, 301);
     EXPECT_EQ(f.doc->GetUndoHistory().GetLastAction(), uaAcceptanceActs);
     // The remainders start from the view's grand total.
     EXPECT_NEAR(total, 10593.33, 0.005);
-    g_nPrintKind = 0;
     SetActsDialogRunner({});
 
     const QString out = QStringLiteral(VELM_TRACKING_OUT);

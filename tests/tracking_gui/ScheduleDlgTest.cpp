@@ -5,6 +5,7 @@
 #include "document/CalcTestSupport.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
+#include "print/PrintRequest.h"
 #include "shell/ShellTestSupport.h"
 #include "shell/common/FrameServices.h"
 #include "shell/controls/InPlaceSupport.h"
@@ -112,13 +113,13 @@ struct CFrameCalls : CFrameServices
 {
     CFrameCalls() { InstallFrameServices(this); }
     ~CFrameCalls() override { InstallFrameServices(nullptr); }
-    void PrintReportView(int printKind, QWidget *, int command) override
+    void PrintReportView(const CPrintRequest &request, QWidget *, int command) override
     {
-        calls << QStringLiteral("print %1 %2").arg(printKind).arg(command);
+        calls << QStringLiteral("print %1 %2").arg(request.kind).arg(command);
     }
-    void ExportReportHtml(int printKind, QWidget *, int command) override
+    void ExportReportHtml(const CPrintRequest &request, QWidget *, int command) override
     {
-        calls << QStringLiteral("export %1 %2").arg(printKind).arg(command);
+        calls << QStringLiteral("export %1 %2").arg(request.kind).arg(command);
     }
     QStringList calls;
 };

@@ -4,6 +4,7 @@
 #include "core/gui/ComboHelpers.h"
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
+#include "print/PrintRequest.h"
 #include "shell/common/FrameServices.h"
 #include "shell/controls/ListCtrlEx.h"
 #include "shell/controls/ResourceIds.h"
@@ -24,17 +25,17 @@ struct CFakeFrameServices : CFrameServices
 {
     CFakeFrameServices() { InstallFrameServices(this); }
     ~CFakeFrameServices() override { InstallFrameServices(nullptr); }
-    void PrintReportView(int printKind, QWidget *owner, int command) override
+    void PrintReportView(const CPrintRequest &request, QWidget *owner, int command) override
     {
-        calls << QStringLiteral("print %1 %2 %3").arg(printKind).arg(owner != nullptr).arg(command);
+        calls << QStringLiteral("print %1 %2 %3").arg(request.kind).arg(owner != nullptr).arg(command);
     }
-    void PreviewReportView(int printKind, QWidget *, int command) override
+    void PreviewReportView(const CPrintRequest &request, QWidget *, int command) override
     {
-        calls << QStringLiteral("preview %1 %2").arg(printKind).arg(command);
+        calls << QStringLiteral("preview %1 %2").arg(request.kind).arg(command);
     }
-    void ExportReportHtml(int printKind, QWidget *owner, int command) override
+    void ExportReportHtml(const CPrintRequest &request, QWidget *owner, int command) override
     {
-        calls << QStringLiteral("export %1 %2 %3").arg(printKind).arg(owner != nullptr).arg(command);
+        calls << QStringLiteral("export %1 %2 %3").arg(request.kind).arg(owner != nullptr).arg(command);
     }
     QStringList calls;
 };

@@ -1,6 +1,7 @@
 #include "ViewEditFixture.h"
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
+#include "print/PrintRequest.h"
 #include "shell/common/FrameServices.h"
 #include "shell/controls/ResourceIds.h"
 #include "view/ViewResourceIds.h"
@@ -14,9 +15,18 @@ struct CFrameLog : CFrameServices
 {
     CFrameLog() { InstallFrameServices(this); }
     ~CFrameLog() override { InstallFrameServices(nullptr); }
-    void PrintReportView(int kind, QWidget *owner, int command) override { Log("print", kind, owner, command); }
-    void PreviewReportView(int kind, QWidget *owner, int command) override { Log("preview", kind, owner, command); }
-    void ExportReportHtml(int kind, QWidget *owner, int command) override { Log("export", kind, owner, command); }
+    void PrintReportView(const CPrintRequest &request, QWidget *owner, int command) override
+    {
+        Log("print", request.kind, owner, command);
+    }
+    void PreviewReportView(const CPrintRequest &request, QWidget *owner, int command) override
+    {
+        Log("preview", request.kind, owner, command);
+    }
+    void ExportReportHtml(const CPrintRequest &request, QWidget *owner, int command) override
+    {
+        Log("export", request.kind, owner, command);
+    }
     void RunSettingsSheet(unsigned captionId, CVelmDoc *document, int flags) override
     {
         calls << QStringLiteral("settings %1 %2 %3").arg(captionId).arg(document != nullptr).arg(flags);

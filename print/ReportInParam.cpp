@@ -1,3 +1,0 @@
-#include "print/ReportInParam.h"
-
-int g_nPrintKind = pkDocument;
