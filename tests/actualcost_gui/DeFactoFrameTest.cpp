@@ -6,6 +6,7 @@
 #include "actualcost/DocProperties.h"
 #include "actualcost/gui/DeFactoDocumentsDlg.h"
 #include "actualcost/gui/DeFactoSheet.h"
+#include "actualcost/gui/DeFactoTreeRows.h"
 #include "common/ScopedProfileValue.h"
 #include "common/TestDatabase.h"
 #include "core/GlobalSettings.h"
@@ -186,8 +187,8 @@ TEST_P(DeFactoFrameTest, SampleSavedThenEditedOnTheObjectsPage)
     CTreeListItemsCtrl *tree = page->GetTreeList()->GetTree();
     ASSERT_EQ(tree->topLevelItemCount(), 1);
     QTreeWidgetItem *sample = tree->topLevelItem(0);
-    EXPECT_EQ(tree->GetObjectRow(sample)->m_strCaption, "12/2024");
-    const int id = tree->GetObjectRow(sample)->m_nId;
+    EXPECT_EQ(DeFactoObjectRowOf(tree, sample)->m_strCaption, "12/2024");
+    const int id = DeFactoObjectRowOf(tree, sample)->m_nId;
     tree->SelectItem(sample);
     QApplication::processEvents();
     ASSERT_EQ(page->GetList()->GetItemCount(), 21);
