@@ -22,6 +22,7 @@
 #include "exchange/gui/ImportWizard.h"
 #include "settings/SettingsLibrary.h"
 #include "shell/app/VelmApp.h"
+#include "shell/common/CommandRegistry.h"
 #include "shell/controls/ResourceIds.h"
 #include "shell/frame/MainFrame.h"
 #include "tracking/gui/TrackingLibrary.h"
@@ -101,11 +102,13 @@ int main(int argc, char **argv)
     SetNumberLocale(QLocale());
     SetFormulaDecimalSeparator();
 
-    RegisterCatalogLibrary();
-    RegisterSettingsLibrary();
-    RegisterDocDialogsLibrary();
-    RegisterTrackingLibrary();
-    RegisterExchangeLibrary();
+    // Each library registers the commands it owns.
+    CCommandRegistry &commands = Commands();
+    RegisterCatalogLibrary(commands);
+    RegisterSettingsLibrary(commands);
+    RegisterDocDialogsLibrary(commands);
+    RegisterTrackingLibrary(commands);
+    RegisterExchangeLibrary(commands);
     RegisterDeFactoSheet();
     CVelmApp velm;
     velm.SetViewClass(kIdrEstimate, &CVelmView::staticMetaObject);

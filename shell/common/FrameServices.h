@@ -5,9 +5,10 @@ class CPropertyPageVelm;
 class CVelmDoc;
 class QWidget;
 
-// The dialogs of later subsystems that the main frame's commands open, and
-// the report output services, behind one interface those subsystems
-// implement. Absent, a dialog shows nothing and asks for nothing.
+// The settings sheets and the actual-cost sheet's pages of later subsystems,
+// and the report output services, behind one interface those subsystems
+// implement. Absent, a sheet shows nothing. The dialogs that a command
+// opens are the commands' owners' (CommandRegistry.h).
 class CFrameServices
 {
 public:
@@ -21,13 +22,7 @@ public:
         bool exportHtml = false;
     };
 
-    // The records editor of estimators (kind 1) or customers (kind 2).
-    virtual Requests RunRecordsBrowser(QWidget *parent, int kind) { return {}; }
-    virtual Requests RunReports(QWidget *parent) { return {}; }
-    // The price database browser of a resource kind (32, 64, 128, 256).
-    virtual Requests RunPrices(int kind, bool aux) { return {}; }
     virtual void RunSettingsSheet(unsigned captionId, CVelmDoc *document, int flags) {}
-    virtual void RunAdminSettings() {}
 
     // The actual-cost sheet's pages by their place, given the frame's
     // properties cache; null when absent.
@@ -49,14 +44,10 @@ class CChainedFrameServices : public CFrameServices
 public:
     explicit CChainedFrameServices(CFrameServices *next) : m_next(next) {}
 
-    Requests RunRecordsBrowser(QWidget *parent, int kind) override { return m_next->RunRecordsBrowser(parent, kind); }
-    Requests RunReports(QWidget *parent) override { return m_next->RunReports(parent); }
-    Requests RunPrices(int kind, bool aux) override { return m_next->RunPrices(kind, aux); }
     void RunSettingsSheet(unsigned captionId, CVelmDoc *document, int flags) override
     {
         m_next->RunSettingsSheet(captionId, document, flags);
     }
-    void RunAdminSettings() override { m_next->RunAdminSettings(); }
     CPropertyPageVelm *CreateDeFactoPage(DeFactoPage page, CDocPropertiesCache *cache) override
     {
         return m_next->CreateDeFactoPage(page, cache);

@@ -18,6 +18,7 @@
 #include "platform/Profile.h"
 #include "settings/SettingsLibrary.h"
 #include "shell/app/VelmApp.h"
+#include "shell/common/CommandRegistry.h"
 #include "shell/common/DocView.h"
 #include "shell/controls/ResourceIds.h"
 #include "shell/frame/ChildFrame.h"
@@ -173,13 +174,14 @@ class ProgramFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        // As the program's main: each library installs what it serves.
+        // As the program's main: each library registers what it serves.
         static const bool registered = [] {
-            RegisterCatalogLibrary();
-            RegisterSettingsLibrary();
-            RegisterDocDialogsLibrary();
-            RegisterTrackingLibrary();
-            RegisterExchangeLibrary();
+            CCommandRegistry &commands = Commands();
+            RegisterCatalogLibrary(commands);
+            RegisterSettingsLibrary(commands);
+            RegisterDocDialogsLibrary(commands);
+            RegisterTrackingLibrary(commands);
+            RegisterExchangeLibrary(commands);
             RegisterDeFactoSheet();
             return true;
         }();

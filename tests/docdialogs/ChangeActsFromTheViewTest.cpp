@@ -3,6 +3,7 @@
 #include "docdialogs/ChangeActsIds.h"
 #include "docdialogs/DocChangesReportsDlg.h"
 #include "print/ReportInParam.h"
+#include "shell/common/CommandRegistry.h"
 #include "shell/common/FrameServices.h"
 #include "shell/controls/ResourceIds.h"
 #include "view/ViewResourceIds.h"
@@ -37,7 +38,7 @@ struct CChangeActsPrintLog : CFrameServices
 // estimate is left for the printout test of the program.
 TEST(ChangeActsFromTheView, ANewActWithACompanySignatureIsPrinted)
 {
-    RegisterChangeActsDialog();
+    RegisterChangeActsDialog(Commands());
     CChangeActsPrintLog frame;
     auto doc = std::make_unique<CVelmDoc>();
     ASSERT_TRUE(doc->OnOpenDocument(QStringLiteral(VELM_SOURCE_DIR "/resources/samples/sample_estimate.vrv")));
@@ -69,7 +70,7 @@ TEST(ChangeActsFromTheView, ANewActWithACompanySignatureIsPrinted)
     ASSERT_TRUE(act);
     EXPECT_EQ(XmlAttr(reports, "last_selected"), XmlAttr(act, "id"));
     g_nPrintKind = 0;
-    SetChangeActsDialogRunner({});
+    Commands().Unregister(kCmdChangeActs);
 
     const QString out = QStringLiteral(VELM_CHANGE_ACTS_OUT);
     QDir().mkpath(out);

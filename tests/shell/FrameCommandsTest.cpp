@@ -1,5 +1,6 @@
 #include "ShellTestSupport.h"
 #include "actualcost/DeFactoConnection.h"
+#include "common/ScopedCommand.h"
 #include "common/ScopedProfileValue.h"
 #include "common/TestSupport.h"
 #include "core/Files.h"
@@ -48,20 +49,23 @@ public:
     Requests answer;
     QStringList log;
 
-    Requests RunRecordsBrowser(QWidget *, int kind) override
+    // The dialogs of the frame's commands, in the registry while it lives.
+    CFakeFrameServices()
     {
-        log << QStringLiteral("records %1").arg(kind);
-        return answer;
-    }
-    Requests RunReports(QWidget *) override
-    {
-        log << QStringLiteral("reports");
-        return answer;
-    }
-    Requests RunPrices(int kind, bool aux) override
-    {
-        log << QStringLiteral("prices %1 %2").arg(kind).arg(int(aux));
-        return answer;
+        const auto dialog = [this](const QString &what) {
+            return [this, what](const CCommandContext &) {
+                log << what;
+                CCommandResult result(1);
+                result.output = answer;
+                return result;
+            };
+        };
+        m_dialogs.push_back(std::make_unique<CScopedCommand>(kCmdEstimators, dialog(QStringLiteral("records 1"))));
+        m_dialogs.push_back(std::make_unique<CScopedCommand>(kCmdCustomers, dialog(QStringLiteral("records 2"))));
+        m_dialogs.push_back(std::make_unique<CScopedCommand>(kCmdReports, dialog(QStringLiteral("reports"))));
+        for (const CPricesCommand &prices : kPricesCommands)
+            m_dialogs.push_back(std::make_unique<CScopedCommand>(
+                prices.command, dialog(QStringLiteral("prices %1 %2").arg(prices.kind).arg(prices.aux))));
     }
     void RunSettingsSheet(unsigned captionId, CVelmDoc *doc, int flags) override
     {
@@ -76,6 +80,7 @@ private:
     {
         log << QStringLiteral("%1 %2 %3 %4").arg(what).arg(kind).arg(owner ? "frame" : "none").arg(command);
     }
+    std::vector<std::unique_ptr<CScopedCommand>> m_dialogs;
 };
 
 // The user's rights for a scope, through the report servers' reading of

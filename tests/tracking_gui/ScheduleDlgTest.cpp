@@ -6,6 +6,7 @@
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "shell/ShellTestSupport.h"
+#include "shell/common/CommandRegistry.h"
 #include "shell/common/FrameServices.h"
 #include "shell/controls/InPlaceSupport.h"
 #include "shell/controls/ListCtrlEx.h"
@@ -360,7 +361,7 @@ TEST(ScheduleDlg, AStartMovedByOneDayReLaysEveryItemWithItsDayCounts)
 // printing asked for; the view records its step and prints the schedule.
 TEST(ScheduleDlg, TheViewsCommandRecordsItsStepAndPrints)
 {
-    RegisterTrackingLibrary();
+    RegisterTrackingLibrary(Commands());
     CFrameCalls frame;
     CViewEditFixture f(DocFromXml(EstimateXml(ScheduleSettingsXml(), ScheduleItems())));
     const int steps = f.doc->GetUndoHistory().GetCurrent();
@@ -380,7 +381,7 @@ TEST(ScheduleDlg, TheViewsCommandRecordsItsStepAndPrints)
     EXPECT_EQ(f.doc->GetUndoHistory().GetCurrent(), steps + 1);
     EXPECT_EQ(f.doc->GetUndoHistory().GetLastAction(), uaSchedule);
     EXPECT_EQ(frame.calls, QStringList{QStringLiteral("print 600 33077")});
-    SetScheduleDialogRunner({});
+    Commands().Unregister(kCmdSchedule);
     SetScheduleModelFactory({});
-    SetScheduleSettingsRunner({});
+    Commands().Unregister(kCmdScheduleSettings);
 }
