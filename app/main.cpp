@@ -10,7 +10,7 @@
 // With VELM_STARTUP_TIMING set it reports on stderr when its main window
 // showed (milliseconds since the epoch), for the start-up benchmark.
 
-#include "actualcost/gui/DeFactoSheet.h"
+#include "actualcost/gui/ActualCostLibrary.h"
 #include "actualcost/gui/DeFactoViewOrder.h"
 #include "app/CommandLine.h"
 #include "catalog/gui/CatalogLibrary.h"
@@ -109,7 +109,7 @@ int main(int argc, char **argv)
     RegisterDocDialogsLibrary(commands);
     RegisterTrackingLibrary(commands);
     RegisterExchangeLibrary(commands);
-    RegisterDeFactoSheet();
+    RegisterActualCostLibrary(commands);
     CVelmApp velm;
     velm.SetViewClass(kIdrEstimate, &CVelmView::staticMetaObject);
     velm.SetViewClass(kIdrSummary, &CVelmViewMultiple::staticMetaObject);

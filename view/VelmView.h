@@ -131,7 +131,8 @@ public:
     // Bit 1 the document line, bit 4 the total lines.
     void UpdateInfoList(int flags) override;
     void OnOverheads();
-    // Writes the estimate into the actual-cost database (32967).
+    // Writes the estimate into the actual-cost database (32967), through the
+    // command the actual-cost pages register.
     void OnSaveToDatabase();
     bool OnUpdateSaveToDatabase() const;
     void OnTotalCorrection();

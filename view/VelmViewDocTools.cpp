@@ -1,9 +1,11 @@
 // The document tools that the view opens from other libraries: printing,
 // the settings sheet, the execution tracking, favourites, the wanted-total
-// correction, costs, price groups and synchronisation, the integrity check
-// and the requisites and processing dialogs.
+// correction, costs, price groups and synchronisation, the integrity check,
+// the requisites and processing dialogs and the saving into the actual-cost
+// database.
 
 #include "core/FeatureCounters.h"
+#include "core/GlobalSettings.h"
 #include "core/XmlHelpers.h"
 #include "document/Integrity.h"
 #include "document/NodeInfo.h"
@@ -44,6 +46,18 @@ void CVelmView::OnTotalCorrection()
     FillCostRecordList();
     UpdateCostSummary();
     UpdateInfoList(4);
+}
+
+bool CVelmView::OnUpdateSaveToDatabase() const
+{
+    return GetDocument() && g_Settings.GetUserRight(UR_SAVE_DB) == 0;
+}
+
+void CVelmView::OnSaveToDatabase()
+{
+    if (!UpdateData(true) || !OnUpdateSaveToDatabase() || !m_calc.GetTree())
+        return;
+    Commands().Run(kCmdSaveToDatabase, CommandContext());
 }
 
 void CVelmView::OnRequisites()

@@ -4,6 +4,7 @@
 #include "actualcost/DeFactoConnection.h"
 #include "actualcost/DeFactoObjectRow.h"
 #include "actualcost/DocProperties.h"
+#include "actualcost/gui/ActualCostLibrary.h"
 #include "actualcost/gui/DeFactoDocumentsDlg.h"
 #include "actualcost/gui/DeFactoSheet.h"
 #include "actualcost/gui/DeFactoTreeRows.h"
@@ -15,6 +16,7 @@
 #include "platform/Profile.h"
 #include "shell/app/VelmApp.h"
 #include "shell/common/CmdUI.h"
+#include "shell/common/CommandRegistry.h"
 #include "shell/common/DocView.h"
 #include "shell/controls/InPlaceList.h"
 #include "shell/controls/ListCtrlEx.h"
@@ -79,7 +81,7 @@ protected:
             std::make_unique<ScopedProfileValue>(QStringLiteral("de_facto_connection"), scratch->ConnectionString());
         ResetDeFactoConnection();
         InstallFrameServices(nullptr);
-        RegisterDeFactoSheet();
+        RegisterActualCostLibrary(Commands());
         app = std::make_unique<CVelmApp>();
         app->SetViewClass(kIdrEstimate, &CVelmView::staticMetaObject);
         ASSERT_TRUE(app->InitInstance({}, true));

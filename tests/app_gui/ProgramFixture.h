@@ -4,7 +4,7 @@
 // registered, every document template with its view, the sample estimate
 // open. Windows that a command opens are caught and closed again.
 
-#include "actualcost/gui/DeFactoSheet.h"
+#include "actualcost/gui/ActualCostLibrary.h"
 #include "actualcost/gui/DeFactoViewOrder.h"
 #include "catalog/gui/CatalogLibrary.h"
 #include "common/TestSupport.h"
@@ -182,7 +182,7 @@ protected:
             RegisterDocDialogsLibrary(commands);
             RegisterTrackingLibrary(commands);
             RegisterExchangeLibrary(commands);
-            RegisterDeFactoSheet();
+            RegisterActualCostLibrary(commands);
             return true;
         }();
         (void)registered;
