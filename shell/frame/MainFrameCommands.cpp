@@ -4,6 +4,7 @@
 // preview; the autosave tick, the requests of later starts and the update
 // rules of the commands by the user's rights.
 #include "actualcost/DeFactoConnection.h"
+#include "actualcost/DeFactoDb.h"
 #include "core/ClassifierCache.h"
 #include "core/FeatureCounters.h"
 #include "core/GlobalSettings.h"
@@ -109,7 +110,7 @@ bool CMainFrame::OnMainCommand(int command, CCmdUI *ui)
         return true;
     case kCmdDeFactoSheet:
         if (ui)
-            ui->Enable(DeFactoConnection() != nullptr);
+            ui->Enable(DeFactoConnectionOffered());
         else
             OnDeFactoSheet();
         return true;
@@ -217,6 +218,12 @@ void CMainFrame::OpenPricesDlg(int kind, int aux)
 void CMainFrame::OnDeFactoSheet()
 {
     CountFeatureUse(1536, 0);
+    // The entry is offered without opening the database: one that does not
+    // open is told here.
+    if (!DeFactoConnection()) {
+        DfShowFailure(DfFailure::Connect);
+        return;
+    }
     ShowDeFactoSheet();
 }
 

@@ -189,6 +189,24 @@ TEST_F(FrameCommands, UpdateRulesFollowTheUsersRights)
     }
 }
 
+// The actual-cost entry is offered without opening the database; a server
+// that does not answer is told when the entry is picked, and the entry is
+// no longer offered.
+TEST_F(FrameCommands, TheActualCostEntryTellsADatabaseThatDoesNotOpen)
+{
+    // Nothing listens on port 1: the connection is refused at once.
+    const ScopedProfileValue server(QStringLiteral("de_facto_connection"),
+                                    QStringLiteral("driver=postgresql;host=127.0.0.1;port=1;dbname=velm;user=nobody"));
+    ResetDeFactoConnection();
+    EXPECT_TRUE(Update(kCmdDeFactoSheet).enabled);
+    CScriptedMessages messages;
+    frame->OnCommand(kCmdDeFactoSheet);
+    EXPECT_EQ(messages.Count(), 1);
+    EXPECT_EQ(frame->GetDeFactoSheet(), nullptr);
+    EXPECT_FALSE(Update(kCmdDeFactoSheet).enabled);
+    ResetDeFactoConnection();
+}
+
 TEST_F(FrameCommands, TheTemplateInUseIsChecked)
 {
     const XmlDocPtr settings = g_Settings.GetSettingsDom();
