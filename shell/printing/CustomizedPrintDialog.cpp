@@ -61,12 +61,6 @@ enum DialogText : unsigned {
     txFull,
 };
 
-CCustomizedPrintDialog::SettingsRunner &InstalledSettingsRunner()
-{
-    static CCustomizedPrintDialog::SettingsRunner runner;
-    return runner;
-}
-
 QString Id(int id)
 {
     return QString::number(id);
@@ -224,11 +218,6 @@ CCustomizedPrintDialog::CCustomizedPrintDialog(int printKind, QWidget *parent)
 }
 
 CCustomizedPrintDialog::~CCustomizedPrintDialog() = default;
-
-void CCustomizedPrintDialog::SetSettingsRunner(SettingsRunner runner)
-{
-    InstalledSettingsRunner() = std::move(runner);
-}
 
 void CCustomizedPrintDialog::SetMaxPage(int pages)
 {
@@ -395,10 +384,7 @@ void CCustomizedPrintDialog::OnSettings()
 {
     SaveData();
     CVelmDoc *document = dynamic_cast<CVelmDoc *>(GetActiveDocument());
-    if (const SettingsRunner &runner = InstalledSettingsRunner())
-        runner(this, document, 1);
-    else
-        FrameServices().RunSettingsSheet(kIdsDocumentSettingsCaption, document, 1);
+    FrameServices().RunSettingsSheet(kIdsDocumentSettingsCaption, document, 1);
     UpdateNotice();
     CPrintSettings settings;
     settings.Load(ActiveDom());
