@@ -4,9 +4,7 @@
 #include "document/VelmDoc.h"
 #include "platform/MessageBox.h"
 #include "platform/StringIds.h"
-#include "settings/AnalyticsParamsDlg.h"
 #include "settings/OptionsAdminDlg.h"
-#include "settings/OptionsAnalyticsDlg.h"
 #include "settings/OptionsOtherAlternativesDlg.h"
 #include "settings/OptionsPercentageDlg.h"
 #include "settings/SettingsIds.h"
@@ -107,10 +105,6 @@ void RegisterSettingsLibrary(CCommandRegistry &commands)
         COptionsAdminDlg dialog;
         dialog.DoModal();
         return CCommandResult(1);
-    });
-    SetAnalyticsParamsRunner([](QWidget *parent) {
-        CAnalyticsParamsDlg dialog(parent);
-        dialog.DoModal();
     });
     static CSettingsFrameServices frame(&FrameServices());
     InstallFrameServices(&frame);

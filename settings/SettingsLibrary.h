@@ -7,8 +7,7 @@ class QWidget;
 
 // Registers the overhead lines page of the estimate and summary views, the
 // wanted-total correction and the main frame's administrator settings, and
-// installs the settings sheets, the offers display page and the analytics
-// page's parameters dialog.
+// installs the settings sheets and the offers display page.
 void RegisterSettingsLibrary(CCommandRegistry &commands);
 
 // The view's wanted-total correction: the dialog over its calculator; true
