@@ -4,9 +4,12 @@
 #include "core/Files.h"
 #include "core/GlobalSettings.h"
 #include "platform/AdoDatabase.h"
+#include "platform/ConnectionInfo.h"
 #include "platform/Profile.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <memory>
 
 namespace {
@@ -46,6 +49,21 @@ CADODatabase *Failed(const QString &connection, const QString &error)
     return nullptr;
 }
 
+// The module's own database as the local setting describes it.
+QString OwnConnection()
+{
+    QString connection = GetProfileString(kLocalSettings, QStringLiteral("de_facto_connection")).trimmed();
+    if (connection.isEmpty())
+        connection = QStringLiteral("driver=sqlite;database=") + GetUserDataPath(QStringLiteral("velm.sqlite"));
+    return connection;
+}
+
+bool FailedLately(const QString &connection)
+{
+    const FailedAttempt &failure = LastFailure();
+    return failure.connection == connection && failure.since.isValid() && !failure.since.hasExpired(kRetryAfterMs);
+}
+
 } // namespace
 
 CADODatabase *DeFactoConnection()
@@ -55,11 +73,8 @@ CADODatabase *DeFactoConnection()
     std::unique_ptr<CADODatabase> &own = OwnDatabase();
     if (own && own->IsOpen())
         return own.get();
-    QString connection = GetProfileString(kLocalSettings, QStringLiteral("de_facto_connection")).trimmed();
-    if (connection.isEmpty())
-        connection = QStringLiteral("driver=sqlite;database=") + GetUserDataPath(QStringLiteral("velm.sqlite"));
-    const FailedAttempt &failure = LastFailure();
-    if (failure.connection == connection && failure.since.isValid() && !failure.since.hasExpired(kRetryAfterMs))
+    const QString connection = OwnConnection();
+    if (FailedLately(connection))
         return nullptr;
     auto db = std::make_unique<CADODatabase>();
     QString error;
@@ -71,6 +86,21 @@ CADODatabase *DeFactoConnection()
     LastFailure() = {};
     own = std::move(db);
     return own.get();
+}
+
+bool DeFactoConnectionOffered()
+{
+    if (g_Settings.GetMainConnection())
+        return true;
+    const std::unique_ptr<CADODatabase> &own = OwnDatabase();
+    if (own && own->IsOpen())
+        return true;
+    const QString connection = OwnConnection();
+    CConnectionInfo info;
+    if (FailedLately(connection) || !info.Parse(connection))
+        return false;
+    // A server is tried when the module opens; SQLite makes a missing file.
+    return info.engine != SqlEngine::SQLite || QFileInfo(info.database).absoluteDir().exists();
 }
 
 void ResetDeFactoConnection()

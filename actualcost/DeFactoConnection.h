@@ -12,6 +12,11 @@ class CADODatabase;
 // it does not open; a description that failed is tried again only after
 // 30 seconds or a reset.
 CADODatabase *DeFactoConnection();
+// Whether the module's database is to be had, decided without opening it
+// (menu states ask all the time): the main connection or the module's own
+// database when open; else a description that did not fail in the last 30
+// seconds and, for SQLite, names a file in a folder that exists.
+bool DeFactoConnectionOffered();
 // Closes the module's own database, so that the next call opens it again
 // (a changed setting, tests).
 void ResetDeFactoConnection();

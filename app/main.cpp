@@ -10,7 +10,7 @@
 // With VELM_STARTUP_TIMING set it reports on stderr when its main window
 // showed (milliseconds since the epoch), for the start-up benchmark.
 
-#include "actualcost/gui/DeFactoSheet.h"
+#include "actualcost/gui/ActualCostLibrary.h"
 #include "actualcost/gui/DeFactoViewOrder.h"
 #include "app/CommandLine.h"
 #include "catalog/gui/CatalogLibrary.h"
@@ -22,6 +22,7 @@
 #include "exchange/gui/ImportWizard.h"
 #include "settings/SettingsLibrary.h"
 #include "shell/app/VelmApp.h"
+#include "shell/common/CommandRegistry.h"
 #include "shell/controls/ResourceIds.h"
 #include "shell/frame/MainFrame.h"
 #include "tracking/gui/TrackingLibrary.h"
@@ -101,12 +102,14 @@ int main(int argc, char **argv)
     SetNumberLocale(QLocale());
     SetFormulaDecimalSeparator();
 
-    RegisterCatalogLibrary();
-    RegisterSettingsLibrary();
-    RegisterDocDialogsLibrary();
-    RegisterTrackingLibrary();
-    RegisterExchangeLibrary();
-    RegisterDeFactoSheet();
+    // Each library registers the commands it owns.
+    CCommandRegistry &commands = Commands();
+    RegisterCatalogLibrary(commands);
+    RegisterSettingsLibrary(commands);
+    RegisterDocDialogsLibrary(commands);
+    RegisterTrackingLibrary(commands);
+    RegisterExchangeLibrary(commands);
+    RegisterActualCostLibrary(commands);
     CVelmApp velm;
     velm.SetViewClass(kIdrEstimate, &CVelmView::staticMetaObject);
     velm.SetViewClass(kIdrSummary, &CVelmViewMultiple::staticMetaObject);

@@ -11,6 +11,7 @@
 #include "exchange/ImportEngine.h"
 #include "exchange/SpreadsheetReader.h"
 #include "platform/PluginLoader.h"
+#include "shell/common/CommandRegistry.h"
 #include "view/VelmView.h"
 #include "view/VelmViewImport.h"
 
@@ -213,9 +214,10 @@ void EstimateImport(benchmark::State &state)
             return state.SkipWithError("no import component");
     }
     int rows = 0;
-    SetImportWizardRunner([&](QWidget *, CVelmView &, CImportWizardResult &result) {
+    Commands().Register(kCmdImport, [&](const CCommandContext &) {
+        CCommandResult result(1);
         result.data = data[rows];
-        return true;
+        return result;
     });
     const auto importRows = [&](int count) {
         rows = count;
@@ -241,7 +243,7 @@ void EstimateImport(benchmark::State &state)
         if (times[kSizes[0]].size() == times[kSizes[1]].size())
             growth.push_back(std::log(times[kSizes[1]].back() / times[kSizes[0]].back()) / std::log(5.0));
     }
-    SetImportWizardRunner(nullptr);
+    Commands().Unregister(kCmdImport);
     for (int count : kSizes) {
         g_importTimes[count].median = MedianOf(times[count]);
         state.counters[std::to_string(count) + " ms"] = g_importTimes[count].median;

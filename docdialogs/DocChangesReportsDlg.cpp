@@ -15,6 +15,7 @@
 #include "shell/controls/ResourceIds.h"
 #include "shell/printoptions/SignatureListCtrl.h"
 #include "view/VelmView.h"
+#include "view/ViewResourceIds.h"
 #include "view/treelist/TreeListCtrl.h"
 #include "view/treelist/TreeListItemsCtrl.h"
 
@@ -560,16 +561,19 @@ bool CDocChangesReportsDlg::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void RegisterChangeActsDialog()
+void RegisterChangeActsDialog(CCommandRegistry &commands)
 {
-    SetChangeActsDialogRunner([](QWidget *, CVelmDoc &doc) {
+    commands.Register(kCmdChangeActs, [](const CCommandContext &context) {
+        CCommandResult result;
+        if (!context.document)
+            return result;
         // Without a parent window, as the view has always opened it.
         CDocChangesReportsDlg dialog;
-        dialog.SetDocument(doc.GetDom());
+        dialog.SetDocument(context.document->GetDom());
         dialog.DoModal();
-        CFrameServices::Requests requests;
-        requests.print = dialog.IsPrintRequested();
-        requests.exportHtml = dialog.IsExportRequested();
-        return requests;
+        result.code = 1;
+        result.output.print = dialog.IsPrintRequested();
+        result.output.exportHtml = dialog.IsExportRequested();
+        return result;
     });
 }

@@ -102,5 +102,8 @@ private:
     std::map<int, QAction *> m_actions;
 };
 
-// Puts the dialog behind the estimate view's change-acts command.
-void RegisterChangeActsDialog();
+class CCommandRegistry;
+
+// Registers the dialog as the estimate view's change-acts command: it
+// answers 1 with the report output asked for.
+void RegisterChangeActsDialog(CCommandRegistry &commands);

@@ -9,7 +9,9 @@
 #include "docdialogs/RecordsBrowserDlg.h"
 #include "document/VelmDoc.h"
 #include "docdialogs/ReportsDlg.h"
+#include "shell/common/CommandRegistry.h"
 #include "view/VelmView.h"
+#include "view/ViewResourceIds.h"
 #include "view/treelist/TreeListItemsCtrl.h"
 
 void RunDocRequisites(QWidget *parent, CVelmDoc &doc)
@@ -49,14 +51,39 @@ CFrameServices::Requests RunPriceOffers(QWidget *parent, CVelmDoc &doc)
     return requests;
 }
 
-void RegisterDocDialogsLibrary()
+namespace {
+
+// A dialog over the command's document that changes nothing the caller
+// must know of: 1 once it ran.
+CommandHandler DocumentDialog(void (*run)(QWidget *parent, CVelmDoc &doc))
 {
-    SetPriceOffersDialogRunner(&RunPriceOffers);
-    SetRequisitesDialogRunner(&RunDocRequisites);
-    SetProcessingDialogRunner(&RunDocProcessing);
+    return [run](const CCommandContext &context) {
+        CCommandResult result;
+        if (context.document) {
+            run(context.window, *context.document);
+            result.code = 1;
+        }
+        return result;
+    };
+}
+
+} // namespace
+
+void RegisterDocDialogsLibrary(CCommandRegistry &commands)
+{
+    commands.Register(kCmdPriceOffers, [](const CCommandContext &context) {
+        CCommandResult result;
+        if (context.document) {
+            result.output = RunPriceOffers(context.window, *context.document);
+            result.code = 1;
+        }
+        return result;
+    });
+    commands.Register(kCmdDocRequisites, DocumentDialog(&RunDocRequisites));
+    commands.Register(kCmdDocProcessing, DocumentDialog(&RunDocProcessing));
     RegisterPropertiesDialog();
-    RegisterRecordsBrowser();
-    SetInvoicesDialogRunner(&RunFinancialDocuments);
-    RegisterReportsDialog();
-    RegisterChangeActsDialog();
+    RegisterRecordsBrowser(commands);
+    commands.Register(kCmdInvoices, DocumentDialog(&RunFinancialDocuments));
+    RegisterReportsDialog(commands);
+    RegisterChangeActsDialog(commands);
 }

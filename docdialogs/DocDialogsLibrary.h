@@ -2,13 +2,15 @@
 
 #include "shell/common/FrameServices.h"
 
+class CCommandRegistry;
 class CVelmDoc;
 class QWidget;
 
-// Installs the requisites and processing dialogs behind the estimate
-// view's commands, the offers comparison, and the properties dialog for
-// the panes.
-void RegisterDocDialogsLibrary();
+// Registers the requisites, processing, financial documents, change acts and
+// offers comparison commands of the estimate view, the records editors and
+// reports of the main frame, and installs the properties dialog for the
+// panes.
+void RegisterDocDialogsLibrary(CCommandRegistry &commands);
 
 void RunDocRequisites(QWidget *parent, CVelmDoc &doc);
 void RunDocProcessing(QWidget *parent, CVelmDoc &doc);

@@ -38,11 +38,6 @@ PriceOffersSettingsRunner &SettingsHook()
     static PriceOffersSettingsRunner runner;
     return runner;
 }
-PriceOffersImportRunner &ImportHook()
-{
-    static PriceOffersImportRunner runner;
-    return runner;
-}
 
 bool ShowsOffers(const CPriceOfferItem *entry)
 {
@@ -54,11 +49,6 @@ bool ShowsOffers(const CPriceOfferItem *entry)
 void SetPriceOffersSettingsRunner(PriceOffersSettingsRunner runner)
 {
     SettingsHook() = std::move(runner);
-}
-
-void SetPriceOffersImportRunner(PriceOffersImportRunner runner)
-{
-    ImportHook() = std::move(runner);
 }
 
 CPriceOffersDlg::CPriceOffersDlg(CVelmDoc *doc, CVelmView *view, int selectedId, QWidget *parent)
@@ -199,7 +189,7 @@ void CPriceOffersDlg::OnInitDialog()
     tree->LoadFromDocument();
     m_pGrid->RecalcLayout();
     m_model.Build();
-    m_actions[kCmdImportOffers]->setEnabled(bool(ImportHook()));
+    m_actions[kCmdImportOffers]->setEnabled(Commands().Has(kCmdImportOffers));
 
     BuildColumns();
     if (QTreeWidgetItem *first = tree->topLevelItem(0))
@@ -458,9 +448,12 @@ void CPriceOffersDlg::OnExport()
 
 void CPriceOffersDlg::OnImport()
 {
-    if (!EndEditAndValidate() || !ImportHook() || !m_pDoc)
+    if (!EndEditAndValidate() || !m_pDoc)
         return;
-    ImportHook()(this, *m_pDoc);
+    CCommandContext context;
+    context.window = this;
+    context.document = m_pDoc;
+    Commands().Run(kCmdImportOffers, context);
 }
 
 void CPriceOffersDlg::resizeEvent(QResizeEvent *event)

@@ -25,10 +25,8 @@ struct InPlaceEditNotify;
 // nothing.
 using PriceOffersSettingsRunner = std::function<bool(QWidget *parent, CPriceOffersData &model)>;
 void SetPriceOffersSettingsRunner(PriceOffersSettingsRunner runner);
-// The spreadsheet import of offers; without it the import button is
-// disabled.
-using PriceOffersImportRunner = std::function<void(QWidget *parent, CVelmDoc &doc)>;
-void SetPriceOffersImportRunner(PriceOffersImportRunner runner);
+// The spreadsheet import of offers is the command (33052) that the data
+// exchange registers; without it the import button is disabled.
 
 // The subcontractors' offers item by item beside the estimate's own
 // prices: the estimate's tree on the left, and on the right a list whose

@@ -13,7 +13,7 @@
 #include "platform/StringTable.h"
 #include "platform/Text.h"
 #include "shell/common/AppSettings.h"
-#include "shell/common/FrameServices.h"
+#include "shell/common/CommandRegistry.h"
 #include "shell/controls/ContextMenus.h"
 #include "shell/controls/DialogPlacement.h"
 #include "shell/controls/InPlaceEdit.h"
@@ -462,29 +462,26 @@ void CRecordsBrowserDlg::done(int result)
 
 namespace {
 
-// The records editor ahead of the frame services installed before.
-class CRecordsFrameServices : public CChainedFrameServices
+// The records editor of estimators (kind 1) or customers (kind 2).
+CommandHandler RecordsEditor(int kind)
 {
-public:
-    using CChainedFrameServices::CChainedFrameServices;
-
-    Requests RunRecordsBrowser(QWidget *parent, int kind) override
-    {
-        CRecordsBrowserDlg dialog(kind, parent);
+    return [kind](const CCommandContext &context) {
+        CRecordsBrowserDlg dialog(kind, context.window);
         dialog.exec();
-        Requests requests;
-        requests.print = dialog.IsPrintRequested();
-        requests.exportHtml = dialog.IsExportRequested();
-        return requests;
-    }
-};
+        CCommandResult result;
+        result.code = 1;
+        result.output.print = dialog.IsPrintRequested();
+        result.output.exportHtml = dialog.IsExportRequested();
+        return result;
+    };
+}
 
 } // namespace
 
-void RegisterRecordsBrowser()
+void RegisterRecordsBrowser(CCommandRegistry &commands)
 {
-    static CRecordsFrameServices frame(&FrameServices());
-    InstallFrameServices(&frame);
+    commands.Register(kCmdEstimators, RecordsEditor(kRecordsEstimators));
+    commands.Register(kCmdCustomers, RecordsEditor(kRecordsCustomers));
     COptionsPrintDlg::SetRecordsBrowser([](QWidget *page, bool defaultsMode) {
         CRecordsBrowserDlg dialog(defaultsMode ? kRecordsPrintTexts : kRecordsDocTexts, page);
         dialog.EnablePrintExport(false);

@@ -71,6 +71,9 @@ private:
     bool m_exportRequested = false;
 };
 
-// The main frame's estimators and customers commands and the print option
-// page's additional texts open the editor through these hooks.
-void RegisterRecordsBrowser();
+class CCommandRegistry;
+
+// Registers the editor as the main frame's estimators and customers
+// commands (each answering 1 with the report output asked for) and
+// installs it for the print option page's additional texts.
+void RegisterRecordsBrowser(CCommandRegistry &commands);

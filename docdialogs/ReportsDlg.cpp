@@ -4,7 +4,8 @@
 #include "platform/Profile.h"
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
-#include "shell/common/FrameServices.h"
+#include "shell/common/CommandRegistry.h"
+#include "shell/controls/ResourceIds.h"
 
 #include <QFileDialog>
 #include <QGridLayout>
@@ -38,20 +39,16 @@ QPushButton *Button(QWidget *parent, int id, int text)
     return button;
 }
 
-class CReportsFrameServices : public CChainedFrameServices
+CCommandResult RunReports(const CCommandContext &context)
 {
-public:
-    using CChainedFrameServices::CChainedFrameServices;
-    Requests RunReports(QWidget *parent) override
-    {
-        CReportsDlg dialog(parent);
-        dialog.exec();
-        Requests requests;
-        requests.print = dialog.IsPrintRequested();
-        requests.preview = dialog.IsPreviewRequested();
-        return requests;
-    }
-};
+    CReportsDlg dialog(context.window);
+    dialog.exec();
+    CCommandResult result;
+    result.code = 1;
+    result.output.print = dialog.IsPrintRequested();
+    result.output.preview = dialog.IsPreviewRequested();
+    return result;
+}
 
 } // namespace
 
@@ -142,8 +139,7 @@ void CReportsDlg::OnPreview()
     reject();
 }
 
-void RegisterReportsDialog()
+void RegisterReportsDialog(CCommandRegistry &commands)
 {
-    static CReportsFrameServices frame(&FrameServices());
-    InstallFrameServices(&frame);
+    commands.Register(kCmdReports, &RunReports);
 }

@@ -40,5 +40,8 @@ private:
     bool m_printRequested = false;
 };
 
-// Puts the dialog behind the main frame's reports command.
-void RegisterReportsDialog();
+class CCommandRegistry;
+
+// Registers the dialog as the main frame's reports command: it answers 1
+// with the report output asked for.
+void RegisterReportsDialog(CCommandRegistry &commands);

@@ -5,12 +5,14 @@
 #include "core/XmlHelpers.h"
 #include "core/gui/ComboHelpers.h"
 #include "core/gui/XmlWidgets.h"
+#include "document/EditScope.h"
 #include "document/VelmDoc.h"
 #include "platform/MessageBox.h"
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
 #include "shell/common/AppHelpers.h"
 #include "shell/common/CmdUI.h"
+#include "shell/common/CommandRegistry.h"
 #include "shell/common/FrameServices.h"
 #include "shell/controls/ContextMenus.h"
 #include "shell/controls/FrameInterface.h"
@@ -58,12 +60,6 @@ PartFileChooser &Chooser()
     return chooser;
 }
 
-SummaryOverheadsRunner &OverheadsRunner()
-{
-    static SummaryOverheadsRunner runner;
-    return runner;
-}
-
 QString ChoosePartFile(QWidget *parent)
 {
     if (Chooser())
@@ -82,11 +78,6 @@ QString ChoosePartFile(QWidget *parent)
 void SetPartFileChooser(PartFileChooser chooser)
 {
     Chooser() = std::move(chooser);
-}
-
-void SetSummaryOverheadsRunner(SummaryOverheadsRunner runner)
-{
-    OverheadsRunner() = std::move(runner);
 }
 
 CVelmViewMultiple::CVelmViewMultiple(QWidget *parent) : CDocView(parent)
@@ -550,10 +541,21 @@ void CVelmViewMultiple::OpenPart()
 
 void CVelmViewMultiple::OnOverheads()
 {
-    if (!UpdateData(true) || !GetDocument())
+    CVelmDoc *doc = GetDocument();
+    if (!UpdateData(true) || !doc)
         return;
-    if (OverheadsRunner())
-        OverheadsRunner()(this, *GetDocument());
+    // The page over the summary's own lines, without a calculator: on OK
+    // they go into the document as one step.
+    CCommandContext context;
+    context.window = this;
+    context.view = this;
+    context.document = doc;
+    const std::optional<CCommandResult> page = Commands().Run(kOverheadsButtonId, context);
+    if (page && page->code == 1 && page->write) {
+        CEditScope scope(*doc, uaOverheads);
+        page->write();
+        scope.Commit();
+    }
     m_pList->setFocus();
 }
 

@@ -21,10 +21,6 @@ struct InPlaceEditNotify;
 // default shows the program's file-open dialog.
 using PartFileChooser = std::function<QString(QWidget *parent)>;
 void SetPartFileChooser(PartFileChooser chooser);
-// The summary's own overhead lines, the page alone in a sheet; installed by
-// the settings pages.
-using SummaryOverheadsRunner = std::function<void(QWidget *parent, CVelmDoc &doc)>;
-void SetSummaryOverheadsRunner(SummaryOverheadsRunner runner);
 
 // The view of summary and object estimates: the part files in their order,
 // each with the line of the part that the summary's overheads are computed
@@ -39,6 +35,8 @@ public:
     static constexpr int kListPersistence = 3;
     static constexpr int kHeaderLabelId = 1090;
     static constexpr int kCaptionId = 1202;
+    // The overheads page's command, which the settings pages register (as
+    // the estimate view's 1024).
     static constexpr int kOverheadsButtonId = 1024;
     static constexpr int kSettingsButtonId = 1025;
 

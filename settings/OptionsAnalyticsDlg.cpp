@@ -8,6 +8,7 @@
 #include "platform/MessageBox.h"
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
+#include "settings/AnalyticsParamsDlg.h"
 #include "settings/OptionsPercentageDlg.h"
 #include "settings/SettingsIds.h"
 #include "shell/controls/InPlaceEdit.h"
@@ -24,12 +25,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-AnalyticsParamsRunner &ParamsHook()
-{
-    static AnalyticsParamsRunner runner;
-    return runner;
-}
 
 struct ColumnLook
 {
@@ -64,11 +59,6 @@ QByteArray Query(const char *name, const char *attribute, int value)
 }
 
 } // namespace
-
-void SetAnalyticsParamsRunner(AnalyticsParamsRunner runner)
-{
-    ParamsHook() = std::move(runner);
-}
 
 COptionsAnalyticsDlg::COptionsAnalyticsDlg(QWidget *parent) : CPropertyPageVelm(QString(), parent)
 {
@@ -410,8 +400,8 @@ void COptionsAnalyticsDlg::OnExport()
 void COptionsAnalyticsDlg::OnParameters()
 {
     EndCellEdit();
-    if (ParamsHook())
-        ParamsHook()(this);
+    CAnalyticsParamsDlg dialog(this);
+    dialog.DoModal();
 }
 
 bool COptionsAnalyticsDlg::eventFilter(QObject *watched, QEvent *event)

@@ -4,7 +4,6 @@
 #include "shell/controls/PropertyPageVelm.h"
 
 #include <QPointer>
-#include <functional>
 #include <map>
 
 class CListCtrlEx;
@@ -13,11 +12,6 @@ class QLabel;
 class QPushButton;
 class QToolBar;
 struct InPlaceEditNotify;
-
-// The parameters of the analytics form, opened by the page's button; the
-// page's button does nothing until one is installed.
-using AnalyticsParamsRunner = std::function<void(QWidget *parent)>;
-void SetAnalyticsParamsRunner(AnalyticsParamsRunner runner);
 
 // The analytics form of an estimate's subcontractors: the grid of
 // CAnalyticsGrid with the performer, the budget and the alternative offers

@@ -1,26 +1,23 @@
 #include "settings/SettingsLibrary.h"
 
 #include "docdialogs/PriceOffersDlg.h"
-#include "docdialogs/VelmViewMultiple.h"
-#include "document/EditScope.h"
 #include "document/VelmDoc.h"
 #include "platform/MessageBox.h"
 #include "platform/StringIds.h"
-#include "settings/AnalyticsParamsDlg.h"
 #include "settings/OptionsAdminDlg.h"
-#include "settings/OptionsAnalyticsDlg.h"
 #include "settings/OptionsOtherAlternativesDlg.h"
 #include "settings/OptionsPercentageDlg.h"
 #include "settings/SettingsIds.h"
 #include "settings/SettingsSheet.h"
 #include "settings/TotalCorrectionDlg.h"
-#include "shell/common/FrameServices.h"
+#include "shell/common/CommandRegistry.h"
 #include "shell/controls/PropertySheetVelm.h"
 #include "shell/controls/ResourceIds.h"
 #include "shell/controls/TreePropSheet.h"
-#include "view/VelmView.h"
+#include "view/ViewResourceIds.h"
 
 #include <QPushButton>
+#include <memory>
 
 namespace {
 
@@ -44,35 +41,28 @@ protected:
     }
 };
 
-// The view's overheads command: the page in document mode over the view's
-// calculator, stored into the document after OK.
-class COverheadsPageRunner : public IOverheadsPage
+// The overheads command of the estimate view, over the view's calculator,
+// and of a summary or object estimate, without one: the page alone in
+// document mode. After OK the caller writes the lines into the document
+// within its step.
+CCommandResult RunOverheads(const CCommandContext &context)
 {
-public:
-    explicit COverheadsPageRunner(CEstimateCalc &calc) : m_calc(calc) {}
+    CCommandResult result;
+    if (!context.document)
+        return result;
+    auto sheet = std::make_shared<COverheadsSheet>(context.window);
+    auto *page = new COptionsPercentageDlg(context.calc, 0);
+    page->SetDefaultsMode(false);
+    sheet->AddPage(page);
+    if (sheet->DoModal() != IDOK)
+        return result;
+    result.code = 1;
+    // The sheet keeps the page until the lines are written.
+    result.write = [sheet, page, doc = context.document] { page->SaveToDocument(doc->GetDom(), true); };
+    return result;
+}
 
-    bool DoModal(QWidget *parent) override
-    {
-        m_sheet = std::make_unique<COverheadsSheet>(parent);
-        m_page = new COptionsPercentageDlg(&m_calc, 0);
-        m_page->SetDefaultsMode(false);
-        m_sheet->AddPage(m_page);
-        return m_sheet->DoModal() == IDOK;
-    }
-
-    void SaveToDocument(XmlDocPtr document) override
-    {
-        if (m_page)
-            m_page->SaveToDocument(document, true);
-    }
-
-private:
-    CEstimateCalc &m_calc;
-    std::unique_ptr<COverheadsSheet> m_sheet;
-    COptionsPercentageDlg *m_page = nullptr;
-};
-
-// The frame's settings commands.
+// The frame's settings sheets.
 class CSettingsFrameServices : public CChainedFrameServices
 {
 public:
@@ -86,27 +76,7 @@ public:
     {
         ::RunSettingsSheet(captionId, document, true, printKind);
     }
-    void RunAdminSettings() override
-    {
-        COptionsAdminDlg dialog;
-        dialog.DoModal();
-    }
 };
-
-// The overheads of a summary or object estimate: the page alone, reading and
-// writing the document's own lines.
-void RunSummaryOverheads(QWidget *parent, CVelmDoc &doc)
-{
-    COverheadsSheet sheet(parent);
-    auto *page = new COptionsPercentageDlg(nullptr, 0);
-    page->SetDefaultsMode(false);
-    sheet.AddPage(page);
-    if (sheet.DoModal() != IDOK)
-        return;
-    CEditScope scope(doc, uaOverheads);
-    page->SaveToDocument(doc.GetDom(), true);
-    scope.Commit();
-}
 
 } // namespace
 
@@ -127,17 +97,18 @@ bool RunPriceOffersSettings(QWidget *parent, CPriceOffersData &model)
     return sheet.DoModal() == IDOK;
 }
 
-void RegisterSettingsLibrary()
+void RegisterSettingsLibrary(CCommandRegistry &commands)
 {
     SetPriceOffersSettingsRunner(&RunPriceOffersSettings);
-    SetOverheadsPageFactory([](CEstimateCalc &calc) -> std::unique_ptr<IOverheadsPage> {
-        return std::make_unique<COverheadsPageRunner>(calc);
+    commands.Register(kIdcOverheads, &RunOverheads);
+    commands.Register(kCmdTotalCorrection, [](const CCommandContext &context) {
+        const bool corrected = context.calc && RunTotalCorrection(context.window, *context.calc, context.undoData);
+        return CCommandResult(corrected ? 1 : 0);
     });
-    SetTotalCorrectionRunner(&RunTotalCorrection);
-    SetSummaryOverheadsRunner(&RunSummaryOverheads);
-    SetAnalyticsParamsRunner([](QWidget *parent) {
-        CAnalyticsParamsDlg dialog(parent);
+    commands.Register(kCmdAdminSettings, [](const CCommandContext &) {
+        COptionsAdminDlg dialog;
         dialog.DoModal();
+        return CCommandResult(1);
     });
     static CSettingsFrameServices frame(&FrameServices());
     InstallFrameServices(&frame);

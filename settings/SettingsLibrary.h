@@ -1,12 +1,14 @@
 #pragma once
 
+class CCommandRegistry;
 class CEstimateCalc;
 class CPriceOffersData;
 class QWidget;
 
-// Installs the overhead lines page and the wanted-total correction behind
-// the estimate view's commands, and the analytics page's parameters dialog.
-void RegisterSettingsLibrary();
+// Registers the overhead lines page of the estimate and summary views, the
+// wanted-total correction and the main frame's administrator settings, and
+// installs the settings sheets and the offers display page.
+void RegisterSettingsLibrary(CCommandRegistry &commands);
 
 // The view's wanted-total correction: the dialog over its calculator; true
 // when the estimate was corrected and the step recorded.

@@ -2,8 +2,8 @@
 
 #include "document/EstimateCalc.h"
 #include "platform/DocumentBase.h"
+#include "shell/common/CommandRegistry.h"
 #include "shell/common/DocView.h"
-#include "shell/common/FrameServices.h"
 #include "shell/common/ViewSettingsTarget.h"
 #include "shell/controls/ImageList.h"
 #include "view/CostRecordList.h"
@@ -37,68 +37,6 @@ class QTabWidget;
 class QToolBar;
 class QTreeWidgetItem;
 
-// The overheads page of the settings pages, as the view shows it alone in
-// a sheet: it edits the calculator's income lines and, on OK, stores them
-// into the document.
-class IOverheadsPage
-{
-public:
-    virtual ~IOverheadsPage() = default;
-    // Shows the page in its sheet; true for OK.
-    virtual bool DoModal(QWidget *parent) = 0;
-    virtual void SaveToDocument(XmlDocPtr document) = 0;
-};
-// Makes the page over the view's calculator in document mode; installed by
-// the settings pages.
-using OverheadsPageFactory = std::function<std::unique_ptr<IOverheadsPage>(CEstimateCalc &calc)>;
-void SetOverheadsPageFactory(OverheadsPageFactory factory);
-// The wanted-total correction over the view's calculator: true when the
-// estimate was corrected and the step recorded with the undo data given;
-// installed by the settings pages.
-using TotalCorrectionRunner = std::function<bool(QWidget *parent, CEstimateCalc &calc, int undoData)>;
-void SetTotalCorrectionRunner(TotalCorrectionRunner runner);
-// The document's requisites and processing dialogs, which change nothing;
-// installed by the document dialogs.
-using DocumentDialogRunner = std::function<void(QWidget *parent, CVelmDoc &doc)>;
-void SetRequisitesDialogRunner(DocumentDialogRunner runner);
-void SetProcessingDialogRunner(DocumentDialogRunner runner);
-// The price tools of the catalogue, installed by it: the estimate by cost,
-// true when it changed the estimate, and the price-group change over the
-// scope (null: the whole document), true when it wrote and recorded the
-// undo step with the data given.
-using ByCostsRunner = std::function<bool(QWidget *parent, CVelmDoc &doc)>;
-void SetByCostsRunner(ByCostsRunner runner);
-using PriceGroupsRunner = std::function<bool(QWidget *parent, CVelmDoc &doc, pugi::xml_node scope, int undoData)>;
-void SetPriceGroupsRunner(PriceGroupsRunner runner);
-// The dialogs of later subsystems that the view opens on its document;
-// those that report return what they asked for when they closed. Each is
-// installed by its subsystem; without one the command does nothing.
-using ReportDialogRunner = std::function<CFrameServices::Requests(QWidget *parent, CVelmDoc &doc)>;
-void SetChangeActsDialogRunner(ReportDialogRunner runner);
-void SetScheduleDialogRunner(ReportDialogRunner runner);
-void SetPriceOffersDialogRunner(ReportDialogRunner runner);
-void SetInvoicesDialogRunner(DocumentDialogRunner runner);
-// Work performance and acceptance acts: what the dialog asked for, and
-// for the acts whether their alternative printout is chosen.
-struct CTrackingDialogResult
-{
-    CFrameServices::Requests requests;
-    bool alternative = false;
-};
-using TrackingDialogRunner = std::function<CTrackingDialogResult(QWidget *parent, CVelmDoc &doc)>;
-void SetPerformanceDialogRunner(TrackingDialogRunner runner);
-void SetActsDialogRunner(TrackingDialogRunner runner);
-// Adds a saved document to the favourites; true when it was added.
-using FavoriteAdder = std::function<bool(const QString &path)>;
-void SetFavoriteAdder(FavoriteAdder adder);
-// The price synchronisation of an item: -1 when nothing differs (no dialog
-// shown), 1 when confirmed, 0 when cancelled.
-using PriceSyncRunner = std::function<int(QWidget *parent, CVelmDoc &doc, pugi::xml_node item)>;
-void SetPriceSyncRunner(PriceSyncRunner runner);
-// The schedule settings sheet; true when it ended with OK.
-using ScheduleSettingsRunner = std::function<bool(QWidget *parent, CVelmDoc &doc)>;
-void SetScheduleSettingsRunner(ScheduleSettingsRunner runner);
-
 // The time schedule over a document and its grid, as far as the view keeps
 // its links right after items move; the schedule subsystem installs it.
 class IScheduleItem
@@ -129,9 +67,6 @@ public:
 };
 using ScheduleModelFactory = std::function<std::unique_ptr<IScheduleModel>(CVelmDoc &doc, CTreeListItemsCtrl &tree)>;
 void SetScheduleModelFactory(ScheduleModelFactory factory);
-// Replaces the item templates dialog (tests).
-using TemplatesDialogRunner = std::function<void(QWidget *parent)>;
-void SetTemplatesDialogRunner(TemplatesDialogRunner runner);
 
 // Where catalogue entries dropped on the view go; the catalogue panes
 // register theirs.
@@ -196,7 +131,8 @@ public:
     // Bit 1 the document line, bit 4 the total lines.
     void UpdateInfoList(int flags) override;
     void OnOverheads();
-    // Writes the estimate into the actual-cost database (32967).
+    // Writes the estimate into the actual-cost database (32967), through the
+    // command the actual-cost pages register.
     void OnSaveToDatabase();
     bool OnUpdateSaveToDatabase() const;
     void OnTotalCorrection();
@@ -364,6 +300,10 @@ public:
     bool RunCommand(int command);
     // Whether the command is enabled now; nullopt for a command the view does not handle.
     std::optional<bool> CommandEnabled(int command) const;
+    // What a command that another library registered runs on when the view
+    // hands it over: the view, its document, the current item and its id,
+    // the calculator.
+    CCommandContext CommandContext();
 
     // ICostRecordHost.
     int GetCurrentItemType() const override { return m_nCurrentType; }

@@ -29,25 +29,6 @@ constexpr int kPrintKindChangeActs = 302;
 constexpr int kPrintKindSchedule = 600;
 constexpr int kPrintKindPriceOffers = 700;
 
-template <typename Runner> Runner &Hook()
-{
-    static Runner runner;
-    return runner;
-}
-struct ChangeActsTag;
-struct ScheduleTag;
-struct PriceOffersTag;
-template <typename Tag> ReportDialogRunner &ReportHook()
-{
-    static ReportDialogRunner runner;
-    return runner;
-}
-DocumentDialogRunner &InvoicesHook()
-{
-    static DocumentDialogRunner runner;
-    return runner;
-}
-
 void OutputRequested(const CFrameServices::Requests &requests, int printKind, QWidget *owner, int command)
 {
     if (requests.exportHtml)
@@ -59,36 +40,6 @@ void OutputRequested(const CFrameServices::Requests &requests, int printKind, QW
 }
 
 } // namespace
-
-void SetChangeActsDialogRunner(ReportDialogRunner runner)
-{
-    ReportHook<ChangeActsTag>() = std::move(runner);
-}
-
-void SetScheduleDialogRunner(ReportDialogRunner runner)
-{
-    ReportHook<ScheduleTag>() = std::move(runner);
-}
-
-void SetPriceOffersDialogRunner(ReportDialogRunner runner)
-{
-    ReportHook<PriceOffersTag>() = std::move(runner);
-}
-
-void SetInvoicesDialogRunner(DocumentDialogRunner runner)
-{
-    InvoicesHook() = std::move(runner);
-}
-
-void SetScheduleSettingsRunner(ScheduleSettingsRunner runner)
-{
-    Hook<ScheduleSettingsRunner>() = std::move(runner);
-}
-
-void SetTemplatesDialogRunner(TemplatesDialogRunner runner)
-{
-    Hook<TemplatesDialogRunner>() = std::move(runner);
-}
 
 void CVelmView::OnFilePageSetup()
 {
@@ -134,10 +85,9 @@ void CVelmView::OnEditTemplates()
     EndInPlaceEdits();
     if (!UpdateData(true))
         return;
-    if (Hook<TemplatesDialogRunner>()) {
-        Hook<TemplatesDialogRunner>()(nullptr);
+    // A registered command stands in for the view's own dialog (tests).
+    if (Commands().Run(kCmdEditTemplates, CCommandContext()))
         return;
-    }
     CItemTemplatesDlg dialog(nullptr, CostRecordCatalog().TemplatesDocument());
     dialog.DoModal();
 }
@@ -159,10 +109,10 @@ void CVelmView::OnSelectTemplate(int command)
 
 void CVelmView::OnChangeActs()
 {
-    if (!UpdateData(true) || !GetDocument() || !ReportHook<ChangeActsTag>())
+    if (!UpdateData(true) || !GetDocument())
         return;
-    const CFrameServices::Requests requests = ReportHook<ChangeActsTag>()(this, *GetDocument());
-    OutputRequested(requests, kPrintKindChangeActs, this, kCmdChangeActs);
+    if (const std::optional<CCommandResult> acts = Commands().Run(kCmdChangeActs, CommandContext()))
+        OutputRequested(acts->output, kPrintKindChangeActs, this, kCmdChangeActs);
 }
 
 void CVelmView::OnSchedule()
@@ -175,22 +125,22 @@ void CVelmView::OnSchedule()
     const pugi::xml_node settings = XmlSelectNode(*doc->GetDom(), "data_file/general/sch_settings");
     if (settings && !settings.first_attribute()) {
         VelmMessageBox(LoadString(kIdsScheduleSettingsFirst), MB_OK);
-        if (!Hook<ScheduleSettingsRunner>() || !Hook<ScheduleSettingsRunner>()(this, *doc))
+        const std::optional<CCommandResult> given = Commands().Run(kCmdScheduleSettings, CommandContext());
+        if (!given || given->code != 1)
             return;
     }
-    if (!ReportHook<ScheduleTag>())
+    const std::optional<CCommandResult> schedule = Commands().Run(kCmdSchedule, CommandContext());
+    if (!schedule)
         return;
-    const CFrameServices::Requests requests = ReportHook<ScheduleTag>()(this, *doc);
     doc->RecordUndo(uaSchedule, CurrentId(), 0);
-    OutputRequested(requests, kPrintKindSchedule, this, kCmdSchedule);
+    OutputRequested(schedule->output, kPrintKindSchedule, this, kCmdSchedule);
 }
 
 void CVelmView::OnInvoices()
 {
     CVelmDoc *doc = GetDocument();
-    if (!doc || !InvoicesHook())
+    if (!doc || !Commands().Run(kCmdInvoices, CommandContext()))
         return;
-    InvoicesHook()(this, *doc);
     doc->RecordUndo(uaFinanceDocuments, CurrentId(), 0);
 }
 
@@ -198,10 +148,12 @@ void CVelmView::OnPriceOffers()
 {
     EndInPlaceEdits();
     CVelmDoc *doc = GetDocument();
-    if (!UpdateData(true) || !doc || !ReportHook<PriceOffersTag>())
+    if (!UpdateData(true) || !doc)
         return;
-    const CFrameServices::Requests requests = ReportHook<PriceOffersTag>()(this, *doc);
-    OutputRequested(requests, kPrintKindPriceOffers, this, kCmdPriceOffers);
+    const std::optional<CCommandResult> offers = Commands().Run(kCmdPriceOffers, CommandContext());
+    if (!offers)
+        return;
+    OutputRequested(offers->output, kPrintKindPriceOffers, this, kCmdPriceOffers);
     doc->RecordUndo(uaOffers, CurrentId(), 0);
 }
 

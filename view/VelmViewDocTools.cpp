@@ -1,9 +1,11 @@
 // The document tools that the view opens from other libraries: printing,
 // the settings sheet, the execution tracking, favourites, the wanted-total
-// correction, costs, price groups and synchronisation, the integrity check
-// and the requisites and processing dialogs.
+// correction, costs, price groups and synchronisation, the integrity check,
+// the requisites and processing dialogs and the saving into the actual-cost
+// database.
 
 #include "core/FeatureCounters.h"
+#include "core/GlobalSettings.h"
 #include "core/XmlHelpers.h"
 #include "document/Integrity.h"
 #include "document/NodeInfo.h"
@@ -20,32 +22,6 @@
 
 namespace {
 
-TotalCorrectionRunner &CorrectionRunner()
-{
-    static TotalCorrectionRunner runner;
-    return runner;
-}
-
-DocumentDialogRunner &RequisitesRunner()
-{
-    static DocumentDialogRunner runner;
-    return runner;
-}
-
-DocumentDialogRunner &ProcessingRunner()
-{
-    static DocumentDialogRunner runner;
-    return runner;
-}
-
-template <typename Runner, int Tag = 0> Runner &Hook()
-{
-    static Runner runner;
-    return runner;
-}
-constexpr int kPerformanceHook = 1;
-constexpr int kActsHook = 2;
-
 // Print kinds of the view's reports.
 constexpr int kPrintKindEstimate = 0;
 constexpr int kPrintKindActs = 300;
@@ -54,48 +30,14 @@ constexpr int kPrintKindPerformance = 400;
 
 } // namespace
 
-void SetPerformanceDialogRunner(TrackingDialogRunner runner)
-{
-    Hook<TrackingDialogRunner, kPerformanceHook>() = std::move(runner);
-}
-
-void SetActsDialogRunner(TrackingDialogRunner runner)
-{
-    Hook<TrackingDialogRunner, kActsHook>() = std::move(runner);
-}
-
-void SetFavoriteAdder(FavoriteAdder adder)
-{
-    Hook<FavoriteAdder>() = std::move(adder);
-}
-
-void SetPriceSyncRunner(PriceSyncRunner runner)
-{
-    Hook<PriceSyncRunner>() = std::move(runner);
-}
-
-void SetTotalCorrectionRunner(TotalCorrectionRunner runner)
-{
-    CorrectionRunner() = std::move(runner);
-}
-
-void SetRequisitesDialogRunner(DocumentDialogRunner runner)
-{
-    RequisitesRunner() = std::move(runner);
-}
-
-void SetProcessingDialogRunner(DocumentDialogRunner runner)
-{
-    ProcessingRunner() = std::move(runner);
-}
-
 void CVelmView::OnTotalCorrection()
 {
     EndInPlaceEdits();
-    if (!UpdateData(true) || !GetDocument() || !CorrectionRunner())
+    if (!UpdateData(true) || !GetDocument())
         return;
-    // The runner records the undo step itself, or leaves the estimate as it was.
-    if (!CorrectionRunner()(this, m_calc, CurrentId()))
+    // The command records the undo step itself, or leaves the estimate as it was.
+    const std::optional<CCommandResult> corrected = Commands().Run(kCmdTotalCorrection, CommandContext());
+    if (!corrected || corrected->code != 1)
         return;
     // Prices changed under the calculator's cached totals.
     m_calc.InvalidateAll(CEstimateCalc::kPlainMode);
@@ -106,18 +48,30 @@ void CVelmView::OnTotalCorrection()
     UpdateInfoList(4);
 }
 
+bool CVelmView::OnUpdateSaveToDatabase() const
+{
+    return GetDocument() && g_Settings.GetUserRight(UR_SAVE_DB) == 0;
+}
+
+void CVelmView::OnSaveToDatabase()
+{
+    if (!UpdateData(true) || !OnUpdateSaveToDatabase() || !m_calc.GetTree())
+        return;
+    Commands().Run(kCmdSaveToDatabase, CommandContext());
+}
+
 void CVelmView::OnRequisites()
 {
     EndInPlaceEdits();
-    if (GetDocument() && RequisitesRunner())
-        RequisitesRunner()(this, *GetDocument());
+    if (GetDocument())
+        Commands().Run(kCmdDocRequisites, CommandContext());
 }
 
 void CVelmView::OnDocumentProcessing()
 {
     EndInPlaceEdits();
-    if (GetDocument() && ProcessingRunner())
-        ProcessingRunner()(this, *GetDocument());
+    if (GetDocument())
+        Commands().Run(kCmdDocProcessing, CommandContext());
 }
 
 void CVelmView::OnFilePrint()
@@ -155,14 +109,14 @@ void CVelmView::OnGeneralSettings()
 namespace {
 
 // The tracking dialogs record their step whatever they ended with.
-void RunTrackingDialog(CVelmView &view, CVelmDoc &doc, const TrackingDialogRunner &runner, bool acts, int command,
+void RunTrackingDialog(CVelmView &view, CVelmDoc &doc, const CommandHandler &dialog, bool acts, int command,
                        int undoCode, int currentId)
 {
-    const CTrackingDialogResult result = runner(&view, doc);
+    const CCommandResult result = dialog(view.CommandContext());
     const int kind = !acts ? kPrintKindPerformance : result.alternative ? kPrintKindActsAlternative : kPrintKindActs;
-    if (result.requests.exportHtml)
+    if (result.output.exportHtml)
         FrameServices().ExportReportHtml(kind, &view, command);
-    if (result.requests.print)
+    if (result.output.print)
         FrameServices().PrintReportView(kind, &view, command);
     doc.RecordUndo(undoCode, currentId, 0);
 }
@@ -172,17 +126,17 @@ void RunTrackingDialog(CVelmView &view, CVelmDoc &doc, const TrackingDialogRunne
 void CVelmView::OnWorkPerformance()
 {
     EndInPlaceEdits();
-    const TrackingDialogRunner &runner = Hook<TrackingDialogRunner, kPerformanceHook>();
-    if (UpdateData(true) && GetDocument() && runner)
-        RunTrackingDialog(*this, *GetDocument(), runner, false, kCmdWorkPerformance, uaPerformance, CurrentId());
+    const CommandHandler dialog = Commands().Find(kCmdWorkPerformance);
+    if (UpdateData(true) && GetDocument() && dialog)
+        RunTrackingDialog(*this, *GetDocument(), dialog, false, kCmdWorkPerformance, uaPerformance, CurrentId());
 }
 
 void CVelmView::OnAcceptanceActs()
 {
     EndInPlaceEdits();
-    const TrackingDialogRunner &runner = Hook<TrackingDialogRunner, kActsHook>();
-    if (UpdateData(true) && GetDocument() && runner)
-        RunTrackingDialog(*this, *GetDocument(), runner, true, kCmdAcceptanceActs, uaAcceptanceActs, CurrentId());
+    const CommandHandler dialog = Commands().Find(kCmdAcceptanceActs);
+    if (UpdateData(true) && GetDocument() && dialog)
+        RunTrackingDialog(*this, *GetDocument(), dialog, true, kCmdAcceptanceActs, uaAcceptanceActs, CurrentId());
 }
 
 void CVelmView::OnAddToFavorites()
@@ -194,16 +148,20 @@ void CVelmView::OnAddToFavorites()
         VelmMessageBox(LoadString(kIdsFavoriteUnsaved), MB_OK | MB_ICONINFORMATION);
         return;
     }
-    if (Hook<FavoriteAdder>() && Hook<FavoriteAdder>()(doc->GetPathName()))
+    // The command adds the saved document; 1 when it was added.
+    const std::optional<CCommandResult> added = Commands().Run(kCmdAddToFavorites, CommandContext());
+    if (added && added->code == 1)
         VelmMessageBox(LoadString(kIdsFavoriteAdded), MB_OK | MB_ICONINFORMATION);
 }
 
 void CVelmView::OnPriceSynchronisation()
 {
     CVelmDoc *doc = GetDocument();
-    if (!UpdateData(true) || !doc || !m_pCurrentNode || !Hook<PriceSyncRunner>())
+    const CommandHandler synchronise = Commands().Find(kCmdPriceSynchronisation);
+    if (!UpdateData(true) || !doc || !m_pCurrentNode || !synchronise)
         return;
-    const int result = Hook<PriceSyncRunner>()(this, *doc, m_pCurrentNode);
+    // -1 when nothing differs (no dialog shown), 1 when confirmed, 0 when cancelled.
+    const int result = synchronise(CommandContext()).code;
     if (result < 0) {
         VelmMessageBox(LoadString(kIdsPriceSyncNotNeeded), MB_OK | MB_ICONINFORMATION);
         return;

@@ -40,12 +40,6 @@
 
 namespace {
 
-OverheadsPageFactory &OverheadsFactory()
-{
-    static OverheadsPageFactory factory;
-    return factory;
-}
-
 UnitsTableSource &UnitsSource()
 {
     static UnitsTableSource source;
@@ -73,11 +67,6 @@ bool IsNumberText(const QString &text)
 }
 
 } // namespace
-
-void SetOverheadsPageFactory(OverheadsPageFactory factory)
-{
-    OverheadsFactory() = std::move(factory);
-}
 
 void SetUnitsTableSource(UnitsTableSource source)
 {
@@ -172,6 +161,18 @@ void FillPriceCombo(pugi::xml_node record, QComboBox *combo)
 int CVelmView::CurrentId() const
 {
     return m_pCurrentNode ? LeadingInt(m_pCurrentNode.attribute("id").value()) : 0;
+}
+
+CCommandContext CVelmView::CommandContext()
+{
+    CCommandContext context;
+    context.window = this;
+    context.view = this;
+    context.document = GetDocument();
+    context.item = m_pCurrentNode;
+    context.undoData = CurrentId();
+    context.calc = &m_calc;
+    return context;
 }
 
 void CVelmView::OnItemSelChanged(QTreeWidgetItem *newItem, QTreeWidgetItem *)
@@ -608,14 +609,17 @@ void CVelmView::OnOverheads()
     EndInPlaceEdits();
     if (!UpdateData(true) || !GetDocument())
         return;
-    std::unique_ptr<IOverheadsPage> page = OverheadsFactory() ? OverheadsFactory()(m_calc) : nullptr;
+    // The page edits the calculator's income lines; on OK they go into the
+    // document within this view's step.
+    const std::optional<CCommandResult> page = Commands().Run(kIdcOverheads, CommandContext());
     if (!page)
         return;
-    const bool ok = page->DoModal(this);
+    const bool ok = page->code == 1;
     std::optional<CEditScope> scope;
     if (ok) {
         scope.emplace(*GetDocument(), uaOverheads, CurrentId());
-        page->SaveToDocument(GetDocument()->GetDom());
+        if (page->write)
+            page->write();
     }
     m_calc.InvalidateAll(CEstimateCalc::kPlainMode);
     m_calc.InvalidateAll(CEstimateCalc::kBudgetMode);

@@ -23,12 +23,6 @@ namespace {
 
 constexpr int kFeatureImport = 1120;
 
-ImportWizardRunner &WizardRunner()
-{
-    static ImportWizardRunner runner;
-    return runner;
-}
-
 bool &ComponentAvailable()
 {
     static bool available = false;
@@ -42,11 +36,6 @@ int &FaultAfter()
 }
 
 } // namespace
-
-void SetImportWizardRunner(ImportWizardRunner runner)
-{
-    WizardRunner() = std::move(runner);
-}
 
 void SetImportComponentAvailable(bool available)
 {
@@ -65,7 +54,7 @@ void SetImportFaultAfter(int items)
 
 namespace {
 
-bool InsertImportedItems(CVelmView &view, const CImportWizardResult &result)
+bool InsertImportedItems(CVelmView &view, const CCommandResult &result)
 {
     CVelmDoc *doc = view.GetDocument();
     CTreeListItemsCtrl *tree = view.GetTree();
@@ -155,10 +144,11 @@ bool RunViewImport(CVelmView &view)
 {
     view.EndInPlaceEdits();
     CVelmDoc *doc = view.GetDocument();
-    if (!view.UpdateData(true) || !doc || !doc->GetDom() || !WizardRunner())
+    const CommandHandler wizard = Commands().Find(kCmdImport);
+    if (!view.UpdateData(true) || !doc || !doc->GetDom() || !wizard)
         return false;
-    CImportWizardResult result;
-    if (!WizardRunner()(&view, view, result))
+    CCommandResult result = wizard(view.CommandContext());
+    if (result.code != 1)
         return false;
     bool ok = result.error.isEmpty() && result.data;
     if (ok) {

@@ -1,31 +1,17 @@
 #pragma once
 
-#include "platform/XmlDom.h"
 #include "shell/controls/ResourceIds.h"
 
-#include <QString>
-#include <functional>
-
 class CVelmView;
-class QWidget;
 
-// The spreadsheet import into the estimate (command 32909).
+// The spreadsheet import into the estimate (command 32909). Its wizard is
+// the command that the data exchange registers under the id: it answers 1
+// when it finished, with the rows in the estimate's item format
+// (`import_data`, their prices already corrected) as its data, the target
+// category's element id (0: the document's root) and, when the import
+// failed, the reason; 0 when it was cancelled or had no import component.
 inline constexpr int kCmdImport = kCmdFileImport;
 
-// What the import wizard hands the view: the rows in the estimate's item
-// format (`import_data`), their prices already corrected, and the target
-// category's element id (0: the document's root). A failed import leaves
-// the reason in the error text.
-struct CImportWizardResult
-{
-    XmlDocPtr data;
-    int targetId = 0;
-    QString error;
-};
-// The wizard, installed by the data exchange: false when it was cancelled
-// or had no import component.
-using ImportWizardRunner = std::function<bool(QWidget *parent, CVelmView &view, CImportWizardResult &result)>;
-void SetImportWizardRunner(ImportWizardRunner runner);
 // Whether start-up could make the import component; the command is offered
 // only then.
 void SetImportComponentAvailable(bool available);

@@ -5,43 +5,24 @@
 #include "document/UndoHistory.h"
 #include "document/VelmDoc.h"
 #include "view/VelmView.h"
+#include "view/ViewResourceIds.h"
 
 namespace {
 
 constexpr int kFeatureViewByCosts = 1040;
 
-ByCostsRunner &CostsRunner()
-{
-    static ByCostsRunner runner;
-    return runner;
-}
-
-PriceGroupsRunner &GroupsRunner()
-{
-    static PriceGroupsRunner runner;
-    return runner;
-}
-
 } // namespace
-
-void SetByCostsRunner(ByCostsRunner runner)
-{
-    CostsRunner() = std::move(runner);
-}
-
-void SetPriceGroupsRunner(PriceGroupsRunner runner)
-{
-    GroupsRunner() = std::move(runner);
-}
 
 void CVelmView::OnByCosts()
 {
     EndInPlaceEdits();
     CVelmDoc *doc = GetDocument();
-    if (!UpdateData(true) || !doc || !CostsRunner())
+    const CommandHandler byCosts = Commands().Find(kCmdViewByCosts);
+    if (!UpdateData(true) || !doc || !byCosts)
         return;
     CountFeatureUse(kFeatureViewByCosts);
-    if (CostsRunner()(this, *doc)) {
+    // 1 when the tool changed the estimate.
+    if (byCosts(CommandContext()).code == 1) {
         // The tool edits records of many items: one step for all of it.
         doc->RecordUndo(uaByCostsTool, CurrentId());
         m_calc.InvalidateAll(CEstimateCalc::kPlainMode);
@@ -56,12 +37,16 @@ void CVelmView::OnPriceGroups(bool currentItem)
 {
     EndInPlaceEdits();
     CVelmDoc *doc = GetDocument();
-    if (!UpdateData(true) || !doc || !GroupsRunner())
+    const CommandHandler priceGroups = Commands().Find(currentItem ? kCmdItemPriceGroups : kCmdDocPriceGroups);
+    if (!UpdateData(true) || !doc || !priceGroups)
         return;
-    const pugi::xml_node scope = currentItem ? m_pCurrentNode : pugi::xml_node();
-    if (currentItem && !scope)
+    // The current item, or none for the whole document.
+    CCommandContext context = CommandContext();
+    context.item = currentItem ? m_pCurrentNode : pugi::xml_node();
+    if (currentItem && !context.item)
         return;
-    if (!GroupsRunner()(this, *doc, scope, CurrentId()))
+    // 1 when the dialog wrote and recorded the undo step with the data given.
+    if (priceGroups(context).code != 1)
         return;
     // Prices changed under the cached totals, of an item's ancestors too.
     m_calc.InvalidateAll(CEstimateCalc::kPlainMode);

@@ -128,6 +128,9 @@ inline constexpr int kCmdDocProcessing = 33050;
 inline constexpr int kCmdAddWorkFromNorms = 32995;
 inline constexpr int kCmdChangeActs = 33038;
 inline constexpr int kCmdSchedule = 33077;
+// The schedule's parameters (its settings page, dialog 1592), which a new
+// estimate's schedule asks for first; no menu entry of its own.
+inline constexpr int kCmdScheduleSettings = 1592;
 inline constexpr int kCmdInvoices = 33097;
 inline constexpr int kCmdPriceOffers = 33099;
 // The document tools.

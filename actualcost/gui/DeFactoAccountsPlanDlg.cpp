@@ -5,6 +5,7 @@
 #include "actualcost/DeFactoTreeItem.h"
 #include "actualcost/gui/DeFactoAccountDlg.h"
 #include "actualcost/gui/DeFactoServices.h"
+#include "actualcost/gui/DeFactoTreeRows.h"
 #include "platform/MessageBox.h"
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
@@ -86,6 +87,7 @@ CDeFactoAccountsPlanDlg::CDeFactoAccountsPlanDlg(QWidget *parent) : QDialog(pare
     CTreeListItemsCtrl *tree = m_treeList->GetTree();
     tree->setObjectName(QString::number(kIdcTree));
     tree->SetMode(tlmChartOfAccounts);
+    tree->SetRows(&DeFactoTreeRows());
     tree->SetColumns(true);
     tree->SetMultiSelect(false);
     tree->InsertColumn(0, LoadString(kIdsAccountsPlanDlg + 2), 0, 200);

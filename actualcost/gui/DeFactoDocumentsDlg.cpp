@@ -6,6 +6,7 @@
 #include "actualcost/DeFactoObjects.h"
 #include "actualcost/DocProperties.h"
 #include "actualcost/gui/DeFactoServices.h"
+#include "actualcost/gui/DeFactoTreeRows.h"
 #include "core/Dates.h"
 #include "core/Numbers.h"
 #include "core/gui/ComboHelpers.h"
@@ -55,6 +56,7 @@ CDeFactoDocumentsDlg::CDeFactoDocumentsDlg(QWidget *parent)
     m_treeList = new CTreeListCtrl(nullptr, kIdcTreeList);
     CTreeListItemsCtrl *tree = m_treeList->GetTree();
     tree->SetMode(tlmObjects);
+    tree->SetRows(&DeFactoObjectRows());
     tree->SetColumns(true);
     tree->SetMultiSelect(false);
     for (int column = 0; column < 6; ++column)
@@ -148,7 +150,7 @@ const CDeFactoObjectRow *CDeFactoDocumentsDlg::SelectedObject() const
 {
     CTreeListItemsCtrl *tree = m_treeList->GetTree();
     QTreeWidgetItem *item = tree->GetFirstSelectedItem();
-    return item ? tree->GetObjectRow(item) : nullptr;
+    return item ? DeFactoObjectRowOf(tree, item) : nullptr;
 }
 
 void CDeFactoDocumentsDlg::OnSelectionChanged()

@@ -8,6 +8,7 @@
 #include "actualcost/gui/DeFactoNewMaterialDlg.h"
 #include "actualcost/gui/DeFactoOrderPeriodsDlg.h"
 #include "actualcost/gui/DeFactoServices.h"
+#include "actualcost/gui/DeFactoTreeRows.h"
 #include "actualcost/gui/ProcurementIds.h"
 #include "core/CatalogFields.h"
 #include "core/GlobalSettings.h"
@@ -163,6 +164,7 @@ CDeFactoIepirkumiDlg::CDeFactoIepirkumiDlg(QWidget *parent, bool inView)
     m_treeList = new CTreeListCtrl(nullptr, kIdcProcTree);
     CTreeListItemsCtrl *tree = m_treeList->GetTree();
     tree->SetMode(tlmProcurement);
+    tree->SetRows(&DeFactoTreeRows());
     tree->SetColumns(true);
     tree->SetMultiSelect(false);
     for (int column = 0; column < 8; ++column)

@@ -8,6 +8,7 @@
 #include "actualcost/gui/DeFactoPartnersDlg.h"
 #include "actualcost/gui/DeFactoResourceTree.h"
 #include "actualcost/gui/DeFactoServices.h"
+#include "actualcost/gui/DeFactoTreeRows.h"
 #include "actualcost/gui/ImportPage4Dlg.h"
 #include "actualcost/gui/PprIds.h"
 #include "core/Dates.h"
@@ -210,6 +211,7 @@ CDeFactoPPRDlg::CDeFactoPPRDlg(QWidget *parent) : CPropertyPageVelm(LoadString(k
     m_resourceTree = new CTreeListCtrl(nullptr, kIdcPprResourceTree);
     CTreeListItemsCtrl *resources = m_resourceTree->GetTree();
     resources->SetMode(tlmMatching);
+    resources->SetRows(&DeFactoTreeRows());
     resources->SetColumns(true);
     resources->SetMultiSelect(false);
     for (int column = 0; column < 7; ++column)
@@ -290,6 +292,7 @@ CDeFactoPPRDlg::CDeFactoPPRDlg(QWidget *parent) : CPropertyPageVelm(LoadString(k
     m_documentTree = new CTreeListCtrl(nullptr, kIdcPprDocumentTree);
     CTreeListItemsCtrl *documents = m_documentTree->GetTree();
     documents->SetMode(tlmAccounting);
+    documents->SetRows(&DeFactoTreeRows());
     documents->SetColumns(true);
     documents->SetMultiSelect(false);
     for (int column = 0; column < kDocumentColumns; ++column)

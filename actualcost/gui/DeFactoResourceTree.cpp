@@ -3,6 +3,7 @@
 #include "actualcost/DeFactoTreeItem.h"
 #include "actualcost/ResourceTreeModel.h"
 #include "actualcost/gui/DeFactoServices.h"
+#include "actualcost/gui/DeFactoTreeRows.h"
 #include "view/treelist/TreeListCtrl.h"
 #include "view/treelist/TreeListItemsCtrl.h"
 
@@ -39,6 +40,13 @@ void AddRows(CTreeListItemsCtrl *tree, QTreeWidgetItem *node, const std::vector<
 }
 
 } // namespace
+
+CDeFactoResourceTree::CDeFactoResourceTree(CTreeListCtrl *control, CDocPropertiesCache *cache, CADODatabase *db)
+    : m_pControl(control), m_pCache(cache), m_pDb(db)
+{
+    if (m_pControl)
+        m_pControl->GetTree()->SetRows(&DeFactoTreeRows());
+}
 
 void CDeFactoResourceTree::Fill(QTreeWidgetItem *parent, int docId, int sectionId)
 {

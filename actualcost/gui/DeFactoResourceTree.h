@@ -15,11 +15,9 @@ class QTreeWidgetItem;
 class CDeFactoResourceTree
 {
 public:
-    // Reads from the database given, or from the module's connection.
-    CDeFactoResourceTree(CTreeListCtrl *control, CDocPropertiesCache *cache, CADODatabase *db = nullptr)
-        : m_pControl(control), m_pCache(cache), m_pDb(db)
-    {
-    }
+    // Reads from the database given, or from the module's connection. The
+    // grid shows the records it attaches.
+    CDeFactoResourceTree(CTreeListCtrl *control, CDocPropertiesCache *cache, CADODatabase *db = nullptr);
 
     // Adds the account nodes under the parent (null: the top level) with
     // their cost targets; the only top-level account is expanded.

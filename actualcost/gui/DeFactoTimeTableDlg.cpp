@@ -7,6 +7,7 @@
 #include "actualcost/gui/DeFactoPersonsDlg.h"
 #include "actualcost/gui/DeFactoServices.h"
 #include "actualcost/gui/DeFactoTimeTablePeriodsDlg.h"
+#include "actualcost/gui/DeFactoTreeRows.h"
 #include "actualcost/gui/TimeSheetIds.h"
 #include "core/GlobalSettings.h"
 #include "core/Numbers.h"
@@ -123,6 +124,7 @@ CDeFactoTimeTableDlg::CDeFactoTimeTableDlg(QWidget *parent) : CDeFactoTreeGridPa
     m_treeList = new CTreeListCtrl(nullptr, kIdcTsTree);
     CTreeListItemsCtrl *tree = m_treeList->GetTree();
     tree->SetMode(tlmTimeSheet);
+    tree->SetRows(&DeFactoTreeRows());
     tree->SetColumns(true);
     tree->SetMultiSelect(false);
     for (int column = 0; column < 6; ++column)

@@ -5,6 +5,7 @@
 #include "actualcost/gui/DeFactoPPRDlg.h"
 #include "actualcost/gui/DeFactoResourceTree.h"
 #include "actualcost/gui/DeFactoServices.h"
+#include "actualcost/gui/DeFactoTreeRows.h"
 #include "actualcost/gui/PprIds.h"
 #include "core/Dates.h"
 #include "core/Numbers.h"
@@ -103,6 +104,7 @@ CImportPage4Dlg::CImportPage4Dlg(QWidget *parent) : CPropertyPageVelm(LoadString
     m_tree = new CTreeListCtrl(nullptr, kIdcMatchTree);
     CTreeListItemsCtrl *tree = m_tree->GetTree();
     tree->SetMode(tlmMatching);
+    tree->SetRows(&DeFactoTreeRows());
     tree->SetColumns(true);
     tree->SetMultiSelect(false);
     for (int column = 0; column < 3; ++column)

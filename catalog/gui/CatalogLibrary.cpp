@@ -4,12 +4,16 @@
 #include "catalog/gui/CatalogServices.h"
 #include "catalog/gui/FindBarForm.h"
 #include "catalog/gui/PriceTools.h"
+#include "catalog/gui/PricesDlg.h"
 #include "catalog/gui/TreeDropTarget.h"
 #include "catalog/gui/TreeNormativi.h"
 #include "catalog/gui/TreePrices.h"
 #include "catalog/gui/TreeSagataves.h"
+#include "shell/common/CommandRegistry.h"
 #include "shell/controls/FrameInterface.h"
+#include "shell/controls/ResourceIds.h"
 #include "view/VelmView.h"
+#include "view/ViewResourceIds.h"
 #include "view/treelist/CatalogDrag.h"
 
 namespace {
@@ -39,9 +43,24 @@ public:
     bool FillSubitemPrice(pugi::xml_node subitem, bool force) override { return ::FillSubitemPrice(subitem, force); }
 };
 
+// The price database of a resource kind, main or auxiliary: 1 with the
+// report output asked for.
+CommandHandler PricesDialog(int kind, int aux)
+{
+    return [kind, aux](const CCommandContext &context) {
+        CPricesDlg dialog(0, kind, aux, context.window);
+        dialog.exec();
+        CCommandResult result;
+        result.code = 1;
+        result.output.print = dialog.IsPrintRequested();
+        result.output.exportHtml = dialog.IsExportRequested();
+        return result;
+    };
+}
+
 } // namespace
 
-void RegisterCatalogLibrary()
+void RegisterCatalogLibrary(CCommandRegistry &commands)
 {
     CCatalogPaneClasses classes = GetCatalogPaneClasses();
     classes.norms = &CTreeNormativi::staticMetaObject;
@@ -52,19 +71,20 @@ void RegisterCatalogLibrary()
     SetTreeDropTargetFactory([]() -> std::unique_ptr<ITreeDropTarget> { return std::make_unique<CTreeDropTarget>(); });
     static CCatalogDrag drag;
     InstallCatalogDrag(&drag);
-    RegisterPriceTools();
+    RegisterPriceTools(commands);
     CTreeDropTarget::RegisterDropHandlers();
     static CCatalogCostRecords costRecords;
     SetCostRecordCatalog(&costRecords);
-    // The price dialog and the pane's reload, ahead of what was installed.
-    static CCatalogFrameServices frame(&FrameServices());
+    for (const CPricesCommand &prices : kPricesCommands)
+        commands.Register(prices.command, PricesDialog(prices.kind, prices.aux));
+    // The pane's reload, ahead of what was installed.
     static CCatalogStartupServices startup(&StartupServices());
-    InstallFrameServices(&frame);
     InstallStartupServices(&startup);
-    // The view's "add to favourites" reaches the pane of the main frame.
-    SetFavoriteAdder([](const QString &) {
+    // The view's "add to favourites" reaches the pane of the main frame: 1
+    // when the document was added.
+    commands.Register(kCmdAddToFavorites, [](const CCommandContext &) {
         IVelmFrame *frame = VelmFrame();
         auto *pane = frame ? qobject_cast<CTreeSagataves *>(frame->GetTemplatesTree()) : nullptr;
-        return pane && pane->AddFavorite(nullptr, true);
+        return CCommandResult(pane && pane->AddFavorite(nullptr, true) ? 1 : 0);
     });
 }

@@ -1,20 +1,10 @@
 #pragma once
 
-#include "shell/common/FrameServices.h"
 #include "shell/common/StartupServices.h"
 
-// The catalogue's part of the shell's service interfaces: the price
-// database dialog of the main frame's menus and the reload of a price
-// kind in the pane. Every other request goes on to the services that were
-// installed before.
-class CCatalogFrameServices : public CChainedFrameServices
-{
-public:
-    using CChainedFrameServices::CChainedFrameServices;
-
-    Requests RunPrices(int kind, bool aux) override;
-};
-
+// The catalogue's part of the shell's start-up services: the reload of a
+// price kind in the pane. Every other request goes on to the services that
+// were installed before.
 class CCatalogStartupServices : public CStartupServices
 {
 public:

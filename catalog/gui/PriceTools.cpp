@@ -3,27 +3,33 @@
 #include "catalog/gui/PriceGroupRecalcDlg.h"
 #include "catalog/gui/PriceGroupsDlg.h"
 #include "catalog/gui/PricesDlg.h"
+#include "shell/common/CommandRegistry.h"
 #include "shell/common/StartupServices.h"
-#include "view/VelmView.h"
+#include "view/ViewResourceIds.h"
 
-void RegisterPriceTools()
+void RegisterPriceTools(CCommandRegistry &commands)
 {
-    SetByCostsRunner([](QWidget *parent, CVelmDoc &) {
-        CPricesDlg dialog(1, 64, 0, parent);
+    commands.Register(kCmdViewByCosts, [](const CCommandContext &context) {
+        CPricesDlg dialog(1, 64, 0, context.window);
         dialog.exec();
         if (dialog.ArePricesChanged()) {
             for (const int kind : {32, 64, 128, 256})
                 for (const int aux : {0, 1})
                     StartupServices().RefreshPriceKind(kind, aux);
         }
-        return dialog.IsEstimateChanged();
+        return CCommandResult(dialog.IsEstimateChanged() ? 1 : 0);
     });
-    SetPriceGroupsRunner([](QWidget *parent, CVelmDoc &doc, pugi::xml_node scope, int undoData) {
-        CPriceGroupsDlg dialog(&doc, parent);
-        dialog.SetScopeNode(scope);
-        dialog.SetUndoData(undoData);
-        return dialog.exec() == QDialog::Accepted;
-    });
+    // The item's, or the whole document's without one.
+    const auto priceGroups = [](const CCommandContext &context) {
+        if (!context.document)
+            return CCommandResult();
+        CPriceGroupsDlg dialog(context.document, context.window);
+        dialog.SetScopeNode(context.item);
+        dialog.SetUndoData(context.undoData);
+        return CCommandResult(dialog.exec() == QDialog::Accepted ? 1 : 0);
+    };
+    commands.Register(kCmdDocPriceGroups, priceGroups);
+    commands.Register(kCmdItemPriceGroups, priceGroups);
     CPricesDlg::SetGroupRecalcFactory([](QWidget *parent, int sectionId, int kind, int aux) {
         return std::make_unique<CPriceGroupRecalcDlg>(sectionId, kind, aux, parent);
     });

@@ -2,6 +2,7 @@
 #include "exchange/gui/PriceSyncDlg.h"
 
 #include "core/XmlHelpers.h"
+#include "docdialogs/DocDialogIds.h"
 #include "docdialogs/PriceOffersDlg.h"
 #include "exchange/EstimateImport.h"
 #include "exchange/ExchangeStringIds.h"
@@ -19,6 +20,7 @@
 #include "platform/ErrorInfo.h"
 #include "platform/PluginLoader.h"
 #include "platform/StringTable.h"
+#include "shell/common/CommandRegistry.h"
 #include "shell/common/StartupServices.h"
 #include "shell/controls/PropertySheetVelm.h"
 #include "shell/controls/ResourceIds.h"
@@ -63,8 +65,9 @@ private:
 
 } // namespace
 
-bool RunEstimateImportWizard(QWidget *parent, CVelmView &view, CImportWizardResult &result)
+CCommandResult RunEstimateImportWizard(QWidget *parent, CVelmView &view)
 {
+    CCommandResult result;
     CPropertySheetVelm sheet(kIdsImportWizard, kIddImportFile, parent);
     sheet.SetWizardMode();
     auto *file = new CImportPage1Dlg;
@@ -76,7 +79,8 @@ bool RunEstimateImportWizard(QWidget *parent, CVelmView &view, CImportWizardResu
     sheet.AddPage(correction);
     sheet.AddPage(target);
     if (sheet.DoModal() != kIdWizFinish || !params->GetEngine())
-        return false;
+        return result;
+    result.code = 1;
     result.targetId = target->GetTarget();
     result.data = XmlNewDocument();
     GetErrorInfo(nullptr, nullptr);
@@ -87,7 +91,7 @@ bool RunEstimateImportWizard(QWidget *parent, CVelmView &view, CImportWizardResu
     } else if (!CorrectImportData(result.data, correction->GetCorrection())) {
         result.error = LoadString(kIdsImportNotInserted);
     }
-    return true;
+    return result;
 }
 
 void RunPriceOffersImportWizard(QWidget *parent, CVelmDoc &)
@@ -100,12 +104,20 @@ void RunPriceOffersImportWizard(QWidget *parent, CVelmDoc &)
     sheet.DoModal();
 }
 
-void RegisterExchangeLibrary()
+void RegisterExchangeLibrary(CCommandRegistry &commands)
 {
-    SetImportWizardRunner(&RunEstimateImportWizard);
-    SetPriceOffersImportRunner(&RunPriceOffersImportWizard);
+    commands.Register(kCmdImport, [](const CCommandContext &context) {
+        auto *view = qobject_cast<CVelmView *>(context.view);
+        return view ? RunEstimateImportWizard(context.window, *view) : CCommandResult();
+    });
+    commands.Register(kCmdImportOffers, [](const CCommandContext &context) {
+        if (!context.document)
+            return CCommandResult();
+        RunPriceOffersImportWizard(context.window, *context.document);
+        return CCommandResult(1);
+    });
     static CExchangeStartupServices startup(&StartupServices());
     InstallStartupServices(&startup);
     InstallExportWizard();
-    InstallPriceSync();
+    InstallPriceSync(commands);
 }

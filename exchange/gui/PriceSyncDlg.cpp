@@ -16,9 +16,11 @@
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "platform/Text.h"
+#include "shell/common/CommandRegistry.h"
 #include "shell/controls/DialogPlacement.h"
 #include "shell/controls/ListCtrlEx.h"
 #include "view/VelmView.h"
+#include "view/ViewResourceIds.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -384,8 +386,14 @@ int RunPriceSyncForView(QWidget *parent, CVelmDoc &doc, pugi::xml_node item)
     return result;
 }
 
-void InstallPriceSync()
+void InstallPriceSync(CCommandRegistry &commands)
 {
     SetPriceSyncFactory([] { return std::make_unique<CPriceSyncForDrop>(); });
-    SetPriceSyncRunner(&RunPriceSyncForView);
+    commands.Register(kCmdPriceSynchronisation, [](const CCommandContext &context) {
+        // Without an item there is nothing to compare.
+        const int answer = context.document && context.item
+                               ? RunPriceSyncForView(context.window, *context.document, context.item)
+                               : -1;
+        return CCommandResult(answer);
+    });
 }

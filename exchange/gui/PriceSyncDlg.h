@@ -67,9 +67,12 @@ private:
     bool m_initialized = false;
 };
 
-// The price synchronisation of the estimate view (command 32944) and of a
-// drop into an estimate: installed by the exchange library.
-void InstallPriceSync();
+class CCommandRegistry;
+
+// The price synchronisation of the estimate view (command 32944, answering
+// as RunPriceSyncForView) and of a drop into an estimate: registered and
+// installed by the exchange library.
+void InstallPriceSync(CCommandRegistry &commands);
 // The view's command on an item: -1 when nothing differs, 0 cancelled,
 // 1 when the chosen prices were written. Prices filled into records that
 // had none are one undo step with the user's choice.

@@ -6,9 +6,10 @@ class CVelmDoc;
 class QWidget;
 struct CPrintRequest;
 
-// The dialogs of later subsystems that the main frame's commands open, and
-// the report output services, behind one interface those subsystems
-// implement. Absent, a dialog shows nothing and asks for nothing.
+// The settings sheets and the actual-cost sheet's pages of later subsystems,
+// and the report output services, behind one interface those subsystems
+// implement. Absent, a sheet shows nothing. The dialogs that a command
+// opens are the commands' owners' (CommandRegistry.h).
 class CFrameServices
 {
 public:
@@ -22,11 +23,6 @@ public:
         bool exportHtml = false;
     };
 
-    // The records editor of estimators (kind 1) or customers (kind 2).
-    virtual Requests RunRecordsBrowser(QWidget *parent, int kind) { return {}; }
-    virtual Requests RunReports(QWidget *parent) { return {}; }
-    // The price database browser of a resource kind (32, 64, 128, 256).
-    virtual Requests RunPrices(int kind, bool aux) { return {}; }
     virtual void RunSettingsSheet(unsigned captionId, CVelmDoc *document, int flags) {}
     // The settings sheet opened from the print dialog of a print kind: the
     // print pages it shows are that printout's. By default the sheet with
@@ -35,7 +31,6 @@ public:
     {
         RunSettingsSheet(captionId, document, 1);
     }
-    virtual void RunAdminSettings() {}
 
     // The actual-cost sheet's pages by their place, given the frame's
     // properties cache; null when absent.
@@ -61,9 +56,6 @@ class CChainedFrameServices : public CFrameServices
 public:
     explicit CChainedFrameServices(CFrameServices *next) : m_next(next) {}
 
-    Requests RunRecordsBrowser(QWidget *parent, int kind) override { return m_next->RunRecordsBrowser(parent, kind); }
-    Requests RunReports(QWidget *parent) override { return m_next->RunReports(parent); }
-    Requests RunPrices(int kind, bool aux) override { return m_next->RunPrices(kind, aux); }
     void RunSettingsSheet(unsigned captionId, CVelmDoc *document, int flags) override
     {
         m_next->RunSettingsSheet(captionId, document, flags);
@@ -72,7 +64,6 @@ public:
     {
         m_next->RunPrintSettingsSheet(captionId, document, printKind);
     }
-    void RunAdminSettings() override { m_next->RunAdminSettings(); }
     CPropertyPageVelm *CreateDeFactoPage(DeFactoPage page, CDocPropertiesCache *cache) override
     {
         return m_next->CreateDeFactoPage(page, cache);

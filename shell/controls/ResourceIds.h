@@ -147,6 +147,19 @@ inline constexpr int kCmdPricesAuxLabour = 32959;
 inline constexpr int kCmdPricesAuxMaterials = 32960;
 inline constexpr int kCmdPricesAuxMachinery = 32961;
 inline constexpr int kCmdPricesAuxOther = 32962;
+// The price database each of those commands opens: its resource kind (32
+// labour, 64 materials, 128 machinery, 256 other), main or auxiliary.
+struct CPricesCommand
+{
+    int command;
+    int kind;
+    int aux;
+};
+inline constexpr CPricesCommand kPricesCommands[] = {
+    {kCmdPricesMaterials, 64, 0},     {kCmdPricesLabour, 32, 0},       {kCmdPricesMachinery, 128, 0},
+    {kCmdPricesOther, 256, 0},        {kCmdPricesAuxMaterials, 64, 1}, {kCmdPricesAuxLabour, 32, 1},
+    {kCmdPricesAuxMachinery, 128, 1}, {kCmdPricesAuxOther, 256, 1},
+};
 inline constexpr int kCmdDeFactoSheet = 32975;
 inline constexpr int kCmdInternetData = 32983;
 inline constexpr int kCmdAdminSettings = 33049;

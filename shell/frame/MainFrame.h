@@ -190,7 +190,7 @@ private:
     void RefreshRecentFiles(QMenu *popup);
     bool OnFrameCmdMsg(int command, CCmdUI *ui);
     bool OnMainCommand(int command, CCmdUI *ui);
-    void RunRecordsEditor(int kind, int printKind, int command);
+    void RunRecordsEditor(int printKind, int command);
     void AutosaveEstimates();
     void ToggleDock(QWidget *bar);
 

@@ -4,6 +4,7 @@
 // preview; the autosave tick, the requests of later starts and the update
 // rules of the commands by the user's rights.
 #include "actualcost/DeFactoConnection.h"
+#include "actualcost/DeFactoDb.h"
 #include "core/ClassifierCache.h"
 #include "core/FeatureCounters.h"
 #include "core/GlobalSettings.h"
@@ -15,6 +16,7 @@
 #include "shell/app/VelmApp.h"
 #include "shell/common/AppHelpers.h"
 #include "shell/common/CmdUI.h"
+#include "shell/common/CommandRegistry.h"
 #include "shell/common/DocView.h"
 #include "shell/common/FrameServices.h"
 #include "shell/common/StartupServices.h"
@@ -28,6 +30,7 @@
 
 #include <QLoggingCategory>
 #include <QWidget>
+#include <algorithm>
 
 namespace {
 
@@ -50,23 +53,21 @@ int PricesPrintKind(int kind, int aux)
     }
 }
 
-struct PricesCommand
+// The dialog that the command's owner registered, over the frame; the
+// report output it asked for.
+CFrameServices::Requests RunOwnersCommand(QWidget *frame, int command)
 {
-    int command;
-    int kind;
-    int aux;
-};
-constexpr PricesCommand kPricesCommands[] = {
-    {kCmdPricesMaterials, 64, 0},     {kCmdPricesLabour, 32, 0},       {kCmdPricesMachinery, 128, 0},
-    {kCmdPricesOther, 256, 0},        {kCmdPricesAuxMaterials, 64, 1}, {kCmdPricesAuxLabour, 32, 1},
-    {kCmdPricesAuxMachinery, 128, 1}, {kCmdPricesAuxOther, 256, 1},
-};
+    CCommandContext context;
+    context.window = frame;
+    const std::optional<CCommandResult> result = Commands().Run(command, context);
+    return result ? result->output : CFrameServices::Requests();
+}
 
 } // namespace
 
 bool CMainFrame::OnMainCommand(int command, CCmdUI *ui)
 {
-    for (const PricesCommand &prices : kPricesCommands) {
+    for (const CPricesCommand &prices : kPricesCommands) {
         if (prices.command != command)
             continue;
         if (ui)
@@ -109,7 +110,7 @@ bool CMainFrame::OnMainCommand(int command, CCmdUI *ui)
         return true;
     case kCmdDeFactoSheet:
         if (ui)
-            ui->Enable(DeFactoConnection() != nullptr);
+            ui->Enable(DeFactoConnectionOffered());
         else
             OnDeFactoSheet();
         return true;
@@ -154,9 +155,9 @@ void CMainFrame::OnFocusFindEdit()
         edit->setFocus(Qt::ShortcutFocusReason);
 }
 
-void CMainFrame::RunRecordsEditor(int kind, int printKind, int command)
+void CMainFrame::RunRecordsEditor(int printKind, int command)
 {
-    const CFrameServices::Requests requests = FrameServices().RunRecordsBrowser(this, kind);
+    const CFrameServices::Requests requests = RunOwnersCommand(this, command);
     if (requests.print)
         FrameServices().PrintReportView(printKind, this, command);
     if (requests.exportHtml)
@@ -166,17 +167,17 @@ void CMainFrame::RunRecordsEditor(int kind, int printKind, int command)
 
 void CMainFrame::OnEstimators()
 {
-    RunRecordsEditor(1, 101, kCmdEstimators);
+    RunRecordsEditor(101, kCmdEstimators);
 }
 
 void CMainFrame::OnCustomers()
 {
-    RunRecordsEditor(2, 100, kCmdCustomers);
+    RunRecordsEditor(100, kCmdCustomers);
 }
 
 void CMainFrame::OnReports()
 {
-    const CFrameServices::Requests requests = FrameServices().RunReports(this);
+    const CFrameServices::Requests requests = RunOwnersCommand(this, kCmdReports);
     if (requests.print)
         FrameServices().PrintReportView(200, this, kCmdReports);
     if (requests.preview)
@@ -192,7 +193,7 @@ void CMainFrame::OnSettings()
 
 void CMainFrame::OnAdminSettings()
 {
-    FrameServices().RunAdminSettings();
+    RunOwnersCommand(this, kCmdAdminSettings);
 }
 
 void CMainFrame::OpenPricesDlg(int kind, int aux)
@@ -200,7 +201,10 @@ void CMainFrame::OpenPricesDlg(int kind, int aux)
     // An edit in progress that does not validate keeps the user where he is.
     if (CDocView *view = GetActiveChildView(); view && !view->UpdateData(true))
         return;
-    const CFrameServices::Requests requests = FrameServices().RunPrices(kind, aux != 0);
+    const auto prices = std::find_if(std::begin(kPricesCommands), std::end(kPricesCommands),
+                                     [&](const CPricesCommand &c) { return c.kind == kind && c.aux == (aux ? 1 : 0); });
+    const CFrameServices::Requests requests =
+        prices != std::end(kPricesCommands) ? RunOwnersCommand(this, prices->command) : CFrameServices::Requests();
     StartupServices().RefreshPriceKind(kind, aux);
     g_ClassifierCache.Reload(CClassifierCache::ReloadResources);
     g_ClassifierCache.IndexResources();
@@ -214,6 +218,12 @@ void CMainFrame::OpenPricesDlg(int kind, int aux)
 void CMainFrame::OnDeFactoSheet()
 {
     CountFeatureUse(1536, 0);
+    // The entry is offered without opening the database: one that does not
+    // open is told here.
+    if (!DeFactoConnection()) {
+        DfShowFailure(DfFailure::Connect);
+        return;
+    }
     ShowDeFactoSheet();
 }
 

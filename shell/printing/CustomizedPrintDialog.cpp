@@ -61,12 +61,6 @@ enum DialogText : unsigned {
     txFull,
 };
 
-CCustomizedPrintDialog::SettingsRunner &InstalledSettingsRunner()
-{
-    static CCustomizedPrintDialog::SettingsRunner runner;
-    return runner;
-}
-
 QString Id(int id)
 {
     return QString::number(id);
@@ -217,11 +211,6 @@ CCustomizedPrintDialog::CCustomizedPrintDialog(int printKind, QWidget *parent)
 }
 
 CCustomizedPrintDialog::~CCustomizedPrintDialog() = default;
-
-void CCustomizedPrintDialog::SetSettingsRunner(SettingsRunner runner)
-{
-    InstalledSettingsRunner() = std::move(runner);
-}
 
 void CCustomizedPrintDialog::SetMaxPage(int pages)
 {
@@ -388,10 +377,7 @@ void CCustomizedPrintDialog::OnSettings()
 {
     SaveData();
     CVelmDoc *document = dynamic_cast<CVelmDoc *>(GetActiveDocument());
-    if (const SettingsRunner &runner = InstalledSettingsRunner())
-        runner(this, document, 1);
-    else
-        FrameServices().RunPrintSettingsSheet(kIdsDocumentSettingsCaption, document, m_nPrintKind);
+    FrameServices().RunPrintSettingsSheet(kIdsDocumentSettingsCaption, document, m_nPrintKind);
     UpdateNotice();
     CPrintSettings settings;
     settings.Load(ActiveDom());

@@ -2,9 +2,7 @@
 
 #include <QDialog>
 #include <QString>
-#include <functional>
 
-class CVelmDoc;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -42,11 +40,6 @@ public:
 
     // The page range offered, from the pages the job has.
     void SetMaxPage(int pages);
-
-    // The settings sheet the settings button opens (print flag 1); none
-    // until the settings subsystem installs it.
-    using SettingsRunner = std::function<void(QWidget *parent, CVelmDoc *document, int flags)>;
-    static void SetSettingsRunner(SettingsRunner runner);
 
     // The selected scenario and profile (profile 0 with none below).
     void GetSelectedLayout(int &scenario, int &profile) const;

@@ -132,6 +132,43 @@ TEST(DeFactoConnection, OpensTheModulesOwnDatabase)
     ResetDeFactoConnection();
 }
 
+// Whether the module is offered is decided without opening its database: a
+// SQLite file while its folder exists (the file stays unmade), a server
+// until a connection to it failed, nothing that does not parse.
+TEST(DeFactoConnection, OfferedWithoutOpeningTheDatabase)
+{
+    const QString folder = MakeTestDir(QStringLiteral("defacto-offered"));
+    const QString file = folder + QStringLiteral("/costs.sqlite");
+    QFile::remove(file);
+    g_Settings.RemoveAllSources();
+    // Nothing listens on port 1: a connection is refused at once.
+    const QString server = QStringLiteral("driver=postgresql;host=127.0.0.1;port=1;dbname=velm;user=nobody");
+    const struct
+    {
+        const char *name;
+        QString connection;
+        bool offered;
+    } cases[] = {
+        {"a file in a folder", QStringLiteral("driver=sqlite;database=") + file, true},
+        {"a missing folder", QStringLiteral("driver=sqlite;database=") + folder + QStringLiteral("/missing/x.sqlite"),
+         false},
+        {"a server", server, true},
+        {"an unknown driver", QStringLiteral("driver=nothing;database=") + file, false},
+    };
+    for (const auto &c : cases) {
+        ScopedProfileValue setting(QStringLiteral("de_facto_connection"), c.connection);
+        ResetDeFactoConnection();
+        EXPECT_EQ(DeFactoConnectionOffered(), c.offered) << c.name;
+    }
+    EXPECT_FALSE(QFile::exists(file)) << "the database was opened";
+
+    ScopedProfileValue setting(QStringLiteral("de_facto_connection"), server);
+    ResetDeFactoConnection();
+    EXPECT_EQ(DeFactoConnection(), nullptr);
+    EXPECT_FALSE(DeFactoConnectionOffered()) << "the server just failed";
+    ResetDeFactoConnection();
+}
+
 TEST(DeFactoConnection, FailuresShowTheirMessage)
 {
     CScriptedMessages messages;

@@ -14,6 +14,7 @@
 #include "actualcost/gui/DeFactoPartnersDlg.h"
 #include "actualcost/gui/DeFactoResourceTree.h"
 #include "actualcost/gui/DeFactoServices.h"
+#include "actualcost/gui/DeFactoTreeRows.h"
 #include "common/ScopedProfileValue.h"
 #include "common/TestDatabase.h"
 #include "core/gui/ComboHelpers.h"
@@ -71,7 +72,7 @@ protected:
     }
     static const CDeFactoTreeItem *Record(CTreeListItemsCtrl *tree, QTreeWidgetItem *item)
     {
-        return tree->GetDeFactoItem(item);
+        return DeFactoItemOf(tree, item);
     }
     // The captions of the children (the top level for null).
     static QStringList Captions(CTreeListItemsCtrl *tree, QTreeWidgetItem *parent)

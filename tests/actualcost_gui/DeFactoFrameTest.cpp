@@ -4,8 +4,10 @@
 #include "actualcost/DeFactoConnection.h"
 #include "actualcost/DeFactoObjectRow.h"
 #include "actualcost/DocProperties.h"
+#include "actualcost/gui/ActualCostLibrary.h"
 #include "actualcost/gui/DeFactoDocumentsDlg.h"
 #include "actualcost/gui/DeFactoSheet.h"
+#include "actualcost/gui/DeFactoTreeRows.h"
 #include "common/ScopedProfileValue.h"
 #include "common/TestDatabase.h"
 #include "core/GlobalSettings.h"
@@ -14,6 +16,7 @@
 #include "platform/Profile.h"
 #include "shell/app/VelmApp.h"
 #include "shell/common/CmdUI.h"
+#include "shell/common/CommandRegistry.h"
 #include "shell/common/DocView.h"
 #include "shell/controls/InPlaceList.h"
 #include "shell/controls/ListCtrlEx.h"
@@ -78,7 +81,7 @@ protected:
             std::make_unique<ScopedProfileValue>(QStringLiteral("de_facto_connection"), scratch->ConnectionString());
         ResetDeFactoConnection();
         InstallFrameServices(nullptr);
-        RegisterDeFactoSheet();
+        RegisterActualCostLibrary(Commands());
         app = std::make_unique<CVelmApp>();
         app->SetViewClass(kIdrEstimate, &CVelmView::staticMetaObject);
         ASSERT_TRUE(app->InitInstance({}, true));
@@ -186,8 +189,8 @@ TEST_P(DeFactoFrameTest, SampleSavedThenEditedOnTheObjectsPage)
     CTreeListItemsCtrl *tree = page->GetTreeList()->GetTree();
     ASSERT_EQ(tree->topLevelItemCount(), 1);
     QTreeWidgetItem *sample = tree->topLevelItem(0);
-    EXPECT_EQ(tree->GetObjectRow(sample)->m_strCaption, "12/2024");
-    const int id = tree->GetObjectRow(sample)->m_nId;
+    EXPECT_EQ(DeFactoObjectRowOf(tree, sample)->m_strCaption, "12/2024");
+    const int id = DeFactoObjectRowOf(tree, sample)->m_nId;
     tree->SelectItem(sample);
     QApplication::processEvents();
     ASSERT_EQ(page->GetList()->GetItemCount(), 21);

@@ -11,6 +11,7 @@
 #include "actualcost/gui/DeFactoObjectFilterDlg.h"
 #include "actualcost/gui/DeFactoServices.h"
 #include "actualcost/gui/DeFactoSettingsDlg.h"
+#include "actualcost/gui/DeFactoTreeRows.h"
 #include "common/ScopedProfileValue.h"
 #include "common/TestDatabase.h"
 #include "core/Dates.h"
@@ -221,7 +222,7 @@ protected:
     void Select(int id)
     {
         for (int i = 0; i < tree->topLevelItemCount(); ++i)
-            if (const CDeFactoObjectRow *row = tree->GetObjectRow(tree->topLevelItem(i)); row && row->m_nId == id)
+            if (const CDeFactoObjectRow *row = DeFactoObjectRowOf(tree, tree->topLevelItem(i)); row && row->m_nId == id)
                 tree->SelectItem(tree->topLevelItem(i));
         QApplication::processEvents();
     }
@@ -251,7 +252,7 @@ protected:
 TEST_P(ObjectsPageTest, ListsObjectsAndEditsTheirProperties)
 {
     ASSERT_EQ(tree->topLevelItemCount(), 3);
-    const CDeFactoObjectRow *unnamed = tree->GetObjectRow(tree->topLevelItem(1));
+    const CDeFactoObjectRow *unnamed = DeFactoObjectRowOf(tree, tree->topLevelItem(1));
     ASSERT_NE(unnamed, nullptr);
     EXPECT_EQ(unnamed->m_strCaption, "B-2");
     EXPECT_EQ(unnamed->m_mapCells.value(1), "{nenosaukts}");

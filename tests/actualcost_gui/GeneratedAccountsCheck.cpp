@@ -8,6 +8,7 @@
 #include "actualcost/gui/DeFactoKontiDlg.h"
 #include "actualcost/gui/DeFactoResourceTree.h"
 #include "actualcost/gui/DeFactoServices.h"
+#include "actualcost/gui/DeFactoTreeRows.h"
 #include "bench/ActualCostGenerator.h"
 #include "common/ScopedProfileValue.h"
 #include "common/TestDatabase.h"
@@ -114,10 +115,10 @@ TEST_P(GeneratedAccountsTest, NewAccountHoldsItsResourceInTheTree)
     const CDeFactoTreeItem *target = nullptr;
     for (int i = 0; i < tree->topLevelItemCount(); ++i) {
         QTreeWidgetItem *account = tree->topLevelItem(i);
-        if (tree->GetDeFactoItem(account)->m_nId != added)
+        if (DeFactoItemOf(tree, account)->m_nId != added)
             continue;
         ASSERT_EQ(account->childCount(), 1);
-        target = tree->GetDeFactoItem(account->child(0));
+        target = DeFactoItemOf(tree, account->child(0));
     }
     ASSERT_NE(target, nullptr);
     EXPECT_EQ(target->m_strCaption, name);

@@ -3,14 +3,15 @@
 // The program's application with the actual-cost sheet and the
 // procurement-order view registered, on a scratch database of the engine.
 #include "actualcost/DeFactoConnection.h"
+#include "actualcost/gui/ActualCostLibrary.h"
 #include "actualcost/gui/DeFactoIepirkumiDlg.h"
-#include "actualcost/gui/DeFactoSheet.h"
 #include "actualcost/gui/DeFactoViewOrder.h"
 #include "common/ScopedProfileValue.h"
 #include "common/TestDatabase.h"
 #include "document/VelmDoc.h"
 #include "platform/MessageBox.h"
 #include "shell/app/VelmApp.h"
+#include "shell/common/CommandRegistry.h"
 #include "shell/common/FrameServices.h"
 #include "shell/controls/PropertySheetVelm.h"
 #include "shell/controls/ResourceIds.h"
@@ -34,7 +35,7 @@ protected:
         ResetDeFactoConnection();
         ASSERT_NE(DeFactoConnection(), nullptr) << qPrintable(DeFactoConnectionError());
         InstallFrameServices(nullptr);
-        RegisterDeFactoSheet();
+        RegisterActualCostLibrary(Commands());
         app = std::make_unique<CVelmApp>();
         app->SetViewClass(kIdrEstimate, &CVelmView::staticMetaObject);
         app->SetViewClass(kIdrOrder, &CDeFactoViewOrder::staticMetaObject);

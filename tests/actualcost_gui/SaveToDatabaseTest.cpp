@@ -1,12 +1,14 @@
 // The estimate view's "save in the database" on the sample estimate, into a
 // scratch database of either engine, offscreen.
 #include "actualcost/DeFactoConnection.h"
+#include "actualcost/gui/ActualCostLibrary.h"
 #include "common/ScopedProfileValue.h"
 #include "common/TestDatabase.h"
 #include "document/DocTestSupport.h"
 #include "platform/AdoDatabase.h"
 #include "platform/MessageBox.h"
 #include "shell/common/CmdUI.h"
+#include "shell/common/CommandRegistry.h"
 #include "view/VelmView.h"
 #include "view/ViewResourceIds.h"
 #include "view/treelist/TreeListItemsCtrl.h"
@@ -32,6 +34,8 @@ TEST_P(SaveToDatabaseTest, SavesResavesAfterADeleteAndReadsBack)
 {
     ScopedProfileValue connection(QStringLiteral("de_facto_connection"), m_scratch->ConnectionString());
     ResetDeFactoConnection();
+    // The command is the actual-cost pages' own.
+    RegisterActualCostLibrary(Commands());
     ScopedAppState state;
     XmlDocPtr settings = MakeXmlDoc();
     XmlLoadXml(settings.get(), "<settings><units/></settings>");

@@ -9,6 +9,7 @@
 #include "actualcost/gui/DeFactoServices.h"
 #include "actualcost/gui/DeFactoTimeTableDlg.h"
 #include "actualcost/gui/DeFactoTimeTablePeriodsDlg.h"
+#include "actualcost/gui/DeFactoTreeRows.h"
 #include "actualcost/gui/TimeSheetIds.h"
 #include "bench/ActualCostGenerator.h"
 #include "common/FindControl.h"

@@ -4,7 +4,7 @@
 // registered, every document template with its view, the sample estimate
 // open. Windows that a command opens are caught and closed again.
 
-#include "actualcost/gui/DeFactoSheet.h"
+#include "actualcost/gui/ActualCostLibrary.h"
 #include "actualcost/gui/DeFactoViewOrder.h"
 #include "catalog/gui/CatalogLibrary.h"
 #include "common/TestSupport.h"
@@ -18,6 +18,7 @@
 #include "platform/Profile.h"
 #include "settings/SettingsLibrary.h"
 #include "shell/app/VelmApp.h"
+#include "shell/common/CommandRegistry.h"
 #include "shell/common/DocView.h"
 #include "shell/controls/ResourceIds.h"
 #include "shell/frame/ChildFrame.h"
@@ -173,14 +174,15 @@ class ProgramFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        // As the program's main: each library installs what it serves.
+        // As the program's main: each library registers what it serves.
         static const bool registered = [] {
-            RegisterCatalogLibrary();
-            RegisterSettingsLibrary();
-            RegisterDocDialogsLibrary();
-            RegisterTrackingLibrary();
-            RegisterExchangeLibrary();
-            RegisterDeFactoSheet();
+            CCommandRegistry &commands = Commands();
+            RegisterCatalogLibrary(commands);
+            RegisterSettingsLibrary(commands);
+            RegisterDocDialogsLibrary(commands);
+            RegisterTrackingLibrary(commands);
+            RegisterExchangeLibrary(commands);
+            RegisterActualCostLibrary(commands);
             return true;
         }();
         (void)registered;

@@ -8,6 +8,7 @@
 #include "catalog/gui/PricesTreeCtrl.h"
 
 #include "core/gui/ComboHelpers.h"
+#include "shell/common/CommandRegistry.h"
 #include "shell/controls/ChoiceListDlg.h"
 #include "shell/controls/ListCtrlEx.h"
 #include "shell/controls/ResourceIds.h"
@@ -65,7 +66,7 @@ TEST(PriceToolsSample, ByCostUndoGroupChangeAndProfiles)
 {
     CCatalogTestEnv env(CatalogBackend::Xml);
     ASSERT_TRUE(env.Load(SourceLoadMain, kCatalogueXml).isEmpty());
-    RegisterPriceTools();
+    RegisterPriceTools(Commands());
     CViewEditFixture f(SampleDoc());
     ASSERT_TRUE(f.doc);
     const std::string saved = f.Saved();

@@ -8,6 +8,7 @@
 #include "core/Numbers.h"
 #include "core/gui/ComboHelpers.h"
 #include "shell/ShellTestSupport.h"
+#include "shell/common/CommandRegistry.h"
 #include "shell/controls/ChoiceListDlg.h"
 #include "shell/controls/ListCtrlEx.h"
 #include "view/CostRecordList.h"
@@ -67,7 +68,7 @@ void WithByCostDialog(CViewEditFixture &f, std::function<void(CPricesDlg *)> bod
 class PricesByCostTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { RegisterPriceTools(); }
+    void SetUp() override { RegisterPriceTools(Commands()); }
 };
 
 TEST_F(PricesByCostTest, RenameAndDeleteThroughTheViewAreOneUndoStep)

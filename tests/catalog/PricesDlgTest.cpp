@@ -8,6 +8,7 @@
 #include "core/ClassifierCache.h"
 #include "core/TreeItemKinds.h"
 #include "platform/Profile.h"
+#include "shell/common/CommandRegistry.h"
 #include "shell/controls/ListCtrlEx.h"
 #include "shell/frame/MainFrame.h"
 
@@ -336,7 +337,7 @@ INSTANTIATE_TEST_SUITE_P(Backend, PricesDlgTest, ::testing::Values(CatalogBacken
 TEST(PricesDlgFrame, OpenPricesDlgThenThePaneKeepsItsSelection)
 {
     const CCatalogPaneClasses saved = CMainFrame::GetCatalogPaneClasses();
-    RegisterCatalogLibrary();
+    RegisterCatalogLibrary(Commands());
     CSettingsTestEnv env;
     g_Settings.SetVariant(CGlobalSettings::Variant::Program);
     ASSERT_TRUE(g_Settings.Load(SourceLoadMain, false, true));

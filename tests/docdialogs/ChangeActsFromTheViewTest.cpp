@@ -3,6 +3,7 @@
 #include "docdialogs/ChangeActsIds.h"
 #include "docdialogs/DocChangesReportsDlg.h"
 #include "print/PrintRequest.h"
+#include "shell/common/CommandRegistry.h"
 #include "shell/common/FrameServices.h"
 #include "shell/controls/ResourceIds.h"
 #include "view/ViewResourceIds.h"
@@ -38,7 +39,7 @@ struct CChangeActsPrintLog : CFrameServices
 // estimate is left for the printout test of the program.
 TEST(ChangeActsFromTheView, ANewActWithACompanySignatureIsPrinted)
 {
-    RegisterChangeActsDialog();
+    RegisterChangeActsDialog(Commands());
     CChangeActsPrintLog frame;
     auto doc = std::make_unique<CVelmDoc>();
     ASSERT_TRUE(doc->OnOpenDocument(QStringLiteral(VELM_SOURCE_DIR "/resources/samples/sample_estimate.vrv")));
@@ -69,7 +70,7 @@ TEST(ChangeActsFromTheView, ANewActWithACompanySignatureIsPrinted)
     const pugi::xml_node act = XmlSelectNode(reports, "doc_changes_report[@number='BI-7']");
     ASSERT_TRUE(act);
     EXPECT_EQ(XmlAttr(reports, "last_selected"), XmlAttr(act, "id"));
-    SetChangeActsDialogRunner({});
+    Commands().Unregister(kCmdChangeActs);
 
     const QString out = QStringLiteral(VELM_CHANGE_ACTS_OUT);
     QDir().mkpath(out);

@@ -11,6 +11,7 @@
 #include "document/UndoHistory.h"
 #include "platform/MessageBox.h"
 #include "shell/ShellTestSupport.h"
+#include "shell/common/CommandRegistry.h"
 #include "view/VelmView.h"
 #include "view/ViewResourceIds.h"
 #include "view/treelist/TreeListCtrl.h"
@@ -27,7 +28,7 @@ TEST(PriceOffersView, APriceTypedIntoAnOfferIsSavedAndTheViewRecordsTheStep)
     qRegisterMetaType<QTreeWidgetItem *>();
     ScopedAppState state;
     CScriptedMessages messages;
-    RegisterDocDialogsLibrary();
+    RegisterDocDialogsLibrary(Commands());
     state.SetSettingsXml(MakeXmlDoc());
     std::unique_ptr<CVelmDoc> doc = OpenDoc(SamplePath(QStringLiteral("sample_estimate.vrv")));
     ASSERT_TRUE(doc);
@@ -82,5 +83,5 @@ TEST(PriceOffersView, APriceTypedIntoAnOfferIsSavedAndTheViewRecordsTheStep)
     const QByteArray query = "//item[@id=" + QByteArray::number(itemId) + "]//subitem[@type=64][@price='12.34']";
     EXPECT_TRUE(XmlSelectFirst(*saved, query.constData())) << offerId;
     delete view;
-    SetPriceOffersDialogRunner(nullptr);
+    Commands().Unregister(kCmdPriceOffers);
 }

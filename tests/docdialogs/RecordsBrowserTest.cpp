@@ -13,7 +13,7 @@
 #include "platform/StringTable.h"
 #include "records/RecordsTestSupport.h"
 #include "shell/ShellTestSupport.h"
-#include "shell/common/FrameServices.h"
+#include "shell/common/CommandRegistry.h"
 #include "shell/controls/InPlaceList.h"
 #include "shell/controls/InPlaceSupport.h"
 #include "shell/controls/ListCtrlEx.h"
@@ -355,7 +355,7 @@ TEST(RecordsBrowser, TheFrameAndThePrintOptionPageRunTheEditor)
     ScopedMainSource source("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<settings><customers>"
                             "<customer id='1' name='A'/></customers><print_custom_strings/></settings>");
     ASSERT_TRUE(source.Loaded());
-    RegisterRecordsBrowser();
+    RegisterRecordsBrowser(Commands());
     QStringList seen;
     const auto answer = [&](bool print) {
         QTimer::singleShot(0, [&, print] {
@@ -370,7 +370,8 @@ TEST(RecordsBrowser, TheFrameAndThePrintOptionPageRunTheEditor)
         });
     };
     answer(true);
-    const CFrameServices::Requests requests = FrameServices().RunRecordsBrowser(nullptr, kRecordsCustomers);
+    const CFrameServices::Requests requests =
+        Commands().Run(kCmdCustomers, CCommandContext()).value_or(CCommandResult()).output;
     EXPECT_TRUE(requests.print);
     EXPECT_FALSE(requests.exportHtml);
     answer(false);

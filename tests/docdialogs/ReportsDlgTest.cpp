@@ -7,7 +7,8 @@
 #include "docdialogs/ReportsDlg.h"
 #include "platform/Profile.h"
 #include "shell/ShellTestSupport.h"
-#include "shell/common/FrameServices.h"
+#include "shell/common/CommandRegistry.h"
+#include "shell/controls/ResourceIds.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -67,14 +68,15 @@ TEST(ReportsDlg, ClosingAfterBrowsingKeepsTheValueAndReopeningShowsTheLastConfir
 TEST(ReportsDlg, TheFramesReportsCommandGetsTheRequest)
 {
     ScopedProfileValue last(QStringLiteral("report_last_path"), QString());
-    RegisterReportsDialog();
+    RegisterReportsDialog(Commands());
     // The modal dialog is answered once it shows.
     QTimer::singleShot(0, [] {
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *dialog = qobject_cast<CReportsDlg *>(w))
                 FindControl<QPushButton>(dialog, 1)->click();
     });
-    const CFrameServices::Requests requests = FrameServices().RunReports(nullptr);
+    const CFrameServices::Requests requests =
+        Commands().Run(kCmdReports, CCommandContext()).value_or(CCommandResult()).output;
     EXPECT_TRUE(requests.print);
     EXPECT_FALSE(requests.preview);
 }

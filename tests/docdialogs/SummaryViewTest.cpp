@@ -1,4 +1,5 @@
 #include "common/FindControl.h"
+#include "common/ScopedCommand.h"
 #include "common/TestSupport.h"
 #include "core/XmlHelpers.h"
 #include "docdialogs/SummaryParts.h"
@@ -466,10 +467,14 @@ TEST_F(SummaryViewTest, OpeningAPartAndTheOverheadsOfTheSummary)
 {
     ASSERT_NE(Open(PartItem(0, files->a) + PartItem(1, files->object)), nullptr);
     CVelmDoc *runFor = nullptr;
-    SetSummaryOverheadsRunner([&](QWidget *, CVelmDoc &target) { runFor = &target; });
-    FindControl<QPushButton>(view, CVelmViewMultiple::kOverheadsButtonId)->click();
+    {
+        const CScopedCommand page(CVelmViewMultiple::kOverheadsButtonId, [&](const CCommandContext &context) {
+            runFor = context.document;
+            return CCommandResult();
+        });
+        FindControl<QPushButton>(view, CVelmViewMultiple::kOverheadsButtonId)->click();
+    }
     EXPECT_EQ(runFor, doc);
-    SetSummaryOverheadsRunner({});
 
     CVelmViewMultiple *summary = view;
     Select({0});

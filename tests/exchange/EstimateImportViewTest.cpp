@@ -8,6 +8,7 @@
 #include "importengine/SpreadsheetFixtures.h"
 #include "platform/Profile.h"
 #include "print/ReportInParam.h"
+#include "shell/common/CommandRegistry.h"
 #include "shell/common/FrameServices.h"
 #include "shell/common/StartupServices.h"
 #include "shell/controls/PropertySheetVelm.h"
@@ -97,7 +98,7 @@ struct CImportFixture
         EXPECT_TRUE(QFile::copy(QStringLiteral(VELM_SOURCE_DIR "/resources/samples/sample_estimate.vrv"), path));
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         view = std::make_unique<CViewEditFixture>(OpenDoc(path));
-        RegisterExchangeLibrary();
+        RegisterExchangeLibrary(Commands());
     }
     ~CImportFixture() { SetImportFaultAfter(-1); }
 

@@ -10,6 +10,7 @@
 #include "exchange/WebStringIds.h"
 #include "catalog/gui/PriceSync.h"
 #include "exchange/gui/PriceSyncDlg.h"
+#include "shell/common/CommandRegistry.h"
 #include "shell/controls/ListCtrlEx.h"
 #include "view/ViewResourceIds.h"
 
@@ -47,11 +48,11 @@ protected:
         const QString error = m_env.Load();
         ASSERT_TRUE(error.isEmpty()) << qPrintable(error);
         m_view = std::make_unique<CViewEditFixture>(kItems);
-        InstallPriceSync();
+        InstallPriceSync(Commands());
     }
     void TearDown() override
     {
-        SetPriceSyncRunner({});
+        Commands().Unregister(kCmdPriceSynchronisation);
         SetPriceSyncFactory({});
         m_view.reset();
     }

@@ -20,6 +20,7 @@
 #include "shell/ShellTestSupport.h"
 #include "shell/app/AppStartupSteps.h"
 #include "shell/app/VelmApp.h"
+#include "shell/common/CommandRegistry.h"
 #include "shell/controls/HtmlBrowserWnd.h"
 #include "shell/controls/PropertySheetVelm.h"
 #include "shell/controls/ResourceIds.h"
@@ -478,7 +479,7 @@ public:
 
 TEST_F(WebSyncWizardTest, StartUpFindsNewerDataAndRunsTheWizard)
 {
-    RegisterExchangeLibrary();
+    RegisterExchangeLibrary(Commands());
     const ServedProvider update = UpdatePackage(100003);
     m_service.SetProviders({PriceProvider(310003, 3, QStringLiteral("Būvnieks SIA")), update});
     ServedInfoMessage message;

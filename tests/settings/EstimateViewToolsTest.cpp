@@ -2,6 +2,7 @@
 // opens them, on the sample estimate.
 
 #include "common/FindControl.h"
+#include "common/ScopedCommand.h"
 #include "common/TestSupport.h"
 #include "core/Numbers.h"
 #include "core/XmlHelpers.h"
@@ -23,6 +24,7 @@
 #include "settings/SettingsLibrary.h"
 #include "settings/TotalCorrectionDlg.h"
 #include "shell/ShellTestSupport.h"
+#include "shell/common/CommandRegistry.h"
 #include "shell/common/FrameServices.h"
 #include "shell/controls/ListCtrlEx.h"
 #include "shell/controls/PropertySheetVelm.h"
@@ -47,7 +49,7 @@ struct CViewFixture
     explicit CViewFixture(const QString &path = SamplePath(QStringLiteral("sample_estimate.vrv")))
     {
         qRegisterMetaType<QTreeWidgetItem *>();
-        RegisterSettingsLibrary();
+        RegisterSettingsLibrary(Commands());
         state.SetSettingsXml(MakeXmlDoc());
         doc = OpenDoc(path);
         state.SetActiveDocument(doc.get());
@@ -63,8 +65,8 @@ struct CViewFixture
     {
         delete view;
         doc.reset();
-        SetOverheadsPageFactory(nullptr);
-        SetTotalCorrectionRunner(nullptr);
+        Commands().Unregister(kIdcOverheads);
+        Commands().Unregister(kCmdTotalCorrection);
     }
     QString Info(int row) const { return FindControl<CStyledListCtrl>(view, kIdcInfoList)->GetItemText(row, 1); }
     int UndoCount() const { return doc->GetUndoHistory().GetCurrent(); }
@@ -135,7 +137,7 @@ TEST(EstimateViewTools, TheDocumentSettingsSheetStoresTheNumberAndAVariable)
 TEST(EstimateViewTools, TheProgramSettingsSheetOffersItsSixteenPages)
 {
     ScopedAppState state;
-    RegisterSettingsLibrary();
+    RegisterSettingsLibrary(Commands());
     int pages = 0;
     int withIcon = 0;
     QTimer::singleShot(0, [&] {
@@ -322,20 +324,19 @@ TEST(EstimateViewTools, TheDocumentDialogCommandsReachTheirRunners)
     struct Case
     {
         int command;
-        void (*install)(DocumentDialogRunner);
     };
-    for (const Case &c :
-         {Case{kCmdDocRequisites, &SetRequisitesDialogRunner}, Case{kCmdDocProcessing, &SetProcessingDialogRunner}}) {
+    for (const Case &c : {Case{kCmdDocRequisites}, Case{kCmdDocProcessing}}) {
         const CVelmDoc *shown = nullptr;
         QWidget *parent = nullptr;
-        c.install([&](QWidget *owner, CVelmDoc &doc) {
-            parent = owner;
-            shown = &doc;
+        auto dialog = std::make_unique<CScopedCommand>(c.command, [&](const CCommandContext &context) {
+            parent = context.window;
+            shown = context.document;
+            return CCommandResult(1);
         });
         EXPECT_TRUE(f.view->RunCommand(c.command));
         EXPECT_EQ(shown, f.doc.get()) << c.command;
         EXPECT_EQ(parent, f.view) << c.command;
-        c.install(nullptr);
+        dialog.reset();
         shown = nullptr;
         EXPECT_TRUE(f.view->RunCommand(c.command));
         EXPECT_EQ(shown, nullptr) << c.command;

@@ -12,7 +12,8 @@
 #include "settings/SettingsIds.h"
 #include "settings/SettingsLibrary.h"
 #include "shell/ShellTestSupport.h"
-#include "shell/common/FrameServices.h"
+#include "shell/common/CommandRegistry.h"
+#include "shell/controls/ResourceIds.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -129,7 +130,7 @@ TEST(OptionsAdmin, WithoutADatabaseNothingIsOffered)
 TEST(OptionsAdmin, TheFramesCommandRunsTheDialog)
 {
     ScopedAppState state;
-    RegisterSettingsLibrary();
+    RegisterSettingsLibrary(Commands());
     QString shown;
     QTimer::singleShot(0, [&] {
         if (QWidget *modal = QApplication::activeModalWidget()) {
@@ -137,7 +138,7 @@ TEST(OptionsAdmin, TheFramesCommandRunsTheDialog)
             modal->close();
         }
     });
-    FrameServices().RunAdminSettings();
+    Commands().Run(kCmdAdminSettings, CCommandContext());
     EXPECT_EQ(shown, QString::number(kIddOptionsAdmin));
 }
 

@@ -16,6 +16,7 @@
 #include "settings/OptionsPercentageDlg.h"
 #include "settings/SettingsIds.h"
 #include "settings/SettingsLibrary.h"
+#include "shell/common/CommandRegistry.h"
 #include "shell/controls/ListCtrlEx.h"
 #include "shell/controls/PropertySheetVelm.h"
 #include "shell/controls/ResourceIds.h"
@@ -178,7 +179,7 @@ TEST(OptionsAnalytics, CtrlPRequestsThePrintout)
 // leaves the grid as it was, also when the page is shown again.
 TEST(OptionsAnalytics, TheParametersButtonRunsTheDialogAndTheGridStays)
 {
-    RegisterSettingsLibrary();
+    RegisterSettingsLibrary(Commands());
     QByteArray xml = Estimate();
     xml.replace("<subcontractors>", "<analytics/><subcontractors>");
     SheetFixture s(xml);

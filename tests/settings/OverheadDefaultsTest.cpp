@@ -14,6 +14,7 @@
 #include "settings/OptionsPercentageDlg.h"
 #include "settings/SettingsLibrary.h"
 #include "shell/common/AppSettings.h"
+#include "shell/common/CommandRegistry.h"
 #include "shell/common/FrameServices.h"
 #include "shell/controls/ListCtrlEx.h"
 #include "shell/controls/PropertySheetVelm.h"
@@ -74,7 +75,7 @@ TEST(OverheadDefaults, EveryShapeOfTheUserFileKeepsItsLines)
     for (const Shape &shape : shapes) {
         SCOPED_TRACE(shape.name);
         ScopedAppState state;
-        RegisterSettingsLibrary();
+        RegisterSettingsLibrary(Commands());
         ScopedMainSource source(UserSettings(shape.body));
         ASSERT_TRUE(source.Loaded());
         const QString sharedFile = MakeTestDir(QStringLiteral("shared")) + QStringLiteral("/settings.bin");

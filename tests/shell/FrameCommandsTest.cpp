@@ -1,5 +1,6 @@
 #include "ShellTestSupport.h"
 #include "actualcost/DeFactoConnection.h"
+#include "common/ScopedCommand.h"
 #include "common/ScopedProfileValue.h"
 #include "common/TestSupport.h"
 #include "core/Files.h"
@@ -49,20 +50,23 @@ public:
     Requests answer;
     QStringList log;
 
-    Requests RunRecordsBrowser(QWidget *, int kind) override
+    // The dialogs of the frame's commands, in the registry while it lives.
+    CFakeFrameServices()
     {
-        log << QStringLiteral("records %1").arg(kind);
-        return answer;
-    }
-    Requests RunReports(QWidget *) override
-    {
-        log << QStringLiteral("reports");
-        return answer;
-    }
-    Requests RunPrices(int kind, bool aux) override
-    {
-        log << QStringLiteral("prices %1 %2").arg(kind).arg(int(aux));
-        return answer;
+        const auto dialog = [this](const QString &what) {
+            return [this, what](const CCommandContext &) {
+                log << what;
+                CCommandResult result(1);
+                result.output = answer;
+                return result;
+            };
+        };
+        m_dialogs.push_back(std::make_unique<CScopedCommand>(kCmdEstimators, dialog(QStringLiteral("records 1"))));
+        m_dialogs.push_back(std::make_unique<CScopedCommand>(kCmdCustomers, dialog(QStringLiteral("records 2"))));
+        m_dialogs.push_back(std::make_unique<CScopedCommand>(kCmdReports, dialog(QStringLiteral("reports"))));
+        for (const CPricesCommand &prices : kPricesCommands)
+            m_dialogs.push_back(std::make_unique<CScopedCommand>(
+                prices.command, dialog(QStringLiteral("prices %1 %2").arg(prices.kind).arg(prices.aux))));
     }
     void RunSettingsSheet(unsigned captionId, CVelmDoc *doc, int flags) override
     {
@@ -86,6 +90,7 @@ private:
     {
         log << QStringLiteral("%1 %2 %3 %4").arg(what).arg(kind).arg(owner ? "frame" : "none").arg(command);
     }
+    std::vector<std::unique_ptr<CScopedCommand>> m_dialogs;
 };
 
 // The user's rights for a scope, through the report servers' reading of
@@ -192,6 +197,24 @@ TEST_F(FrameCommands, UpdateRulesFollowTheUsersRights)
         const ScopedRights readOnly({{UR_PRICES, 1}});
         EXPECT_TRUE(Update(kCmdPricesMaterials).enabled);
     }
+}
+
+// The actual-cost entry is offered without opening the database; a server
+// that does not answer is told when the entry is picked, and the entry is
+// no longer offered.
+TEST_F(FrameCommands, TheActualCostEntryTellsADatabaseThatDoesNotOpen)
+{
+    // Nothing listens on port 1: the connection is refused at once.
+    const ScopedProfileValue server(QStringLiteral("de_facto_connection"),
+                                    QStringLiteral("driver=postgresql;host=127.0.0.1;port=1;dbname=velm;user=nobody"));
+    ResetDeFactoConnection();
+    EXPECT_TRUE(Update(kCmdDeFactoSheet).enabled);
+    CScriptedMessages messages;
+    frame->OnCommand(kCmdDeFactoSheet);
+    EXPECT_EQ(messages.Count(), 1);
+    EXPECT_EQ(frame->GetDeFactoSheet(), nullptr);
+    EXPECT_FALSE(Update(kCmdDeFactoSheet).enabled);
+    ResetDeFactoConnection();
 }
 
 TEST_F(FrameCommands, TheTemplateInUseIsChecked)

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -159,7 +160,14 @@ TEST_F(PrintDialogTest, SettingsRefreshTheNoticeAndTheEconomicalBox)
 {
     CCustomizedPrintDialog dialog(pkDocument);
     int runs = 0;
-    CCustomizedPrintDialog::SetSettingsRunner([&](QWidget *, CVelmDoc *document, int flags) {
+    // The settings sheet as the frame's services run it.
+    struct CSheetServices : CFrameServices
+    {
+        std::function<void(CVelmDoc *, int)> run;
+        void RunSettingsSheet(unsigned, CVelmDoc *document, int flags) override { run(document, flags); }
+    } services;
+    InstallFrameServices(&services);
+    services.run = [&](CVelmDoc *document, int flags) {
         ++runs;
         EXPECT_EQ(document, &m_doc);
         EXPECT_EQ(flags, 1);
@@ -168,17 +176,17 @@ TEST_F(PrintDialogTest, SettingsRefreshTheNoticeAndTheEconomicalBox)
         print.append_attribute("currency_use_rate") = 1;
         print.remove_attribute("prn_color");
         print.append_attribute("prn_color") = 1;
-    });
+    };
     EXPECT_FALSE(FindControl<QCheckBox>(&dialog, kIdcPrintEconomical)->isChecked());
     dialog.OnSettings();
-    CCustomizedPrintDialog::SetSettingsRunner(nullptr);
+    InstallFrameServices(nullptr);
     EXPECT_EQ(runs, 1);
     EXPECT_TRUE(FindControl<QCheckBox>(&dialog, kIdcPrintEconomical)->isChecked());
     EXPECT_EQ(FindControl<QLabel>(&dialog, kIdcPrintNotice)->text(), LoadString(kIdsCurrencyConverted));
 }
 
-// Without a runner of its own the button opens the document settings sheet
-// through the frame's services.
+// The button opens the document settings sheet through the frame's
+// services.
 TEST_F(PrintDialogTest, SettingsOpenTheDocumentSheetThroughTheFrameServices)
 {
     struct CSheetServices : CFrameServices

@@ -1,6 +1,7 @@
 #include "TrackingTestSupport.h"
 #include "ViewEditFixture.h"
 #include "print/PrintRequest.h"
+#include "shell/common/CommandRegistry.h"
 #include "shell/common/FrameServices.h"
 #include "shell/controls/ListCtrlEx.h"
 #include "tracking/gui/ActsDlg.h"
@@ -34,7 +35,7 @@ struct CPrintLog : CFrameServices
 // is left for the printout test of the program.
 TEST(ActsFromTheView, AnActAddedInSumModeIsPrintedAndRecorded)
 {
-    RegisterTrackingLibrary();
+    RegisterTrackingLibrary(Commands());
     CPrintLog frame;
     auto doc = std::make_unique<CVelmDoc>();
     ASSERT_TRUE(doc->OnOpenDocument(QStringLiteral(VELM_SOURCE_DIR "/resources/samples/sample_estimate.vrv")));
@@ -60,7 +61,7 @@ TEST(ActsFromTheView, AnActAddedInSumModeIsPrintedAndRecorded)
     EXPECT_EQ(f.doc->GetUndoHistory().GetLastAction(), uaAcceptanceActs);
     // The remainders start from the view's grand total.
     EXPECT_NEAR(total, 10593.33, 0.005);
-    SetActsDialogRunner({});
+    Commands().Unregister(kCmdAcceptanceActs);
 
     const QString out = QStringLiteral(VELM_TRACKING_OUT);
     QDir().mkpath(out);

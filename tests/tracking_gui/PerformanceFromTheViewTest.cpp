@@ -2,6 +2,7 @@
 #include "ViewEditFixture.h"
 #include "core/Dates.h"
 #include "document/UndoHistory.h"
+#include "shell/common/CommandRegistry.h"
 #include "tracking/PerformanceGridModel.h"
 #include "tracking/gui/PerformanceDlg.h"
 #include "tracking/gui/TrackingLibrary.h"
@@ -18,7 +19,7 @@
 // the period's end day, and the view records the step.
 TEST(PerformanceFromTheView, TypedPercentageIsSavedAndRecorded)
 {
-    RegisterTrackingLibrary();
+    RegisterTrackingLibrary(Commands());
     auto doc = std::make_unique<CVelmDoc>();
     ASSERT_TRUE(doc->OnOpenDocument(QStringLiteral(VELM_SOURCE_DIR "/resources/samples/sample_estimate.vrv")));
     CViewEditFixture f(std::move(doc));
@@ -74,5 +75,5 @@ TEST(PerformanceFromTheView, TypedPercentageIsSavedAndRecorded)
         EXPECT_EQ(QString::fromUtf8(m.attribute("amount").value()), "50");
     }
     EXPECT_EQ(found, 1);
-    SetPerformanceDialogRunner({});
+    Commands().Unregister(kCmdWorkPerformance);
 }

@@ -7,6 +7,7 @@
 #include "platform/StringTable.h"
 #include "print/PrintRequest.h"
 #include "shell/ShellTestSupport.h"
+#include "shell/common/CommandRegistry.h"
 #include "shell/common/FrameServices.h"
 #include "shell/controls/InPlaceSupport.h"
 #include "shell/controls/ListCtrlEx.h"
@@ -361,7 +362,7 @@ TEST(ScheduleDlg, AStartMovedByOneDayReLaysEveryItemWithItsDayCounts)
 // printing asked for; the view records its step and prints the schedule.
 TEST(ScheduleDlg, TheViewsCommandRecordsItsStepAndPrints)
 {
-    RegisterTrackingLibrary();
+    RegisterTrackingLibrary(Commands());
     CFrameCalls frame;
     CViewEditFixture f(DocFromXml(EstimateXml(ScheduleSettingsXml(), ScheduleItems())));
     const int steps = f.doc->GetUndoHistory().GetCurrent();
@@ -381,7 +382,7 @@ TEST(ScheduleDlg, TheViewsCommandRecordsItsStepAndPrints)
     EXPECT_EQ(f.doc->GetUndoHistory().GetCurrent(), steps + 1);
     EXPECT_EQ(f.doc->GetUndoHistory().GetLastAction(), uaSchedule);
     EXPECT_EQ(frame.calls, QStringList{QStringLiteral("print 600 33077")});
-    SetScheduleDialogRunner({});
+    Commands().Unregister(kCmdSchedule);
     SetScheduleModelFactory({});
-    SetScheduleSettingsRunner({});
+    Commands().Unregister(kCmdScheduleSettings);
 }

@@ -1,6 +1,7 @@
 #include "core/Dates.h"
 #include "core/XmlHelpers.h"
 #include "platform/MessageBox.h"
+#include "shell/common/CommandRegistry.h"
 #include "shell/controls/PropertySheetBase.h"
 #include "tracking/gui/ScheduleDlg.h"
 #include "tracking/gui/TrackingIds.h"
@@ -30,7 +31,7 @@ QByteArray Estimate(const QByteArray &settings, const QByteArray &items)
 // goes on both sides and the work starts with its category.
 TEST(ScheduleViewWiring, ItemsMovedInTheViewDropLinksToTheirOwnCategoryAndFollowIt)
 {
-    RegisterTrackingLibrary();
+    RegisterTrackingLibrary(Commands());
     const QByteArray settings = "<sch_settings date_start=\"" + QByteArray::number(kMonday) +
                                 "\" wd_1=\"0\" wd_2=\"1\" wd_3=\"1\" wd_4=\"1\" wd_5=\"1\" wd_6=\"1\" wd_7=\"0\"/>";
     const QByteArray items =
@@ -47,15 +48,15 @@ TEST(ScheduleViewWiring, ItemsMovedInTheViewDropLinksToTheirOwnCategoryAndFollow
     EXPECT_EQ(work.attribute("ofset").as_int(), 10);
     EXPECT_EQ(category.attribute("ofset").as_int(), 10);
     SetScheduleModelFactory({});
-    SetScheduleSettingsRunner({});
-    SetScheduleDialogRunner({});
+    Commands().Unregister(kCmdScheduleSettings);
+    Commands().Unregister(kCmdSchedule);
 }
 
 // A new estimate's schedule asks for its settings first: accepted, the
 // start date is the document's.
 TEST(ScheduleViewWiring, TheScheduleCommandRunsTheSettingsSheetOnTheDocument)
 {
-    RegisterTrackingLibrary();
+    RegisterTrackingLibrary(Commands());
     CViewEditFixture f(DocFromXml(Estimate("<sch_settings/>", R"(<item id="1" order="0" type="0" name="W"/>)")));
     CScriptedMessages messages;
     const QDate start(2025, 4, 7);
@@ -85,6 +86,6 @@ TEST(ScheduleViewWiring, TheScheduleCommandRunsTheSettingsSheetOnTheDocument)
     EXPECT_EQ(XmlSelectNode(*f.doc->GetDom(), "data_file/general/sch_settings").attribute("date_start").as_int(),
               DayNumber(start));
     SetScheduleModelFactory({});
-    SetScheduleSettingsRunner({});
-    SetScheduleDialogRunner({});
+    Commands().Unregister(kCmdScheduleSettings);
+    Commands().Unregister(kCmdSchedule);
 }

@@ -1,5 +1,3 @@
-#include "actualcost/DeFactoObjectRow.h"
-#include "actualcost/DeFactoTreeItem.h"
 #include "document/NodeInfo.h"
 #include "view/treelist/ChangeActRow.h"
 #include "view/treelist/TreeListRules.h"
@@ -121,7 +119,7 @@ TEST(TreeListCells, EstimateModesShowQuantityAndUnitOfWorks)
     }
 }
 
-TEST(TreeListCells, ChangeActsAndObjects)
+TEST(TreeListCells, ChangeActs)
 {
     CChangeActRow act;
     act.m_strText1 = QStringLiteral("Nosaukums");
@@ -131,84 +129,4 @@ TEST(TreeListCells, ChangeActsAndObjects)
     const char *actCells[] = {"", "Otrais", "Trešais", "Ceturtais", ""};
     for (int column = 0; column < 5; ++column)
         EXPECT_EQ(ChangeActCellText(column, act).toStdString(), actCells[column]) << column;
-
-    CDeFactoObjectRow object;
-    object.m_mapCells = {{1, QStringLiteral("Rīga")}, {4, QStringLiteral("2024")}};
-    const char *objectCells[] = {"", "Rīga", "", "", "2024", ""};
-    for (int column = 0; column < 6; ++column)
-        EXPECT_EQ(ObjectRowCellText(column, object).toStdString(), objectCells[column]) << column;
-}
-
-// The actual-cost screens, by the record's kind: every column 1 to 7 of a
-// record whose amounts and texts are all set, and the cells that stay
-// empty for zero.
-TEST(TreeListCells, ActualCostRecordsByKindAndMode)
-{
-    CDeFactoTreeItem r;
-    r.m_dValue[0] = 1.5;
-    r.m_dValue[1] = 2.5;
-    r.m_dValue[2] = 3.4;
-    r.m_dValue[3] = 4.25;
-    r.m_dValue[4] = 5.125;
-    r.m_dValue[5] = 6;
-    r.m_dAmount = 7.5;
-    r.m_dExtra = 8.75;
-    for (int n = 1; n <= 9; ++n) {
-        QString *texts[] = {&r.m_strText,     &r.m_strUnit,     &r.m_strCaption,  &r.m_strName,    &r.m_strCode,
-                            &r.m_strExtra[0], &r.m_strExtra[1], &r.m_strExtra[2], &r.m_strExtra[3]};
-        *texts[n - 1] = QStringLiteral("t%1").arg(n);
-    }
-    struct Case
-    {
-        int kind, mode;
-        const char *columns; // columns 1 to 7, separated by '|'
-    } cases[] = {
-        {2, tlmAccounting, "|||5.13|||"},
-        {3, tlmTimeSheet, "1.5|t2|4.2500|5.13|t6|t7|t8"},
-        {3, tlmProcurement, "1.5|t2|4.2500|5.13|t6|t7|t8"},
-        {4, tlmTimeSheet, "1.5||t2||||"},
-        {4, tlmMatching, "7.50|t2|||||"},
-        {5, tlmTimeSheet, "1.50|8.75|t2||||"},
-        {6, tlmChartOfAccounts, "7.50|t2|6.00|||4.25|31.88"},
-        {7, tlmAccounting, "7.50|t2|6.00|||4.25|31.88"},
-        // Procurement shows the planned sum, not quantity times price.
-        {6, tlmProcurement, "7.50|t2|6.00|||4.25|5.13"},
-        {9, tlmTimeSheet, "t5||||||"},
-        {10, tlmAccounting, "||||||"},
-        {11, tlmProcurement, "5.13|6.00|-0.88|2|2|3|"},
-        {12, tlmTimeSheet, "|8.75|t2|4.25|37.19||"},
-        {13, tlmAccounting, "||||||"},
-        {-1, tlmAccounting, "||||||"},
-    };
-    for (const Case &c : cases) {
-        r.m_nKind = c.kind;
-        std::string columns;
-        for (int column = 1; column <= 7; ++column)
-            columns += (column > 1 ? "|" : "") + DeFactoCellText(c.mode, column, r).toStdString();
-        EXPECT_EQ(columns, c.columns) << "kind " << c.kind << " mode " << c.mode;
-        EXPECT_EQ(DeFactoCellText(c.mode, 0, r), QString()) << c.kind;
-    }
-
-    // Zero amounts leave the "if not 0" cells empty.
-    CDeFactoTreeItem zero;
-    zero.m_strUnit = QStringLiteral("t2");
-    zero.m_nKind = 4;
-    EXPECT_EQ(DeFactoCellText(tlmTimeSheet, 1, zero), QString());
-    EXPECT_EQ(DeFactoCellText(tlmAccounting, 1, zero), QString());
-    zero.m_nKind = 5;
-    zero.m_dAmount = 3;
-    EXPECT_EQ(DeFactoCellText(tlmAccounting, 6, zero), QString());
-    EXPECT_EQ(DeFactoCellText(tlmAccounting, 7, zero), QString());
-    EXPECT_EQ(DeFactoCellText(tlmAccounting, 1, zero).toStdString(), "3.00");
-    zero.m_nKind = 11;
-    EXPECT_EQ(DeFactoCellText(tlmAccounting, 1, zero).toStdString(), "0.00");
-
-    // Bold rows: kinds 2 and 4 on those screens only.
-    for (int kind = -1; kind <= 12; ++kind) {
-        r.m_nKind = kind;
-        EXPECT_EQ(IsBoldRow(tlmTimeSheet, &r), kind == 2 || kind == 4) << kind;
-        EXPECT_FALSE(IsBoldRow(tlmEstimate, &r)) << kind;
-        EXPECT_FALSE(IsBoldRow(tlmChangeActs, &r)) << kind;
-    }
-    EXPECT_FALSE(IsBoldRow(tlmAccounting, nullptr));
 }

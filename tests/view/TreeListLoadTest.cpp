@@ -1,6 +1,4 @@
 #include "TreeListTestSupport.h"
-#include "actualcost/DeFactoObjectRow.h"
-#include "actualcost/DeFactoTreeItem.h"
 #include "common/FindControl.h"
 #include "document/EditScope.h"
 #include "view/treelist/ChangeActRow.h"
@@ -118,13 +116,10 @@ TEST(TreeListLoad, CaptionsByMode)
         EXPECT_EQ(host.tree->GetItemCaption(host.Row(8), true).toStdString(), "1.1.") << mode;
     }
 
-    // The other modes take the host's records.
-    CDeFactoTreeItem account;
-    account.m_strCaption = QStringLiteral("Konts 2310");
+    // The change acts take the host's records (the actual-cost pages give
+    // the grid theirs: DeFactoTreeRowsTest).
     CChangeActRow act;
     act.m_strText1 = QStringLiteral("Papildu darbi");
-    CDeFactoObjectRow object;
-    object.m_strCaption = QStringLiteral("Noliktava");
     struct Case
     {
         int mode;
@@ -132,14 +127,8 @@ TEST(TreeListLoad, CaptionsByMode)
         const char *number;
         const char *caption;
     } cases[] = {
-        {tlmAccounting, &account, "1.", "1. Konts 2310"},
-        {tlmProcurement, &account, "", "Konts 2310"},
-        {tlmChartOfAccounts, &account, "2.", "2. Konts 2310"},
-        {tlmMatching, &account, "3.", "3. Konts 2310"},
-        {tlmTimeSheet, &account, "4.", "4. Konts 2310"},
         {tlmChangeActs, &act, "5.", "5. Papildu darbi"},
         {tlmChangeActs, nullptr, "6.", "6."},
-        {tlmObjects, &object, "7.", "Noliktava"},
     };
     for (const Case &c : cases) {
         CGridHost host(c.mode);

@@ -1,6 +1,5 @@
 #include "PaintRecorder.h"
 #include "TreeListTestSupport.h"
-#include "actualcost/DeFactoTreeItem.h"
 #include "common/ScopedProfileValue.h"
 #include "view/treelist/ChangeActRow.h"
 
@@ -220,19 +219,10 @@ TEST(TreeListPaint, GridLines)
     }
 }
 
-// The records of the other hosts: their columns, and bold rows on the
-// actual-cost screens.
+// The records of the other hosts: their columns (the actual-cost pages'
+// rows, bold on their screens: DeFactoTreeRowsTest).
 TEST(TreeListPaint, RecordsOfOtherModes)
 {
-    CDeFactoTreeItem heading;
-    heading.m_nKind = 2;
-    heading.m_strCaption = QStringLiteral("Materiāli");
-    heading.m_dValue[4] = 1250.5;
-    CDeFactoTreeItem line;
-    line.m_nKind = 3;
-    line.m_strCaption = QStringLiteral("Betons");
-    line.m_dValue[0] = 12;
-    line.m_strUnit = QStringLiteral("m3");
     CChangeActRow act;
     act.m_strText1 = QStringLiteral("Papildu darbi");
     act.m_strText2 = QStringLiteral("A-1");
@@ -245,8 +235,6 @@ TEST(TreeListPaint, RecordsOfOtherModes)
         std::vector<const char *> cells;
         bool bold;
     } cases[] = {
-        {tlmTimeSheet, &heading, "1. Materiāli", {"1250.50"}, true},
-        {tlmProcurement, &line, "2. Betons", {"12", "m3", "0.0000", "0.00"}, false},
         {tlmChangeActs, &act, "3. Papildu darbi", {"A-1", "450.00"}, false},
     };
     for (const Case &c : cases) {
@@ -265,7 +253,5 @@ TEST(TreeListPaint, RecordsOfOtherModes)
             EXPECT_EQ(runs[1 + i].text.toStdString(), c.cells[i]) << c.mode;
         for (const CTextRun &run : runs)
             EXPECT_EQ(run.font.bold(), c.bold) << c.mode << " " << run.text.toStdString();
-        if (c.mode == tlmTimeSheet)
-            SaveScreenshot(&host.window, QStringLiteral("treelist_time_sheet"));
     }
 }

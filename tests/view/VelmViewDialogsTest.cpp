@@ -1,5 +1,6 @@
 #include "CatalogTestEnv.h"
 #include "ViewEditFixture.h"
+#include "common/ScopedCommand.h"
 #include "common/ScopedProfileValue.h"
 #include "core/gui/ComboHelpers.h"
 #include "platform/StringIds.h"
@@ -43,16 +44,7 @@ struct CFakeFrameServices : CFrameServices
 // Every dialog hook empty again when the test ends.
 struct ScopedDialogHooks
 {
-    ~ScopedDialogHooks()
-    {
-        SetChangeActsDialogRunner({});
-        SetScheduleDialogRunner({});
-        SetPriceOffersDialogRunner({});
-        SetInvoicesDialogRunner({});
-        SetScheduleSettingsRunner({});
-        SetTemplatesDialogRunner({});
-        CPageSetupDlg::SetRunner({});
-    }
+    ~ScopedDialogHooks() { CPageSetupDlg::SetRunner({}); }
 };
 
 // The user model of a report server, read from the profile for a scope.
@@ -83,12 +75,12 @@ QByteArray EstimateWithSchedule(const char *scheduleSettings)
            scheduleSettings + "</general>" + kEditItems + "</data_file>";
 }
 
-CFrameServices::Requests Asking(bool exportHtml, bool print)
+CCommandResult Asking(bool exportHtml, bool print)
 {
-    CFrameServices::Requests requests;
-    requests.exportHtml = exportHtml;
-    requests.print = print;
-    return requests;
+    CCommandResult result(1);
+    result.output.exportHtml = exportHtml;
+    result.output.print = print;
+    return result;
 }
 
 } // namespace
@@ -99,11 +91,11 @@ TEST(VelmViewDialogs, ScheduleAsksForItsParametersFirstAndRecordsItsStep)
     CFakeFrameServices frame;
     int settingsShown = 0, scheduleShown = 0;
     bool settingsOk = false;
-    SetScheduleSettingsRunner([&](QWidget *, CVelmDoc &) {
+    const CScopedCommand settings(kCmdScheduleSettings, [&](const CCommandContext &) {
         ++settingsShown;
-        return settingsOk;
+        return CCommandResult(settingsOk ? 1 : 0);
     });
-    SetScheduleDialogRunner([&](QWidget *, CVelmDoc &) {
+    const CScopedCommand schedule(kCmdSchedule, [&](const CCommandContext &) {
         ++scheduleShown;
         return Asking(true, true);
     });
@@ -140,18 +132,22 @@ TEST(VelmViewDialogs, DocumentDialogsRecordTheirStepsWhateverTheResultAndAskForR
     CViewEditFixture f(kEditItems);
     f.Select({2});
     QStringList shown;
-    SetChangeActsDialogRunner([&](QWidget *, CVelmDoc &) {
+    const CScopedCommand changeActs(kCmdChangeActs, [&](const CCommandContext &) {
         shown << QStringLiteral("acts");
         return Asking(true, false);
     });
-    SetPriceOffersDialogRunner([&](QWidget *, CVelmDoc &) {
+    const CScopedCommand offers(kCmdPriceOffers, [&](const CCommandContext &) {
         shown << QStringLiteral("offers");
         return Asking(false, true);
     });
-    SetInvoicesDialogRunner([&](QWidget *, CVelmDoc &) { shown << QStringLiteral("invoices"); });
-    SetTemplatesDialogRunner([&](QWidget *parent) {
+    const CScopedCommand invoices(kCmdInvoices, [&](const CCommandContext &) {
+        shown << QStringLiteral("invoices");
+        return CCommandResult(1);
+    });
+    const CScopedCommand templates(kCmdEditTemplates, [&](const CCommandContext &context) {
         shown << QStringLiteral("templates");
-        EXPECT_EQ(parent, nullptr);
+        EXPECT_EQ(context.window, nullptr);
+        return CCommandResult(1);
     });
     CPageSetupDlg::SetRunner([&](CPageSetupDlg &) {
         shown << QStringLiteral("page setup");

@@ -1,4 +1,5 @@
 #include "ViewEditFixture.h"
+#include "common/ScopedCommand.h"
 #include "platform/StringIds.h"
 #include "platform/StringTable.h"
 #include "print/PrintRequest.h"
@@ -38,24 +39,11 @@ struct CFrameLog : CFrameServices
     QStringList calls;
 };
 
-struct ScopedToolHooks
+CCommandResult Tracking(bool exportHtml, bool print, bool alternative)
 {
-    ~ScopedToolHooks()
-    {
-        SetPerformanceDialogRunner({});
-        SetActsDialogRunner({});
-        SetFavoriteAdder({});
-        SetByCostsRunner({});
-        SetPriceGroupsRunner({});
-        SetPriceSyncRunner({});
-    }
-};
-
-CTrackingDialogResult Tracking(bool exportHtml, bool print, bool alternative)
-{
-    CTrackingDialogResult result;
-    result.requests.exportHtml = exportHtml;
-    result.requests.print = print;
+    CCommandResult result(1);
+    result.output.exportHtml = exportHtml;
+    result.output.print = print;
     result.alternative = alternative;
     return result;
 }
@@ -64,26 +52,29 @@ CTrackingDialogResult Tracking(bool exportHtml, bool print, bool alternative)
 
 TEST(VelmViewDocTools, EachToolReachesItsDialogAndRecordsItsStep)
 {
-    ScopedToolHooks hooks;
     CFrameLog frame;
     CViewEditFixture f(kEditItems);
     f.Select({3});
 
-    CTrackingDialogResult performance, acts;
+    CCommandResult performance, acts;
     int costsChanged = 0, syncResult = -1;
     bool groupsOk = false;
     pugi::xml_node groupsScope;
-    SetPerformanceDialogRunner([&](QWidget *, CVelmDoc &) { return performance; });
-    SetActsDialogRunner([&](QWidget *, CVelmDoc &) { return acts; });
-    SetByCostsRunner([&](QWidget *, CVelmDoc &) { return costsChanged != 0; });
+    const CScopedCommand performanceDialog(kCmdWorkPerformance, [&](const CCommandContext &) { return performance; });
+    const CScopedCommand actsDialog(kCmdAcceptanceActs, [&](const CCommandContext &) { return acts; });
+    const CScopedCommand byCosts(kCmdViewByCosts,
+                                 [&](const CCommandContext &) { return CCommandResult(costsChanged != 0 ? 1 : 0); });
     // The price-group dialog records its own step with the data it is given.
-    SetPriceGroupsRunner([&](QWidget *, CVelmDoc &doc, pugi::xml_node scope, int undoData) {
-        groupsScope = scope;
+    const auto priceGroups = [&](const CCommandContext &context) {
+        groupsScope = context.item;
         if (groupsOk)
-            doc.RecordUndo(uaPriceGroups, undoData, 0);
-        return groupsOk;
-    });
-    SetPriceSyncRunner([&](QWidget *, CVelmDoc &, pugi::xml_node) { return syncResult; });
+            context.document->RecordUndo(uaPriceGroups, context.undoData, 0);
+        return CCommandResult(groupsOk ? 1 : 0);
+    };
+    const CScopedCommand docPriceGroups(kCmdDocPriceGroups, priceGroups);
+    const CScopedCommand itemPriceGroups(kCmdItemPriceGroups, priceGroups);
+    const CScopedCommand priceSync(kCmdPriceSynchronisation,
+                                   [&](const CCommandContext &) { return CCommandResult(syncResult); });
 
     const struct
     {
@@ -162,12 +153,11 @@ TEST(VelmViewDocTools, EachToolReachesItsDialogAndRecordsItsStep)
 
 TEST(VelmViewDocTools, OnlyASavedEstimateJoinsTheFavourites)
 {
-    ScopedToolHooks hooks;
     QStringList added;
     bool accept = true;
-    SetFavoriteAdder([&](const QString &path) {
-        added << path;
-        return accept;
+    const CScopedCommand favourites(kCmdAddToFavorites, [&](const CCommandContext &context) {
+        added << context.document->GetPathName();
+        return CCommandResult(accept ? 1 : 0);
     });
     CViewEditFixture f(kEditItems);
     f.view->RunCommand(kCmdAddToFavorites);

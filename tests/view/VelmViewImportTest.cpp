@@ -1,10 +1,9 @@
 #include "ViewEditFixture.h"
 
+#include "common/ScopedCommand.h"
 #include "document/NodeInfo.h"
 #include "view/VelmViewImport.h"
 #include "view/treelist/TreeListItemsCtrl.h"
-
-#include <QScopeGuard>
 
 namespace {
 
@@ -46,12 +45,12 @@ TEST(VelmViewImport, ThousandsOfRowsComeInOrderAndNumberedAsALoadShowsThem)
     for (const int target : {1, 0}) {
         SCOPED_TRACE(target ? "under a category" : "at the top");
         CViewEditFixture f(kEditItems);
-        SetImportWizardRunner([&](QWidget *, CVelmView &, CImportWizardResult &result) {
+        const CScopedCommand wizard(kCmdImport, [&](const CCommandContext &) {
+            CCommandResult result(1);
             result.data = data;
             result.targetId = target;
-            return true;
+            return result;
         });
-        const auto noRunner = qScopeGuard([] { SetImportWizardRunner(nullptr); });
         const std::vector<int> before = f.ChildIds(target);
         const std::string listingBefore = Listing(*f.Tree());
         ASSERT_TRUE(RunViewImport(*f.view));
@@ -93,12 +92,12 @@ TEST(VelmViewImport, ImportedCostRecordsCountInTheTotals)
     constexpr int kRows = 30;
     const XmlDocPtr data = ImportedWorks(kRows);
     CViewEditFixture f(kEditItems);
-    SetImportWizardRunner([&](QWidget *, CVelmView &, CImportWizardResult &result) {
+    const CScopedCommand wizard(kCmdImport, [&](const CCommandContext &) {
+        CCommandResult result(1);
         result.data = data;
         result.targetId = 1;
-        return true;
+        return result;
     });
-    const auto noRunner = qScopeGuard([] { SetImportWizardRunner(nullptr); });
     const size_t before = f.ChildIds(1).size();
     ASSERT_TRUE(RunViewImport(*f.view));
     const std::vector<int> after = f.ChildIds(1);

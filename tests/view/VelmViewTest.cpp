@@ -1,6 +1,7 @@
 #include "view/VelmView.h"
 #include "TreeListTestSupport.h"
 #include "common/FindControl.h"
+#include "common/ScopedCommand.h"
 #include "common/ScopedProfileValue.h"
 #include "document/EstimateCalc.h"
 #include "document/NodeInfo.h"
@@ -441,31 +442,21 @@ TEST(VelmView, PrintOptionsReachTheCalculator)
     EXPECT_EQ(calc.GetFixedSumMode(), 2);
 }
 
-namespace {
-class CFakeOverheadsPage : public IOverheadsPage
-{
-public:
-    CFakeOverheadsPage(bool ok, int *saved) : m_ok(ok), m_saved(saved) {}
-    bool DoModal(QWidget *) override { return m_ok; }
-    void SaveToDocument(XmlDocPtr document) override
-    {
-        ++*m_saved;
-        pugi::xml_node income = document->document_element().child("general").child("income");
-        income.attribute("vat_on").set_value("1");
-    }
-
-private:
-    bool m_ok;
-    int *m_saved;
-};
-} // namespace
-
 TEST(VelmView, OverheadsAreStoredOnOkAndRecalculatedEitherWay)
 {
     CViewFixture f(Sample());
     int saved = 0;
     bool answer = false;
-    SetOverheadsPageFactory([&](CEstimateCalc &) { return std::make_unique<CFakeOverheadsPage>(answer, &saved); });
+    // The page answers as told and, on OK, leaves its lines to be written.
+    const CScopedCommand page(kIdcOverheads, [&](const CCommandContext &context) {
+        CCommandResult result(answer ? 1 : 0);
+        result.write = [&saved, document = context.document->GetDom()] {
+            ++saved;
+            pugi::xml_node income = document->document_element().child("general").child("income");
+            income.attribute("vat_on").set_value("1");
+        };
+        return result;
+    });
     const QString before = f.Info(1);
     const int steps = f.UndoCount();
     f.view->RunCommand(kIdcOverheads);
@@ -478,7 +469,6 @@ TEST(VelmView, OverheadsAreStoredOnOkAndRecalculatedEitherWay)
     EXPECT_EQ(f.UndoCount(), steps + 1);
     EXPECT_EQ(f.doc->GetUndoHistory().GetLastAction(), int(uaOverheads));
     EXPECT_NE(f.Info(1), before);
-    SetOverheadsPageFactory(nullptr);
 }
 
 TEST(VelmView, ItemFormats)

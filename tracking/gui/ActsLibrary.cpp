@@ -2,6 +2,7 @@
 
 #include "docdialogs/FinancialDocumentsDlg.h"
 #include "document/VelmDoc.h"
+#include "shell/common/CommandRegistry.h"
 #include "shell/controls/FrameInterface.h"
 #include "tracking/gui/ActAdditionsDlg.h"
 #include "tracking/gui/ActsDlg.h"
@@ -17,7 +18,7 @@ double ActsGrandTotal(QWidget *parent, CVelmDoc &doc)
     return ActsData::DocumentGrandTotal(doc);
 }
 
-CTrackingDialogResult RunActsDialog(QWidget *parent, CVelmDoc &doc)
+CCommandResult RunActsDialog(QWidget *parent, CVelmDoc &doc)
 {
     CActsDlg dialog;
     dialog.SetDocument(doc.GetDom());
@@ -34,9 +35,10 @@ CTrackingDialogResult RunActsDialog(QWidget *parent, CVelmDoc &doc)
     });
     dialog.DoModal();
 
-    CTrackingDialogResult result;
-    result.requests.print = dialog.IsPrintRequested();
-    result.requests.exportHtml = dialog.IsExportRequested();
+    CCommandResult result;
+    result.code = 1;
+    result.output.print = dialog.IsPrintRequested();
+    result.output.exportHtml = dialog.IsExportRequested();
     result.alternative = dialog.GetDataType() == adtSum;
     // The performance grid is the main window's command, run after this one.
     if (dialog.IsWorkPerformanceRequested())
@@ -45,7 +47,9 @@ CTrackingDialogResult RunActsDialog(QWidget *parent, CVelmDoc &doc)
     return result;
 }
 
-void RegisterActsDialog()
+void RegisterActsDialog(CCommandRegistry &commands)
 {
-    SetActsDialogRunner(&RunActsDialog);
+    commands.Register(kCmdAcceptanceActs, [](const CCommandContext &context) {
+        return context.document ? RunActsDialog(context.window, *context.document) : CCommandResult();
+    });
 }

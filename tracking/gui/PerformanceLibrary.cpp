@@ -2,6 +2,7 @@
 
 #include "document/EstimateTree.h"
 #include "document/VelmDoc.h"
+#include "shell/common/CommandRegistry.h"
 #include "tracking/gui/PerformanceDlg.h"
 #include "view/VelmView.h"
 #include "view/ViewResourceIds.h"
@@ -11,7 +12,7 @@
 #include <QTimer>
 #include <memory>
 
-CTrackingDialogResult RunPerformanceDialog(QWidget *parent, CVelmDoc &doc)
+CCommandResult RunPerformanceDialog(QWidget *parent, CVelmDoc &doc)
 {
     auto *view = qobject_cast<CVelmView *>(parent);
     CTreeListItemsCtrl *viewTree = view ? view->GetTree() : nullptr;
@@ -32,9 +33,10 @@ CTrackingDialogResult RunPerformanceDialog(QWidget *parent, CVelmDoc &doc)
     CPerformanceDlg dialog(&doc, tree, caption, parent);
     dialog.DoModal();
 
-    CTrackingDialogResult result;
-    result.requests.print = dialog.IsPrintRequested();
-    result.requests.exportHtml = dialog.IsExportRequested();
+    CCommandResult result;
+    result.code = 1;
+    result.output.print = dialog.IsPrintRequested();
+    result.output.exportHtml = dialog.IsExportRequested();
     // The acts are the view's command, run after this one.
     if (dialog.IsActsRequested() && view) {
         QPointer<CVelmView> target(view);
@@ -46,7 +48,9 @@ CTrackingDialogResult RunPerformanceDialog(QWidget *parent, CVelmDoc &doc)
     return result;
 }
 
-void RegisterPerformanceDialog()
+void RegisterPerformanceDialog(CCommandRegistry &commands)
 {
-    SetPerformanceDialogRunner(&RunPerformanceDialog);
+    commands.Register(kCmdWorkPerformance, [](const CCommandContext &context) {
+        return context.document ? RunPerformanceDialog(context.window, *context.document) : CCommandResult();
+    });
 }

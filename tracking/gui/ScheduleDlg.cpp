@@ -9,6 +9,7 @@
 #include "document/VelmDoc.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
+#include "shell/common/CommandRegistry.h"
 #include "shell/controls/ContextMenus.h"
 #include "shell/controls/InPlaceDateTime.h"
 #include "shell/controls/InPlaceEdit.h"
@@ -22,6 +23,7 @@
 #include "tracking/gui/ScheduleLinksDlg.h"
 #include "tracking/gui/ScheduleTimelineCtrl.h"
 #include "view/VelmView.h"
+#include "view/ViewResourceIds.h"
 #include "view/treelist/TreeListCtrl.h"
 #include "view/treelist/TreeListItemsCtrl.h"
 
@@ -908,14 +910,17 @@ bool CScheduleDlg::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void RegisterScheduleDialog()
+void RegisterScheduleDialog(CCommandRegistry &commands)
 {
-    SetScheduleDialogRunner([](QWidget *parent, CVelmDoc &doc) {
-        CScheduleDlg dialog(&doc, parent);
+    commands.Register(kCmdSchedule, [](const CCommandContext &context) {
+        CCommandResult result;
+        if (!context.document)
+            return result;
+        CScheduleDlg dialog(context.document, context.window);
         dialog.DoModal();
-        CFrameServices::Requests requests;
-        requests.print = dialog.IsPrintRequested();
-        requests.exportHtml = dialog.IsExportRequested();
-        return requests;
+        result.code = 1;
+        result.output.print = dialog.IsPrintRequested();
+        result.output.exportHtml = dialog.IsExportRequested();
+        return result;
     });
 }

@@ -141,4 +141,8 @@ std::vector<ScheduleWeek> ScheduleWeeks(const CScheduleSettings &settings, int v
 // Column width of a day for the view mode: 32, 12 or 4 pixels.
 int ScheduleDayWidth(int viewMode);
 
-void RegisterScheduleDialog();
+class CCommandRegistry;
+
+// Registers the dialog as the estimate view's schedule command: it answers
+// 1 with the report output asked for.
+void RegisterScheduleDialog(CCommandRegistry &commands);

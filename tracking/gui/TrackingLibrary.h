@@ -1,5 +1,8 @@
 #pragma once
 
-// Gives the estimate view the schedule model behind its item moves, the
-// schedule settings sheet and the acceptance acts dialog.
-void RegisterTrackingLibrary();
+class CCommandRegistry;
+
+// Gives the estimate view the schedule model behind its item moves and
+// registers its schedule, schedule settings, work performance and
+// acceptance acts commands.
+void RegisterTrackingLibrary(CCommandRegistry &commands);

@@ -40,12 +40,10 @@ bool CTreeListDelegate::HasRowData(QTreeWidgetItem *item) const
     const int mode = m_tree->GetMode();
     if (IsDocumentMode(mode))
         return m_tree->GetNodeInfo(item) != nullptr;
-    if (IsDeFactoMode(mode))
-        return m_tree->GetDeFactoItem(item) != nullptr;
+    if (m_tree->GetRows())
+        return m_tree->GetItemData(item) != 0;
     if (mode == tlmChangeActs)
         return m_tree->GetChangeActRow(item) != nullptr;
-    if (mode == tlmObjects)
-        return m_tree->GetObjectRow(item) != nullptr;
     return false;
 }
 
@@ -56,17 +54,13 @@ QString CTreeListDelegate::CellText(QTreeWidgetItem *item, int column, int group
         const CNodeInfo *info = m_tree->GetNodeInfo(item);
         return info ? EstimateCellText(column, group, *info) : QString();
     }
-    if (IsDeFactoMode(mode)) {
-        const CDeFactoTreeItem *record = m_tree->GetDeFactoItem(item);
-        return record ? DeFactoCellText(mode, column, *record) : QString();
+    if (const ITreeListRows *rows = m_tree->GetRows()) {
+        const qint64 data = m_tree->GetItemData(item);
+        return data ? rows->CellText(mode, column, data) : QString();
     }
     if (mode == tlmChangeActs) {
         const CChangeActRow *row = m_tree->GetChangeActRow(item);
         return row ? ChangeActCellText(column, *row) : QString();
-    }
-    if (mode == tlmObjects) {
-        const CDeFactoObjectRow *row = m_tree->GetObjectRow(item);
-        return row ? ObjectRowCellText(column, *row) : QString();
     }
     return {};
 }
@@ -116,7 +110,9 @@ void CTreeListDelegate::PaintRow(QPainter *painter, const QStyleOptionViewItem &
         if (colour)
             itemColor = ColorFromColorRef(quint32(ParseIntUtf8(colour.value())));
     }
-    const bool bold = IsBoldRow(mode, m_tree->GetDeFactoItem(item));
+    const ITreeListRows *rows = m_tree->GetRows();
+    const qint64 data = rows ? m_tree->GetItemData(item) : 0;
+    const bool bold = data && rows->IsBold(mode, data);
 
     // From the label (or the first column's end, when the label lies beyond
     // it) to the last column's end.

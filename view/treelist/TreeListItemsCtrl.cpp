@@ -1,7 +1,5 @@
 #include "view/treelist/TreeListItemsCtrl.h"
 
-#include "actualcost/DeFactoObjectRow.h"
-#include "actualcost/DeFactoTreeItem.h"
 #include "core/Language.h"
 #include "core/TreeItemKinds.h"
 #include "core/gui/Clipboard.h"
@@ -1010,15 +1008,12 @@ QString CTreeListItemsCtrl::GetItemCaption(const QTreeWidgetItem *item, bool wit
             caption += QLatin1Char(' ');
         caption += text;
     };
-    if (IsDeFactoMode(m_nMode)) {
-        if (const CDeFactoTreeItem *record = GetDeFactoItem(item))
-            append(record->m_strCaption);
+    if (m_rows) {
+        if (const qint64 data = GetItemData(item))
+            caption = m_rows->Caption(data, caption);
     } else if (m_nMode == tlmChangeActs) {
         if (const CChangeActRow *row = GetChangeActRow(item))
             append(row->m_strText1);
-    } else if (m_nMode == tlmObjects) {
-        if (const CDeFactoObjectRow *row = GetObjectRow(item))
-            caption = row->m_strCaption;
     } else if (const CNodeInfo *info = GetNodeInfo(item)) {
         QString name;
         if (XmlGetLocalizedName(info->m_node, name, false))
@@ -1039,25 +1034,11 @@ CNodeInfo *CTreeListItemsCtrl::GetNodeInfo(const QTreeWidgetItem *item) const
     return m_pDoc->FindCachedNode(int(GetItemData(item)));
 }
 
-const CDeFactoTreeItem *CTreeListItemsCtrl::GetDeFactoItem(const QTreeWidgetItem *item) const
-{
-    if (!item || !IsDeFactoMode(m_nMode))
-        return nullptr;
-    return reinterpret_cast<const CDeFactoTreeItem *>(quintptr(GetItemData(item)));
-}
-
 const CChangeActRow *CTreeListItemsCtrl::GetChangeActRow(const QTreeWidgetItem *item) const
 {
     if (!item || m_nMode != tlmChangeActs)
         return nullptr;
     return reinterpret_cast<const CChangeActRow *>(quintptr(GetItemData(item)));
-}
-
-const CDeFactoObjectRow *CTreeListItemsCtrl::GetObjectRow(const QTreeWidgetItem *item) const
-{
-    if (!item || m_nMode != tlmObjects)
-        return nullptr;
-    return reinterpret_cast<const CDeFactoObjectRow *>(quintptr(GetItemData(item)));
 }
 
 IEstimateTree *CTreeListItemsCtrl::GetEstimateTree() const

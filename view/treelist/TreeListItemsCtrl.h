@@ -3,6 +3,7 @@
 #include "document/EstimateTree.h"
 #include "shell/controls/ImageList.h"
 #include "shell/controls/MultiTree.h"
+#include "view/treelist/TreeListRows.h"
 #include "view/treelist/TreeListRules.h"
 
 #include <QHash>
@@ -50,6 +51,10 @@ public:
     // What the host sets before it fills the grid.
     void SetMode(int mode);
     int GetMode() const { return m_nMode; }
+    // The kind of the host's own records that its rows carry as item data;
+    // none (null) for rows of document elements. Not owned.
+    void SetRows(const ITreeListRows *rows) { m_rows = rows; }
+    const ITreeListRows *GetRows() const { return m_rows; }
     void SetDocument(CVelmDoc *doc);
     CVelmDoc *GetDocument() const { return m_pDoc; }
     // Columns on: the rows are painted as a table. Off, the tree paints
@@ -83,8 +88,9 @@ public:
     // The tree's client width (without its vertical scroll bar).
     int ClientWidth() const;
 
-    // Rows. Rows of the modes that carry records get the record's address
-    // as item data (SetItemData); the host owns and frees the records.
+    // Rows. Rows of the hosts that carry records of their own get the
+    // record's address as item data (SetItemData); the host owns and frees
+    // the records.
     QTreeWidgetItem *InsertItem(const QString &text, int image = 0, int selectedImage = 0,
                                 QTreeWidgetItem *parent = nullptr, QTreeWidgetItem *insertAfter = TVI_LAST);
     // Loads the document's items at the top level after the rows there; the
@@ -127,10 +133,8 @@ public:
     QTreeWidgetItem *FindItem(int id) const;
     // The cache entry of the row's element, or null.
     CNodeInfo *GetNodeInfo(const QTreeWidgetItem *item) const;
-    // The row's record in the other modes, or null.
-    const CDeFactoTreeItem *GetDeFactoItem(const QTreeWidgetItem *item) const;
+    // The row's record in the change-acts mode, or null.
     const CChangeActRow *GetChangeActRow(const QTreeWidgetItem *item) const;
-    const CDeFactoObjectRow *GetObjectRow(const QTreeWidgetItem *item) const;
 
     // The rows as the calculators walk them. Handles die with their rows:
     // after Reloaded the host attaches its calculator again.
@@ -251,6 +255,7 @@ private:
     bool m_bGridLines = false;
     int m_nScrollOffset = 0;
     int m_nMode = tlmEstimate;
+    const ITreeListRows *m_rows = nullptr;
     bool m_bUseItemColors = false;
     int m_nColumns = 0;
     int m_nTotalWidth = 0;

@@ -1,7 +1,5 @@
 #include "view/treelist/TreeListRules.h"
 
-#include "actualcost/DeFactoObjectRow.h"
-#include "actualcost/DeFactoTreeItem.h"
 #include "core/Numbers.h"
 #include "core/TreeItemKinds.h"
 #include "document/NodeInfo.h"
@@ -14,11 +12,6 @@ bool IsDocumentMode(int mode)
     return mode == tlmEstimate || mode == tlmSchedule || mode == tlmOffers;
 }
 
-bool IsDeFactoMode(int mode)
-{
-    return (mode >= tlmAccounting && mode <= tlmMatching) || mode == tlmTimeSheet;
-}
-
 bool HasLabelEditing(int mode)
 {
     return mode != tlmSchedule && mode != tlmOffers;
@@ -26,7 +19,9 @@ bool HasLabelEditing(int mode)
 
 bool HasContextMenu(int mode)
 {
-    return !IsDeFactoMode(mode);
+    // Not on the accounting, procurement, chart of accounts, matching and
+    // time sheet grids.
+    return !((mode >= tlmAccounting && mode <= tlmMatching) || mode == tlmTimeSheet);
 }
 
 int ItemImageIndex(int type, int itemFmt)
@@ -119,133 +114,4 @@ QString ChangeActCellText(int column, const CChangeActRow &row)
     default:
         return {};
     }
-}
-
-QString ObjectRowCellText(int column, const CDeFactoObjectRow &row)
-{
-    return row.m_mapCells.value(column);
-}
-
-namespace {
-QString Fixed(double value, int decimals)
-{
-    return FormatFixed(value, decimals, false);
-}
-QString Number(double value, int decimals)
-{
-    return FormatNumber(value, decimals, false);
-}
-// "If not 0": the cell stays empty for a zero value.
-QString UnlessZero(double value, const QString &text)
-{
-    return value == 0 ? QString() : text;
-}
-} // namespace
-
-QString DeFactoCellText(int mode, int column, const CDeFactoTreeItem &r)
-{
-    const bool timeSheet = mode == tlmTimeSheet;
-    switch (r.m_nKind) {
-    case 2:
-        return column == 4 ? Fixed(r.m_dValue[4], 2) : QString();
-    case 3:
-        switch (column) {
-        case 1:
-            return Number(r.m_dValue[0], 10);
-        case 2:
-            return r.m_strUnit;
-        case 3:
-            return Fixed(r.m_dValue[3], 4);
-        case 4:
-            return Fixed(r.m_dValue[4], 2);
-        case 5:
-            return r.m_strExtra[0];
-        case 6:
-            return r.m_strExtra[1];
-        case 7:
-            return r.m_strExtra[2];
-        default:
-            return {};
-        }
-    case 4:
-        if (timeSheet) {
-            if (column == 1)
-                return UnlessZero(r.m_dValue[0], Number(r.m_dValue[0], 10));
-            return column == 3 ? r.m_strUnit : QString();
-        }
-        if (column == 1)
-            return UnlessZero(r.m_dAmount, Fixed(r.m_dAmount, 2));
-        return column == 2 ? r.m_strUnit : QString();
-    case 5:
-    case 6:
-    case 7:
-        if (timeSheet) {
-            switch (column) {
-            case 1:
-                return Fixed(r.m_dValue[0], 2);
-            case 2:
-                return Number(r.m_dExtra, 10);
-            case 3:
-                return r.m_strUnit;
-            default:
-                return {};
-            }
-        }
-        switch (column) {
-        case 1:
-            return Fixed(r.m_dAmount, 2);
-        case 2:
-            return r.m_strUnit;
-        case 3:
-            return Fixed(r.m_dAmount - r.m_dValue[0], 2);
-        case 6:
-            return UnlessZero(r.m_dValue[3], Fixed(r.m_dValue[3], 2));
-        case 7:
-            // Procurement holds the planned sum, which a resource's special
-            // value can set apart from quantity times price.
-            return UnlessZero(r.m_dValue[3],
-                              Fixed(mode == tlmProcurement ? r.m_dValue[4] : r.m_dAmount * r.m_dValue[3], 2));
-        default:
-            return {};
-        }
-    case 9:
-        return column == 1 ? r.m_strCode : QString();
-    case 11:
-        switch (column) {
-        case 1:
-            return Fixed(r.m_dValue[4], 2);
-        case 2:
-            return Fixed(r.m_dValue[5], 2);
-        case 3:
-            return Fixed(r.m_dValue[4] - r.m_dValue[5], 2);
-        case 4:
-            return Number(r.m_dValue[0], 0);
-        case 5:
-            return Number(r.m_dValue[1], 0);
-        case 6:
-            return Number(r.m_dValue[2], 0);
-        default:
-            return {};
-        }
-    case 12:
-        switch (column) {
-        case 2:
-            return Number(r.m_dExtra, 10);
-        case 3:
-            return r.m_strUnit;
-        case 4:
-            return Fixed(r.m_dValue[3], 2);
-        case 5:
-            return Fixed(r.m_dExtra * r.m_dValue[3], 2);
-        default:
-            return {};
-        }
-    default:
-        return {};
-    }
-}
-
-bool IsBoldRow(int mode, const CDeFactoTreeItem *record)
-{
-    return IsDeFactoMode(mode) && record && (record->m_nKind == 2 || record->m_nKind == 4);
 }

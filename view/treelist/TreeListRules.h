@@ -7,32 +7,29 @@
 class CNodeInfo;
 class QFontMetrics;
 struct CChangeActRow;
-struct CDeFactoObjectRow;
-struct CDeFactoTreeItem;
 
 // The rules of the tree-list grid that need no window: its host modes, the
 // numbering of the rows, their images and the texts of their cells.
 
 // The grid's hosts. The mode decides what the rows carry as item data, how
 // captions are built, whether labels can be edited and whether the context
-// menu exists, and what the columns show.
+// menu exists, and what the columns show. The hosts whose rows carry
+// records of their own give the grid their kind (ITreeListRows).
 enum TreeListMode : int {
     tlmEstimate = 0,        // the estimate view: element ids
     tlmSchedule = 3,        // the time schedule: element ids
-    tlmAccounting = 4,      // the accounting page's first grid: CDeFactoTreeItem
-    tlmProcurement = 5,     // procurement and procurement orders: CDeFactoTreeItem
-    tlmChartOfAccounts = 6, // CDeFactoTreeItem
-    tlmMatching = 7,        // the accounting page's second grid, import matching: CDeFactoTreeItem
+    tlmAccounting = 4,      // the accounting page's first grid: the host's records
+    tlmProcurement = 5,     // procurement and procurement orders: the host's records
+    tlmChartOfAccounts = 6, // the host's records
+    tlmMatching = 7,        // the accounting page's second grid, import matching: the host's records
     tlmChangeActs = 8,      // construction change acts: CChangeActRow
-    tlmTimeSheet = 9,       // CDeFactoTreeItem
+    tlmTimeSheet = 9,       // the host's records
     tlmOffers = 10,         // the price offer comparison: element ids
-    tlmObjects = 11,        // the objects page: CDeFactoObjectRow
+    tlmObjects = 11,        // the objects page: the host's records
 };
 
 // Rows stand for elements of the document (their item data is the id).
 bool IsDocumentMode(int mode);
-// Rows carry a CDeFactoTreeItem.
-bool IsDeFactoMode(int mode);
 bool HasLabelEditing(int mode);
 bool HasContextMenu(int mode);
 
@@ -76,9 +73,3 @@ QColor ColorFromColorRef(quint32 value);
 QString EstimateCellText(int column, int group, const CNodeInfo &info);
 // Change acts: the row's second, third and fourth text in columns 1 to 3.
 QString ChangeActCellText(int column, const CChangeActRow &row);
-// Objects: the row's text for the column.
-QString ObjectRowCellText(int column, const CDeFactoObjectRow &row);
-// The actual-cost screens, by the record's kind and the mode.
-QString DeFactoCellText(int mode, int column, const CDeFactoTreeItem &record);
-// Bold rows: records of kind 2 or 4 on the actual-cost screens.
-bool IsBoldRow(int mode, const CDeFactoTreeItem *record);
