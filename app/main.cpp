@@ -10,25 +10,15 @@
 // With VELM_STARTUP_TIMING set it reports on stderr when its main window
 // showed (milliseconds since the epoch), for the start-up benchmark.
 
-#include "actualcost/gui/ActualCostLibrary.h"
-#include "actualcost/gui/DeFactoViewOrder.h"
 #include "app/CommandLine.h"
-#include "catalog/gui/CatalogLibrary.h"
+#include "app/ProgramParts.h"
 #include "core/Numbers.h"
 #include "core/Startup.h"
-#include "docdialogs/DocDialogsLibrary.h"
-#include "docdialogs/VelmViewMultiple.h"
-#include "docdialogs/VelmViewReport.h"
-#include "exchange/gui/ImportWizard.h"
-#include "settings/SettingsLibrary.h"
 #include "shell/app/VelmApp.h"
 #include "shell/common/CommandRegistry.h"
-#include "shell/controls/ResourceIds.h"
 #include "shell/frame/MainFrame.h"
-#include "tracking/gui/TrackingLibrary.h"
 #include "view/QuantityFormulas.h"
 #include "view/UndoDropDown.h"
-#include "view/VelmView.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -103,18 +93,9 @@ int main(int argc, char **argv)
     SetFormulaDecimalSeparator();
 
     // Each library registers the commands it owns.
-    CCommandRegistry &commands = Commands();
-    RegisterCatalogLibrary(commands);
-    RegisterSettingsLibrary(commands);
-    RegisterDocDialogsLibrary(commands);
-    RegisterTrackingLibrary(commands);
-    RegisterExchangeLibrary(commands);
-    RegisterActualCostLibrary(commands);
+    RegisterProgramCommands(Commands());
     CVelmApp velm;
-    velm.SetViewClass(kIdrEstimate, &CVelmView::staticMetaObject);
-    velm.SetViewClass(kIdrSummary, &CVelmViewMultiple::staticMetaObject);
-    velm.SetViewClass(kIdrReport, &CVelmViewReport::staticMetaObject);
-    velm.SetViewClass(kIdrOrder, &CDeFactoViewOrder::staticMetaObject);
+    SetProgramViewClasses(velm);
     if (!velm.InitInstance(arguments, unattended)) {
         velm.ExitInstance();
         return velm.GetStartupState().handedOver ? 0 : 1;

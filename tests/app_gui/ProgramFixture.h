@@ -4,7 +4,7 @@
 // registered, every document template with its view, the sample estimate
 // open. Windows that a command opens are caught and closed again.
 
-#include "actualcost/gui/ActualCostLibrary.h"
+#include "app/ProgramParts.h"
 #include "actualcost/gui/DeFactoViewOrder.h"
 #include "catalog/gui/CatalogLibrary.h"
 #include "common/TestSupport.h"
@@ -176,21 +176,12 @@ protected:
     {
         // As the program's main: each library registers what it serves.
         static const bool registered = [] {
-            CCommandRegistry &commands = Commands();
-            RegisterCatalogLibrary(commands);
-            RegisterSettingsLibrary(commands);
-            RegisterDocDialogsLibrary(commands);
-            RegisterTrackingLibrary(commands);
-            RegisterExchangeLibrary(commands);
-            RegisterActualCostLibrary(commands);
+            RegisterProgramCommands(Commands());
             return true;
         }();
         (void)registered;
         app = std::make_unique<CVelmApp>();
-        app->SetViewClass(kIdrEstimate, &CVelmView::staticMetaObject);
-        app->SetViewClass(kIdrSummary, &CVelmViewMultiple::staticMetaObject);
-        app->SetViewClass(kIdrReport, &CVelmViewReport::staticMetaObject);
-        app->SetViewClass(kIdrOrder, &CDeFactoViewOrder::staticMetaObject);
+        SetProgramViewClasses(*app);
         ASSERT_TRUE(app->InitInstance({CopyProgramSample(QStringLiteral("sample_estimate.vrv"))}, true));
         ASSERT_EQ(app->GetFailedFileCount(), 0);
         frame = app->GetMainFrame();
