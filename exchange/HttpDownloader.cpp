@@ -12,6 +12,10 @@
 namespace {
 
 constexpr qint64 kBlock = 4095;
+// What the network layer may hold of the body ahead of the handler that
+// reads it: unbounded, a server faster than the handler fills memory with
+// data queued for it, whatever the body's limit.
+constexpr qint64 kReadBufferBytes = 1 << 20;
 
 enum InternetStatus {
     StatusResolving = 10,
@@ -91,6 +95,11 @@ int CHttpDownloader::Download(const QString &address, QByteArray &body, const QS
     clock.start();
     show(InternetStatusText(StatusSending));
     QNetworkReply *reply = manager.get(request);
+    reply->setReadBufferSize(kReadBufferBytes);
+    // Again once the request is under way, should it start from the event
+    // loop: the network thread takes no limit set before that.
+    QObject::connect(reply, &QNetworkReply::requestSent, reply,
+                     [reply] { reply->setReadBufferSize(kReadBufferBytes); });
     QByteArray received;
     // Why the transfer was broken off here; empty while it runs its course.
     QString brokenOff;
