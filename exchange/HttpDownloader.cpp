@@ -152,6 +152,18 @@ int CHttpDownloader::Download(const QString &address, QByteArray &body, const QS
 
     const QVariant code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QNetworkReply::NetworkError error = reply->error();
+    // A body shorter or longer than its announced length is cut short, even
+    // where the network layer loses the error of a connection closed early.
+    // A compressed body is counted after decompression, so it is not compared.
+    if (brokenOff.isEmpty()) {
+        const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+        const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+        if (announced.isValid() && (encoding.isEmpty() || encoding == "identity") &&
+            received.size() != announced.toLongLong())
+            brokenOff = QStringLiteral("The transfer ended after %1 of %2 bytes")
+                            .arg(received.size())
+                            .arg(announced.toLongLong());
+    }
     // An HTTP status other than 200 is an answer like any other; a transfer
     // that broke (or never reached a server) is not, nor one broken off here.
     const bool httpStatusError = code.isValid() && error >= QNetworkReply::ContentAccessDenied &&
