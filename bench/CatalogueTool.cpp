@@ -34,7 +34,7 @@ QByteArray UserSettings(int resources)
     for (int r = 0, s = 0; r < resources; ++s) {
         const int kind = kKinds[s % 4];
         xml += "<item" + Attr("id", 1 + s) + Attr("order", s) + Attr("type", kind) +
-               Attr("name", "Sada\xc4\xbca " + QByteArray::number(s)) + ">";
+               Attr("name", "Sadaļa " + QByteArray::number(s)) + ">";
         for (int i = 0; i < kPerSection && r < resources; ++i, ++r) {
             xml += "<subitem" + Attr("id", 100000 + r) + Attr("order", i) + Attr("type", kind) +
                    Attr("name", "Resurss Nr. " + QByteArray::number(r)) + Attr("code", "R-" + QByteArray::number(r)) +
