@@ -2,9 +2,15 @@
 // must be those made at once, in the same order, whatever the parts.
 #include "GoldenDump.h"
 #include "ReportTestSupport.h"
+#include "core/LangModules.h"
+#include "core/Language.h"
+#include "scenarios/default/ItemPrintName.h"
 
 #include <gtest/gtest.h>
 #include <climits>
+#include <latch>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -142,4 +148,28 @@ TEST(BodyPartsTest, ABodyMadeInPartsIsTheBodyMadeAtOnce)
             EXPECT_GT(parts, 1);
         }
     }
+}
+
+// The first report after the program starts may be a large one: what the
+// rows decide on first use (whether there are language modules) is then
+// decided by whichever part threads ask first, several of them at once.
+TEST(BodyPartsTest, WhatTheRowsDecideOnFirstUseMayBeAskedOnManyThreadsAtOnce)
+{
+    constexpr int kThreads = 4;
+    const int had = g_nHasLangModules;
+    g_nHasLangModules = -1;
+    std::latch start(kThreads);
+    QString names[kThreads];
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            start.arrive_and_wait();
+            names[t] = NameInPrintLanguage("Siena", "Mūris", kLcidLatvian);
+        });
+    for (std::thread &thread : threads)
+        thread.join();
+    const bool modules = HasLanguageModules();
+    g_nHasLangModules = had;
+    for (const QString &name : names)
+        EXPECT_EQ(name, modules ? QStringLiteral("Siena") : QStringLiteral("Mūris"));
 }
