@@ -7,6 +7,14 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VELM_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELM_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 namespace {
 
 constexpr const char *kLimitVariable = "VELM_BOUNDED_CHILD";
@@ -59,6 +67,13 @@ void ExpectPassesBounded(const BoundedLimits &limits, const QString &argument)
     environment.insert(QLatin1String(kArgumentVariable), argument);
     // Each thread's malloc arena would reserve address space of its own.
     environment.insert(QStringLiteral("MALLOC_ARENA_MAX"), QStringLiteral("2"));
+#ifdef VELM_ADDRESS_SANITIZER
+    // Freed memory held back to catch its use would count as memory the
+    // case holds: a little of it still catches the use right after a free.
+    const QString options = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), (options.isEmpty() ? QString() : options + QLatin1Char(':')) +
+                                                           QStringLiteral("quarantine_size_mb=16"));
+#endif
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
     QElapsedTimer clock;

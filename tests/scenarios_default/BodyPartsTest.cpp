@@ -41,6 +41,25 @@ private:
     int m_threads;
 };
 
+// VELM_TEST_BODY_PARTS=<threads> makes every body this program builds in
+// parts of one entry on that many threads, as the sanitizer pass runs the
+// report tests: whatever the threads share shows on every report.
+class CForcedBodyParts : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        const int threads = qEnvironmentVariableIntValue("VELM_TEST_BODY_PARTS");
+        if (threads < 2)
+            return;
+        CEstimateTableReport::s_bodyPartsFrom = 0;
+        CEstimateTableReport::s_bodyPartEntries = 1;
+        CEstimateTableReport::s_bodyThreads = threads;
+    }
+};
+[[maybe_unused]] ::testing::Environment *const g_forcedBodyParts =
+    ::testing::AddGlobalTestEnvironment(new CForcedBodyParts);
+
 // A work with records of every kind, out of their order, one of them
 // without a name and one in another language.
 QByteArray Work(int id, int order, const char *extra = "")
