@@ -1,4 +1,5 @@
 #include "BoundedChild.h"
+#include "SanitizerBuild.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -6,14 +7,6 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define VELM_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VELM_ADDRESS_SANITIZER 1
-#endif
-#endif
 
 namespace {
 
@@ -67,7 +60,7 @@ void ExpectPassesBounded(const BoundedLimits &limits, const QString &argument)
     environment.insert(QLatin1String(kArgumentVariable), argument);
     // Each thread's malloc arena would reserve address space of its own.
     environment.insert(QStringLiteral("MALLOC_ARENA_MAX"), QStringLiteral("2"));
-#ifdef VELM_ADDRESS_SANITIZER
+#ifdef VELM_UNDER_ADDRESS_SANITIZER
     // Freed memory held back to catch its use would count as memory the
     // case holds: a little of it still catches the use right after a free.
     const QString options = environment.value(QStringLiteral("ASAN_OPTIONS"));
