@@ -95,9 +95,9 @@ int CHttpDownloader::Download(const QString &address, QByteArray &body, const QS
     clock.start();
     show(InternetStatusText(StatusSending));
     QNetworkReply *reply = manager.get(request);
-    reply->setReadBufferSize(kReadBufferBytes);
-    // Again once the request is under way, should it start from the event
+    // Set again once the request is under way, should it start from the event
     // loop: the network thread takes no limit set before that.
+    reply->setReadBufferSize(kReadBufferBytes);
     QObject::connect(reply, &QNetworkReply::requestSent, reply,
                      [reply] { reply->setReadBufferSize(kReadBufferBytes); });
     QByteArray received;

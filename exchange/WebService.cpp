@@ -53,7 +53,7 @@ QNetworkRequest MakeRequest(const WebCallOptions &options)
 // none.
 Transfer Wait(QNetworkReply *reply, const WebCallOptions &options, bool statusOnly = false)
 {
-    // Again once the request is under way: a POST starts from the event
+    // Set again once the request is under way: a POST starts from the event
     // loop, and the network thread takes no limit set before that.
     reply->setReadBufferSize(kReadBufferBytes);
     QObject::connect(reply, &QNetworkReply::requestSent, reply,

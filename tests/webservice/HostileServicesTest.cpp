@@ -1,5 +1,5 @@
 // Services that misbehave: an endless answer sent as fast as the machine
-// moves bytes (in chunks, or ended by closing), one announcing gigabytes, one
+// moves bytes (in chunks, or without a length), one announcing gigabytes, one
 // trickling a byte at a time. Each runs in a child process under an
 // address-space and a time limit; every call fails as a broken transfer
 // does and leaves the caller's answer as it was.
@@ -33,7 +33,7 @@ struct CEndlessServer
 
 const CEndlessServer kEndlessServers[] = {
     {"chunked", Endless(HttpScript::Send::EndlessChunked)},
-    {"closed_at_the_end", Endless(HttpScript::Send::Endless)},
+    {"without_length", Endless(HttpScript::Send::Endless)},
     {"announcing_8_GB", Endless(HttpScript::Send::Endless, 8ll << 30)},
 };
 
