@@ -1,8 +1,9 @@
 // Paste special of a copied work with 40 cost records into a work of the
 // generated estimate of 5,000 works (the kind filter, the inserts, the
 // item's recalculation, the refresh and the undo step; the work's own
-// records deleted first, so that every run pastes the same) against
-// recording the same change in the undo history alone.
+// records deleted first, so that every run pastes the same) against the
+// 20 ms an edit may take, with recording the same change in the undo
+// history alone beside it for scale.
 #include "bench/EstimateViewSetup.h"
 #include "bench/TimeCollector.h"
 #include "core/CopyPasteBlock.h"
@@ -82,9 +83,11 @@ int main(int argc, char **argv)
     RunCollecting(argc, argv, g_timeOf);
 
     std::printf("\n");
-    const auto paste = g_timeOf.find("PasteSpecial"), record = g_timeOf.find("RecordPasteAlone");
-    if (paste != g_timeOf.end() && record != g_timeOf.end())
-        std::printf("%-58s %.2f (goal: at most 2.0)\n",
-                    "Paste special of 40 records, against recording it alone:", paste->second / record->second);
+    if (const double paste = TimeOf(g_timeOf, "PasteSpecial"); paste > 0) {
+        std::printf("%-52s %10.2f ms  goal %-8.2f ratio to goal %.2f\n", "Paste special of 40 records:", paste, 20.0,
+                    paste / 20);
+        if (const double record = TimeOf(g_timeOf, "RecordPasteAlone"); record > 0)
+            std::printf("%-52s %10.2f ms\n", "  the same change recorded alone, for scale:", record);
+    }
     return 0;
 }

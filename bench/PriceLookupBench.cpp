@@ -5,9 +5,9 @@
 // - FillItemPrices over the whole estimate (forced, so every record is
 //   looked up) against FindCatalogResources over the same records alone;
 // - a norm dropped onto the estimate view (build, price fill, insert,
-//   finish, undo record) against recording the same change in the undo
-//   history alone.
-// Goals: both within 2 times their bare part.
+//   finish, undo record) against the 20 ms an edit may take, with recording
+//   the same change in the undo history alone beside it for scale.
+// Goals: the lookups within 2 times their bare part, the drop under 20 ms.
 #include "bench/CatalogSetup.h"
 #include "bench/EstimateViewSetup.h"
 #include "bench/MedianTime.h"
@@ -109,9 +109,9 @@ bool DropNorm()
     const double record_ = Median(
         5, [&] { doc->InsertNodeCopy(dropped, doc->GetDom()->document_element(), true); },
         [&] { doc->RecordUndo(uaDragItems); });
-    std::printf(
-        "norm of %d resources dropped %d times %9.1f ms   undo record alone %9.1f ms   ratio %.2f (goal <= 2)\n",
-        resources, steps, drop, record_, record_ > 0 ? drop / record_ : 0.0);
+    std::printf("norm of %d resources dropped %d times %9.1f ms   goal 20 ms   ratio to goal %.2f   undo record alone "
+                "%.3f ms\n",
+                resources, steps, drop, drop / 20, record_);
     return steps == 5 && resources == kShape.expensesPerNorm;
 }
 

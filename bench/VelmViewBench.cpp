@@ -1,8 +1,9 @@
 // The estimate view on the generated estimate of 5,000 works: committing
 // an edited amount (write-back, undo step, invalidation, the information
-// list with its full calculation, the cost summary) against recording the
-// same edit in the undo history alone; selecting another work (its fields,
-// its eight records, the summary) against the 50 ms of an interactive step.
+// list with its full calculation, the cost summary) against the 20 ms of an
+// edit, with recording the same edit in the undo history alone beside it;
+// selecting another work (its fields, its eight records, the summary)
+// against the 50 ms of an interactive step.
 #include "bench/EstimateViewSetup.h"
 #include "bench/TimeCollector.h"
 #include "core/XmlHelpers.h"
@@ -110,12 +111,19 @@ int main(int argc, char **argv)
     RunCollecting(argc, argv, g_timeOf);
     g_setup.reset();
 
+    // Each row against the goal of its step (a ratio at most 1 meets it).
+    // Recording the edit alone takes a fraction of a millisecond: it shows
+    // what the commit adds, not a goal for it.
     std::printf("\n");
-    const auto commit = g_timeOf.find("CommitAmountEdit"), record = g_timeOf.find("RecordAmountEditAlone");
-    if (commit != g_timeOf.end() && record != g_timeOf.end())
-        std::printf("%-58s %.2f (goal: at most 2.0)\n",
-                    "Committing an edit, against recording it alone:", commit->second / record->second);
-    if (const auto select = g_timeOf.find("SelectWork"); select != g_timeOf.end())
-        std::printf("%-58s %.1f ms (goal: under 50 ms)\n", "Selecting another work:", select->second);
+    const auto row = [](const char *label, double measured, double goal) {
+        std::printf("%-52s %10.2f ms  goal %-8.2f ratio to goal %.2f\n", label, measured, goal, measured / goal);
+    };
+    if (const double commit = TimeOf(g_timeOf, "CommitAmountEdit"); commit > 0) {
+        row("Committing an edit:", commit, 20);
+        if (const double record = TimeOf(g_timeOf, "RecordAmountEditAlone"); record > 0)
+            std::printf("%-52s %10.2f ms\n", "  the same edit recorded alone, for scale:", record);
+    }
+    if (const double select = TimeOf(g_timeOf, "SelectWork"); select > 0)
+        row("Selecting another work:", select, 50);
     return 0;
 }

@@ -13,7 +13,7 @@
 #include <QtDebug>
 
 LangModule g_hPrintLangModule;
-int g_nHasLangModules = -1;
+std::atomic<int> g_nHasLangModules{-1};
 std::map<unsigned, CResOverride> g_ResOverrides;
 
 namespace {
@@ -85,11 +85,13 @@ QString ResourceOverrideFile()
 
 bool HasLanguageModules()
 {
-    if (g_nHasLangModules != 0 && g_nHasLangModules != 1) {
+    int has = g_nHasLangModules;
+    if (has != 0 && has != 1) {
         const QString english = LanguageModuleFile(LanguageModuleFolder(), LanguageModuleBaseName(), kLcidEnglish);
-        g_nHasLangModules = QFileInfo(english).isFile() ? 1 : 0;
+        has = QFileInfo(english).isFile() ? 1 : 0;
+        g_nHasLangModules = has;
     }
-    return g_nHasLangModules == 1;
+    return has == 1;
 }
 
 LangModule LoadLanguageModules(bool askUser)

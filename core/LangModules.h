@@ -3,6 +3,7 @@
 #include "platform/StringTable.h"
 
 #include <QString>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <optional>
@@ -20,7 +21,8 @@ inline constexpr const char *kLanguageModuleExt = ".lng";
 // Module of the print language when it differs from the interface language.
 extern LangModule g_hPrintLangModule;
 // Cached answer of HasLanguageModules: -1 not yet known, 1 yes, 0 no.
-extern int g_nHasLangModules;
+// Atomic: the first to ask may be several threads of one report at once.
+extern std::atomic<int> g_nHasLangModules;
 
 // One text of the resource override file.
 struct CResOverride

@@ -12,6 +12,10 @@
 namespace {
 
 constexpr qint64 kBlock = 4095;
+// What the network layer may hold of the body ahead of the handler that
+// reads it: unbounded, a server faster than the handler fills memory with
+// data queued for it, whatever the body's limit.
+constexpr qint64 kReadBufferBytes = 1 << 20;
 
 enum InternetStatus {
     StatusResolving = 10,
@@ -91,6 +95,11 @@ int CHttpDownloader::Download(const QString &address, QByteArray &body, const QS
     clock.start();
     show(InternetStatusText(StatusSending));
     QNetworkReply *reply = manager.get(request);
+    // Set again once the request is under way, should it start from the event
+    // loop: the network thread takes no limit set before that.
+    reply->setReadBufferSize(kReadBufferBytes);
+    QObject::connect(reply, &QNetworkReply::requestSent, reply,
+                     [reply] { reply->setReadBufferSize(kReadBufferBytes); });
     QByteArray received;
     // Why the transfer was broken off here; empty while it runs its course.
     QString brokenOff;
@@ -143,6 +152,18 @@ int CHttpDownloader::Download(const QString &address, QByteArray &body, const QS
 
     const QVariant code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QNetworkReply::NetworkError error = reply->error();
+    // A body shorter or longer than its announced length is cut short, even
+    // where the network layer loses the error of a connection closed early.
+    // A compressed body is counted after decompression, so it is not compared.
+    if (brokenOff.isEmpty()) {
+        const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+        const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+        if (announced.isValid() && (encoding.isEmpty() || encoding == "identity") &&
+            received.size() != announced.toLongLong())
+            brokenOff = QStringLiteral("The transfer ended after %1 of %2 bytes")
+                            .arg(received.size())
+                            .arg(announced.toLongLong());
+    }
     // An HTTP status other than 200 is an answer like any other; a transfer
     // that broke (or never reached a server) is not, nor one broken off here.
     const bool httpStatusError = code.isValid() && error >= QNetworkReply::ContentAccessDenied &&

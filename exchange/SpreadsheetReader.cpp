@@ -506,8 +506,13 @@ bool CSpreadsheetReader::ReadSheet(int index, CSheetCells &cells)
     }
     int nextRow = 0;
     for (pugi::xml_node row : doc.child("worksheet").child("sheetData").children("row")) {
-        const int r = row.attribute("r") ? row.attribute("r").as_int() - 1 : nextRow;
-        if (r < 0 || r >= kSheetRows)
+        // A row number is checked before it is counted from 0: any int may
+        // stand there.
+        const pugi::xml_attribute number = row.attribute("r");
+        if (number && (number.as_int() < 1 || number.as_int() > kSheetRows))
+            continue;
+        const int r = number ? number.as_int() - 1 : nextRow;
+        if (r >= kSheetRows)
             continue;
         nextRow = r + 1;
         int nextColumn = 0;

@@ -22,6 +22,10 @@ constexpr const char *kXsiNamespace = "http://www.w3.org/2001/XMLSchema-instance
 constexpr const char *kUserAgent = "KQN Web Service Client";
 // How often a waiting call looks at the stop flag.
 constexpr int kStopPollMs = 50;
+// What the network layer may hold of an answer ahead of the handler that
+// reads it: unbounded, a server faster than the handler fills memory with
+// data queued for it, whatever the answer's limit.
+constexpr qint64 kReadBufferBytes = 1 << 20;
 
 struct Transfer
 {
@@ -49,6 +53,11 @@ QNetworkRequest MakeRequest(const WebCallOptions &options)
 // none.
 Transfer Wait(QNetworkReply *reply, const WebCallOptions &options, bool statusOnly = false)
 {
+    // Set again once the request is under way: a POST starts from the event
+    // loop, and the network thread takes no limit set before that.
+    reply->setReadBufferSize(kReadBufferBytes);
+    QObject::connect(reply, &QNetworkReply::requestSent, reply,
+                     [reply] { reply->setReadBufferSize(kReadBufferBytes); });
     Transfer result;
     bool brokenOff = false; // over the limit or past the deadline
     QEventLoop loop;

@@ -185,7 +185,9 @@ HRESULT CImportEngine::ImportData(pugi::xml_document *doc)
     if (!reader.Open(QString::fromUtf8(params.attribute("file_path").value())))
         return Error(reader.ErrorText());
     CSheetCells cells;
-    if (!reader.ReadSheet(params.attribute("worksheet").as_int(1) - 1, cells))
+    // Counted from 1; none below that (any int may stand there).
+    const int worksheet = params.attribute("worksheet").as_int(1);
+    if (!reader.ReadSheet(worksheet >= 1 ? worksheet - 1 : -1, cells))
         return Error(reader.ErrorText());
     pugi::xml_node data = doc->append_child("import_data");
     BuildImportData(cells, scenario.attribute("type").as_int(), params, data);

@@ -47,10 +47,13 @@ void UnmapLargeBlock(char *block)
     {
         const std::lock_guard<std::mutex> lock(g_keptMutex);
         if (g_kept.size() < CPrintTableArena::kKeptBlocks) {
+            ASAN_POISON_MEMORY_REGION(block, kLargeBlock);
             g_kept.push_back(block);
             return;
         }
     }
+    // Whatever is mapped here next starts addressable.
+    ASAN_UNPOISON_MEMORY_REGION(block, kLargeBlock);
     munmap(block, kLargeBlock);
 }
 } // namespace
@@ -58,10 +61,12 @@ void UnmapLargeBlock(char *block)
 CPrintTableArena::~CPrintTableArena()
 {
     for (const CBlock &block : m_blocks) {
-        if (block.size == kLargeBlock)
+        if (block.size == kLargeBlock) {
             UnmapLargeBlock(block.data);
-        else
+        } else {
+            ASAN_UNPOISON_MEMORY_REGION(block.data, block.size);
             ::operator delete(block.data);
+        }
     }
 }
 
@@ -96,5 +101,8 @@ void *CPrintTableArena::AllocateInNewBlock(std::size_t size)
     m_blocks.push_back({data, blockSize});
     m_end = data + blockSize;
     m_next = data + size;
+    // A kept block comes back unaddressable; a new one is made so past the piece.
+    ASAN_UNPOISON_MEMORY_REGION(data, size);
+    ASAN_POISON_MEMORY_REGION(m_next, blockSize - size);
     return data;
 }

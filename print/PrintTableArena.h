@@ -5,6 +5,19 @@
 #include <cstdint>
 #include <vector>
 
+// Under AddressSanitizer the arena marks what it has not handed out, and the
+// blocks of tables that ended, as unaddressable: a use of a freed row or
+// cell is caught as the heap's would be.
+#if defined(__has_include)
+#if __has_include(<sanitizer/asan_interface.h>)
+#include <sanitizer/asan_interface.h>
+#endif
+#endif
+#ifndef ASAN_POISON_MEMORY_REGION
+#define ASAN_POISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
+#define ASAN_UNPOISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
+#endif
+
 // The memory of one table's rows and cells: a large printout has millions
 // of cells, and a heap allocation each, every one on pages the process
 // touches for the first time, costs more than building them. The arena
@@ -46,6 +59,7 @@ private:
         if (m_next && next <= reinterpret_cast<std::uintptr_t>(m_end) &&
             reinterpret_cast<std::uintptr_t>(m_end) - next >= size) {
             m_next = reinterpret_cast<char *>(next) + size;
+            ASAN_UNPOISON_MEMORY_REGION(reinterpret_cast<char *>(next), size);
             return reinterpret_cast<char *>(next);
         }
         return AllocateInNewBlock(size);

@@ -66,8 +66,9 @@ bool CHtmlBrowserWnd::CreateFromControl(QWidget *parent, int id)
     placeholder->setObjectName(QString());
     if (!Create(area, owner, id))
         return false;
+    // The layout hands back the placeholder's item for the caller to free.
     if (owner->layout())
-        owner->layout()->replaceWidget(placeholder, this);
+        delete owner->layout()->replaceWidget(placeholder, this);
     delete placeholder;
     return true;
 }

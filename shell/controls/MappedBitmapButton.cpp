@@ -20,7 +20,10 @@ bool CMappedBitmapButton::AutoLoad(int controlId, QWidget *parent, int bitmapId)
         return false;
     QWidget *owner = placeholder->parentWidget();
     setParent(owner);
-    const bool inLayout = owner && owner->layout() && owner->layout()->replaceWidget(placeholder, this);
+    // The layout hands back the placeholder's item for the caller to free.
+    QLayoutItem *replaced = owner && owner->layout() ? owner->layout()->replaceWidget(placeholder, this) : nullptr;
+    const bool inLayout = replaced != nullptr;
+    delete replaced;
     if (!inLayout)
         setGeometry(QRect(placeholder->pos(), GetImageSize()));
     setObjectName(QString::number(controlId));

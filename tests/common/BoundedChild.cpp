@@ -1,4 +1,5 @@
 #include "BoundedChild.h"
+#include "SanitizerBuild.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -12,15 +13,16 @@ namespace {
 constexpr const char *kLimitVariable = "VELM_BOUNDED_CHILD";
 constexpr const char *kArgumentVariable = "VELM_BOUNDED_ARGUMENT";
 
-// The address space the process holds now.
-qint64 CurrentAddressSpace()
+// A value of /proc/self/status in bytes ("VmSize", "VmRSS", "VmHWM").
+qint64 StatusBytes(const QByteArray &key)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
+    const QByteArray prefix = key + ':';
     for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmSize:"))
-            return line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLongLong() * 1024;
     return 0;
 }
 
@@ -35,7 +37,7 @@ bool InBoundedChild()
         rlimit core{0, 0};
         setrlimit(RLIMIT_CORE, &core);
         rlimit space{};
-        space.rlim_cur = space.rlim_max = rlim_t(CurrentAddressSpace() + budget);
+        space.rlim_cur = space.rlim_max = rlim_t(StatusBytes("VmSize") + budget);
         return setrlimit(RLIMIT_AS, &space) == 0;
     }();
     return limited;
@@ -58,6 +60,13 @@ void ExpectPassesBounded(const BoundedLimits &limits, const QString &argument)
     environment.insert(QLatin1String(kArgumentVariable), argument);
     // Each thread's malloc arena would reserve address space of its own.
     environment.insert(QStringLiteral("MALLOC_ARENA_MAX"), QStringLiteral("2"));
+#ifdef VELM_UNDER_ADDRESS_SANITIZER
+    // Freed memory held back to catch its use would count as memory the
+    // case holds: a little of it still catches the use right after a free.
+    const QString options = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), (options.isEmpty() ? QString() : options + QLatin1Char(':')) +
+                                                           QStringLiteral("quarantine_size_mb=16"));
+#endif
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
     QElapsedTimer clock;
@@ -78,4 +87,18 @@ void ExpectPassesBounded(const BoundedLimits &limits, const QString &argument)
     // The filter found the case: it ran and passed.
     EXPECT_TRUE(output.contains(QLatin1String("[  PASSED  ] 1 test"))) << qPrintable(output);
     ::testing::Test::RecordProperty("child_ms", int(clock.elapsed()));
+}
+
+CPeakMemory::CPeakMemory()
+{
+    // 5: reset the peak resident set size to the present one.
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+    m_start = StatusBytes("VmRSS");
+}
+
+qint64 CPeakMemory::Growth() const
+{
+    return StatusBytes("VmHWM") - m_start;
 }

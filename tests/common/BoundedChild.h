@@ -30,3 +30,15 @@ QString BoundedChildArgument();
 // pass: a crash, running out of memory, a failed check or overrunning the
 // time fails the test, with the child's output.
 void ExpectPassesBounded(const BoundedLimits &limits, const QString &argument = QString());
+
+// The peak of the resident memory from its construction on, above what the
+// process held then: the kernel's high-water mark, reset at construction.
+class CPeakMemory
+{
+public:
+    CPeakMemory();
+    qint64 Growth() const;
+
+private:
+    qint64 m_start = 0;
+};

@@ -7,6 +7,10 @@
 #include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 QByteArray HttpRecorded::Header(const QByteArray &name) const
 {
@@ -60,20 +64,6 @@ void WriteParts(QPointer<QTcpSocket> socket, QList<QByteArray> parts, bool close
     QTimer::singleShot(1, socket, [socket, parts, close] { WriteParts(socket, parts, close); });
 }
 
-// Keeps a few blocks in flight, so that the client's reading sets the pace
-// and the server holds no more than that.
-void WriteEndlessly(QPointer<QTcpSocket> socket)
-{
-    const QByteArray block(64 * 1024, 'x');
-    const auto topUp = [socket, block] {
-        while (socket && socket->state() == QAbstractSocket::ConnectedState &&
-               socket->bytesToWrite() < 4 * block.size())
-            socket->write(block);
-    };
-    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, topUp);
-    topUp();
-}
-
 void WriteTrickle(QPointer<QTcpSocket> socket, QByteArray rest, int intervalMs)
 {
     if (!socket)
@@ -88,7 +78,7 @@ void WriteTrickle(QPointer<QTcpSocket> socket, QByteArray rest, int intervalMs)
     QTimer::singleShot(intervalMs, socket, [socket, rest, intervalMs] { WriteTrickle(socket, rest, intervalMs); });
 }
 
-void Answer(QTcpSocket *socket, const HttpScript &script)
+void Answer(QTcpSocket *socket, const HttpScript &script, CLoopbackHttpServer &owner)
 {
     using Send = HttpScript::Send;
     if (script.send == Send::NoAnswer)
@@ -100,20 +90,26 @@ void Answer(QTcpSocket *socket, const HttpScript &script)
     QByteArray head = "HTTP/1.1 " + QByteArray::number(script.status) + ' ' + ReasonOf(script.status) + "\r\n";
     for (const auto &h : script.headers)
         head += h.first + ": " + h.second + "\r\n";
-    if (script.send == Send::Chunked)
+    const bool endless = script.send == Send::Endless || script.send == Send::EndlessChunked;
+    if (script.send == Send::Chunked || script.send == Send::EndlessChunked)
         head += "Transfer-Encoding: chunked\r\n";
     else if (script.send == Send::Endless && script.announcedLength > 0)
         head += "Content-Length: " + QByteArray::number(script.announcedLength) + "\r\n";
-    else if (script.send != Send::CloseDelimited && script.send != Send::Endless)
+    else if (script.send != Send::CloseDelimited && !endless)
         head += "Content-Length: " + QByteArray::number(script.body.size()) + "\r\n";
     head += "Connection: close\r\n\r\n";
-    if (script.send == Send::Endless || script.send == Send::Trickle) {
+    if (endless) {
+        // The connection lives on in the copy of its descriptor.
+        const int descriptor = dup(int(socket->socketDescriptor()));
+        socket->abort();
+        if (descriptor >= 0)
+            owner.WriteEndlessly(descriptor, head, script.send == Send::EndlessChunked);
+        return;
+    }
+    if (script.send == Send::Trickle) {
         socket->write(head);
         socket->flush();
-        if (script.send == Send::Endless)
-            WriteEndlessly(socket);
-        else
-            WriteTrickle(socket, script.body, qMax(1, script.intervalMs));
+        WriteTrickle(socket, script.body, qMax(1, script.intervalMs));
         return;
     }
 
@@ -186,9 +182,9 @@ private:
         request.path = line.value(1);
         const HttpScript script = m_owner.ScriptFor(request);
         QPointer<QTcpSocket> guarded(socket);
-        QTimer::singleShot(script.delayMs, this, [guarded, script] {
+        QTimer::singleShot(script.delayMs, this, [this, guarded, script] {
             if (guarded)
-                Answer(guarded, script);
+                Answer(guarded, script, m_owner);
         });
     }
 
@@ -210,6 +206,42 @@ CLoopbackHttpServer::~CLoopbackHttpServer()
 {
     m_thread->quit();
     m_thread->wait();
+    // A writer blocked on a client that reads no more wakes to the shutdown.
+    for (Endless &endless : m_endless) {
+        shutdown(endless.descriptor, SHUT_RDWR);
+        endless.writer.join();
+        close(endless.descriptor);
+    }
+}
+
+void CLoopbackHttpServer::WriteEndlessly(int descriptor, const QByteArray &head, bool chunked)
+{
+    constexpr int kChunk = 64 * 1024;
+    QByteArray block;
+    for (int i = 0; i < 16; ++i)
+        block += chunked ? QByteArray::number(kChunk, 16) + "\r\n" + QByteArray(kChunk, 'x') + "\r\n"
+                         : QByteArray(kChunk, 'x');
+    // Blocking writes from here on.
+    fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    const auto sendAll = [descriptor](const QByteArray &bytes) {
+        for (qsizetype at = 0; at < bytes.size();) {
+            const ssize_t sent = send(descriptor, bytes.constData() + at, size_t(bytes.size() - at), MSG_NOSIGNAL);
+            if (sent < 0 && errno == EINTR)
+                continue;
+            if (sent <= 0)
+                return false;
+            at += sent;
+        }
+        return true;
+    };
+    // The writer ends when the client goes (or the server with the shutdown).
+    std::thread writer([sendAll, head, block] {
+        if (sendAll(head))
+            while (sendAll(block)) {
+            }
+    });
+    QMutexLocker lock(&m_mutex);
+    m_endless.push_back({descriptor, std::move(writer)});
 }
 
 QString CLoopbackHttpServer::BaseUrl() const

@@ -7,6 +7,8 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <thread>
+#include <vector>
 
 class QThread;
 
@@ -21,7 +23,8 @@ struct HttpScript
         Truncated,      // Content-Length of the whole body, half of it, then closed
         CloseAtOnce,    // the connection closed without an answer
         NoAnswer,       // the request is read and never answered
-        Endless,        // body bytes without end, as fast as the client takes them
+        Endless,        // body bytes without end, as fast as the machine moves them
+        EndlessChunked, // chunks without end, as fast as the machine moves them
         Trickle,        // with Content-Length, one byte of the body every intervalMs
     };
     int status = 200;
@@ -73,6 +76,10 @@ public:
 
     // For the server thread.
     HttpScript ScriptFor(const HttpRecorded &request);
+    // Takes the connection off the event loop: a thread of its own writes
+    // the head, then the body without end with blocking writes, so that
+    // nothing but the client's socket sets the pace.
+    void WriteEndlessly(int descriptor, const QByteArray &head, bool chunked);
 
 private:
     class Worker;
@@ -83,4 +90,10 @@ private:
     QList<QPair<QByteArray, HttpScript>> m_scripts;
     Handler m_handler;
     QList<HttpRecorded> m_requests;
+    struct Endless
+    {
+        int descriptor;
+        std::thread writer;
+    };
+    std::vector<Endless> m_endless;
 };

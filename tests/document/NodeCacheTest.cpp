@@ -520,7 +520,7 @@ TEST(NodeRecords, EachRecordHasItsOwnUnitAmongManyDistinctUnits)
         for (int k = 0; k < kUnits; ++k) {
             pugi::xml_node s = item.append_child("subitem");
             s.append_attribute("id") = id++;
-            s.append_attribute("unit") = ("vien\xc4\xabba " + std::to_string(k)).c_str();
+            s.append_attribute("unit") = ("vienība " + std::to_string(k)).c_str();
         }
     CVelmDoc doc;
     doc.SetDom(dom);

@@ -16,7 +16,9 @@
 
 namespace {
 
-QString ImportOf(const QString &file)
+// The import of the file through the default scenario, from the worksheet
+// given (counted from 1) or the scenario's own.
+QString ImportOf(const QString &file, const QByteArray &worksheet = {})
 {
     ComPtr<IImportEngine> engine;
     EXPECT_EQ(CPluginLoader::Instance().CreateInstance(kClsidImportEngine, engine), S_OK);
@@ -29,6 +31,10 @@ QString ImportOf(const QString &file)
     pugi::xml_node params = doc.child("scenario_params");
     params.remove_attribute("file_path");
     params.append_attribute("file_path").set_value(file.toUtf8().constData());
+    if (!worksheet.isEmpty()) {
+        params.remove_attribute("worksheet");
+        params.append_attribute("worksheet").set_value(worksheet.constData());
+    }
     std::ostringstream text;
     doc.save(text, "", pugi::format_raw);
     EXPECT_EQ(engine->SetScenarioParams(QString::fromStdString(text.str())), S_OK);
@@ -153,6 +159,39 @@ TEST(HostileSheets, CellsPastTheLimitsAreRefused)
     EXPECT_EQ(cells.Cell(1, 0), QStringLiteral("4"));
     EXPECT_EQ(cells.RowCount(), 2);
     EXPECT_EQ(cells.ColumnCount(), 3);
+}
+
+// Row numbers no sheet has, any int among them, are skipped without
+// arithmetic on them; the rows around them read where they stand. A
+// worksheet number below 1 is no worksheet.
+TEST(HostileSheets, RowAndSheetNumbersOutsideTheFileAreSkipped)
+{
+    const QString dir = MakeTestDir(QStringLiteral("numbers"));
+    QByteArray rows;
+    for (const char *r : {"-2147483648", "-1", "0", "2147483647", "1048577", "99999999999", "x"})
+        rows += "<row r='" + QByteArray(r) + "'><c t='inlineStr'><is><t>" + r + "</t></is></c></row>";
+    rows += "<row r='2'><c r='C2' t='inlineStr'><is><t>M\xc5\xabris</t></is></c><c r='D2' t='inlineStr'><is><t>m2</t>"
+            "</is></c><c r='E2'><v>10</v></c><c r='F2'><v>5</v></c></row>"
+            "<row><c><v>3</v></c></row><row r='1048576'><c r='B1048576'><v>4</v></c></row>";
+    const QString path = dir + QStringLiteral("/numbers.xlsx");
+    ASSERT_TRUE(WriteZip(path, XlsxParts("<worksheet><sheetData>" + rows + "</sheetData></worksheet>")));
+    CSpreadsheetReader reader;
+    ASSERT_TRUE(reader.Open(path)) << qPrintable(reader.ErrorText());
+    CSheetCells cells;
+    ASSERT_TRUE(reader.ReadSheet(0, cells)) << qPrintable(reader.ErrorText());
+    EXPECT_EQ(cells.Cell(0, 0), QString());
+    EXPECT_EQ(cells.Cell(1, 2), QStringLiteral("Mūris"));
+    EXPECT_EQ(cells.Cell(2, 0), QStringLiteral("3"));
+    EXPECT_EQ(cells.Cell(1048575, 1), QStringLiteral("4"));
+    EXPECT_EQ(cells.RowCount(), 1048576);
+
+    const QString work = QStringLiteral("<import_data><item type=\"0\" name=\"Mūris\" amount=\"10\" unit=\"m2\">"
+                                        "<subitem type=\"32\" count=\"1\" price=\"5\"/></item></import_data>");
+    EXPECT_EQ(ImportOf(path, "1"), work);
+    for (const char *worksheet : {"-2147483648", "0", "2", "2147483647"}) {
+        SCOPED_TRACE(worksheet);
+        EXPECT_EQ(ImportOf(path, worksheet), QStringLiteral("failed"));
+    }
 }
 
 // A zip package written by hand: every part deflated alike.

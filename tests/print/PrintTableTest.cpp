@@ -1,5 +1,6 @@
 #include "print/PrintTable.h"
 #include "FixedAdvanceContext.h"
+#include "common/SanitizerBuild.h"
 #include "core/LangModules.h"
 #include "core/Language.h"
 #include "platform/Progress.h"
@@ -7,6 +8,9 @@
 #include "records/PrintStyles.h"
 
 #include <QImage>
+#ifdef VELM_UNDER_ADDRESS_SANITIZER
+#include <sanitizer/asan_interface.h>
+#endif
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
@@ -619,6 +623,34 @@ TEST(PrintTable, ALargeTableKeepsEveryCellUntilItEnds)
     EXPECT_EQ(own.GetCell(0), nullptr);
     own.SetCellText(1, QStringLiteral("kept"));
     EXPECT_EQ(own.GetCell(1)->m_text, QStringLiteral("kept"));
+}
+
+// Under AddressSanitizer the rows and cells of a table that ended are no
+// longer addressable, whether their memory went back to the heap (a small
+// table's) or waits in the large blocks kept for later tables: a use of
+// either is caught as a heap's freed memory is.
+TEST(PrintTable, RowsAndCellsOfAnEndedTableAreUnaddressableUnderTheSanitizer)
+{
+#ifndef VELM_UNDER_ADDRESS_SANITIZER
+    GTEST_SKIP() << "only under AddressSanitizer";
+#else
+    for (int rows : {1, 40000}) {
+        SCOPED_TRACE(rows);
+        auto table = std::make_unique<CPrintTable>(2, 5000);
+        CPrintTableRow *last = nullptr;
+        for (int r = 0; r < rows; ++r) {
+            last = table->AddRow();
+            last->SetCellText(0, QStringLiteral("Mūris"));
+        }
+        const CPrintTableCell *cell = last->GetCell(0);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_FALSE(__asan_address_is_poisoned(last));
+        EXPECT_FALSE(__asan_address_is_poisoned(cell));
+        table.reset();
+        EXPECT_TRUE(__asan_address_is_poisoned(last));
+        EXPECT_TRUE(__asan_address_is_poisoned(cell));
+    }
+#endif
 }
 
 // Texts live in their table's memory: what a reader copies stays whole after

@@ -2,9 +2,15 @@
 // must be those made at once, in the same order, whatever the parts.
 #include "GoldenDump.h"
 #include "ReportTestSupport.h"
+#include "core/LangModules.h"
+#include "core/Language.h"
+#include "scenarios/default/ItemPrintName.h"
 
 #include <gtest/gtest.h>
 #include <climits>
+#include <latch>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -34,6 +40,25 @@ private:
     int m_entries;
     int m_threads;
 };
+
+// VELM_TEST_BODY_PARTS=<threads> makes every body this program builds in
+// parts of one entry on that many threads, as the sanitizer pass runs the
+// report tests: whatever the threads share shows on every report.
+class CForcedBodyParts : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        const int threads = qEnvironmentVariableIntValue("VELM_TEST_BODY_PARTS");
+        if (threads < 2)
+            return;
+        CEstimateTableReport::s_bodyPartsFrom = 0;
+        CEstimateTableReport::s_bodyPartEntries = 1;
+        CEstimateTableReport::s_bodyThreads = threads;
+    }
+};
+[[maybe_unused]] ::testing::Environment *const g_forcedBodyParts =
+    ::testing::AddGlobalTestEnvironment(new CForcedBodyParts);
 
 // A work with records of every kind, out of their order, one of them
 // without a name and one in another language.
@@ -144,4 +169,28 @@ TEST(BodyPartsTest, ABodyMadeInPartsIsTheBodyMadeAtOnce)
             EXPECT_GT(parts, 1);
         }
     }
+}
+
+// The first report after the program starts may be a large one: what the
+// rows decide on first use (whether there are language modules) is then
+// decided by whichever part threads ask first, several of them at once.
+TEST(BodyPartsTest, WhatTheRowsDecideOnFirstUseMayBeAskedOnManyThreadsAtOnce)
+{
+    constexpr int kThreads = 4;
+    const int had = g_nHasLangModules;
+    g_nHasLangModules = -1;
+    std::latch start(kThreads);
+    QString names[kThreads];
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            start.arrive_and_wait();
+            names[t] = NameInPrintLanguage("Siena", "Mūris", kLcidLatvian);
+        });
+    for (std::thread &thread : threads)
+        thread.join();
+    const bool modules = HasLanguageModules();
+    g_nHasLangModules = had;
+    for (const QString &name : names)
+        EXPECT_EQ(name, modules ? QStringLiteral("Siena") : QStringLiteral("Mūris"));
 }

@@ -22,7 +22,7 @@ TEST(HttpDownloader, BodyStatusAndHeadersFromTheServer)
         {"whole", 200, HttpScript::Send::Whole, 1, 200, false},
         {"in pieces", 200, HttpScript::Send::Chunked, 1, 200, false},
         {"not found is an answer", 404, HttpScript::Send::Whole, 1, 404, false},
-        {"a read error", 200, HttpScript::Send::Truncated, 0, 0, true},
+        {"closed before its announced length", 200, HttpScript::Send::Truncated, 0, 0, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -57,6 +57,47 @@ TEST(HttpDownloader, BodyStatusAndHeadersFromTheServer)
     ASSERT_FALSE(requests.isEmpty());
     EXPECT_EQ(requests[0].path, "/price_data/prices.asp?p=5&c=&i");
     EXPECT_EQ(requests[0].Header("User-Agent"), "Velm");
+}
+
+// A body that ends before the length its head announced is no download,
+// whether the connection closes early or the chunks end early; the caller's
+// body stays as it was.
+TEST(HttpDownloader, ShorterThanAnnouncedIsAFailure)
+{
+    CLoopbackHttpServer server;
+    ASSERT_TRUE(server.IsListening());
+    struct Case
+    {
+        const char *name;
+        HttpScript::Send send;
+        qsizetype size;
+        QByteArray announced; // a Content-Length of the script's own; empty: the body's
+    };
+    const Case cases[] = {
+        {"closed early, small", HttpScript::Send::Truncated, 10000, {}},
+        {"closed early, past the network layer's buffer", HttpScript::Send::Truncated, 8 << 20, {}},
+        {"chunks ending early", HttpScript::Send::Chunked, 10000, "20000"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        HttpScript script;
+        script.body = QByteArray(c.size, 'p');
+        script.send = c.send;
+        script.pieceSize = 64 * 1024;
+        if (!c.announced.isEmpty())
+            script.headers = {{"Content-Length", c.announced}};
+        server.Serve("GET", script);
+        CHttpDownloader downloader;
+        downloader.SetDataReceiveTimeout(5000);
+        QByteArray received = "as it was";
+        QString last;
+        EXPECT_EQ(downloader.Download(server.BaseUrl() + QStringLiteral("/list"), received, QStringLiteral("Velm"),
+                                      [&](const QString &t) { last = t; }),
+                  0);
+        EXPECT_EQ(received, QByteArray("as it was"));
+        EXPECT_FALSE(last.isEmpty());
+        EXPECT_FALSE(downloader.GetLastError().isEmpty());
+    }
 }
 
 TEST(HttpDownloader, NoServerIsAnOpenError)
