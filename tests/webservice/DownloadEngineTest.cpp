@@ -5,6 +5,7 @@
 #include "exchange/DownloadEngine.h"
 #include "CatalogTestEnv.h"
 #include "common/LoopbackHttpServer.h"
+#include "common/SanitizerBuild.h"
 #include "common/ScopedProfileValue.h"
 #include "common/StoredRar.h"
 #include "core/Files.h"
@@ -380,7 +381,12 @@ TEST_P(DownloadEngineTest, EventsFlowWhileDownloading)
     tick.start();
     ASSERT_TRUE(RunPass(engine));
     EXPECT_EQ(providers[0].state, ProviderStateDone);
+#ifdef VELM_UNDER_ADDRESS_SANITIZER
+    // The sanitizer slows every step several times over.
+    EXPECT_LT(longest, 1000);
+#else
     EXPECT_LT(longest, 100);
+#endif
     EXPECT_EQ(QFileInfo(QDir(GetSetupBackupFolder()).filePath(QStringLiteral("big.bin"))).size(), payload.size());
 }
 
