@@ -468,11 +468,7 @@ CommandHandler RecordsEditor(int kind)
     return [kind](const CCommandContext &context) {
         CRecordsBrowserDlg dialog(kind, context.window);
         dialog.exec();
-        CCommandResult result;
-        result.code = 1;
-        result.output.print = dialog.IsPrintRequested();
-        result.output.exportHtml = dialog.IsExportRequested();
-        return result;
+        return PrintOrExportAsked(dialog);
     };
 }
 

@@ -50,11 +50,7 @@ CommandHandler PricesDialog(int kind, int aux)
     return [kind, aux](const CCommandContext &context) {
         CPricesDlg dialog(0, kind, aux, context.window);
         dialog.exec();
-        CCommandResult result;
-        result.code = 1;
-        result.output.print = dialog.IsPrintRequested();
-        result.output.exportHtml = dialog.IsExportRequested();
-        return result;
+        return PrintOrExportAsked(dialog);
     };
 }
 

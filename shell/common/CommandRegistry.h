@@ -57,6 +57,16 @@ struct CCommandResult
 
 using CommandHandler = std::function<CCommandResult(const CCommandContext &context)>;
 
+// The answer of a browsing dialog that closed: it did its work, with the
+// printout or export it asked for.
+template <class Dialog> CCommandResult PrintOrExportAsked(const Dialog &dialog)
+{
+    CCommandResult result(1);
+    result.output.print = dialog.IsPrintRequested();
+    result.output.exportHtml = dialog.IsExportRequested();
+    return result;
+}
+
 // The commands that a library owns, by command id, as each library registers
 // them at start-up; the views and the frame look a command up where the user
 // picks it instead of knowing the library that serves it.
