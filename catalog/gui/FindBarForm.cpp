@@ -140,6 +140,8 @@ CFindBarForm::CFindBarForm(QWidget *parent) : QWidget(parent)
     m_tree->installEventFilter(this);
     // Coming to the form saves what the active view was editing.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        if (m_end.Reached("CFindBarForm focus"))
+            return;
         const bool wasHere = old && isAncestorOf(old);
         const bool isHere = now && isAncestorOf(now);
         if (wasHere != isHere)
@@ -149,6 +151,9 @@ CFindBarForm::CFindBarForm(QWidget *parent) : QWidget(parent)
 
 CFindBarForm::~CFindBarForm()
 {
+    // The focus leaves the form in QWidget's destructor, after this one.
+    m_end.Begin();
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     ForgetResults();
 }
 

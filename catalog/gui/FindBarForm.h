@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalog/FindSearch.h"
+#include "platform/WindowEnd.h"
 #include "shell/controls/ImageList.h"
 
 #include <QWidget>
@@ -82,5 +83,6 @@ private:
     // The documents' goodbyes to the groups of m_results: they go with the
     // groups they point at.
     std::vector<QMetaObject::Connection> m_docConnections;
+    CWindowEnd m_end;
     std::unique_ptr<CFindResultGroup> m_prices;
 };

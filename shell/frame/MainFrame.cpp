@@ -113,6 +113,13 @@ CMainFrame::CMainFrame(CVelmApp *app) : m_pApp(app), m_pPropertiesCache(std::mak
 
 CMainFrame::~CMainFrame()
 {
+    // QWidget's destructor hides the frame after this one: the focus leaves
+    // and the MDI area deactivates its windows, neither of which may reach
+    // the frame's slots by then.
+    m_end.Begin();
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    if (m_pMdiArea)
+        m_pMdiArea->disconnect(this);
     if (VelmFrame() == this)
         InstallVelmFrame(nullptr);
     if (!m_bBarStateSaved && m_pNormsPanel)
@@ -389,6 +396,8 @@ void CMainFrame::UpdateCommandStates()
 
 void CMainFrame::ScheduleCommandUpdate()
 {
+    if (m_end.Reached("CMainFrame::ScheduleCommandUpdate"))
+        return;
     if (m_pCommandUpdate)
         m_pCommandUpdate->start();
 }
@@ -641,6 +650,8 @@ CVelmDoc *CMainFrame::GetActiveVelmDoc() const
 
 void CMainFrame::OnActiveChildChanged(QMdiSubWindow *)
 {
+    if (m_end.Reached("CMainFrame::OnActiveChildChanged"))
+        return;
     // The window that was active stays current while the program is in the background.
     const CChildFrame *frame = GetActiveChildFrame();
     QMenu *menu = m_pDefaultMenu;

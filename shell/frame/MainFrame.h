@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/WindowEnd.h"
 #include "shell/controls/FrameInterface.h"
 #include "shell/frame/AutosaveTicker.h"
 
@@ -216,6 +217,7 @@ private:
     int m_nPrintOwnerCommand = 0;
     int m_nPrintKind = 0;
     bool m_bBarStateSaved = false;
+    CWindowEnd m_end;
     // The bars' last sizes by bar id: docked across (top or bottom),
     // docked along a side, floating.
     struct BarSizes

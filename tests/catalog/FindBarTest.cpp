@@ -6,6 +6,7 @@
 #include "catalog/gui/TreeSagataves.h"
 #include "common/FindControl.h"
 #include "common/TestSupport.h"
+#include "common/WindowEnds.h"
 #include "document/VelmDoc.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
@@ -109,6 +110,30 @@ TEST(ViewBar, TheFormFillsTheBarAndWaitsForLanguageRequests)
     frame.resizeDocks({&bar}, {200}, Qt::Vertical);
     EXPECT_TRUE(fills());
     bar.ShowNodeLanguages(dom->document_element(), 2); // not a language form: nothing
+}
+
+// The bar goes with the keyboard in the form's edit: the focus leaves in
+// QWidget's destructor, after the form's own, and must not reach it.
+TEST(ViewBar, TheFormGoesWithTheKeyboardInItWithoutBeingReached)
+{
+    QMainWindow frame;
+    auto *bar = new CViewBar;
+    ASSERT_TRUE(bar->Create(&frame, &CFindBarForm::staticMetaObject, QStringLiteral("Meklēšana"), 129));
+    frame.addDockWidget(Qt::RightDockWidgetArea, bar);
+    frame.setCentralWidget(new QLineEdit);
+    frame.show();
+    QApplication::setActiveWindow(&frame);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    auto *edit = bar->findChild<QLineEdit *>(QString::number(kIdcFindBarEdit));
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }, 2000));
+    {
+        const CWindowEndListener listen;
+        delete bar;
+    }
+    const QStringList &heard = CWindowEndListener::Heard();
+    EXPECT_TRUE(heard.isEmpty()) << heard.join(QLatin1Char('\n')).toStdString();
 }
 
 QTreeWidgetItem *FindHit(const CFindBarForm &form, const std::function<bool(const CFindResultItem &)> &test)
