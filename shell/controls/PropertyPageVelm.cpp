@@ -6,6 +6,12 @@ CPropertyPageVelm::CPropertyPageVelm(const QString &caption, QWidget *parent) : 
 {
 }
 
+CPropertyPageVelm::~CPropertyPageVelm()
+{
+    if (m_pSheet)
+        m_pSheet->ForgetPage(this);
+}
+
 void CPropertyPageVelm::SetModified(bool modified)
 {
     m_bModified = modified;

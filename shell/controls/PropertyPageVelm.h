@@ -17,6 +17,7 @@ public:
     static constexpr int kWizardStay = -2;    // stay on this page
 
     explicit CPropertyPageVelm(const QString &caption = QString(), QWidget *parent = nullptr);
+    ~CPropertyPageVelm() override;
 
     QString GetCaption() const { return m_strCaption; }
     void SetCaption(const QString &caption) { m_strCaption = caption; }

@@ -13,6 +13,12 @@ CPropertySheetBase::CPropertySheetBase(const QString &caption, QWidget *parent, 
     setWindowTitle(caption);
 }
 
+CPropertySheetBase::~CPropertySheetBase()
+{
+    for (CPropertyPageVelm *page : m_pages)
+        page->m_pSheet = nullptr;
+}
+
 void CPropertySheetBase::AddPage(CPropertyPageVelm *page)
 {
     if (!page)
@@ -36,6 +42,22 @@ int CPropertySheetBase::GetPageIndex(const CPropertyPageVelm *page) const
         if (m_pages[i] == page)
             return int(i);
     return -1;
+}
+
+void CPropertySheetBase::ForgetPage(CPropertyPageVelm *page)
+{
+    // A page may go before its sheet (a member of a sheet's subclass, a
+    // local beside it); the sheet must not call on it any more.
+    const int index = GetPageIndex(page);
+    if (index < 0)
+        return;
+    m_pages.erase(m_pages.begin() + index);
+    m_activated.erase(page);
+    if (m_nActive == index)
+        m_nActive = -1;
+    else if (m_nActive > index)
+        --m_nActive;
+    OnPageRemoved(index, page);
 }
 
 bool CPropertySheetBase::SetActivePage(int index)

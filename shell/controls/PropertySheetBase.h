@@ -36,6 +36,9 @@ public:
 
     void setVisible(bool visible) override;
 
+    // The pages that outlive the sheet no longer know it.
+    ~CPropertySheetBase() override;
+
 public slots:
     void reject() override;
 
@@ -50,6 +53,9 @@ protected:
     // A page was added after the container exists.
     virtual void OnPageAdded(int index) = 0;
     virtual void OnPageActivated(int index);
+    // A page is being destroyed and has left the pages: out of the container
+    // with it, quietly (no other page comes to the front for it).
+    virtual void OnPageRemoved(int index, CPropertyPageVelm *page) = 0;
 
     // The button with the id and text in the button box.
     QPushButton *AddButton(int id, const QString &text, int role);
@@ -61,6 +67,10 @@ protected:
     std::vector<CPropertyPageVelm *> m_pages;
 
 private:
+    friend class CPropertyPageVelm;
+    // From the page's destructor.
+    void ForgetPage(CPropertyPageVelm *page);
+
     QDialogButtonBox *m_pButtons = nullptr;
     std::set<const CPropertyPageVelm *> m_activated;
     int m_nActive = -1;

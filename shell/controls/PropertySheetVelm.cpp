@@ -9,6 +9,7 @@
 
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -16,6 +17,14 @@
 CPropertySheetVelm::CPropertySheetVelm(unsigned captionId, unsigned layoutId, QWidget *parent, int startPage)
     : CPropertySheetBase(LoadString(captionId), parent, startPage), m_nLayoutId(layoutId)
 {
+}
+
+CPropertySheetVelm::~CPropertySheetVelm()
+{
+    // The tab widget loses its pages in QWidget's destructor, after this
+    // one, and tells of each new current tab.
+    if (m_pTabs)
+        m_pTabs->disconnect(this);
 }
 
 bool CPropertySheetVelm::Create(QWidget *parent)
@@ -117,6 +126,16 @@ void CPropertySheetVelm::OnPageAdded(int index)
         m_pStack->addWidget(page);
     else if (m_pTabs)
         m_pTabs->addTab(page, page->GetIcon(), page->GetCaption());
+}
+
+void CPropertySheetVelm::OnPageRemoved(int, CPropertyPageVelm *page)
+{
+    if (m_pStack) {
+        m_pStack->removeWidget(page);
+    } else if (m_pTabs) {
+        const QSignalBlocker quiet(m_pTabs);
+        m_pTabs->removeTab(m_pTabs->indexOf(page));
+    }
 }
 
 void CPropertySheetVelm::ShowPage(int index)

@@ -21,6 +21,7 @@ class CPropertySheetVelm : public CPropertySheetBase
     Q_OBJECT
 public:
     CPropertySheetVelm(unsigned captionId, unsigned layoutId = 0, QWidget *parent = nullptr, int startPage = 0);
+    ~CPropertySheetVelm() override;
 
     unsigned GetLayoutId() const { return m_nLayoutId; }
     void SetWizardMode(bool wizard = true) { m_bWizard = wizard; }
@@ -41,6 +42,7 @@ protected:
     void ShowPage(int index) override;
     void OnPageAdded(int index) override;
     void OnPageActivated(int index) override;
+    void OnPageRemoved(int index, CPropertyPageVelm *page) override;
 
 private:
     void OnCreate();

@@ -24,6 +24,13 @@ CTreePropSheet::CTreePropSheet(unsigned captionId, QWidget *parent, int startPag
 {
 }
 
+CTreePropSheet::~CTreePropSheet()
+{
+    // The tree goes in QWidget's destructor, after this one.
+    if (m_pTree)
+        m_pTree->disconnect(this);
+}
+
 QTreeWidgetItem *CTreePropSheet::GetPageItem(int index) const
 {
     const auto found = m_items.find(index);
@@ -114,6 +121,30 @@ void CTreePropSheet::OnPageAdded(int index)
     m_pStack->addWidget(GetPage(index));
     InsertPageItem(index);
     m_pTree->expandAll();
+}
+
+void CTreePropSheet::OnPageRemoved(int index, CPropertyPageVelm *page)
+{
+    if (!m_pStack)
+        return;
+    m_pStack->removeWidget(page);
+    // The pages after it move up one; its item goes unless it is a node
+    // over other pages.
+    const QSignalBlocker quiet(m_pTree);
+    std::map<int, QTreeWidgetItem *> items;
+    for (const auto &[at, item] : m_items) {
+        if (at == index) {
+            if (item->childCount() == 0)
+                delete item;
+            else
+                item->setData(0, kPageRole, QVariant());
+            continue;
+        }
+        const int now = at > index ? at - 1 : at;
+        item->setData(0, kPageRole, now);
+        items[now] = item;
+    }
+    m_items.swap(items);
 }
 
 void CTreePropSheet::ShowPage(int index)

@@ -18,6 +18,7 @@ class CTreePropSheet : public CPropertySheetBase
     Q_OBJECT
 public:
     explicit CTreePropSheet(unsigned captionId, QWidget *parent = nullptr, int startPage = 0);
+    ~CTreePropSheet() override;
 
     void SetSinglePageMode(bool single = true) { m_bSinglePage = single; }
     bool IsSinglePageMode() const { return m_bSinglePage; }
@@ -30,6 +31,7 @@ protected:
     void OnInitDialog() override;
     void ShowPage(int index) override;
     void OnPageAdded(int index) override;
+    void OnPageRemoved(int index, CPropertyPageVelm *page) override;
 
 private:
     void InsertPageItem(int index);

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -134,6 +135,55 @@ TEST(PropertySheetVelm, HiddenButtonsAndModeless)
         ASSERT_NE(sheet.GetButton(id), nullptr) << id;
         EXPECT_FALSE(Shows(sheet.GetButton(id))) << id;
         EXPECT_FALSE(sheet.GetButton(id)->isEnabled()) << id;
+    }
+}
+
+// A page may go before its sheet (a member of a sheet's subclass, a local
+// beside it): the sheet lets it go without calling on it or on the others,
+// and the pages after it move up one.
+TEST(PropertySheetVelm, APageThatGoesFirstLeavesTheSheetQuietly)
+{
+    for (const bool tree : {false, true}) {
+        SCOPED_TRACE(tree ? "tree" : "tabs");
+        QStringList log;
+        std::unique_ptr<CPropertySheetBase> sheet;
+        if (tree)
+            sheet = std::make_unique<CTreePropSheet>(kIdsProgramTitle);
+        else
+            sheet = std::make_unique<CPropertySheetVelm>(kIdsProgramTitle);
+        auto *one = new CLoggingPage(QStringLiteral("One"), log);
+        auto *two = new CLoggingPage(QStringLiteral("Two"), log);
+        auto *three = new CLoggingPage(QStringLiteral("Three"), log);
+        for (CLoggingPage *page : {one, two, three})
+            sheet->AddPage(page);
+        sheet->show();
+        ASSERT_TRUE(sheet->SetActivePage(1));
+        log.clear();
+
+        delete two;
+        EXPECT_TRUE(log.isEmpty()) << log.join(QLatin1Char(' ')).toStdString();
+        ASSERT_EQ(sheet->GetPageCount(), 2);
+        EXPECT_EQ(sheet->GetPage(1), three);
+        EXPECT_EQ(sheet->GetActiveIndex(), -1);
+        if (tree) {
+            auto *treeSheet = static_cast<CTreePropSheet *>(sheet.get());
+            ASSERT_NE(treeSheet->GetPageItem(1), nullptr);
+            EXPECT_EQ(treeSheet->GetPageItem(1)->text(0), QStringLiteral("Three"));
+            EXPECT_EQ(treeSheet->GetPageItem(2), nullptr);
+            EXPECT_EQ(treeSheet->GetPageTree()->topLevelItemCount(), 2);
+        } else {
+            auto *tabs = sheet->findChild<QTabWidget *>();
+            ASSERT_EQ(tabs->count(), 2);
+            EXPECT_EQ(tabs->widget(1), three);
+        }
+
+        // The sheet goes on with the pages it has.
+        EXPECT_TRUE(sheet->SetActivePage(1));
+        EXPECT_EQ(log, QStringList{QStringLiteral("Three set")});
+        EXPECT_TRUE(three->isVisible());
+        QTest::mouseClick(sheet->GetButton(IDOK), Qt::LeftButton);
+        EXPECT_TRUE(log.contains(QStringLiteral("Three ok")));
+        EXPECT_FALSE(log.contains(QStringLiteral("Two ok")));
     }
 }
 
