@@ -7,6 +7,7 @@
 #include "platform/ConnectionInfo.h"
 #include "platform/Profile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -85,6 +86,14 @@ CADODatabase *DeFactoConnection()
     LastError().clear();
     LastFailure() = {};
     own = std::move(db);
+    // Closed with the application object: among the statics at exit, Qt's
+    // SQL module may already be gone and could not free what the prepared
+    // statements hold.
+    static const bool closedWithTheApplication = [] {
+        qAddPostRoutine(ResetDeFactoConnection);
+        return true;
+    }();
+    (void)closedWithTheApplication;
     return own.get();
 }
 

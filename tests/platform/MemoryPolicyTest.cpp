@@ -1,4 +1,5 @@
 #include "platform/MemoryPolicy.h"
+#include "common/SanitizerBuild.h"
 
 #include <QFile>
 #include <cstdint>
@@ -30,12 +31,23 @@ QByteArray MappingFlags(const void *address)
     }
     return {};
 }
+
+// AddressSanitizer puts an allocator of its own in the C library's place:
+// what the policy tunes is not there to see.
+#ifdef VELM_UNDER_ADDRESS_SANITIZER
+constexpr bool kOwnAllocator = true;
+#else
+constexpr bool kOwnAllocator = false;
+#endif
+constexpr const char *kOwnAllocatorReason = "AddressSanitizer replaces the C library's allocator";
 } // namespace
 
 // A block of megabytes comes from the heap, not from a mapping of its own,
 // and once freed the heap keeps it for the next one.
 TEST(MemoryPolicy, LargeBlocksStayInTheHeap)
 {
+    if (kOwnAllocator)
+        GTEST_SKIP() << kOwnAllocatorReason;
     KeepLargeBuffers();
     constexpr std::size_t kBlock = 24 * 1024 * 1024;
     const struct mallinfo2 before = mallinfo2();
@@ -53,6 +65,8 @@ TEST(MemoryPolicy, LargeBlocksStayInTheHeap)
 // them.
 TEST(MemoryPolicy, TheHeapGrowsOnHugePages)
 {
+    if (kOwnAllocator)
+        GTEST_SKIP() << kOwnAllocatorReason;
     QFile mode(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
     if (!mode.open(QIODevice::ReadOnly) || mode.readAll().contains("[never]"))
         GTEST_SKIP() << "no transparent huge pages here";

@@ -64,11 +64,13 @@ protected:
         return m_editor.isNull();
     }
 
+    // Before the window: an editor still open when the window goes ends
+    // its edit as the window hides, and reports it here.
+    std::vector<InPlaceEditNotify> m_reports;
     QWidget m_window;
     QWidget *m_list = nullptr;
     QLineEdit *m_other = nullptr;
     QPointer<QWidget> m_editor;
-    std::vector<InPlaceEditNotify> m_reports;
 };
 
 } // namespace
