@@ -36,7 +36,8 @@ public:
 
     void setVisible(bool visible) override;
 
-    // The pages that outlive the sheet no longer know it.
+    // The pages, which QWidget's destructor deletes after this one, no
+    // longer call on the sheet.
     ~CPropertySheetBase() override;
 
 public slots:
